@@ -19,7 +19,9 @@ constexpr size_t kCrcSize = 4;
 // not one, and is not read into memory.
 constexpr uintmax_t kMaxFileSize = 4u << 20;
 
-uint32_t Crc32(std::span<const uint8_t> bytes) {
+}  // namespace
+
+uint32_t GlyphFontChecksum(std::span<const uint8_t> bytes) {
   static const std::array<uint32_t, 256> table = [] {
     std::array<uint32_t, 256> t{};
     for (uint32_t n = 0; n < 256; ++n) {
@@ -33,6 +35,8 @@ uint32_t Crc32(std::span<const uint8_t> bytes) {
   for (uint8_t b : bytes) c = table[(c ^ b) & 0xFF] ^ (c >> 8);
   return c ^ 0xFFFFFFFFu;
 }
+
+namespace {
 
 int RowBytes(int width) { return (width + 7) / 8; }
 
@@ -90,7 +94,7 @@ std::vector<uint8_t> EncodeGlyphFont(const std::vector<Strike>& strikes) {
           out.push_back(static_cast<uint8_t>(g.rows[y] >> (24 - 8 * b)));
     }
   }
-  const uint32_t crc = Crc32(out);
+  const uint32_t crc = GlyphFontChecksum(out);
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(crc >> (8 * i)));
   return out;
 }
@@ -127,7 +131,7 @@ FontStatus GlyphFont::Parse(std::span<const uint8_t> bytes) {
   const auto body = bytes.first(bytes.size() - kCrcSize);
   const auto tail = bytes.last(kCrcSize);
   const uint32_t stored = tail[0] | tail[1] << 8 | tail[2] << 16 | uint32_t(tail[3]) << 24;
-  if (Crc32(body) != stored) return Fail(FontError::Damaged, "checksum mismatch (truncated or altered)");
+  if (GlyphFontChecksum(body) != stored) return Fail(FontError::Damaged, "checksum mismatch (truncated or altered)");
 
   Reader r(body.subspan(kHeaderSize));
   const int count = bytes[10] | bytes[11] << 8;

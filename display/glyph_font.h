@@ -53,6 +53,9 @@ struct FontStatus {
   bool ok() const { return error == FontError::None; }
 };
 
+// The checksum of the format (CRC-32, IEEE polynomial).
+uint32_t GlyphFontChecksum(std::span<const uint8_t> bytes);
+
 // The bytes of a glyph source holding these strikes (none may be
 // inconsistent: the writer is the build step, which checks its input).
 std::vector<uint8_t> EncodeGlyphFont(const std::vector<Strike>& strikes);
