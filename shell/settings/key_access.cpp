@@ -51,6 +51,14 @@ bool WriteIntKey(std::string_view section, int key, int16_t value,
   return WriteStringKey(section, key, std::to_string(value), file);
 }
 
+bool RemoveSection(std::string_view section, const std::filesystem::path& file) {
+  return profile::RemoveSection(section, file);
+}
+
+std::vector<std::string> ListSections(const std::filesystem::path& file) {
+  return profile::Sections(file);
+}
+
 bool ReadFlagKey(std::string_view section, int key, const std::filesystem::path& file) {
   return ReadIntKey(section, key, 0, file) != 0;
 }

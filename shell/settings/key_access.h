@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace corvil::settings {
 
@@ -61,6 +62,12 @@ bool WriteStringKey(std::string_view section, int key, std::optional<std::string
 // Writes the decimal text of the value.
 bool WriteIntKey(std::string_view section, int key, int16_t value,
                  const std::filesystem::path& file = kSettingsFile);
+
+// Removes a whole section (a deleted server), every copy of it.
+bool RemoveSection(std::string_view section, const std::filesystem::path& file = kSettingsFile);
+
+// The section names in file order: the server directory's entries.
+std::vector<std::string> ListSections(const std::filesystem::path& file = kSettingsFile);
 
 // A flag stored as "1", and removed when off.
 bool ReadFlagKey(std::string_view section, int key,

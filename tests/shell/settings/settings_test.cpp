@@ -68,6 +68,11 @@ TEST_F(SettingsFile, KeysAreNamedByTheirStringNumber) {
   EXPECT_TRUE(ReadFlagKey(kDefaut, str::KeySoundEffects, file_));
   ASSERT_TRUE(WriteFlagKey(kDefaut, str::KeySoundEffects, false, file_));
   EXPECT_FALSE(Stored(kDefaut, str::KeySoundEffects));
+
+  ASSERT_TRUE(WriteStringKey("Serveur", str::KeyPort, "COM2:9600,n,8,1", file_));
+  EXPECT_EQ(ListSections(file_), (std::vector<std::string>{kDefaut, "Serveur"}));
+  ASSERT_TRUE(RemoveSection("SERVEUR", file_));
+  EXPECT_EQ(ListSections(file_), std::vector<std::string>{kDefaut});
 }
 
 TEST_F(SettingsFile, AKeyWithoutANameIsNeitherReadNorWritten) {
