@@ -54,6 +54,10 @@ const KeySpec* FindKey(int id);
 // The only key spelled in the program: the JPEG worker's second argument.
 constexpr std::string_view kJpegSendKey = "JPEGSend";
 
+// The line parameters given to a port when its server stores none; the
+// port's name and these are then written back as the server's Port.
+constexpr std::string_view kDefaultLineParameters = "1200,E,7,1";
+
 // No window position stored.
 constexpr int16_t kNoPosition = 16384;
 
