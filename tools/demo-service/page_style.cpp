@@ -57,8 +57,10 @@ void Footer(Vdt& v, std::initializer_list<KeyHint> hints) {
   }
 }
 
-int Paragraph(Vdt& v, int row, int col, int width, std::string_view text, Colour colour) {
+int Paragraph(Vdt& v, int row, int col, int width, std::string_view text, Colour colour,
+              int last_row) {
   auto emit = [&](const std::string& line) {
+    if (row > last_row) v.Report("paragraph runs past row " + std::to_string(last_row));
     if (!line.empty()) v.Pos(row, col).Fg(colour).Text(line);
     ++row;
   };
@@ -67,13 +69,20 @@ int Paragraph(Vdt& v, int row, int col, int width, std::string_view text, Colour
     size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
     const std::string_view para = text.substr(start, end - start);
-    std::string line;
-    int line_width = 0;
-    size_t i = 0;
-    while (i < para.size()) {
+    // Words, with a lone : ; ! ? kept on the line of the word before it.
+    std::vector<std::string> words;
+    for (size_t i = 0; i <= para.size();) {
       size_t j = para.find(' ', i);
       if (j == std::string_view::npos) j = para.size();
       const std::string word(para.substr(i, j - i));
+      const bool sign = word == ":" || word == ";" || word == "!" || word == "?";
+      if (sign && !words.empty()) words.back() += " " + word;
+      else if (!word.empty()) words.push_back(word);
+      i = j + 1;
+    }
+    std::string line;
+    int line_width = 0;
+    for (const std::string& word : words) {
       const int w = TextWidth(word);
       if (!line.empty() && line_width + 1 + w > width) {
         emit(line);
@@ -83,7 +92,6 @@ int Paragraph(Vdt& v, int row, int col, int width, std::string_view text, Colour
       if (!line.empty()) line += ' ', ++line_width;
       line += word;
       line_width += w;
-      i = j + 1;
     }
     emit(line);
     start = end + 1;

@@ -28,9 +28,11 @@ void Footer(Vdt& v, std::initializer_list<KeyHint> hints);
 void KeyCap(Vdt& v, std::string_view key, Colour colour = Colour::Cyan);
 
 // Text wrapped at spaces into lines of `width` columns from row, col; "\n"
-// starts a new line. Returns the row after the last line.
+// starts a new line, and a space before : ; ! ? never breaks (French
+// typography). Returns the row after the last line; a text that needs rows
+// past last_row is reported in the page's errors.
 int Paragraph(Vdt& v, int row, int col, int width, std::string_view text,
-              Colour colour = Colour::White);
+              Colour colour = Colour::White, int last_row = 22);
 
 // The number of columns a text takes in the 40-column mode.
 int TextWidth(std::string_view utf8);

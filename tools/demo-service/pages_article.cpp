@@ -9,8 +9,7 @@ Vdt ArticlePage(int number, std::string_view subtitle, std::string_view text) {
   Vdt v = StartPage();
   Header(v, "Guide de Corvil", std::to_string(number) + "/3");
   v.Pos(6, 2).DoubleWidth().Fg(Colour::Cyan).Text(subtitle);
-  const int end = Paragraph(v, 8, 2, 38, text);
-  if (end > (number < 3 ? 22 : 23)) v.Report("the article text runs into the key bar");
+  Paragraph(v, 8, 2, 38, text, Colour::White, number < 3 ? 21 : 22);
   if (number < 3)
     Footer(v, {{"Suite", "SUITE"}, {"Retour", "RETOUR"}, {"Menu", "SOMMAIRE"}});
   else

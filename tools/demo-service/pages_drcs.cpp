@@ -80,28 +80,30 @@ Vdt BuildDownloaded(const PageContext&) {
   v.DefineGlyphs(CharSet::G1, kFirstRaven, SliceGlyphs(v, kRaven));
   Paragraph(v, 6, 2, 38,
             "Le service envoie au terminal le dessin de nouveaux caractères, de 8 sur 10 "
-            "points, puis les écrit comme des lettres :");
+            "points, puis les écrit comme des lettres :",
+            Colour::White, 9);
   v.UseDownloaded(CharSet::G0, true).UseDownloaded(CharSet::G1, true);
   const int symbols = static_cast<int>(std::size(kSymbols));
-  v.Pos(10, 4);
+  v.Pos(11, 4);
   for (int i = 0; i < symbols; ++i) {
     v.Fg(kSymbolColours[i]).Glyph(CharSet::G0, static_cast<char>(kFirstSymbol + i));
     v.Text("   ");
   }
-  v.Pos(13, 4).DoubleSize();
+  v.Pos(14, 4).DoubleSize();
   for (int i = 0; i < symbols; ++i) {
     v.Fg(kSymbolColours[i]).Glyph(CharSet::G0, static_cast<char>(kFirstSymbol + i));
     if (i + 1 < symbols) v.Text(" ");
   }
   // The raven in black on a cyan sky: ink and background of mosaic cells.
   for (int y = 0; y < kRavenHeight; ++y) {
-    v.Pos(16 + y, 4).Fg(Colour::Black).Bg(Colour::Cyan);
+    v.Pos(17 + y, 4).Fg(Colour::Black).Bg(Colour::Cyan);
     for (int x = 0; x < kRavenWidth; ++x)
       v.Glyph(CharSet::G1, static_cast<char>(kFirstRaven + y * kRavenWidth + x));
   }
   v.UseDownloaded(CharSet::G0, false).UseDownloaded(CharSet::G1, false);
-  Paragraph(v, 16, 11, 29,
-            "Ce corbeau est fait de quinze caractères du jeu mosaïque redessinés.");
+  Paragraph(v, 17, 11, 29,
+            "Ce corbeau est fait de quinze caractères du jeu mosaïque redessinés.",
+            Colour::White, 19);
   Footer(v, {{"Suite", "SUITE"}, {"Menu", "SOMMAIRE"}});
   return v;
 }

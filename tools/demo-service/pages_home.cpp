@@ -60,16 +60,17 @@ Vdt BuildWelcome(const PageContext& context) {
   Vdt v = StartPage();
   Logo(v);
   v.Pos(10, 9).DoubleHeight().Fg(Colour::White).Text("Service de démonstration");
-  Paragraph(v, 12, 3, 36,
-            "Bienvenue ! Ce service tourne sur votre machine. Il montre ce que Corvil sait "
+  Paragraph(v, 12, 2, 38,
+            "Bienvenue ! Ce service tourne sur votre machine et montre ce que Corvil sait "
             "afficher : mosaïques, couleurs, tailles doubles, accents, caractères "
-            "téléchargés, ligne d'état, défilement et mode 80 colonnes.");
-  v.Pos(18, 3).Fg(Colour::Cyan).Text("Votre terminal : ");
+            "téléchargés, ligne d'état, défilement et mode 80 colonnes.",
+            Colour::White, 17);
+  v.Pos(19, 2).Fg(Colour::Cyan).Text("Votre terminal : ");
   if (context.identification_answered)
     v.Fg(Colour::Green).Text(Printable(context.identification));
   else
     v.Fg(Colour::Magenta).Text("pas de réponse");
-  v.Pos(20, 3).Fg(Colour::White).Text("Pour commencer, appuyez sur ");
+  v.Pos(21, 2).Fg(Colour::White).Text("Pour commencer, appuyez sur ");
   KeyCap(v, "ENVOI", Colour::Yellow);
   Footer(v, {{"Menu", "SOMMAIRE"}, {"Aide", "GUIDE"}, {"Fin", "CONNEXION/FIN"}});
   return v;

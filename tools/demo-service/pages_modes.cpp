@@ -16,7 +16,8 @@ Vdt BuildStatusRow(const PageContext&) {
   Header(v, "La ligne d'état");
   Paragraph(v, 6, 2, 38,
             "La rangée 0, au-dessus de la page, porte les messages du service : le sommaire "
-            "y signale un choix inconnu. Regardez en haut de l'écran.");
+            "y signale un choix inconnu. Regardez en haut de l'écran.",
+            Colour::White, 9);
   // The status text is written in the middle of this sentence: the line
   // feed sent on row 0 brings the cursor back where it was.
   v.Pos(11, 2).Fg(Colour::Cyan).Text("Le curseur monte en rangée 0, ");
@@ -25,7 +26,8 @@ Vdt BuildStatusRow(const PageContext&) {
   Paragraph(v, 14, 2, 38,
             "Un service y écrit par un positionnement en rangée 0 ; un saut de ligne "
             "ramène ensuite le curseur là où il était. La rangée 0 ne défile jamais, et "
-            "l'effacement de la page ne la touche pas.");
+            "l'effacement de la page ne la touche pas.",
+            Colour::White, 21);
   Footer(v, {{"Suite", "SUITE"}, {"Menu", "SOMMAIRE"}});
   return v;
 }
@@ -35,7 +37,8 @@ Vdt BuildRoll(const PageContext&) {
   Header(v, "Le mode rouleau");
   Paragraph(v, 6, 2, 38,
             "En mode rouleau, une ligne qui arrive en bas de l'écran fait monter toute la "
-            "page, au lieu de revenir en haut. Regardez :");
+            "page, au lieu de revenir en haut. Regardez :",
+            Colour::White, 9);
   v.RollOn();
   // A wave of mosaic bars, one line at a time from the bottom row.
   constexpr int kLines = 24;
@@ -61,13 +64,13 @@ Vdt BuildColumns80(const PageContext&) {
   v.Columns80().ClearPage().CursorOff();
   const std::string_view lines[] = {
       " CORVIL - LE MODE 80 COLONNES",
-      " ==============================================================================",
+      " =============================================================================",
       "",
-      " Ce mode ecrit 80 caracteres par ligne, sans mosaiques ni couleurs : il sert aux",
-      " textes larges, aux tableaux et aux listes de fichiers.",
+      " Ce mode ecrit 80 caracteres par ligne, sans mosaiques ni couleurs : il sert",
+      " aux textes larges, aux tableaux et aux listes de fichiers.",
       "",
       " Touche du terminal   Touche du PC            Effet dans ce service",
-      " ------------------   ---------------------   ----------------------------------",
+      " ------------------   ---------------------   ---------------------------------",
       " ENVOI                Entree                  valide la saisie",
       " SUITE                Tab                     page suivante",
       " RETOUR               Maj+Tab                 page precedente",
@@ -78,7 +81,8 @@ Vdt BuildColumns80(const PageContext&) {
       " ANNULATION           Suppr                   efface la saisie",
       " CONNEXION/FIN        Ctrl+Fin                fin de la visite",
       "",
-      "12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+      "         1         2         3         4         5         6         7",
+      "1234567890123456789012345678901234567890123456789012345678901234567890123456789",
       "",
       " SUITE ou SOMMAIRE : retour au mode 40 colonnes.",
   };
@@ -96,12 +100,14 @@ Vdt BuildIdentification(const PageContext& context) {
   Header(v, "Votre terminal");
   Paragraph(v, 6, 2, 38,
             "En arrivant sur une page, un service peut demander au terminal qui il est "
-            "(ESC 3/9 7/11). Le terminal répond SOH, trois caractères, EOT.");
+            "(ESC 3/9 7/11). Le terminal répond SOH, trois caractères, EOT.",
+            Colour::White, 9);
   if (!context.identification_answered) {
     v.Pos(11, 2).Fg(Colour::Magenta).Text("Pas de réponse du terminal.");
     Paragraph(v, 13, 2, 38,
               "Un terminal branché sur un Minitel qui sert de modem ne répond pas : le "
-              "Minitel répond lui-même au service.");
+              "Minitel répond lui-même au service.",
+              Colour::White, 21);
   } else {
     const std::string& id = context.identification;
     std::string shown, hex;

@@ -49,7 +49,8 @@ Vdt BuildMosaics(const PageContext&) {
   Paragraph(v, 17, 2, 38,
             "Un caractère mosaïque partage sa case en six pavés, deux de large sur trois "
             "de haut. En mosaïque disjointe, un filet de la couleur du fond sépare les "
-            "pavés.");
+            "pavés.",
+            Colour::White, 23);
   Footer(v, {{"Suite", "SUITE"}, {"Menu", "SOMMAIRE"}});
   return v;
 }
@@ -97,14 +98,12 @@ Vdt BuildAccents(const PageContext& context) {
   Header(v, "Accents et symboles");
   Paragraph(v, 6, 2, 38,
             "Noël approche : où irez-vous ? Peut-être à la fête du village, goûter la "
-            "crème brûlée, les crêpes et le cœur d'un gâteau à l'œuf. Le tout ne coûte "
-            "que 12 £ !");
+            "crème brûlée, les crêpes et le cœur d'un gâteau à l'œuf.",
+            Colour::White, 9);
   v.Pos(11, 2).Fg(Colour::Cyan).Text("à â ä  é è ê ë  î ï  ô ö  ù û ü  ç");
   v.Pos(13, 2).Fg(Colour::Yellow).Text("£ § ° ± ÷ ¼ ½ ¾  œ Œ ß  ← ↑ → ↓");
-  v.Pos(16, 2).Fg(Colour::White).Text("Essayez, tapez un texte accentué puis ");
-  v.Pos(17, 2);
+  v.Pos(16, 2).Fg(Colour::White).Text("Essayez : tapez un texte, puis ");
   KeyCap(v, "ENVOI", Colour::Yellow);
-  v.Fg(Colour::White).Text(" :");
   Footer(v, {{"Suite", "SUITE"}, {"Menu", "SOMMAIRE"}});
   if (!context.received.empty()) v.Raw(UpdateAccents(context).Bytes());
   v.InputField(19, 2, 38, Colour::Green);

@@ -56,13 +56,26 @@ std::optional<Session::Clock::time_point> Session::NextDeadline() const {
   return next;
 }
 
+void Session::LeavePage() {
+  // Undo what the previous page left the terminal in.
+  Vdt cleanup(Columns());
+  if (roll_used_) cleanup.RollOff();
+  if (in_80_columns_) cleanup.Columns40();
+  Send(cleanup.Bytes());
+  roll_used_ = false;
+  in_80_columns_ = false;
+  due_.clear();
+  field_.reset();
+  typed_.clear();
+}
+
 void Session::Show(const Page& p, Clock::time_point now) {
+  LeavePage();
   if (!p.asks_identification) {
     Render(p, now);
     return;
   }
   // The page shows the answer: ask first, draw when it comes (or not).
-  due_.clear();
   context_.identification_answered = false;
   context_.identification.clear();
   Send(vdt::kAskIdentification);
@@ -71,14 +84,8 @@ void Session::Show(const Page& p, Clock::time_point now) {
 }
 
 void Session::Render(const Page& p, Clock::time_point now) {
-  // Undo what the previous page left the terminal in.
-  Vdt cleanup(Columns());
-  if (roll_used_) cleanup.RollOff();
-  if (in_80_columns_) cleanup.Columns40();
-  Send(cleanup.Bytes());
-
+  LeavePage();
   const Vdt v = p.build(context_);
-  due_.clear();
   Clock::time_point at = now;
   bool first = true;
   for (const Frame& f : v.frames()) {

@@ -47,6 +47,7 @@ class Session {
   };
 
   void Send(std::string_view data);
+  void LeavePage();
   void Show(const Page& p, Clock::time_point now);
   void Render(const Page& p, Clock::time_point now);
   void OnEvent(const InputEvent& e, Clock::time_point now);

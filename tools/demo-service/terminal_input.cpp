@@ -85,7 +85,8 @@ void TerminalInput::Typed(char32_t ch, std::vector<InputEvent>& out) {
 void TerminalInput::Byte(unsigned char b, std::vector<InputEvent>& out) {
   // A control byte inside a sequence ends it and counts for itself, as the
   // terminal's own decoder does.
-  if (b < 0x20 && state_ != State::Ground && state_ != State::Soh) state_ = State::Ground;
+  if (b < 0x20 && state_ != State::Ground && state_ != State::Soh && state_ != State::SohOverlong)
+    state_ = State::Ground;
   switch (state_) {
     case State::Ground:
       Ground(b, out);
@@ -139,7 +140,15 @@ void TerminalInput::Byte(unsigned char b, std::vector<InputEvent>& out) {
       } else if (soh_.size() < kMaxIdentification) {
         soh_ += static_cast<char>(b);
       } else {
+        state_ = State::SohOverlong;  // not an answer we know: dropped whole
+      }
+      return;
+    case State::SohOverlong:
+      if (b == vdt::EOT) {
         state_ = State::Ground;
+      } else if (b < 0x20) {
+        state_ = State::Ground;
+        Ground(b, out);
       }
       return;
     case State::Utf8:

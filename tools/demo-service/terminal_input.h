@@ -29,7 +29,7 @@ class TerminalInput {
   std::vector<InputEvent> Feed(std::string_view bytes);
 
  private:
-  enum class State { Ground, Sep, Ss2, Accent, Esc, EscArgs, Csi, Us, Soh, Utf8 };
+  enum class State { Ground, Sep, Ss2, Accent, Esc, EscArgs, Csi, Us, Soh, SohOverlong, Utf8 };
   void Byte(unsigned char b, std::vector<InputEvent>& out);
   void Ground(unsigned char b, std::vector<InputEvent>& out);
   void Typed(char32_t ch, std::vector<InputEvent>& out);
