@@ -12,7 +12,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <csignal>
 #include <cstring>
+#include <system_error>
 #include <thread>
 
 #include "tools/demo-service/session.h"
@@ -117,6 +119,9 @@ int Listen(const ServerOptions& options, std::string& shown) {
 }  // namespace
 
 int RunServer(const ServerOptions& options) {
+  // A peer that goes away is an error return of send, not a signal (nor is
+  // a closed standard output, when the program runs in the background).
+  std::signal(SIGPIPE, SIG_IGN);
   std::string where;
   const int listener = Listen(options, where);
   if (listener < 0) return 1;
@@ -152,10 +157,16 @@ int RunServer(const ServerOptions& options) {
       continue;
     }
     ++g_sessions;
-    std::thread([fd, peer, options] {
-      Serve(fd, peer, options);
+    try {
+      std::thread([fd, peer, options] {
+        Serve(fd, peer, options);
+        --g_sessions;
+      }).detach();
+    } catch (const std::system_error& e) {
       --g_sessions;
-    }).detach();
+      close(fd);
+      std::fprintf(stderr, "corvil-demo-service: cannot serve %s: %s\n", peer.c_str(), e.what());
+    }
   }
 }
 

@@ -5,6 +5,7 @@ namespace {
 
 constexpr uint8_t SE = 240, SB = 250, WILL = 251, WONT = 252, DO = 253, DONT = 254, IAC = 255;
 constexpr uint8_t BINARY = 0, ECHO = 1, SGA = 3;
+constexpr int kMaxSubnegotiation = 512;
 
 void Send(std::string& reply, uint8_t command, uint8_t option) {
   reply += static_cast<char>(IAC);
@@ -62,6 +63,7 @@ std::string Telnet::Receive(std::string_view bytes, std::string& reply) {
         } else if (b == SB) {
           active_ = true;
           state_ = State::Sub;
+          sub_length_ = 0;
         } else if (b >= SE) {
           active_ = true;  // NOP, data mark, break, go-ahead...: nothing to do
         } else if (!active_) {
@@ -75,7 +77,9 @@ std::string Telnet::Receive(std::string_view bytes, std::string& reply) {
         state_ = State::Data;
         break;
       case State::Sub:
+        // An unterminated subnegotiation must not swallow the session.
         if (b == IAC) state_ = State::SubIac;
+        else if (++sub_length_ > kMaxSubnegotiation) state_ = State::Data;
         break;
       case State::SubIac:
         state_ = b == SE ? State::Data : State::Sub;

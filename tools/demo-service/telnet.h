@@ -26,6 +26,7 @@ class Telnet {
 
   State state_ = State::Data;
   uint8_t command_ = 0;
+  int sub_length_ = 0;
   bool active_ = false;
   std::array<bool, 256> ours_{};    // options we do
   std::array<bool, 256> theirs_{};  // options the peer does

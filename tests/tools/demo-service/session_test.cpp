@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace corvil::demo {
 namespace {
 
@@ -198,6 +200,47 @@ TEST_F(Visit, ParityBitsFromARawTerminalAreIgnored) {
   EXPECT_TRUE(session_.context().identification_answered);
   Send("\x93" "F");
   EXPECT_EQ(session_.page(), "sommaire");
+}
+
+}  // namespace
+}  // namespace corvil::demo
+
+namespace corvil::demo {
+namespace {
+
+// Whatever arrives, a visit neither crashes nor stops answering: random
+// bytes, with function keys and digits among them, in random chunks.
+TEST(VisitUnderNoise, AnyByteStreamLeavesTheServiceAnswering) {
+  std::mt19937 random(2024);
+  const std::string keys = "ABCDEFGH";  // every key but CONNEXION/FIN
+  for (int round = 0; round < 40; ++round) {
+    Clock::time_point now = Clock::time_point() + 1h;
+    Session s({.identification_wait = 100ms, .idle_limit = 10min}, now);
+    s.Start(now);
+    for (int chunk = 0; chunk < 200; ++chunk) {
+      std::string bytes;
+      const int n = static_cast<int>(random() % 12);
+      for (int i = 0; i < n; ++i) {
+        const unsigned r = random() % 10;
+        if (r < 3) bytes += {'\x13', keys[random() % keys.size()]};
+        else if (r < 5) bytes += static_cast<char>('0' + random() % 10);
+        else bytes += static_cast<char>(random() & 0xFF);
+      }
+      s.Receive(bytes, now);
+      now += std::chrono::milliseconds(random() % 400);
+      s.Tick(now);
+      if (s.Finished()) break;
+    }
+    if (s.Finished()) continue;
+    // Out of any half-received sequence, then to the sommaire.
+    s.Receive("\x18\x18\x18", now);
+    now += 2s;
+    s.Tick(now);
+    s.Receive("\x13" "F", now);
+    now += 2s;
+    s.Tick(now);
+    EXPECT_EQ(s.page(), "sommaire") << "round " << round;
+  }
 }
 
 }  // namespace

@@ -48,6 +48,15 @@ TEST(Telnet, A0xFFFromARawTerminalIsData) {
   EXPECT_EQ(reply, "");
 }
 
+TEST(Telnet, AnUnendedSubnegotiationDoesNotSwallowTheSession) {
+  Telnet t;
+  std::string reply;
+  const std::string data = t.Receive(std::string{IAC, SB} + std::string(600, 'x') + "\x13" "F", reply);
+  ASSERT_GE(data.size(), 2u);
+  EXPECT_EQ(data.substr(data.size() - 2), "\x13" "F");
+  EXPECT_LT(data.size(), 600u);
+}
+
 TEST(Telnet, CommandsSplitAcrossReadsAndEscapingOnceActive) {
   Telnet t;
   std::string reply;
