@@ -41,6 +41,8 @@ class SerialPort {
   virtual bool SetBreak(bool on) = 0;
   virtual bool SetDtr(bool on) = 0;
   virtual bool CarrierPresent() = 0;
+  // The original reset only printer devices; a line has nothing to reset.
+  bool ResetDevice() { return !lost_; }
 
   // The descriptor to watch for received data; -1 once the line is gone.
   int notify_fd() const { return lost_ ? -1 : fd_; }

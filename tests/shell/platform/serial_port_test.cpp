@@ -318,8 +318,10 @@ TEST(PortNames, ComNumbers) {
 }
 
 TEST(PortNames, PortsSectionOfTheSettings) {
-  if (getenv("CORVIL_HOME") == nullptr) setenv("CORVIL_HOME", CORVIL_TEST_TMP "/home", 1);
-  const fs::path ini = fs::path(getenv("CORVIL_HOME")) / "CORVIL.INI";
+  // A settings directory of this test's own: other tests may run meanwhile.
+  const fs::path home = fs::path(CORVIL_TEST_TMP) / ("ports-home-" + std::to_string(getpid()));
+  setenv("CORVIL_HOME", home.c_str(), 1);
+  const fs::path ini = home / "CORVIL.INI";
   fs::create_directories(ini.parent_path());
   std::ofstream(ini) << "[Défaut]\nCOM1=/dev/wrong\n[ports]\r\n; a comment\r\n com2 = tcp:localhost:2323 \r\n"
                         "COM7=telnet:bbs.example.org:23\r\nCOM2=/dev/second\r\nnoequals\r\n[Other]\nCOM3=/x\n";
@@ -334,6 +336,7 @@ TEST(PortNames, PortsSectionOfTheSettings) {
   EXPECT_EQ(PortTarget(4), "/dev/ttyS3");
   EXPECT_EQ(PortTarget(5), "");
   EXPECT_EQ(HighestPortNumber(), 4);
+  fs::remove_all(home);
 }
 
 TEST(PortNames, ReaderCanBeReplaced) {
