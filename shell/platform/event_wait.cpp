@@ -146,3 +146,12 @@ void EventWait::ProcessQtEvents() {
 }
 
 }  // namespace corvil::platform
+
+namespace corvil::platform {
+
+void EventWait::DeleteDeferred() {
+  if (depth_ != 0 || !OnQtThread()) return;
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace corvil::platform

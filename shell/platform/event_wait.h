@@ -37,6 +37,9 @@ class EventWait {
   void Wait(int timeoutMs, bool withQt);
   // Processes pending Qt events without waiting; nothing off a Qt thread.
   void ProcessQtEvents();
+  // Deletes the objects whose deleteLater() waits for an event loop: without
+  // exec() Qt never does. Only for callers with nothing of theirs on the stack.
+  void DeleteDeferred();
 
  private:
   struct Interest {

@@ -348,6 +348,7 @@ void MessageQueue::Pump() {
   if (now != lastQtPass_) {  // at most one pass per millisecond under a flood of posts
     lastQtPass_ = now;
     wait_.ProcessQtEvents();
+    if (contexts_.empty()) wait_.DeleteDeferred();  // the main loop, not a nested wait
   }
 }
 

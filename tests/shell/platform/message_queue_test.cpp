@@ -124,6 +124,65 @@ TEST(MessageQueue, ReadableDescriptorPostsOnceUntilAskedAgain) {
   close(p[1]);
 }
 
+TEST(MessageQueue, DeferredDeletesRunAtTheTopOfTheLoopOnly) {
+  int argc = 1;
+  char arg0[] = "platform_tests";
+  char* argv[] = {arg0, nullptr};
+  QCoreApplication app(argc, argv);
+  {
+    MessageQueue q;
+    bool gone = false;
+    bool goneInside = true;
+    const Hwnd w = q.CreateWindow([&](Hwnd self, uint16_t msg, uint16_t, uint32_t) -> LResult {
+      if (msg != wm::User) return 0;
+      auto* o = new QObject;
+      QObject::connect(o, &QObject::destroyed, [&] { gone = true; });
+      o->deleteLater();
+      PumpUntil(q, self, [] { return false; }, 20);  // a nested wait
+      goneInside = gone;
+      return 0;
+    });
+    q.PostMessage(w, wm::User, 0, 0);
+    Message m;
+    ASSERT_TRUE(q.GetMessage(m));
+    q.DispatchMessage(m);
+    EXPECT_FALSE(goneInside);
+    EXPECT_TRUE(PumpUntil(q, w, [&] { return gone; }, 1000));
+  }
+}
+
+// A test playing a started program by hand, to feed the queue bad frames.
+TEST(MessageQueue, MisbehavingPeerIsCutOff) {
+  MessageQueue q;
+  const int fd = q.OpenChildLink();
+  ASSERT_GE(fd, 0);
+  uint8_t hello[16];
+  ASSERT_EQ(read(fd, hello, 16), 16);
+  const uint8_t id = hello[8];
+  auto frame = [](uint8_t kind, uint16_t hwnd) {
+    std::vector<uint8_t> f(16, 0);
+    f[0] = kind;
+    f[2] = static_cast<uint8_t>(hwnd);
+    f[3] = static_cast<uint8_t>(hwnd >> 8);
+    return f;
+  };
+  const Hwnd mine = static_cast<Hwnd>(id << 8 | 1);
+  const Hwnd forged = static_cast<Hwnd>(0x7701);  // a window of some other program
+  std::vector<uint8_t> out = frame(2, mine);
+  const auto f2 = frame(2, forged);
+  out.insert(out.end(), f2.begin(), f2.end());
+  const auto reply = frame(6, 0);  // a reply nobody waits for
+  out.insert(out.end(), reply.begin(), reply.end());
+  ASSERT_EQ(write(fd, out.data(), out.size()), static_cast<ssize_t>(out.size()));
+  const Hwnd w = q.CreateWindow([](Hwnd, uint16_t, uint16_t, uint32_t) -> LResult { return 0; });
+  EXPECT_TRUE(PumpUntil(q, w, [&] { return q.IsWindow(mine); }, 1000));
+  EXPECT_FALSE(q.IsWindow(forged));
+  const uint8_t garbage[16] = {0x77, 1, 2, 3};
+  ASSERT_EQ(write(fd, garbage, 16), 16);
+  EXPECT_TRUE(PumpUntil(q, w, [&] { return !q.IsWindow(mine); }, 1000));
+  close(fd);
+}
+
 // A second program on its own thread, linked to the test's queue by a socket
 // as a started program would be.
 class Child {
