@@ -53,16 +53,13 @@ void EventWait::SyncNotifiers(int fd, Interest& in) {
     });
     return n;
   };
+  // Made once per descriptor and kind, then only switched on and off.
   if (in.read && in.readNotifier == nullptr) in.readNotifier = make(QSocketNotifier::Read);
-  if (!in.read && in.readNotifier != nullptr) {
-    Bury(in.readNotifier);
-    in.readNotifier = nullptr;
-  }
+  if (in.readNotifier != nullptr && in.readNotifier->isEnabled() != in.read)
+    in.readNotifier->setEnabled(in.read);
   if (in.write && in.writeNotifier == nullptr) in.writeNotifier = make(QSocketNotifier::Write);
-  if (!in.write && in.writeNotifier != nullptr) {
-    Bury(in.writeNotifier);
-    in.writeNotifier = nullptr;
-  }
+  if (in.writeNotifier != nullptr && in.writeNotifier->isEnabled() != in.write)
+    in.writeNotifier->setEnabled(in.write);
 }
 
 void EventWait::Watch(int fd, bool read, bool write) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
@@ -255,9 +256,8 @@ TEST_F(TwoPrograms, SendWaitsForTheResultAndPostDoesNot) {
     return 0;
   });
   EXPECT_EQ(q_.SendMessage(child_, kAdd, 1000, 234), 1234);
-  const uint64_t t0 = MonotonicMs();
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(q_.PostMessage(child_, kGo, 0, 0));
-  EXPECT_LT(MonotonicMs() - t0, 40u);
+  EXPECT_LT(posted.load(), 3);  // the posts did not wait for the busy receiver
   // A sent message goes before the posted ones that wait.
   EXPECT_EQ(q_.SendMessage(child_, kAdd, 1, 2), 3);
   EXPECT_LT(posted.load(), 3);
@@ -315,21 +315,31 @@ TEST_F(TwoPrograms, QtEventsRunWhileTheProgramWaits) {
     MessageQueue q;  // a queue on the Qt thread, created after the application
     bool fired = false;
     QTimer::singleShot(20, [&] { fired = true; });
-    Hwnd host = 0;
+    QEventLoop foreign;
     Hwnd child = 0;
-    host = q.CreateWindow([&](Hwnd, uint16_t msg, uint16_t wp, uint32_t) -> LResult {
+    int asked = 0;
+    const Hwnd host = q.CreateWindow([&](Hwnd, uint16_t msg, uint16_t wp, uint32_t) -> LResult {
       if (msg == kHello) child = wp;
-      if (msg == kAsk) return wp * 10;
-      return 0;
+      if (msg != kAsk) return 0;
+      ++asked;
+      foreign.quit();
+      return wp * 10;
     });
     const int fd = q.OpenChildLink();
     ASSERT_GE(fd, 0);
     {
       Child c(fd, host, [](MessageQueue& cq, Hwnd h, uint16_t msg, uint16_t wp, uint32_t) -> LResult {
+        if (msg == kGo) cq.SendMessage(h, kAsk, 3, 0);
         return msg == kCallBack ? cq.SendMessage(h, kAsk, wp, 0) + 1 : 0;
       });
       EXPECT_TRUE(PumpUntil(q, host, [&] { return fired && child != 0; }));
       EXPECT_EQ(q.SendMessage(child, kCallBack, 4, 0), 41);
+      // A Qt loop of someone else's (a modal dialog, say) still serves the
+      // messages other programs send.
+      ASSERT_TRUE(q.PostMessage(child, kGo, 0, 0));
+      QTimer::singleShot(2000, &foreign, &QEventLoop::quit);
+      foreign.exec();
+      EXPECT_EQ(asked, 2);
       q.PostMessage(child, wm::Close, 0, 0);
     }
     // The queue must go before the application it registered with.

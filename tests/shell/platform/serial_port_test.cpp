@@ -185,13 +185,13 @@ TEST_F(PtyPair, ReceivedDataWakesTheMessageLoop) {
     return 0;
   });
   ASSERT_TRUE(q.NotifyReadable(port.notify_fd(), w, wm::User));
-  ASSERT_TRUE(q.SetTimer(w, 1, 100));
+  ASSERT_TRUE(q.SetTimer(w, 1, 5000));  // only a bound: the data must come first
   FarWrite({'z'});
   Message m;
-  const uint64_t t0 = MonotonicMs();
-  while (woken == 0 && MonotonicMs() - t0 < 2000 && q.GetMessage(m)) q.DispatchMessage(m);
+  ASSERT_TRUE(q.GetMessage(m));
+  EXPECT_EQ(m.message, wm::User);
+  q.DispatchMessage(m);
   EXPECT_EQ(woken, 1);
-  EXPECT_LT(MonotonicMs() - t0, 90u);  // before the first tick
   EXPECT_EQ(ReadPort(port, 1), (Bytes{'z'}));
 }
 
