@@ -24,6 +24,7 @@ thread_local MessageQueue* tCurrent = nullptr;
 constexpr const char* kLinkVariable = "CORVIL_LINK";
 constexpr int kHelloTimeoutMs = 5000;
 constexpr size_t kMaxPosted = 1u << 16;
+constexpr uint64_t kReapWakeMs = 5000;
 
 uint8_t ProgramOf(Hwnd h) { return static_cast<uint8_t>(h >> 8); }
 uint8_t IndexOf(Hwnd h) { return static_cast<uint8_t>(h & 0xFF); }
@@ -311,7 +312,7 @@ void MessageQueue::LinkDied(std::shared_ptr<MessageLink> link) {
   if (it != links_.end() && it->second == link) links_.erase(it);
   auto child = childPids_.find(peer);
   if (child != childPids_.end()) {
-    unreaped_.push_back(child->second);
+    unreaped_.push_back(Unreaped{child->second, MonotonicMs() + kReapWakeMs});
     childPids_.erase(child);
     ReapChildren();
   }
@@ -381,7 +382,8 @@ int MessageQueue::MsUntilTimer() const {
     if (best < 0 || left < best) best = left;
   }
   // A child that closed its link exits at once; look again soon.
-  if (!unreaped_.empty() && (best < 0 || best > 20)) best = 20;
+  for (const Unreaped& u : unreaped_)
+    if (u.lookUntil > now && (best < 0 || best > 20)) best = 20;
   return static_cast<int>(best);
 }
 
@@ -469,17 +471,17 @@ void MessageQueue::WatchChildProcess(uint8_t childId, pid_t pid) {
   if (links_.count(childId) != 0) {
     childPids_[childId] = pid;
   } else {
-    unreaped_.push_back(pid);
+    unreaped_.push_back(Unreaped{pid, 0});  // no link: reaped when the loop passes by
     ReapChildren();
   }
 }
 
 void MessageQueue::ReapChildren() {
-  std::erase_if(unreaped_, [this](pid_t pid) {
+  std::erase_if(unreaped_, [this](const Unreaped& u) {
     int status = 0;
-    const pid_t r = waitpid(pid, &status, WNOHANG);
-    if (r == pid) exitStatus_[pid] = status;
-    return r == pid || (r < 0 && errno == ECHILD);
+    const pid_t r = waitpid(u.pid, &status, WNOHANG);
+    if (r == u.pid) exitStatus_[u.pid] = status;
+    return r == u.pid || (r < 0 && errno == ECHILD);
   });
 }
 

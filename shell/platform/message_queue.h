@@ -143,7 +143,11 @@ class MessageQueue {
   int exitCode_ = 0;
   uint64_t lastQtPass_ = 0;
   std::map<uint8_t, pid_t> childPids_;
-  std::vector<pid_t> unreaped_;
+  struct Unreaped {
+    pid_t pid;
+    uint64_t lookUntil;  // until then the loop wakes to reap it; later it is only looked at
+  };
+  std::vector<Unreaped> unreaped_;
   std::map<pid_t, int> exitStatus_;
   EventWait wait_;
 };

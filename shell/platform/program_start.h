@@ -2,6 +2,8 @@
 // case (CVILXYZM); the executables are their lower-case names, looked up in
 // the directory of the running program, then the current directory, then
 // PATH. A started program inherits the message socket and the shared blocks.
+// Only the root program (the host) hands out message links: a program that a
+// worker starts runs without one, and its start gives 33.
 #pragma once
 
 #include <sys/types.h>
