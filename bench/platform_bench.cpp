@@ -116,4 +116,24 @@ BENCHMARK(BM_RoundTrip1K)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
+// One posted message per received byte is how the host decodes: the cost of
+// post, get and dispatch bounds the decoding rate.
+void BM_PostGetDispatch(benchmark::State& state) {
+  auto app = MaybeApp(state.range(0) != 0);
+  MessageQueue q;
+  int64_t handled = 0;
+  const Hwnd w = q.CreateWindow([&](Hwnd, uint16_t, uint16_t, uint32_t) -> LResult {
+    ++handled;
+    return 0;
+  });
+  Message m;
+  for (auto _ : state) {
+    q.PostMessage(w, wm::User, 1, 0);
+    q.GetMessage(m);
+    q.DispatchMessage(m);
+  }
+  state.SetItemsProcessed(handled);
+}
+BENCHMARK(BM_PostGetDispatch)->Arg(0)->Arg(1)->ArgName("qt");
+
 }  // namespace

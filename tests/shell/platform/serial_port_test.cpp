@@ -168,6 +168,9 @@ TEST_F(PtyPair, FarEndThatGoesAwayIsReportedOnceAndNeverSpins) {
   EXPECT_EQ(reports, 1);
   EXPECT_EQ(errors, 0);
   EXPECT_EQ(port.notify_fd(), -1);
+  MessageQueue q;  // nothing left to wake a loop with
+  const Hwnd w = q.CreateWindow([](Hwnd, uint16_t, uint16_t, uint32_t) -> LResult { return 0; });
+  EXPECT_FALSE(q.NotifyReadable(port.notify_fd(), w, wm::User));
   EXPECT_EQ(ReadPort(port, 3), (Bytes{'b', 'y', 'e'}));  // what came before is kept
   const uint8_t b = 'x';
   EXPECT_EQ(port.Write(&b, 1), -1);
