@@ -22,6 +22,12 @@ constexpr int Minitel2 = 503;
 constexpr int Hayes = 504;
 }  // namespace modem
 
+// The text a Minitel shows on its status row while it dials, in Videotex
+// coding: "Numéro appelé : " with each é as SS2 0x42 'e'.
+namespace str {
+constexpr int NumberCalled = 127;
+}  // namespace str
+
 // Menu, key and button commands.
 namespace cmd {
 constexpr int Ok = 1;
@@ -105,5 +111,114 @@ constexpr int VtBackspace = 728;
 
 constexpr int Help = 1038;  // the "Aide" button of every dialog
 }  // namespace cmd
+
+// Strings of the string table that the programs look up by number. Settings
+// key names are strings too: the key is named by its text at each use.
+namespace str {
+constexpr int KeyFontSize = 106;
+constexpr int KeyModemType = 116;
+constexpr int KeyHayesInit1 = 117;  // HayesInit1 ... HayesInit5 are 117 ... 121
+constexpr int KeyHayesInit2 = 118;
+constexpr int KeyHayesInit3 = 119;
+constexpr int KeyHayesInit4 = 120;
+constexpr int KeyHayesInit5 = 121;
+constexpr int KeyConnectName = 122;
+constexpr int KeyPhoneNumber = 123;
+constexpr int KeyHayesNumero = 124;
+constexpr int KeyHayesEndChar = 125;
+constexpr int SectionDefault = 134;
+constexpr int KeyHayesWaitInit1 = 135;
+
+constexpr int NoReply = 192;      // "<Rien>"
+constexpr int KeyNameSuite = 203;  // "SUITE", a Videotex key of the special-key list
+constexpr int KeyNameCr = 214;     // "CR", a control character of the same list
+
+constexpr int KeyMacroLevel = 600;
+constexpr int KeyPort = 601;
+constexpr int KeyExecMacro = 602;
+constexpr int KeyModeScreen = 603;
+constexpr int KeyCallServer = 604;
+constexpr int KeySendText = 605;
+constexpr int KeyProtocol = 606;
+constexpr int KeyFormat = 607;
+constexpr int KeyV23 = 608;
+constexpr int KeySpeed = 609;
+constexpr int KeyParity = 610;
+constexpr int KeyIdem = 611;
+constexpr int KeyDecroche = 612;
+constexpr int KeyRaccroche = 613;
+constexpr int KeyTraceDde = 614;
+constexpr int KeyGrayScreen = 615;
+constexpr int KeySoundEffects = 616;
+constexpr int KeyFunctionKey = 617;
+constexpr int KeyWorkDir = 618;
+constexpr int KeyIteWorkDir = 619;
+constexpr int KeyLineReply = 621;
+constexpr int KeySplitLine = 622;
+constexpr int KeyWaitLine = 624;
+constexpr int KeyLineColumn = 625;
+constexpr int KeyLineString = 626;
+constexpr int KeyLineStringCol = 627;
+constexpr int KeyPageColumn = 629;
+constexpr int KeyPageRow = 630;
+constexpr int KeyPageString = 631;
+constexpr int KeyPageStringCol = 632;
+constexpr int KeyPageStringRow = 633;
+constexpr int KeyPageReply = 634;
+constexpr int KeyNoCursorMove = 636;
+constexpr int KeyEndColumn = 637;
+constexpr int KeyEndRow = 638;
+constexpr int KeyEndString = 639;
+constexpr int KeyEndStringCol = 640;
+constexpr int KeyEndStringRow = 641;
+constexpr int KeyEndReply = 642;
+constexpr int KeyIteSort = 643;
+constexpr int KeyPcFontHeight = 650;
+constexpr int KeyPcFontWeight = 651;
+constexpr int KeyPcFontItalic = 652;
+constexpr int KeyPcFaceName = 653;
+constexpr int KeyAnsiFontHeight = 654;
+constexpr int KeyAnsiFontWeight = 655;
+constexpr int KeyAnsiFontItalic = 656;
+constexpr int KeyAnsiFaceName = 657;
+
+// Window positions: keypad and macro bar, per display mode.
+constexpr int KeyVXPosKeyboard = 700;
+constexpr int KeyVYPosKeyboard = 701;
+constexpr int KeyVXPosMacro = 702;
+constexpr int KeyVYPosMacro = 703;
+constexpr int KeyUXPosKeyboard = 704;
+constexpr int KeyUYPosKeyboard = 705;
+constexpr int KeyUXPosMacro = 706;
+constexpr int KeyUYPosMacro = 707;
+constexpr int KeyV8XPosKeyboard = 708;
+constexpr int KeyV8YPosKeyboard = 709;
+constexpr int KeyV8XPosMacro = 710;
+constexpr int KeyV8YPosMacro = 711;
+constexpr int KeyBXPosMacro = 712;
+constexpr int KeyBYPosMacro = 713;
+
+// Kermit parameters: the send set, then the receive set in the same order.
+constexpr int KeyKermitSendMaxsize = 800;
+constexpr int KeyKermitSendTimeout = 801;
+constexpr int KeyKermitSendMark = 802;
+constexpr int KeyKermitSendEol = 803;
+constexpr int KeyKermitSendQuote = 804;
+constexpr int KeyKermitSend8bits = 805;
+constexpr int KeyKermitSendRepeat = 806;
+constexpr int KeyKermitSendPadcount = 807;
+constexpr int KeyKermitSendPadchar = 808;
+constexpr int KeyKermitSendChecksum = 809;
+constexpr int KeyKermitReceiveMaxsize = 810;
+constexpr int KeyKermitReceiveTimeout = 811;
+constexpr int KeyKermitReceiveMark = 812;
+constexpr int KeyKermitReceiveEol = 813;
+constexpr int KeyKermitReceiveQuote = 814;
+constexpr int KeyKermitReceive8bits = 815;
+constexpr int KeyKermitReceiveRepeat = 816;
+constexpr int KeyKermitReceivePadcount = 817;
+constexpr int KeyKermitReceivePadchar = 818;
+constexpr int KeyKermitReceiveChecksum = 819;
+}  // namespace str
 
 }  // namespace corvil
