@@ -1,5 +1,6 @@
 #include "comm/mdm_file.h"
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -114,6 +115,27 @@ std::optional<uint32_t> MdmStoredCheck(std::string_view bytes) {
     if (digits > 0) found = static_cast<uint32_t>(value);
   });
   return found;
+}
+
+std::string SignMdm(std::string_view bytes) {
+  char check[16];
+  std::snprintf(check, sizeof check, "%s%04X", kCheckLine.data(), MdmCheckValue(bytes));
+  const std::string_view text = UpToEndMark(bytes);
+  for (size_t start = 0; start < text.size();) {
+    const size_t lf = text.find('\n', start);
+    const size_t stop = lf == std::string_view::npos ? text.size() : lf;
+    if (text.substr(start, kCheckLine.size()) == kCheckLine) {
+      size_t end = stop;
+      if (end > start && text[end - 1] == '\r' && lf != std::string_view::npos) --end;
+      std::string out(bytes.substr(0, start));
+      out += check;
+      out += bytes.substr(end);
+      return out;
+    }
+    start = stop + 1;
+  }
+  const bool crlf = text.find("\r\n") != std::string_view::npos;
+  return std::string(check) + (crlf ? "\r\n" : "\n") + std::string(bytes);
 }
 
 MdmFile ParseMdm(std::string_view bytes) {

@@ -50,6 +50,10 @@ uint16_t MdmCheckValue(std::string_view bytes);
 // hexadecimal digit after it, or with more than fits in 32 bits).
 std::optional<uint32_t> MdmStoredCheck(std::string_view bytes);
 
+// The text with the check value it needs: the first ";Id=" line rewritten,
+// or a check line put in front when there is none. Nothing else changes.
+std::string SignMdm(std::string_view bytes);
+
 MdmFile ParseMdm(std::string_view bytes);
 MdmFile ReadMdm(const std::filesystem::path& path);
 

@@ -48,6 +48,21 @@ TEST(MdmCheck, TheStoredValueIsTheFirstIdLine) {
   for (const auto& [text, value] : cases) EXPECT_EQ(MdmStoredCheck(text), value) << text;
 }
 
+TEST(MdmCheck, SigningWritesTheRightValueAndKeepsTheRest) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"; list\n;Id=0\n[A]\nk=v\n", "; list\n;Id=022B\n[A]\nk=v\n"},
+      {";Id=FFFF old\r\n[A]\r\nk=v\r\n", ";Id=022B\r\n[A]\r\nk=v\r\n"},
+      {"[A]\nk=v\n", ";Id=022B\n[A]\nk=v\n"},
+      {"[A]\r\nk=v\r\n", ";Id=022B\r\n[A]\r\nk=v\r\n"},
+      {"[A]\nk=v\n;Id=1", "[A]\nk=v\n;Id=022B"},
+      {"", ";Id=0000\n"},
+  };
+  for (const auto& [text, signed_text] : cases) {
+    EXPECT_EQ(SignMdm(text), signed_text) << text;
+    EXPECT_EQ(ParseMdm(SignMdm(text)).status, MdmStatus::Ok) << text;
+  }
+}
+
 TEST(MdmFile, OffersNothingWithoutTheRightCheck) {
   const std::string body = "[Modem]\nHayesInit1=ATZ\n";
   EXPECT_EQ(ParseMdm(Signed(body)).status, MdmStatus::Ok);
