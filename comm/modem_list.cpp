@@ -32,7 +32,8 @@ struct Found {
   std::optional<std::string> prefix, end_char, wait_init1;
 };
 
-void TakeMissing(const MdmSection& section, std::string_view key, std::optional<std::string>& slot) {
+void TakeMissing(const MdmSection& section, std::string_view key,
+                 std::optional<std::string>& slot) {
   if (slot) return;
   if (const auto value = section.Find(key); value && !value->empty()) slot = std::string(*value);
 }
@@ -101,7 +102,9 @@ std::optional<ModemEntry> ReadModemEntry(const MdmFile& file, std::string_view i
   if (f.speed) e.speed = *f.speed;
   if (f.parity) {
     const char p = f.parity->front();
-    e.parity = p == 'E' || p == 'e' ? Parity::Even : p == 'O' || p == 'o' ? Parity::Odd : Parity::None;
+    e.parity = p == 'E' || p == 'e'   ? Parity::Even
+               : p == 'O' || p == 'o' ? Parity::Odd
+                                      : Parity::None;
   }
   for (size_t i = 0; i < e.init.size(); ++i) e.init[i] = Cut(f.init[i].value_or(""), kHayesTextMax);
   e.prefix = Cut(f.prefix.value_or(""), kHayesTextMax);

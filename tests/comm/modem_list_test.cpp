@@ -159,8 +159,9 @@ TEST(ModemList, TheShippedListIsSignedAndComplete) {
                                              return MdmCheckValue(bytes);
                                            }() << "\"";
   EXPECT_EQ(ModemListItems(file, false, kNames),
-            (Items{"", "Hayes g\xE9n\xE9rique", "Hayes g\xE9n\xE9rique (num\xE9rotation d\xE9" "cimale)",
-                   "Modem V.34", "Modem V.90"}));
+            (Items{"", "Hayes g\xE9n\xE9rique",
+                   "Hayes g\xE9n\xE9rique (num\xE9rotation d\xE9" "cimale)", "Modem V.34",
+                   "Modem V.90"}));
   EXPECT_EQ(ModemListItems(file, true, kNames), (Items{"", "Modem V.23 (Minitel)"}));
 
   const auto v90 = ReadModemEntry(file, "Modem V.90", false, kNames);
