@@ -22,6 +22,12 @@ constexpr int Minitel2 = 503;
 constexpr int Hayes = 504;
 }  // namespace modem
 
+// The text a Minitel shows on its status row while it dials, in Videotex
+// coding: "Numéro appelé : " with each é as SS2 0x42 'e'.
+namespace str {
+constexpr int NumberCalled = 127;
+}  // namespace str
+
 // Menu, key and button commands.
 namespace cmd {
 constexpr int Ok = 1;
