@@ -110,6 +110,8 @@ constexpr int Help = 1038;  // the "Aide" button of every dialog
 // key names are strings too: the key is named by its text at each use.
 namespace str {
 constexpr int KeyFontSize = 106;
+constexpr int CannotCreateFile = 110;
+constexpr int CannotUpdateFile = 111;
 constexpr int KeyModemType = 116;
 constexpr int KeyHayesInit1 = 117;  // HayesInit1 ... HayesInit5 are 117 ... 121
 constexpr int KeyHayesInit2 = 118;
@@ -120,6 +122,8 @@ constexpr int KeyConnectName = 122;
 constexpr int KeyPhoneNumber = 123;
 constexpr int KeyHayesNumero = 124;
 constexpr int KeyHayesEndChar = 125;
+constexpr int CannotOpenFile = 128;
+constexpr int CaptureRunning = 133;
 constexpr int SectionDefault = 134;
 constexpr int KeyHayesWaitInit1 = 135;
 
@@ -213,6 +217,26 @@ constexpr int KeyKermitReceiveRepeat = 816;
 constexpr int KeyKermitReceivePadcount = 817;
 constexpr int KeyKermitReceivePadchar = 818;
 constexpr int KeyKermitReceiveChecksum = 819;
+
+constexpr int OutOfMemory = 999;
 }  // namespace str
+
+// Control identifiers, by dialog.
+namespace ctl {
+namespace recordpages {
+constexpr int OnEnvoi = 507;
+constexpr int OnSuite = 508;
+constexpr int OnEnvoiPage = 509;
+constexpr int OnRetour = 510;
+constexpr int OnRepetition = 511;
+constexpr int OnGuide = 512;
+constexpr int OnSommaire = 513;
+constexpr int OnDemand = 514;
+constexpr int OnTab = 515;
+}  // namespace recordpages
+namespace replay {
+constexpr int Pages = 150;
+}
+}  // namespace ctl
 
 }  // namespace corvil
