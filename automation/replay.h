@@ -14,7 +14,9 @@ namespace corvil::automation {
 class PageHost;
 
 // The replay window's scroll-bar actions.
-enum class ReplayScroll { LineLeft, LineRight, PageLeft, PageRight, ThumbPosition, ToStart, ToEnd, ThumbTrack, EndScroll };
+enum class ReplayScroll {
+  LineLeft, LineRight, PageLeft, PageRight, ThumbPosition, ToStart, ToEnd, ThumbTrack, EndScroll
+};
 
 // What the program's NextByte gets during a replay.
 struct ReplayByte {

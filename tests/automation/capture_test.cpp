@@ -120,11 +120,13 @@ TEST_F(CaptureTest, FilesThatCannotBeWritten) {
     FileChoice choice;
     int message;
   };
-  for (const Failure& f : {Failure{"read-only folder, replace", {ro, "cap.log", true}, str::CannotCreateFile},
-                           Failure{"read-only folder, append", {ro, "cap.log", false}, str::CannotUpdateFile},
-                           Failure{"missing folder", {dir_ / "none", "cap.log", true}, str::CannotCreateFile},
-                           Failure{"a folder in the file's place", {dir_, "", false}, str::CannotUpdateFile},
-                           Failure{"a file in the folder's place", {dir_ / "plain", "c.log", true}, str::CannotCreateFile}}) {
+  const Failure failures[] = {
+      {"read-only folder, replace", {ro, "cap.log", true}, str::CannotCreateFile},
+      {"read-only folder, append", {ro, "cap.log", false}, str::CannotUpdateFile},
+      {"missing folder", {dir_ / "none", "cap.log", true}, str::CannotCreateFile},
+      {"a folder in the file's place", {dir_, "", false}, str::CannotUpdateFile},
+      {"a file in the folder's place", {dir_ / "plain", "c.log", true}, str::CannotCreateFile}};
+  for (const Failure& f : failures) {
     host_.errors.clear();
     EXPECT_FALSE(keeper_.StartCapture(f.choice)) << f.what;
     EXPECT_FALSE(keeper_.CaptureOpen()) << f.what;

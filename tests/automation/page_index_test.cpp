@@ -121,9 +121,10 @@ TEST(PageIndex, KeepsTheFirst8190Pages) {
   std::string pairs, clears = std::string(20000, '\x0C'), markers;
   for (int i = 0; i < 10000; ++i) pairs += "\x0C" "A";
   for (int i = 0; i < 9000; ++i) markers += M + Fill(10);
-  for (const Limit& l : {Limit{"10 000 FF pages", pairs, 2 * 8190},
-                         Limit{"20 000 FF bytes: every other one ends a page", clears, 2 * 8190 - 1},
-                         Limit{"9000 marker pages", markers, 12 * 8190 + 1}}) {
+  const Limit limits[] = {{"10 000 FF pages", pairs, 2 * 8190},
+                          {"20 000 FF bytes: every other one ends a page", clears, 2 * 8190 - 1},
+                          {"9000 marker pages", markers, 12 * 8190 + 1}};
+  for (const Limit& l : limits) {
     const PageIndex index = Scan(l.bytes);
     EXPECT_EQ(index.pages(), kMaxPages) << l.what;
     EXPECT_TRUE(index.truncated) << l.what;

@@ -67,7 +67,8 @@ TEST_F(RecordingTest, TheDialogBoxes) {
   EXPECT_EQ(TriggerForControl(t, box::OnTab), &t.tabs);
   // As they start: SUITE and on demand only.
   EXPECT_TRUE(t.suite && t.onDemand);
-  EXPECT_FALSE(t.envoi || t.retour || t.repetition || t.guide || t.sommaire || t.pageFeed || t.tabs);
+  EXPECT_FALSE(t.envoi || t.retour || t.repetition || t.guide || t.sommaire);
+  EXPECT_FALSE(t.pageFeed || t.tabs);
 }
 
 TEST_F(RecordingTest, TextOfAScreen) {

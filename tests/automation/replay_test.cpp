@@ -114,7 +114,8 @@ TEST_F(ReplayTest, ScrollBarRequests) {
     ASSERT_TRUE(replay_.Start(path));
     EXPECT_EQ(replay_.pages(), 12);
     host_.RunSteps();
-    EXPECT_EQ(requested, c.requested) << "from " << c.from << " action " << static_cast<int>(c.action);
+    EXPECT_EQ(requested, c.requested)
+        << "from " << c.from << " action " << static_cast<int>(c.action);
     if (c.requested >= 0) {
       EXPECT_EQ(host_.thumbs.back(), c.requested + 1);
     }
