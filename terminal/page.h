@@ -162,7 +162,12 @@ class Page {
   void FlushText();
   // Tells the host when the cursor moved or was shown or hidden since the
   // last call.
-  void SyncCaret();
+  void SyncCaret() {
+    // One key from the fields read separately: a single wide load of both
+    // just after one was stored would stall the store forwarding.
+    const int key = (cursor_.row << 9) | (cursor_.column << 1) | modes_.cursor_visible;
+    if (key != caret_key_) CaretMoved(key);
+  }
 
  private:
   uint8_t* RowChars(int row) { return buffer_->chars + row * kStorageColumns; }
@@ -175,6 +180,7 @@ class Page {
   void RepairRightHalf(int row, int col);
   void PropagateBackground(int row, int start, uint32_t background, int& last);
   void InitState(int mode);
+  void CaretMoved(int key);
 
   Host& host_;
   std::unique_ptr<Buffer> buffer_;
@@ -193,9 +199,8 @@ class Page {
   int run_length_ = 0;
   uint32_t run_word_ = 0;
 
-  // The caret as last reported to the host.
-  Cursor caret_{-1, -1};
-  bool caret_visible_ = false;
+  // Cursor row, column and visibility as last reported to the host.
+  int caret_key_ = -1;
 };
 
 static_assert(sizeof(Page::Buffer) == Page::kBufferBytes, "the page buffer is 33660 bytes");
