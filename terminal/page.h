@@ -106,6 +106,13 @@ class Page {
   const ReturnState& return_state() const { return return_; }
   const Glyph& glyph(int slot) const { return glyphs_[slot]; }
   static int GlyphSlot(int set, int code) { return (code - 0x21) + 96 * set; }
+  // Whether cell (row, col) shows downloadable glyph `code` of `set` (G1 on
+  // mosaic cells, G0 on the others): the cells to redraw after GlyphDefined.
+  bool ShowsGlyph(int row, int col, int set, int code) const {
+    const uint32_t a = Attr(row, col);
+    return Char(row, col) == code && (a & attr::kDownloadable) &&
+           (attr::FormOf(a) == kFormMosaic) == (set == 1);
+  }
 
   // Where the next received photograph goes; the row is negative when a
   // photograph header gave it in its own units.
