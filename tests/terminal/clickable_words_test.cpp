@@ -58,6 +58,44 @@ TEST(KeyNames, TheSixteenNamesInAnyCase) {
   for (const Case& k : cases) EXPECT_EQ(KeyNameCommand(k.word), k.command) << k.word;
 }
 
+// A page as a service sends it.
+TEST(ClickableWords, OnAPageReceivedFromTheLine) {
+  const std::string page =
+      "\x0c"
+      "\x1f\x42\x41\x1b\x4dSOMMAIRE"                  // row 2, double height
+      "\x1f\x4a\x41Tapez *123 puis \x1b\x5d" "ENVOI"  // row 10, the key in inverse video
+      "\x1f\x4c\x41" "ABC\x0ej\x0f" "DEF\x1b\x42GHI"  // row 12, a mosaic, then green
+      "\x1f\x56\x41\x1b\x4eSUITE"                     // row 22, double width
+      "\x1f\x58\x41R35L";                               // row 24
+  struct Case {
+    int row, col;
+    const char* rect;  // highlighted, or "" for none
+    const char* sent;
+    const char* last;  // last call other than bytes
+  } cases[] = {
+      {1, 3, "0,10,64,30", "", "post 706"},
+      {10, 8, "48,100,80,110", "*123", "post 701"},
+      {10, 18, "128,100,168,110", "", "post 701"},
+      {12, 1, "0,120,24,130", "ABC", "post 701"},
+      {12, 5, "32,120,56,130", "DEF", "post 701"},
+      {12, 8, "56,120,80,130", "GHI", "post 701"},
+      {12, 3, "", "", ""},
+      {22, 3, "0,220,80,230", "", "post 708"},
+      {24, 1, "0,240,32,250", "RSDL", "post 701"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(::testing::Message() << "click at " << k.row << "," << k.col);
+    InputRig rig;
+    rig.Feed(page);
+    Down(rig, k.row, k.col);
+    EXPECT_EQ(rig.words.highlighted() ? testing::InputHost::Rect(rig.words.highlight()) : "", k.rect);
+    Up(rig, k.row, k.col);
+    EXPECT_EQ(rig.host.sent, k.sent);
+    const Calls events = rig.host.Events();
+    EXPECT_EQ(events.empty() ? "" : events.back(), k.last);
+  }
+}
+
 TEST(ClickableWords, KeyNamesSendTheKeyInVideotexAndAreTypedElsewhere) {
   struct Case {
     int mode;

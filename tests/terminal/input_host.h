@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "terminal/clickable_words.h"
+#include "terminal/decoder.h"
 #include "terminal/host.h"
 #include "terminal/keyboard.h"
 #include "terminal/page.h"
@@ -76,21 +77,31 @@ class InputHost : public KeyboardHost, public WordHost {
   }
 };
 
-// The page's side of the host: no input, redraw requests go nowhere.
-class QuietScreen : public Host {
+// The page's side of the host: received bytes from a script, redraw
+// requests go nowhere.
+class ScreenScript : public Host {
  public:
-  int NextByte(int) override { return -1; }
+  std::vector<uint8_t> input;
+  size_t pos = 0;
+  int NextByte(int) override { return pos < input.size() ? input[pos++] : -1; }
 };
 
-// A page of `mode` with its keyboard and clickable words.
+// A page of `mode` with its decoder, keyboard and clickable words.
 struct InputRig {
   explicit InputRig(int mode = mode::Videotex40)
-      : page(screen, mode), keyboard(page, host), words(page, keyboard, host) {}
-  QuietScreen screen;
+      : page(screen, mode), decoder(page, screen), keyboard(page, host), words(page, keyboard, host) {}
+  ScreenScript screen;
   InputHost host;
   Page page;
+  Decoder decoder;
   Keyboard keyboard;
   ClickableWords words;
+
+  // Decodes `bytes` as received.
+  void Feed(const std::string& bytes) {
+    screen.input.insert(screen.input.end(), bytes.begin(), bytes.end());
+    while (screen.pos < screen.input.size()) decoder.DecodeByte(screen.input[screen.pos++]);
+  }
 };
 
 }  // namespace corvil::terminal::testing

@@ -90,6 +90,26 @@ TEST(EncodeTyped, VideotexSendsEveryCodeBelow0x80AndOnlyTheG2FormsAbove) {
   EXPECT_EQ(sent_high, 15 + 42);
 }
 
+// What the keyboard sends, received by a terminal of the same mode, shows
+// the character typed.
+TEST(EncodeTyped, TheDecoderShowsWhatWasTyped) {
+  struct Case {
+    int mode, bits;
+  } cases[] = {{140, 7}, {141, 7}, {141, 8}, {142, 8}};
+  for (const Case& k : cases) {
+    for (int c = 0x20; c < 0x100; ++c) {
+      if (c == 0x7F || c == 0x8C || c == 0x9C) continue;  // DEL is not shown; Œ œ are spelled out
+      if (c == 0xFF && k.mode == 141) continue;            // starts a photograph in Videotex
+      const TypedBytes t = EncodeTyped(static_cast<uint8_t>(c), k.mode, k.bits);
+      if (t.count == 0 || (t.count == 1 && t.bytes[0] != c)) continue;  // dropped or unaccented
+      InputRig rig(k.mode);
+      rig.page.MoveCursor(5, 0);
+      rig.Feed(std::string(t.bytes, t.bytes + t.count));
+      EXPECT_EQ(rig.page.Char(5, 0), c) << "mode " << k.mode << " bits " << k.bits << " code " << c;
+    }
+  }
+}
+
 TEST(Keyboard, CarriageReturnIsFollowedByThePageMarkerInEveryMode) {
   for (int mode : {140, 141, 142, 143}) {
     InputRig rig(mode);
