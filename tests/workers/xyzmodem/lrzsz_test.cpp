@@ -28,9 +28,10 @@ const Variant kVariants[] = {
 
 void PrintTo(const Variant& v, std::ostream* os) { *os << v.label; }
 
-class VariantTest : public ::testing::TestWithParam<Variant> {};
+class Download : public ::testing::TestWithParam<Variant> {};
+class Upload : public ::testing::TestWithParam<Variant> {};
 
-TEST_P(VariantTest, DownloadArrivesWhole) {
+TEST_P(Download, ArrivesWhole) {
     const Variant& v = GetParam();
     Rig rig(std::string("down_") + v.label);
     std::string data = randomBytes(20000 + 77, v.protocol);
@@ -54,9 +55,8 @@ TEST_P(VariantTest, DownloadArrivesWhole) {
     EXPECT_EQ(rig.link->lastDone, static_cast<long>(v.padded ? got.size() : data.size()));
 }
 
-TEST_P(VariantTest, UploadArrivesWhole) {
+TEST_P(Upload, ArrivesWhole) {
     const Variant& v = GetParam();
-    if (!v.receiver) GTEST_SKIP() << "no lrzsz receiver for this variant";
     Rig rig(std::string("up_") + v.label);
     std::string data = randomBytes(20000 + 77, v.protocol + 100);
     writeFile(rig.workDir + "/up.bin", data);
@@ -77,8 +77,17 @@ TEST_P(VariantTest, UploadArrivesWhole) {
     EXPECT_NE(log.find("Normally terminated at "), std::string::npos) << log;
 }
 
-INSTANTIATE_TEST_SUITE_P(Lrzsz, VariantTest, ::testing::ValuesIn(kVariants),
-                         [](const auto& info) { return std::string(info.param.label); });
+std::vector<Variant> withReceiver() {
+    std::vector<Variant> v;
+    for (const Variant& row : kVariants)
+        if (row.receiver) v.push_back(row);
+    return v;
+}
+
+std::string label(const ::testing::TestParamInfo<Variant>& info) { return info.param.label; }
+
+INSTANTIATE_TEST_SUITE_P(Lrzsz, Download, ::testing::ValuesIn(kVariants), label);
+INSTANTIATE_TEST_SUITE_P(Lrzsz, Upload, ::testing::ValuesIn(withReceiver()), label);
 
 }  // namespace
 }  // namespace corvil::testing

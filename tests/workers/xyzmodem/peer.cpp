@@ -1,5 +1,6 @@
 #include "tests/workers/xyzmodem/peer.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -22,9 +23,12 @@ Peer::Peer(const std::string& directory, const std::string& command)
     ::chmod(script.c_str(), 0755);
     std::string ptyAddress = "pty,raw,echo=0,link=" + pty_;
     std::string execAddress = "EXEC:" + script;
+    std::string socatLog = directory + "/socat.err";
     pid_ = ::fork();
     if (pid_ == 0) {
         ::setpgid(0, 0);
+        int err = ::open(socatLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (err >= 0) ::dup2(err, 2);
         ::execlp("socat", "socat", "-d", "-t", "0.05", ptyAddress.c_str(), execAddress.c_str(),
                  static_cast<char*>(nullptr));
         ::_exit(127);

@@ -101,6 +101,7 @@ void PtyLink::sendBytes(const std::uint8_t* data, std::size_t n) {
         ::poll(&p, 1, 5);
     }
     bytesSent += static_cast<long>(done);
+    if (cancelAfterSent >= 0 && bytesSent >= cancelAfterSent) cancel = true;
 }
 
 void PtyLink::reportProgress(long done, long total, const std::string& name) {

@@ -41,6 +41,7 @@ public:
     std::string downloadName;           // empty: dialog cancelled
     std::atomic<bool> cancel{false};
     long cancelAfterReceived = -1;      // raise `cancel` after that many bytes
+    long cancelAfterSent = -1;
     int unlimitedWaitTenths = 300;      // bound of a wait "without limit"
 
     // What the test reads.

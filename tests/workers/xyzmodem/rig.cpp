@@ -32,6 +32,15 @@ bool Rig::startThrough(const std::string& command, Damage toEngine, Damage toPee
     return true;
 }
 
+bool Rig::peerEnded(int ms) {
+    for (int waited = 0; waited < ms; waited += 5) {
+        if (peer->waitExit(5)) return true;
+        while (link && link->pollLinkByte() >= 0) {
+        }
+    }
+    return peer->waitExit(0);
+}
+
 bool Rig::run(int protocol, bool receive, long speed) {
     xyzmodem::TransferParams p;
     p.protocol = protocol;

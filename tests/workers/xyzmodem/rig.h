@@ -19,8 +19,10 @@ struct Rig {
     bool start(const std::string& command);
     bool startThrough(const std::string& command, Damage toEngine, Damage toPeer, unsigned seed);
     bool run(int protocol, bool receive, long speed = 115200);
-    // The peer ended (bounded wait).
-    bool peerEnded(int ms = 5000) { return peer->waitExit(ms); }
+    // The peer ended (bounded wait). The line keeps being read meanwhile, as
+    // the host does once the worker is gone, so that a sender blocked on a
+    // full line gets to see our cancel.
+    bool peerEnded(int ms = 5000);
 
     std::string peerDir, workDir;
     std::unique_ptr<Peer> peer;
