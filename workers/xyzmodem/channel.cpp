@@ -51,6 +51,13 @@ void Channel::flush() {
     out_.clear();
 }
 
+void Channel::flushUnlessCancelled() {
+    if (aborted())
+        out_.clear();
+    else
+        flush();
+}
+
 void Channel::send(const std::uint8_t* data, std::size_t n) {
     // The host's port queue holds kOutputQueueSize bytes: keep 1024 of it free.
     const unsigned need = static_cast<unsigned>(n == 1 ? 0 : n) + 1024;

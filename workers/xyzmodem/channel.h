@@ -24,7 +24,7 @@ public:
     // gone. Pending output goes out first: every wait follows what was sent.
     int get(int tenths) {
         if (back_ >= 0) return std::exchange(back_, -1);
-        if (!out_.empty()) flush();
+        if (!out_.empty()) flushUnlessCancelled();
         // A busy line never times out: look at the cancel request now and then.
         if ((++gets_ & 0xFFF) == 0) aborted();
         if (!aborted_) {
@@ -64,6 +64,9 @@ public:
 private:
     static constexpr std::size_t kChunk = 4096;
     void send(const std::uint8_t* data, std::size_t n);
+    // What waits to go out is moot once the user cancelled: the cancel
+    // sequence should reach the peer while it waits, not behind a block.
+    void flushUnlessCancelled();
 
     worker::EngineLink& link_;
     std::vector<std::uint8_t> out_;

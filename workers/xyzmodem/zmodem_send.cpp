@@ -146,6 +146,10 @@ Sender::Start Sender::sendFileHeader() {
             if (st == Status::Aborted || st == Status::Timeout || st == Status::Cancelled)
                 return Start::Failed;
             if (st != Status::Ok) break;
+            // A ZRINIT the receiver sent before it saw our ZFILE (its answer to
+            // our ZRQINIT) is followed by the real answer: repeat only without one.
+            while (h.type == ZRINIT && readHeader(ch_, 10, allowance_, h, c32) == Status::Ok) {
+            }
             switch (h.type) {
             case ZRINIT:
             case ZNAK:
@@ -290,12 +294,17 @@ bool Sender::finish() {
         if (st == Status::Aborted) return false;
         // The file was acknowledged: a receiver that leaves now has it all.
         if (st == Status::Timeout || st == Status::Cancelled) return true;
+        // A header the receiver sent before it saw our ZFIN (a repeated ZRINIT)
+        // is followed by its ZFIN: a second ZFIN would only confuse it.
+        while (st == Status::Ok && h.type != ZFIN && h.type != ZCAN)
+            st = readHeader(ch_, 10, allowance_, h, c32);
+        if (st == Status::Aborted) return false;
+        if (st == Status::Cancelled || (st == Status::Ok && h.type == ZCAN)) return true;
         if (st == Status::Ok && h.type == ZFIN) {
             ch_.putText("OO");
             ch_.flush();
             return true;
         }
-        if (st == Status::Ok && h.type == ZCAN) return true;
     }
     return true;
 }

@@ -175,7 +175,12 @@ TEST(Cancel, UploadStopsTheReceiver) {
         ASSERT_TRUE(rig.start(command));
         rig.link->uploadDir = rig.workDir;
         rig.link->uploadName = "up.bin";
-        rig.link->cancelAfterSent = 100000;
+        // lrzsz's X/YModem receivers drop what they read ahead once they ACK a
+        // block: cancel while they wait for the next one, as a user would.
+        if (protocol == 325)
+            rig.link->cancelAfterSent = 100000;
+        else
+            rig.link->cancelAfterReceived = 40;
         EXPECT_FALSE(rig.run(protocol, false, 38400));
         EXPECT_TRUE(rig.link->logHas("Abnormally terminated at ")) << rig.link->logText();
         EXPECT_EQ(rig.link->lastSent, cancelSequence());

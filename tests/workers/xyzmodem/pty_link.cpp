@@ -52,6 +52,7 @@ bool PtyLink::fill(int waitMs) {
         ssize_t n = ::read(fd_, buf, sizeof buf);
         if (n > 0) {
             in_.insert(in_.end(), buf, buf + n);
+            if (recordSent) received.insert(received.end(), buf, buf + n);
             bytesReceived += n;
             if (cancelAfterReceived >= 0 && bytesReceived >= cancelAfterReceived) cancel = true;
             return true;

@@ -54,6 +54,7 @@ public:
     std::vector<std::uint8_t> lastSent;  // the bytes of the last send call
     bool recordSent = false;
     std::vector<std::uint8_t> sent;      // everything sent, when recordSent
+    std::vector<std::uint8_t> received;  // everything received, when recordSent
     long bytesReceived = 0, bytesSent = 0;
 
 private:
