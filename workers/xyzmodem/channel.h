@@ -42,7 +42,9 @@ public:
     }
     void consume(std::size_t n) {
         inPos_ += n;
+        unsigned before = gets_;
         gets_ += static_cast<unsigned>(n);
+        if ((before ^ gets_) & ~0xFFFu) aborted();
     }
     // Give a byte back: the next get or poll returns it.
     void unget(int byte) { back_ = byte; }

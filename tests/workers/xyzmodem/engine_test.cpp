@@ -141,3 +141,128 @@ TEST(Transfer, UnknownProtocolIsRefused) {
 
 }  // namespace
 }  // namespace corvil::xyzmodem
+
+namespace corvil::xyzmodem {
+namespace {
+
+// A ZModem receiver played from the frames the engine sent, read when the
+// engine waits for an answer; it notes the length of every data subpacket.
+class ScriptedZReceiver {
+public:
+    explicit ScriptedZReceiver(ScriptLink& link) : link_(link) {
+        link.onSend = [this](const std::uint8_t* data, std::size_t n) { unread_.insert(unread_.end(), data, data + n); };
+        link.onIdle = [this] { parse(); };
+    }
+    bool challenge = false;
+    std::vector<std::size_t> subpackets;
+    std::vector<z::Header> acks;
+
+    void answer(const z::Header& h) {
+        z::Encoder enc;
+        enc.hexHeader(h);
+        link_.feed(enc.bytes());
+    }
+
+private:
+    void parse() {
+        ScriptLink seen;
+        seen.feed(unread_);
+        unread_.clear();
+        Channel ch(seen);
+        for (;;) {
+            z::Header h;
+            bool crc32;
+            if (z::readHeader(ch, 1, 1 << 20, h, crc32) != z::Status::Ok) return;
+            switch (h.type) {
+            case z::ZRQINIT:
+                if (challenge) answer(z::Header::at(z::ZCHALLENGE, 0xCAFE1234));
+                answer(z::Header::flags(z::ZRINIT, z::CANFDX | z::CANOVIO | z::CANFC32));
+                break;
+            case z::ZACK:
+                acks.push_back(h);
+                break;
+            case z::ZFILE: {
+                Bytes info;
+                std::uint8_t end;
+                z::readSubpacket(ch, 1, crc32, 1024, info, end);
+                answer(z::Header::at(z::ZRPOS, 0));
+                break;
+            }
+            case z::ZDATA:
+                for (;;) {
+                    Bytes data;
+                    std::uint8_t end = 0;
+                    if (z::readSubpacket(ch, 1, crc32, 1024, data, end) != z::Status::Ok) return;
+                    subpackets.push_back(data.size());
+                    if (end == z::ZCRCE || end == z::ZCRCW) break;
+                }
+                break;
+            case z::ZEOF:
+                answer(z::Header::flags(z::ZRINIT, z::CANFC32));
+                break;
+            case z::ZFIN:
+                answer(z::Header::at(z::ZFIN, 0));
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+    ScriptLink& link_;
+    Bytes unread_;
+};
+
+std::string uploadFile(const std::string& name, std::size_t size) {
+    std::string dir = freshDir(name);
+    std::ofstream(dir + "/up.bin", std::ios::binary) << std::string(size, 'z');
+    return dir;
+}
+
+TEST(ZModemSend, SubpacketLengthFollowsTheLineSpeed) {
+    std::string dir = uploadFile("zmodem_lengths", 3000);
+    for (auto [speed, length] : {std::pair{2400L, 256u}, std::pair{9600L, 1024u}, std::pair{300L, 1024u}}) {
+        ScriptLink link;
+        link.uploadDir = dir;
+        link.uploadName = "up.bin";
+        ScriptedZReceiver peer(link);
+        EXPECT_TRUE(runTransfer(link, {325, false, speed, false})) << link.log;
+        ASSERT_FALSE(peer.subpackets.empty());
+        EXPECT_EQ(peer.subpackets.front(), length) << speed;
+        std::size_t total = 0;
+        for (std::size_t n : peer.subpackets) total += n;
+        EXPECT_EQ(total, 3000u);
+    }
+}
+
+TEST(ZModemSend, AnswersAChallengeWithItsValue) {
+    std::string dir = uploadFile("zmodem_challenge", 100);
+    ScriptLink link;
+    link.uploadDir = dir;
+    link.uploadName = "up.bin";
+    ScriptedZReceiver peer(link);
+    peer.challenge = true;
+    EXPECT_TRUE(runTransfer(link, {325, false, 9600, false})) << link.log;
+    ASSERT_EQ(peer.acks.size(), 1u);
+    EXPECT_EQ(peer.acks[0].pos(), 0xCAFE1234u);
+}
+
+// At the end of the file, while the host still holds bytes for the port, the
+// progress shows what really left, in steps of 256, every half second.
+TEST(ZModemSend, EndOfFileProgressFollowsTheHostsQueue) {
+    std::string dir = uploadFile("zmodem_drain", 10000);
+    ScriptLink link;
+    link.uploadDir = dir;
+    link.uploadName = "up.bin";
+    link.queued = 5000;
+    link.drainPerPause = 1000;
+    ScriptedZReceiver peer(link);  // answers once the engine waits, after the queue drained
+    EXPECT_TRUE(runTransfer(link, {325, false, 9600, false})) << link.log;
+    auto at = std::find(link.progress.begin(), link.progress.end(), 10000L);
+    ASSERT_NE(at, link.progress.end());
+    EXPECT_EQ(std::vector<long>(at + 1, link.progress.end()), (std::vector<long>{4864, 5888, 6912, 7936, 8960}));
+    EXPECT_EQ(link.pauses, 5);
+}
+
+}  // namespace
+}  // namespace corvil::xyzmodem

@@ -2,6 +2,7 @@
 // a responder that plays the peer. Time passes only when a wait runs out.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -18,6 +19,7 @@ public:
     void feed(const std::string& bytes) { incoming.insert(incoming.end(), bytes.begin(), bytes.end()); }
 
     int getLinkByte(int tenths) override {
+        if (incoming.empty() && onIdle) onIdle();
         if (!incoming.empty()) return pop();
         if (cancel) return -1;
         clock += static_cast<std::uint32_t>(tenths) * 100;
@@ -32,6 +34,7 @@ public:
     }
     void sendByte(std::uint8_t byte) override { sendBytes(&byte, 1); }
     void reportProgress(long done, long total, const std::string& name) override {
+        progress.push_back(done);
         lastDone = done;
         lastTotal = total;
         if (name != " ") names.push_back(name);
@@ -61,6 +64,7 @@ public:
     std::deque<std::uint8_t> incoming;
     std::vector<std::uint8_t> sent;
     std::function<void(const std::uint8_t*, std::size_t)> onSend;
+    std::function<void()> onIdle;  // the engine waits: the peer may answer
     std::uint32_t clock = 0;
     int timeouts = 0, maxTimeouts = 1000;
     bool cancel = false;
@@ -69,6 +73,7 @@ public:
     std::vector<unsigned> queuedAtSend;
     std::string log, workDir, uploadDir, uploadName, downloadName;
     long lastDone = 0, lastTotal = 0;
+    std::vector<long> progress;
     std::vector<std::string> names;
 
 private:
