@@ -92,12 +92,18 @@ int Channel::tenthsLeft(std::uint32_t start, int tenths) {
 }
 
 void Channel::log(const char* format, ...) {
-    char line[1024];
-    va_list args;
+    va_list args, again;
     va_start(args, format);
-    std::vsnprintf(line, sizeof line, format, args);
+    va_copy(again, args);
+    int n = std::vsnprintf(nullptr, 0, format, args);
     va_end(args);
-    if (line[0]) link_.writeLog(line);
+    if (n > 0) {
+        std::string line(static_cast<std::size_t>(n) + 1, '\0');
+        std::vsnprintf(line.data(), line.size(), format, again);
+        line.resize(static_cast<std::size_t>(n));
+        link_.writeLog(line);
+    }
+    va_end(again);
 }
 
 std::string timeText(std::time_t t) {

@@ -65,8 +65,8 @@ public:
     void flush();
 
     std::uint32_t now() { return link_.milliseconds(); }
-    // Milliseconds left of a wait of `tenths` started at `start`, in tenths
-    // rounded up (at least 1), or 0 when it is over.
+    // Tenths of a second left of a wait of `tenths` started at `start`,
+    // rounded up, or 0 when it is over.
     int tenthsLeft(std::uint32_t start, int tenths);
 
     void log(const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "workers/xyzmodem/file_io.h"
+#include "workers/xyzmodem/local_name.h"
 #include "workers/xyzmodem/session.h"
 #include "workers/xyzmodem/zframe.h"
 
@@ -149,7 +150,7 @@ bool Receiver::receiveFile(bool& skipped) {
             opened = file.create(in.path);
         }
     } else if (fileHeader_.f1() & ZMSKNOLOC) {
-        ch_.log("\tSkipping %s\r\n", info.name.c_str());
+        ch_.log("\tSkipping %s\r\n", printableName(info.name).c_str());
         hex(Header::at(ZSKIP, 0));
         skipped = true;
         return true;

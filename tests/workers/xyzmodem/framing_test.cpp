@@ -234,6 +234,10 @@ TEST(LocalName, StaysInTheWorkDirectory) {
     };
     for (auto [received, local] : cases) EXPECT_EQ(localFileName(received), local) << received;
     EXPECT_EQ(bareName("dir/sub/name."), "dir_sub_name");
+    EXPECT_EQ(numberedName("REPORT-2.PDF", 1), "REPORT-1.PDF");
+    EXPECT_EQ(numberedName("A.TXT", 12), "A12.TXT");
+    EXPECT_EQ(numberedName("ABCDEFGH", 123), "ABCDE123");
+    EXPECT_EQ(printableName("evil\r\nNormally terminated"), "evil??Normally terminated");
     EXPECT_EQ(joinPath("/w", "A"), "/w/A");
     EXPECT_EQ(joinPath("/w/", "A"), "/w/A");
 }
