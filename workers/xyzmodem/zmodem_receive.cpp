@@ -17,7 +17,7 @@ enum class Next { File, Finished, Failed, NoSender };
 class Receiver {
 public:
     explicit Receiver(Session& s)
-        : s_(s), ch_(s.ch), allowance_(std::max(s.params.lineSpeed, 1L)) {}
+        : s_(s), ch_(s.ch), allowance_(s.params.lineSpeed > 0 ? s.params.lineSpeed : 1200) {}
 
     Next waitForFile(bool afterSkip);
     bool receiveFile(bool& skipped);

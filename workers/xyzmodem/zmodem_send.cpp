@@ -24,7 +24,7 @@ enum class Sync { Position, Ack, FileDone, Failed };
 class Sender {
 public:
     Sender(Session& s, SentFile& file, const std::string& name)
-        : s_(s), ch_(s.ch), file_(file), name_(name), allowance_(std::max(s.params.lineSpeed, 1L)) {}
+        : s_(s), ch_(s.ch), file_(file), name_(name), allowance_(s.params.lineSpeed > 0 ? s.params.lineSpeed : 1200) {}
 
     bool handshake();
     bool sendFile();

@@ -154,7 +154,9 @@ public:
         link.onIdle = [this] { parse(); };
     }
     bool challenge = false;
+    unsigned buffer = 0;  // announced in ZRINIT
     std::vector<std::size_t> subpackets;
+    std::vector<std::uint8_t> ends;
     std::vector<z::Header> acks;
 
     void answer(const z::Header& h) {
@@ -176,7 +178,8 @@ private:
             switch (h.type) {
             case z::ZRQINIT:
                 if (challenge) answer(z::Header::at(z::ZCHALLENGE, 0xCAFE1234));
-                answer(z::Header::flags(z::ZRINIT, z::CANFDX | z::CANOVIO | z::CANFC32));
+                answer(z::Header{z::ZRINIT, {std::uint8_t(buffer), std::uint8_t(buffer >> 8), 0,
+                                             z::CANFDX | z::CANOVIO | z::CANFC32}});
                 break;
             case z::ZACK:
                 acks.push_back(h);
@@ -189,11 +192,14 @@ private:
                 break;
             }
             case z::ZDATA:
-                for (;;) {
+                for (std::uint32_t pos = h.pos();;) {
                     Bytes data;
                     std::uint8_t end = 0;
                     if (z::readSubpacket(ch, 1, crc32, 1024, data, end) != z::Status::Ok) return;
                     subpackets.push_back(data.size());
+                    ends.push_back(end);
+                    pos += static_cast<std::uint32_t>(data.size());
+                    if (end == z::ZCRCW) answer(z::Header::at(z::ZACK, pos));
                     if (end == z::ZCRCE || end == z::ZCRCW) break;
                 }
                 break;
@@ -233,6 +239,20 @@ TEST(ZModemSend, SubpacketLengthFollowsTheLineSpeed) {
         for (std::size_t n : peer.subpackets) total += n;
         EXPECT_EQ(total, 3000u);
     }
+}
+
+// A receiver with a buffer gets it filled, then acknowledges with ZACK.
+TEST(ZModemSend, WaitsForTheReceiverToEmptyItsBuffer) {
+    std::string dir = uploadFile("zmodem_buffer", 5000);
+    ScriptLink link;
+    link.uploadDir = dir;
+    link.uploadName = "up.bin";
+    ScriptedZReceiver peer(link);
+    peer.buffer = 2048;
+    EXPECT_TRUE(runTransfer(link, {325, false, 9600, false})) << link.log;
+    using z::ZCRCE, z::ZCRCG, z::ZCRCW;
+    EXPECT_EQ(peer.ends, (std::vector<std::uint8_t>{ZCRCG, ZCRCW, ZCRCG, ZCRCW, ZCRCE}));
+    EXPECT_EQ(peer.subpackets, (std::vector<std::size_t>{1024, 1024, 1024, 1024, 904}));
 }
 
 TEST(ZModemSend, AnswersAChallengeWithItsValue) {

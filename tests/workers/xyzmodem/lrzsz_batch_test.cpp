@@ -92,6 +92,19 @@ TEST(Upload, ZModemSendsAnEmptyFileAndAccentedName) {
     }
 }
 
+// A receiver that keeps its own copy skips the file; the transfer still ends normally.
+TEST(Upload, ZModemFileSkippedByTheReceiver) {
+    Rig rig("z_up_skip");
+    writeFile(rig.workDir + "/up.bin", randomBytes(50000, 8));
+    writeFile(rig.peerDir + "/up.bin", "theirs");
+    ASSERT_TRUE(rig.start("rz -p"));
+    rig.link->uploadDir = rig.workDir;
+    rig.link->uploadName = "up.bin";
+    EXPECT_TRUE(rig.run(325, false)) << rig.link->logText();
+    EXPECT_TRUE(rig.peerEnded());
+    EXPECT_EQ(readFile(rig.peerDir + "/up.bin"), "theirs");
+}
+
 TEST(Upload, MissingFileIsAnOpenError) {
     Rig rig("z_up_missing");
     ASSERT_TRUE(rig.start("rz -y"));
