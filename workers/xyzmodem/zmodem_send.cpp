@@ -171,7 +171,7 @@ Sender::Start Sender::sendFileHeader() {
     return Start::Failed;
 }
 
-// Step 11: what the receiver wants after an interruption or at the end.
+// What the receiver wants after an interruption or at the end of the file.
 Sync Sender::resynchronise(bool waitingAck, bool atEof) {
     for (;;) {
         Header h;
