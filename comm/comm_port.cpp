@@ -26,6 +26,9 @@ constexpr size_t kPortTextSecondRead = 41;
 // that never drains (held by flow control) is not waited for longer than
 // this beyond the time the bytes need.
 constexpr uint64_t kDrainSlackMs = 2000;
+// A start bit, eight data bits (or seven and parity) and a stop bit, and a
+// margin.
+constexpr uint64_t kBitsPerByte = 11;
 
 // What every line is kept at whatever the entry says: one stop bit, and
 // hardware flow control for a Hayes modem only.
@@ -186,12 +189,16 @@ void CommPort::FillPortControls(PortControls& dialog) {
   dialog.SelectItem(d::Port, index_ < highest ? index_ : -1);
 }
 
-void CommPort::WaitForOutput() {
-  const uint32_t queued = port_->Status().outQueue;
+// Until the driver's queues are empty and the last bytes written have had
+// their time on the wire (a UART's own buffer is not counted in its queue).
+void CommPort::WaitForOutput(size_t written) {
   const uint32_t rate = line_.baud ? line_.baud : 1200;
-  const uint64_t needed = uint64_t{queued} * 11 * 1000 / rate;
-  const uint64_t deadline = platform::MonotonicMs() + needed + kDrainSlackMs;
-  while (!port_->lost() && port_->Status().outQueue > 0 && platform::MonotonicMs() < deadline)
+  const uint64_t start = platform::MonotonicMs();
+  const uint64_t on_wire = start + uint64_t{written} * kBitsPerByte * 1000 / rate;
+  const uint64_t queued = port_->Status().outQueue;
+  const uint64_t deadline = on_wire + queued * kBitsPerByte * 1000 / rate + kDrainSlackMs;
+  while (!port_->lost() && platform::MonotonicMs() < deadline &&
+         (port_->Status().outQueue > 0 || platform::MonotonicMs() < on_wire))
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
@@ -206,7 +213,7 @@ void CommPort::ClosePort() {
       const uint8_t byte = static_cast<uint8_t>(c);
       port_->Write(&byte, 1);
     }
-    WaitForOutput();
+    WaitForOutput(leave.size());
   }
   if (modem_type == modem::Hayes) port_->SetDtr(false);
   port_->ResetDevice();

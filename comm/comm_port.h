@@ -10,6 +10,7 @@
 // opens the line again when it is confirmed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -88,7 +89,7 @@ class CommPort : public SignalLine {
   void Adopt(std::unique_ptr<platform::SerialPort> port, int index);
   void Release();
   bool ConfigureWithFallback(platform::LineSettings want);
-  void WaitForOutput();
+  void WaitForOutput(size_t written);
 
   PortHost& host_;
   std::unique_ptr<platform::SerialPort> port_;
