@@ -26,10 +26,12 @@ std::optional<PortGroup> PortGroupOfText(std::string_view port_text) {
   return g;
 }
 
-DirectoryEntry LoadDirectoryEntry(std::string_view section, const ModemSettings& modem,
-                                  const std::filesystem::path& file) {
+std::optional<DirectoryEntry> LoadDirectoryEntry(std::string_view section,
+                                                 const ModemSettings& modem,
+                                                 const std::filesystem::path& file) {
   DirectoryEntry e;
   e.port = PortGroupOfText(settings::ReadStringKey(section, str::KeyPort, "", kPortTextSize, file));
+  if (!e.port) return std::nullopt;
   e.protocol = settings::ReadIntKey(section, str::KeyProtocol, cmd::ProtoDax, file);
   const int mode = settings::ReadIntKey(section, str::KeyModeScreen, mode::Videotex40, file);
   e.mode = mode >= mode::Videotex40 && mode <= mode::Bbs ? mode : mode::Videotex40;

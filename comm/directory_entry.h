@@ -32,7 +32,7 @@ struct PortGroup {
 std::optional<PortGroup> PortGroupOfText(std::string_view port_text);
 
 struct DirectoryEntry {
-  std::optional<PortGroup> port;  // none: the entry stores no `Port`
+  std::optional<PortGroup> port;  // none: no `Port` is written
   int protocol = cmd::ProtoDax;
   int mode = mode::Videotex40;
   settings::TextSendParams text_send;
@@ -41,13 +41,15 @@ struct DirectoryEntry {
   int exec_macro = 0;   // 0: none; only with a level
 };
 
-// The values of entry `section`. A stored modem type outside 501 to 504 is
-// corrected and written back. The Hayes strings are read for a Hayes entry;
+// The values of entry `section`; none when it stores no `Port` (the
+// directory then loads nothing else from it). A stored modem type outside
+// 501 to 504 is corrected and written back. The Hayes strings are read for a Hayes entry;
 // another entry keeps those of `modem` (the dialog's working copies), as it
 // keeps its pulse lengths. A mode outside 140 to 143 shows as 140, a level
 // outside 1 to 30 and a macro outside 1 to 10 as none.
-DirectoryEntry LoadDirectoryEntry(std::string_view section, const ModemSettings& modem,
-                                  const std::filesystem::path& file = settings::kSettingsFile);
+std::optional<DirectoryEntry> LoadDirectoryEntry(
+    std::string_view section, const ModemSettings& modem,
+    const std::filesystem::path& file = settings::kSettingsFile);
 
 enum class SaveResult {
   Saved,

@@ -75,6 +75,23 @@ std::string PortItemText(int number, std::string_view target) {
   return item;
 }
 
+std::string TargetOf(const platform::PortTable& table, int number) {
+  if (!table.hasSection)
+    return number >= 1 && number <= kDefaultPortCount ? "/dev/ttyS" + std::to_string(number - 1)
+                                                      : std::string();
+  const auto it = table.targets.find(number);
+  return it == table.targets.end() ? std::string() : it->second;
+}
+
+std::vector<std::string> PortItems(const platform::PortTable& table) {
+  const int highest = !table.hasSection      ? kDefaultPortCount
+                      : table.targets.empty() ? 0
+                                              : table.targets.rbegin()->first;
+  std::vector<std::string> items;
+  for (int n = 1; n <= highest; ++n) items.push_back(PortItemText(n, TargetOf(table, n)));
+  return items;
+}
+
 bool IsPortTarget(std::string_view text) {
   for (const char c : text)
     if (static_cast<unsigned char>(c) < ' ' || c == 0x7F) return false;
@@ -127,8 +144,7 @@ PortMapping MapPortRequest(std::string_view typed, int open_port,
 
   platform::PortTable table = ReadPortsSection(file);
   if (!table.hasSection) {
-    for (int n = 1; n <= kDefaultPortCount; ++n)
-      table.targets[n] = "/dev/ttyS" + std::to_string(n - 1);
+    for (int n = 1; n <= kDefaultPortCount; ++n) table.targets[n] = TargetOf(table, n);
   }
   int number = request.number;
   if (request.kind == PortRequest::Kind::Target) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shell/platform/port_names.h"
 #include "shell/settings/key_access.h"
@@ -23,6 +24,13 @@ constexpr int kDefaultPortCount = 4;
 // The item of port `number` in the port box, Windows-1252: the name, and
 // when the port stands for something, an em dash and that target.
 std::string PortItemText(int number, std::string_view target);
+
+// What port `number` stands for in `table` (the first four serial devices
+// when there is no section); empty when nothing.
+std::string TargetOf(const platform::PortTable& table, int number);
+
+// The items of the port box, COM1 up to the highest port there is.
+std::vector<std::string> PortItems(const platform::PortTable& table);
 
 // A device path ("/dev/ttyUSB0"), tcp:HOST:PORT or telnet:HOST:PORT, with a
 // port number from 1 to 65535 ("[::1]:23" for an IPv6 address).

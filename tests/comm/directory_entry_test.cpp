@@ -95,7 +95,11 @@ TEST(PortGroupOfText, AsTheLists) {
 
 class EntryStorage : public DirectoryFixture {
  protected:
-  DirectoryEntry Load(const std::string& section) { return LoadDirectoryEntry(section, base_); }
+  DirectoryEntry Load(const std::string& section) {
+    const std::optional<DirectoryEntry> e = LoadDirectoryEntry(section, base_);
+    EXPECT_TRUE(e.has_value()) << section;
+    return e.value_or(DirectoryEntry{});
+  }
   ModemSettings base_;
 };
 
@@ -109,23 +113,28 @@ TEST_F(EntryStorage, LoadingCorrectsTheModemTypeAndWritesItBack) {
       {"119", 501, "501"}, {"abc", 502, "502"}, {"9999", 502, "502"}, {"", 502, nullptr},
   };
   for (const auto& c : cases) {
-    PutIni(std::string("[S]\nModemType=") + c.stored + "\n");
+    PutIni(std::string("[S]\nPort=COM1:1200,e,7,1\nModemType=") + c.stored + "\n");
     EXPECT_EQ(Load("S").modem.type, c.type) << c.stored;
     EXPECT_EQ(Stored("S", str::KeyModemType),
               c.written ? std::optional<std::string>(c.written)
                         : std::optional<std::string>(""))
         << c.stored;
   }
-  fs::remove(Ini());
-  EXPECT_EQ(Load("Absent").modem.type, modem::Minitel1);
-  EXPECT_FALSE(fs::exists(Ini()));  // a missing key is the default, not a correction
+}
+
+TEST_F(EntryStorage, AnEntryWithoutPortLoadsNothingAndCorrectsNothing) {
+  PutIni("[S]\nModemType=abc\nPhoneNumber=3615\n");
+  const std::string before = GetIni();
+  EXPECT_FALSE(LoadDirectoryEntry("S", base_).has_value());
+  EXPECT_FALSE(LoadDirectoryEntry("Absent", base_).has_value());
+  EXPECT_EQ(GetIni(), before);
 }
 
 TEST_F(EntryStorage, LoadingShowsOutOfRangeValuesAsTheirDefaults) {
   PutIni(
-      "[S]\nModeScreen=150\nMacroLevel=31\nExecMacro=4\nProtocol=325\nPhoneNumber=3615\n"
-      "CallServer=1\n[T]\nModeScreen=142\nMacroLevel=30\nExecMacro=11\n[U]\nMacroLevel=2\n"
-      "ExecMacro=10\nModeScreen=abc\n");
+      "[S]\nPort=COM1\nModeScreen=150\nMacroLevel=31\nExecMacro=4\nProtocol=325\n"
+      "PhoneNumber=3615\nCallServer=1\n[T]\nPort=COM1\nModeScreen=142\nMacroLevel=30\n"
+      "ExecMacro=11\n[U]\nPort=COM1\nMacroLevel=2\nExecMacro=10\nModeScreen=abc\n");
   DirectoryEntry s = Load("S");
   EXPECT_EQ(s.mode, mode::Videotex40);
   EXPECT_EQ(s.macro_level, 0);
@@ -133,7 +142,6 @@ TEST_F(EntryStorage, LoadingShowsOutOfRangeValuesAsTheirDefaults) {
   EXPECT_EQ(s.protocol, cmd::ProtoZModem);
   EXPECT_EQ(s.modem.phone_number, "3615");
   EXPECT_TRUE(s.modem.call_server);
-  EXPECT_FALSE(s.port.has_value());
   DirectoryEntry t = Load("T");
   EXPECT_EQ(t.mode, mode::Unix);
   EXPECT_EQ(t.macro_level, 30);
@@ -149,8 +157,8 @@ TEST_F(EntryStorage, LoadingShowsOutOfRangeValuesAsTheirDefaults) {
 
 TEST_F(EntryStorage, HayesStringsComeFromAHayesEntryOnly) {
   PutIni(
-      "[H]\nModemType=504\nHayesInit1=AT&F\nHayesInit5=ATX4\nHayesNumero=ATDP\nHayesEndChar=0\n"
-      "HayesWaitInit1=5\n[M]\nModemType=502\nHayesInit1=ignored\n");
+      "[H]\nPort=COM2:9600,n,8,1\nModemType=504\nHayesInit1=AT&F\nHayesInit5=ATX4\nHayesNumero=ATDP\nHayesEndChar=0\n"
+      "HayesWaitInit1=5\n[M]\nPort=COM1\nModemType=502\nHayesInit1=ignored\n");
   base_.init = {"ATZ", "two", "", "", ""};
   const DirectoryEntry h = Load("H");
   EXPECT_EQ(h.modem.init, (std::array<std::string, 5>{"AT&F", "", "", "", "ATX4"}));
@@ -195,7 +203,7 @@ TEST_F(EntryStorage, SavingWritesEveryKeyAsTheEntryHasIt) {
   EXPECT_EQ(Stored("Hayes", str::KeyFunctionKey), std::nullopt);
   EXPECT_EQ(Stored(Defaut(), str::KeyRaccroche), std::nullopt);
 
-  const DirectoryEntry back = LoadDirectoryEntry("Hayes", ModemSettings{});
+  const DirectoryEntry back = LoadDirectoryEntry("Hayes", ModemSettings{}).value();
   EXPECT_EQ(back.port, e.port);
   EXPECT_EQ(back.mode, e.mode);
   EXPECT_EQ(back.macro_level, 3);

@@ -27,7 +27,7 @@ struct DialogCase {
 TEST_F(DialogsTest, EveryTemplateHasItsCaptionSizeAndFont) {
   const std::vector<DialogCase> cases = {
       {dlg::About, "A propos de Corvil", 218, 121, 8},
-      {dlg::Directory, "Annuaire", 271, 191, 8},
+      {dlg::Directory, "Annuaire", 271, 206, 8},
       {dlg::Parameter, "Corvil", 149, 57, 8},
       {dlg::RecordPages, "Enregistrement page \xE0 page", 341, 136, 6},
       {dlg::Fonts, "Polices", 173, 155, 8},
@@ -176,6 +176,7 @@ TEST_F(DialogsTest, ControlsHaveTheirKindTextAndState) {
       {dlg::Directory, 105, Kind::Edit, std::nullopt},
       {dlg::Directory, 107, Kind::Label, "N&um\xE9ro \xE0 appeler :"},
       {dlg::Directory, 110, Kind::ComboBox, std::nullopt, st::ComboDropList},
+      {dlg::Directory, 103, Kind::ComboBox, std::nullopt, st::ComboDropDown},  // takes a target
       {dlg::Directory, 112, Kind::PushButton, "Param\xE8tres du m&odem ..."},
       {dlg::Directory, 200, Kind::PushButton, "Param\xE8tres d'envoi des fichiers &texte ..."},
       {dlg::Directory, 102, Kind::CheckBox, "&Appeler", 0, st::Checked},
