@@ -10,6 +10,7 @@
 #include <QApplication>
 
 #include "comm/dialog_port_controls.h"
+#include "comm/directory_dialog.h"
 #include "comm/port_table.h"
 #include "shell/platform/automation_hooks.h"
 #include "shell/platform/clock.h"
@@ -30,6 +31,33 @@ QApplication* DialogFixture::app_ = nullptr;
 platform::MessageQueue* DialogFixture::queue_ = nullptr;
 
 std::string Ansi(const std::string& utf8) { return charset::Utf8ToCp1252(utf8); }
+
+std::string Selected(Hwnd dialog, int id) {
+  return platform::ListGetText(dialog, id, platform::ListGetCurSel(dialog, id));
+}
+
+std::vector<std::string> Items(Hwnd dialog, int id) {
+  std::vector<std::string> items;
+  for (int i = 0; i < platform::ListGetCount(dialog, id); ++i)
+    items.push_back(platform::ListGetText(dialog, id, i));
+  return items;
+}
+
+void PostPress(Hwnd dialog, int id) {
+  platform::PostMessage(dialog, platform::wm::Command, static_cast<uint16_t>(id),
+                        platform::MakeLong(dialog, platform::notify::Clicked));
+}
+
+Script::Step Closed(int template_id) {
+  return [template_id] { return platform::automation::FindDialog(template_id) == 0; };
+}
+
+Script::Step Do(std::function<void()> f) {
+  return [f] {
+    f();
+    return true;
+  };
+}
 
 void RigPortHost::ShowError(int id, PortControls* dialog) {
   errors.push_back({id, OwnerOf(dialog) != 0});
@@ -118,19 +146,30 @@ void Script::Start() {
   q->SetTimer(helper_, 1, 5);
 }
 
+// One step per tick, so that a dialog a step ends has left its loop before
+// the next step acts.
 void Script::Tick() {
-  if (done() || !failure_.empty()) return;
+  if (running_) return;
   if (platform::MonotonicMs() > deadline_) {
-    failure_ = "timed out at: " + steps_[next_].first;
-    for (int id : {dlg::ModemCommands, dlg::Minitel1bDialing, dlg::Directory})
-      if (const Hwnd h = platform::automation::FindDialog(id)) platform::EndDialog(h, cmd::Cancel);
+    if (!finished() && failure_.empty()) failure_ = "timed out at: " + steps_[next_].first;
+    bool open = false;
+    for (int id : {dlg::ModemCommands, dlg::Minitel1bDialing, dlg::Directory}) {
+      if (const Hwnd h = platform::automation::FindDialog(id)) {
+        platform::EndDialog(h, cmd::Cancel);
+        open = true;
+      }
+    }
+    if (finished() && open && failure_.empty()) failure_ = "a dialog was left open";
+    if (!open) platform::MessageQueue::Current()->KillTimer(helper_, 1);
     return;
   }
-  while (!done() && steps_[next_].second()) {
+  if (finished()) return;
+  running_ = true;
+  if (steps_[next_].second()) {
     ++next_;
     deadline_ = platform::MonotonicMs() + static_cast<uint64_t>(bound_ms_);
   }
-  if (done()) platform::MessageQueue::Current()->KillTimer(helper_, 1);
+  running_ = false;
 }
 
 void DialogFixture::SetUpTestSuite() {
@@ -167,6 +206,25 @@ void DialogFixture::TearDown() {
 
 void DialogFixture::MapPort(int number, const std::string& target) {
   ASSERT_TRUE(profile::WriteText("Ports", "COM" + std::to_string(number), target, "CORVIL.INI"));
+}
+
+void ServersFixture::SetUp() {
+  DialogFixture::SetUp();
+  ASSERT_TRUE(pty1_.ok() && pty2_.ok());
+  PutIni("[D\xE9" "faut]\nPort=COM1:1200,E,7,1\n"
+         "[T\xE9l\xE9tel]\nPort=COM1:1200,e,7,1\nModemType=502\nPhoneNumber=3615\nModeScreen=140\n"
+         "MacroLevel=2\nExecMacro=3\nCallServer=1\n"
+         "[BBS]\nPort=COM2:9600,n,8,1\nModemType=501\nModeScreen=143\n"
+         "[Sans port]\nPhoneNumber=999\n"
+         "[Ports]\nCOM1=" + pty1_.device() + "\nCOM2=" + pty2_.device() + "\n");
+  ASSERT_TRUE(host_->port.OpenPort(true));
+}
+
+int ServersFixture::RunDirectory(Script& script) {
+  script.Start();
+  const int result = RunDirectoryDialog(*host_);
+  EXPECT_TRUE(script.done()) << script.failure();
+  return result;
 }
 
 }  // namespace corvil::comm::testing

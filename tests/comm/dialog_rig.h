@@ -112,7 +112,8 @@ class Listener {
 };
 
 // Steps run one at a time from whatever message loop runs (the modal loop
-// of a dialog), each until it returns true. When the bound passes, every
+// of a dialog), each until it returns true. When a step waits longer than
+// the bound, or dialogs stay open that long after the last step, every
 // dialog still open is cancelled and the script says where it stopped.
 class Script {
  public:
@@ -123,14 +124,16 @@ class Script {
   // A step that waits for dialog `template_id` and keeps its handle.
   Script& WaitFor(int template_id, platform::Hwnd* dialog);
   void Start();
-  bool done() const { return next_ == steps_.size(); }
+  bool done() const { return next_ == steps_.size() && failure_.empty(); }
   const std::string& failure() const { return failure_; }
 
  private:
   void Tick();
+  bool finished() const { return next_ == steps_.size(); }
 
   std::vector<std::pair<std::string, Step>> steps_;
   size_t next_ = 0;
+  bool running_ = false;  // a step that runs a loop must not be run again from it
   platform::Hwnd helper_ = 0;
   uint64_t deadline_ = 0;
   int bound_ms_;
@@ -154,7 +157,30 @@ class DialogFixture : public DirectoryFixture {
   platform::Hwnd main_ = 0;
 };
 
+// A few servers in CORVIL.INI, COM1 and COM2 on pseudo-terminals, and the
+// port open on COM1 for the default entry.
+class ServersFixture : public DialogFixture {
+ protected:
+  void SetUp() override;
+  // The directory dialog with `script` acting in it; its result.
+  int RunDirectory(Script& script);
+
+  Pty pty1_, pty2_;
+  platform::Hwnd dir_ = 0;
+};
+
 // Dialog texts are Windows-1252; tests write UTF-8.
 std::string Ansi(const std::string& utf8);
+
+// The selected item of a list or combo box, and all its items.
+std::string Selected(platform::Hwnd dialog, int id);
+std::vector<std::string> Items(platform::Hwnd dialog, int id);
+// A step that acts once.
+Script::Step Do(std::function<void()> f);
+// A click on a button that opens a modal dialog, posted: the dialog then
+// runs in the loop that serves the script rather than inside a step.
+void PostPress(platform::Hwnd dialog, int id);
+// A step that waits for dialog `template_id` to be gone.
+Script::Step Closed(int template_id);
 
 }  // namespace corvil::comm::testing

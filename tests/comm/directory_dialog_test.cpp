@@ -21,48 +21,15 @@ namespace auto_ = platform::automation;
 namespace d = ctl::directory;
 using platform::Hwnd;
 using testing::Ansi;
+using testing::Do;
+using testing::Items;
 using testing::Script;
+using testing::Selected;
 
-class DirectoryDialogTest : public testing::DialogFixture {
+class DirectoryDialogTest : public testing::ServersFixture {
  protected:
-  void SetUp() override {
-    DialogFixture::SetUp();
-    ASSERT_TRUE(pty1_.ok() && pty2_.ok());
-    PutIni("[D\xE9" "faut]\nPort=COM1:1200,E,7,1\n"
-           "[T\xE9l\xE9tel]\nPort=COM1:1200,e,7,1\nModemType=502\nPhoneNumber=3615\nModeScreen=140\n"
-           "MacroLevel=2\nExecMacro=3\nCallServer=1\n"
-           "[BBS]\nPort=COM2:9600,n,8,1\nModemType=501\nModeScreen=143\n"
-           "[Sans port]\nPhoneNumber=999\n"
-           "[Ports]\nCOM1=" + pty1_.device() + "\nCOM2=" + pty2_.device() + "\n");
-    ASSERT_TRUE(host_->port.OpenPort(true));
-  }
-
-  // Runs the directory dialog with `script` acting in it.
-  int Run(Script& script) {
-    script.Start();
-    const int result = RunDirectoryDialog(*host_);
-    EXPECT_TRUE(script.done()) << script.failure();
-    return result;
-  }
-  static std::string Selected(Hwnd h, int id) {
-    return platform::ListGetText(h, id, platform::ListGetCurSel(h, id));
-  }
-  static std::vector<std::string> Items(Hwnd h, int id) {
-    std::vector<std::string> items;
-    for (int i = 0; i < platform::ListGetCount(h, id); ++i) items.push_back(platform::ListGetText(h, id, i));
-    return items;
-  }
+  int Run(Script& script) { return RunDirectory(script); }
   static bool Shown(Hwnd h, int id) { return platform::IsDlgItemVisible(h, id); }
-  // Acts and answers true: a step that cannot wait.
-  static Script::Step Do(std::function<void()> f) {
-    return [f] {
-      f();
-      return true;
-    };
-  }
-
-  testing::Pty pty1_, pty2_;
-  Hwnd dir_ = 0;
 };
 
 TEST_F(DirectoryDialogTest, OpensOnTheCurrentEntryWithTheCallBoxCleared) {
