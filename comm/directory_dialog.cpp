@@ -63,6 +63,7 @@ class DirectoryDialog {
   void End(int result);
   void Error(int message);
 
+  std::string ShownName();
   int SelectedType();
   int SelectedMode();
   std::vector<std::string> Entries();
@@ -204,6 +205,16 @@ std::vector<std::string> DirectoryDialog::Entries() {
   const int n = platform::ListGetCount(hwnd_, d::Entries);
   for (int i = 0; i < n; ++i) names.push_back(platform::ListGetText(hwnd_, d::Entries, i));
   return names;
+}
+
+// The name field holds at most 39 characters; a longer name of the file
+// shown there cut is still that entry's name.
+std::string DirectoryDialog::ShownName() {
+  const std::string field = platform::GetDlgItemText(hwnd_, d::Name);
+  const int item = platform::ListGetCurSel(hwnd_, d::Entries);
+  if (item < 0 || field.size() != kEntryNameMax) return field;
+  const std::string full = platform::ListGetText(hwnd_, d::Entries, item);
+  return full.size() > field.size() && full.compare(0, field.size(), field) == 0 ? full : field;
 }
 
 int DirectoryDialog::SelectedType() {
@@ -368,7 +379,7 @@ DirectoryEntry DirectoryDialog::EntryFromControls() {
 
 void DirectoryDialog::Save() {
   if (!ResolvePort()) return;
-  const std::string name = platform::GetDlgItemText(hwnd_, d::Name);
+  const std::string name = ShownName();
   switch (SaveDirectoryEntry(name, settings::DefaultSection(), EntryFromControls())) {
     case SaveResult::Saved: return;
     case SaveResult::BadName: Error(str::EntryNameRefused); return;
@@ -377,7 +388,7 @@ void DirectoryDialog::Save() {
 }
 
 void DirectoryDialog::Delete() {
-  const std::string name = platform::GetDlgItemText(hwnd_, d::Name);
+  const std::string name = ShownName();
   const int item = platform::ListGetCurSel(hwnd_, d::Entries);
   if (item < 0 || settings::SameName(name, settings::DefaultSection())) return;
   // The entry named is deleted, not the one shown after it.
@@ -394,7 +405,7 @@ void DirectoryDialog::Delete() {
 }
 
 void DirectoryDialog::Ok() {
-  const std::string name = platform::GetDlgItemText(hwnd_, d::Name);
+  const std::string name = ShownName();
   if (Trimmed(name).empty()) {
     Error(str::EntryNameRefused);
     return;

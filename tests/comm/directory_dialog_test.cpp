@@ -279,9 +279,16 @@ TEST_F(DirectoryDialogTest, ManySectionsAndBadModemTypesNeitherHangNorCrash) {
   std::string ini = GetIni();
   for (int i = 0; i < 1000; ++i) ini += "[S" + std::to_string(i) + "]\nPort=COM1:1200,e,7,1\n";
   ini += "[Vieux]\nPort=COM1:1200,e,7,1\nModemType=118\n[Abc]\nPort=COM1:1200,e,7,1\nModemType=abc\n";
+  const std::string long_name(300, 'L');
+  ini += "[" + long_name + "]\nPort=COM2:9600,n,8,1\n";
   PutIni(ini);
   Script s;
   s.WaitFor(dlg::Directory, &dir_).Then("select", Do([&] {
+    EXPECT_EQ(platform::ListGetCount(dir_, d::Entries), 1007);
+    ASSERT_TRUE(auto_::Select(dir_, d::Entries, long_name));
+    EXPECT_EQ(platform::GetDlgItemText(dir_, d::Name), std::string(kEntryNameMax, 'L'));
+    EXPECT_EQ(Selected(dir_, d::Speed), "9600");
+    ASSERT_TRUE(auto_::Press(dir_, d::Delete));  // the entry of the file, not a cut name
     EXPECT_EQ(platform::ListGetCount(dir_, d::Entries), 1006);
     ASSERT_TRUE(auto_::Select(dir_, d::Entries, "Vieux"));
     EXPECT_EQ(Selected(dir_, d::ModemType), "Compatible Hayes");
@@ -293,6 +300,8 @@ TEST_F(DirectoryDialogTest, ManySectionsAndBadModemTypesNeitherHangNorCrash) {
   EXPECT_EQ(Run(s), 0);
   EXPECT_EQ(Stored("Vieux", str::KeyModemType), "504");
   EXPECT_EQ(Stored("Abc", str::KeyModemType), "502");
+  EXPECT_EQ(FindEntryExact(ListEntries(), long_name), -1);
+  EXPECT_EQ(ListEntries().size(), 1006u);
 }
 
 }  // namespace
