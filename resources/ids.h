@@ -109,6 +109,7 @@ constexpr int Help = 1038;  // the "Aide" button of every dialog
 // Strings of the string table that the programs look up by number. Settings
 // key names are strings too: the key is named by its text at each use.
 namespace str {
+constexpr int TerminalVideotex = 101;  // the caption of modes 140 and 141
 constexpr int KeyFontSize = 106;
 constexpr int KeyModemType = 116;
 constexpr int KeyHayesInit1 = 117;  // HayesInit1 ... HayesInit5 are 117 ... 121
@@ -214,5 +215,15 @@ constexpr int KeyKermitReceivePadcount = 817;
 constexpr int KeyKermitReceivePadchar = 818;
 constexpr int KeyKermitReceiveChecksum = 819;
 }  // namespace str
+
+// Icons and bitmaps of the library.
+namespace icon {
+constexpr int Program = 241;
+}  // namespace icon
+namespace bitmap {
+constexpr const char* SplashSmall = "SABREL1";   // 300 x 220
+constexpr const char* SplashMedium = "SABREL2";  // 450 x 325
+constexpr const char* SplashLarge = "SABREL3";   // 620 x 448
+}  // namespace bitmap
 
 }  // namespace corvil
