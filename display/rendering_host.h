@@ -1,16 +1,23 @@
-// The redraw part of the terminal host, forwarded to a renderer. The main
-// window's host and corvil-render derive from it and add the rest (input,
-// the line, commands, the window side of a mode change).
+// The redraw part of the terminal host, forwarded to a renderer, on top of
+// any host: the main window's host and corvil-render's stream host take it
+// as their base and add the rest (input, the line, commands, the window side
+// of a mode change).
 #pragma once
+
+#include <utility>
 
 #include "display/renderer.h"
 #include "terminal/host.h"
 
 namespace corvil::display {
 
-class RenderingHost : public terminal::Host {
+template <typename Base = terminal::Host>
+class RenderingHost : public Base {
  public:
-  // No renderer yet: the requests are dropped.
+  template <typename... Args>
+  explicit RenderingHost(Args&&... args) : Base(std::forward<Args>(args)...) {}
+
+  // Without a renderer the requests are dropped.
   void UseRenderer(Renderer* renderer) { renderer_ = renderer; }
   Renderer* renderer() const { return renderer_; }
 
