@@ -72,14 +72,19 @@ TerminalFont MakeTerminalFont(const FontRequest& request) {
     t.substituted = obtained.compare(asked, Qt::CaseInsensitive) != 0;
   }
 
-  const QFontMetricsF mf(font);
   const QFontMetrics m(font);
-  const qreal advance = mf.horizontalAdvance(QChar('0'));
+  const qreal advance = QFontMetricsF(font).horizontalAdvance(QChar('0'));
   t.cell.width = std::max(1, static_cast<int>(std::lround(advance)));
   t.cell.height = std::max(1, m.height());
   t.ascent = m.ascent();
-  // Lock every advance to the cell width.
-  font.setLetterSpacing(QFont::AbsoluteSpacing, t.cell.width - advance);
+  // Glyphs are narrowed or widened to the whole cell width, so that box
+  // drawing joins without spilling into the next cell, and every advance is
+  // locked to the cell width.
+  if (advance > 0) {
+    font.setStretch(std::clamp(static_cast<int>(std::lround(100 * t.cell.width / advance)), 50, 200));
+    font.setLetterSpacing(QFont::AbsoluteSpacing,
+                          t.cell.width - QFontMetricsF(font).horizontalAdvance(QChar('0')));
+  }
   t.font = font;
   t.family = QFontInfo(font).family().toStdString();
   return t;
