@@ -16,9 +16,12 @@ class PageReader {
   virtual int mode() const = 0;
   virtual int columns() const = 0;
 
-  // Cells of the visible page (0 <= row < 25, 0 <= col < columns()).
-  virtual uint8_t Char(int row, int col) const = 0;
-  virtual uint32_t Attr(int row, int col) const = 0;
+  // A row of the visible page (0 <= row < 25): columns() characters and
+  // attribute words, read through pointers in the loops that walk a row.
+  virtual const uint8_t* CharRow(int row) const = 0;
+  virtual const uint32_t* AttrRow(int row) const = 0;
+  uint8_t Char(int row, int col) const { return CharRow(row)[col]; }
+  uint32_t Attr(int row, int col) const { return AttrRow(row)[col]; }
 
   virtual int cursor_row() const = 0;
   virtual int cursor_column() const = 0;

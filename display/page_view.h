@@ -12,8 +12,12 @@ class PageView : public PageReader {
 
   int mode() const override { return page_.mode(); }
   int columns() const override { return page_.columns(); }
-  uint8_t Char(int row, int col) const override { return page_.Char(row, col); }
-  uint32_t Attr(int row, int col) const override { return page_.Attr(row, col); }
+  const uint8_t* CharRow(int row) const override {
+    return page_.buffer().chars + row * terminal::Page::kStorageColumns;
+  }
+  const uint32_t* AttrRow(int row) const override {
+    return page_.buffer().attrs + row * terminal::Page::kStorageColumns;
+  }
   int cursor_row() const override { return page_.cursor().row; }
   int cursor_column() const override { return page_.cursor().column; }
   bool cursor_visible() const override { return page_.modes().cursor_visible; }

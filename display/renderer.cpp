@@ -13,13 +13,23 @@ namespace attr = terminal::attr;
 Renderer::Renderer(const PageReader& page, const glyphs::GlyphFont& glyphs, Surface& surface)
     : page_(page), glyphs_(glyphs), surface_(surface) {}
 
-void Renderer::SetVideotexSize(int font_size) { videotex_size_ = glyphs::ClampFontSize(font_size); }
+void Renderer::SetVideotexSize(int font_size) {
+  videotex_size_ = glyphs::ClampFontSize(font_size);
+  cell_mode_ = 0;
+}
 
-void Renderer::SetTerminalFont(const TerminalFont& font) { terminal_font_ = font; }
+void Renderer::SetTerminalFont(const TerminalFont& font) {
+  terminal_font_ = font;
+  cell_mode_ = 0;
+}
 
 glyphs::CellSize Renderer::cell() const {
-  return page_.mode() == mode::Videotex40 ? glyphs::VideotexCell(videotex_size_)
-                                          : terminal_font_.cell;
+  const int mode = page_.mode();
+  if (mode != cell_mode_) {
+    cell_mode_ = mode;
+    cell_ = mode == mode::Videotex40 ? glyphs::VideotexCell(videotex_size_) : terminal_font_.cell;
+  }
+  return cell_;
 }
 
 void Renderer::FitSurface() {
@@ -56,6 +66,7 @@ void Renderer::Repaint(const QRect& pixels) {
   const QRect r = pixels & surface_.rect();
   if (r.isEmpty()) return;
   const glyphs::CellSize cs = cell();
+  const int first_col = r.x() / cs.width;
   const int last_col = std::min(page_.columns(), (r.x() + r.width() + cs.width - 1) / cs.width);
   const int first_row = r.y() / cs.height;
   const int end_row = std::min(kPageRows, (r.y() + r.height() + cs.height - 1) / cs.height);
@@ -68,9 +79,9 @@ void Renderer::Repaint(const QRect& pixels) {
   const bool videotex = page_.mode() == mode::Videotex40;
   for (int row = first_row; row < end_row; ++row) {
     if (videotex)
-      PaintRowVideotex(row, last_col);
+      PaintRowVideotex(row, first_col, last_col);
     else
-      PaintRowText(row, last_col);
+      PaintRowText(row, first_col, last_col);
   }
   if (highlighted_) surface_.Invert(highlight_);
   PlaceCaret();
@@ -84,10 +95,16 @@ void Renderer::RedrawRect(int top, int left, int bottom, int right) {
                 (bottom - top + 1) * cs.height));
 }
 
+// The repaint covers every pixel of the page; only what lies outside it is
+// erased.
 void Renderer::RedrawAll() {
   if (minimised_ || splash_.shown()) return;
-  surface_.Fill(surface_.rect(), palette_.Black());
-  Repaint(surface_.rect());
+  const QRect all = surface_.rect(), page(QPoint(0, 0), page_size());
+  if (!page.contains(all)) {
+    surface_.Fill(QRect(page.right() + 1, 0, all.width() - page.width(), all.height()), palette_.Black());
+    surface_.Fill(QRect(0, page.bottom() + 1, all.width(), all.height() - page.height()), palette_.Black());
+  }
+  Repaint(all);
 }
 
 // Scrolling moves pixels and fills the uncovered strip in colour 0; the
@@ -100,7 +117,6 @@ void Renderer::ScrollUp(int top, int n) {
   const int ch = cell().height, width = surface_.size().width();
   surface_.Move(QRect(0, (top + n) * ch, width, (kPageRows - top - n) * ch), QPoint(0, -n * ch));
   surface_.Fill(QRect(0, (kPageRows - n) * ch, width, n * ch), palette_.Black());
-  PlaceCaret();
 }
 
 void Renderer::ScrollDown(int top, int n) {
@@ -111,7 +127,6 @@ void Renderer::ScrollDown(int top, int n) {
   const int ch = cell().height, width = surface_.size().width();
   surface_.Move(QRect(0, top * ch, width, (kPageRows - top - n) * ch), QPoint(0, n * ch));
   surface_.Fill(QRect(0, top * ch, width, n * ch), palette_.Black());
-  PlaceCaret();
 }
 
 void Renderer::InsertCells(int row, int col, int n) {
@@ -123,7 +138,6 @@ void Renderer::InsertCells(int row, int col, int n) {
   surface_.Move(QRect(col * cs.width, row * cs.height, width - col * cs.width, cs.height),
                 QPoint(n * cs.width, 0));
   surface_.Fill(QRect(col * cs.width, row * cs.height, n * cs.width, cs.height), palette_.Black());
-  PlaceCaret();
 }
 
 void Renderer::DeleteCells(int row, int col, int n) {
@@ -137,7 +151,6 @@ void Renderer::DeleteCells(int row, int col, int n) {
   surface_.Move(QRect(from, row * cs.height, width - from, cs.height), QPoint(-n * cs.width, 0));
   surface_.Fill(QRect((columns - n) * cs.width, row * cs.height, n * cs.width, cs.height),
                 palette_.Black());
-  PlaceCaret();
 }
 
 void Renderer::FocusGained() {

@@ -71,6 +71,8 @@ class Renderer {
   void InsertCells(int row, int col, int n);
   void DeleteCells(int row, int col, int n);
   void GlyphDefined(int set, int code);
+  // The page reports every move of the cursor; drawing leaves the caret as
+  // it is (the window draws it over the surface).
   void CaretMoved() { PlaceCaret(); }
 
   // ---- Window state -------------------------------------------------------
@@ -108,13 +110,13 @@ class Renderer {
   };
   Colours CellColours(uint32_t word) const;
   void PlaceCaret();
-  void PaintRowVideotex(int row, int last_col);
-  void PaintRowText(int row, int last_col);
+  // The cells of `row` up to `last_col` (excluded) whose runs reach
+  // `first_col` or beyond.
+  void PaintRowVideotex(int row, int first_col, int last_col);
+  void PaintRowText(int row, int first_col, int last_col);
   // One cell of mode 140 by itself (DrawCell, the redraw after DefineGlyph).
   void DrawOneCell(int row, int col);
-  // Glyphs of mode 140: `count` cells of `row` from `col` that show the
-  // glyphs of `codes` (one per glyph cell), all with attribute word `word`.
-  void DrawVideotexGlyph(int row, int col, uint8_t code, uint32_t word);
+  void DrawVideotexGlyph(int row, int col, uint8_t code, uint32_t word, bool filled);
   void DrawTextCells(int row, int col, int count, uint32_t word);
   void Underline(int row, int x0, int x1, QRgb colour);
   bool TaggedPhoto(uint32_t word) const;
@@ -125,6 +127,9 @@ class Renderer {
   Palette palette_;
   int videotex_size_ = 1;
   TerminalFont terminal_font_;
+  // The cell of the mode last asked for: cell() is read for every cell.
+  mutable int cell_mode_ = 0;
+  mutable glyphs::CellSize cell_{8, 10};
   bool minimised_ = false;
   bool focus_ = false;
   int border_ = 1;

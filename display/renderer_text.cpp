@@ -57,20 +57,21 @@ void Renderer::DrawTextCells(int row, int col, int count, uint32_t word) {
   if (word & attr::kUnderline) Underline(row, rect.left(), rect.right() + 1, colours.fg);
 }
 
-void Renderer::PaintRowText(int row, int last_col) {
+void Renderer::PaintRowText(int row, int first_col, int last_col) {
   const int columns = page_.columns();
+  const uint32_t* attrs = page_.AttrRow(row);
   int c = 0;
   while (c < last_col) {
-    const uint32_t w = page_.Attr(row, c);
+    const uint32_t w = attrs[c];
     if (TaggedPhoto(w)) {
       const uint32_t tag = w & (attr::kPhoto | attr::kPhotoNumberMask);
       do ++c;
-      while (c < columns && (page_.Attr(row, c) & (attr::kPhoto | attr::kPhotoNumberMask)) == tag);
+      while (c < columns && (attrs[c] & (attr::kPhoto | attr::kPhotoNumberMask)) == tag);
       continue;
     }
     int k = c + 1;
-    while (k < columns && page_.Attr(row, k) == w) ++k;
-    DrawTextCells(row, c, k - c, w);
+    while (k < columns && attrs[k] == w) ++k;
+    if (k > first_col) DrawTextCells(row, c, k - c, w);
     c = k;
   }
 }
@@ -80,7 +81,6 @@ void Renderer::DrawText(int row, int col, int count) {
   if (row < 0 || row >= kPageRows || col < 0 || col >= page_.columns() || count <= 0) return;
   if (page_.mode() == mode::Videotex40) {
     for (int k = col; k < std::min(col + count, page_.columns()); ++k) DrawOneCell(row, k);
-    PlaceCaret();
     return;
   }
   const uint32_t w = page_.Attr(row, col);
@@ -88,7 +88,6 @@ void Renderer::DrawText(int row, int col, int count) {
   // glyph lends to the run's first cell is not cut off.
   if (page_.mode() != mode::Bbs && col > 0 && page_.Attr(row, col - 1) == w) --col, ++count;
   DrawTextCells(row, col, count, w);
-  PlaceCaret();
 }
 
 }  // namespace corvil::display

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QSize>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "display/glyph_bitmap.h"
@@ -39,6 +40,9 @@ class Surface {
   // shows its lower half when drawn from its row `height / 2`.
   void PutGlyph(const glyphs::GlyphBitmap& glyph, QPoint at, int first_row, const QRect& clip,
                 QRgb fg, QRgb bg);
+  // The same, lit pixels only: the background is left as it is.
+  void PutGlyphLit(const glyphs::GlyphBitmap& glyph, QPoint at, int first_row, const QRect& clip,
+                   QRgb fg);
   // Rows first_row .. first_row + row_count - 1 of an 8 x 10 monochrome
   // glyph (one byte a row, most significant bit leftmost) stretched over
   // `dest`, pixel-exact: each destination pixel takes the glyph pixel it
@@ -47,16 +51,44 @@ class Surface {
                     QRgb fg, QRgb bg);
   QRgb Pixel(int x, int y) const { return image_.pixel(x, y); }
 
-  void AddDamage(const QRect& r) { damage_ |= r & image_.rect(); }
+  void AddDamage(const QRect& r) { AddDamage(Clip(r)); }
   // The bounding rectangle changed since the last call, then none.
   QRect TakeDamage();
-  QRect damage() const { return damage_; }
+  QRect damage() const;
 
  private:
-  QRgb* Line(int y) { return reinterpret_cast<QRgb*>(image_.scanLine(y)); }
+  // The pixels, taken once per operation: QImage::scanLine checks for
+  // sharing on every call.
+  struct Pixels {
+    uchar* bits;
+    qsizetype stride;
+    QRgb* Line(int y) const { return reinterpret_cast<QRgb*>(bits + y * stride); }
+  };
+  Pixels Lines() { return {image_.bits(), image_.bytesPerLine()}; }
+
+  // Rectangles as edges, end exclusive: the drawing of every cell clips
+  // and adds damage, and the QRect operators are calls into the library.
+  struct Box {
+    int x0, y0, x1, y1;
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+    Box operator&(const Box& o) const {
+      return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+    }
+  };
+  static Box BoxOf(const QRect& r) { return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()}; }
+  Box Clip(const QRect& r) const { return BoxOf(r) & Box{0, 0, image_.width(), image_.height()}; }
+  void AddDamage(const Box& b) {
+    if (b.empty()) return;
+    if (damage_.empty()) {
+      damage_ = b;
+    } else {
+      damage_ = {std::min(damage_.x0, b.x0), std::min(damage_.y0, b.y0), std::max(damage_.x1, b.x1),
+                 std::max(damage_.y1, b.y1)};
+    }
+  }
 
   QImage image_;
-  QRect damage_;
+  Box damage_{0, 0, 0, 0};
 };
 
 }  // namespace corvil::display

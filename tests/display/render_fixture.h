@@ -26,8 +26,8 @@ class FakePage : public PageReader {
 
   int mode() const override { return mode_; }
   int columns() const override { return mode_ == mode::Videotex40 ? 40 : 80; }
-  uint8_t Char(int row, int col) const override { return chars_[row][col]; }
-  uint32_t Attr(int row, int col) const override { return attrs_[row][col]; }
+  const uint8_t* CharRow(int row) const override { return chars_[row]; }
+  const uint32_t* AttrRow(int row) const override { return attrs_[row].data(); }
   int cursor_row() const override { return cursor_row_; }
   int cursor_column() const override { return cursor_col_; }
   bool cursor_visible() const override { return cursor_visible_; }
