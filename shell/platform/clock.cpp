@@ -1,0 +1,15 @@
+#include "shell/platform/clock.h"
+
+#include <time.h>
+
+namespace corvil::platform {
+
+uint64_t MonotonicMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+}
+
+uint32_t TickCount() { return static_cast<uint32_t>(MonotonicMs()); }
+
+}  // namespace corvil::platform

@@ -1,0 +1,104 @@
+// The serial driver: one open line, a device (serial port or pseudo-terminal)
+// or a TCP connection, read and written without ever waiting. Received bytes
+// gather in an input queue; written bytes that the device cannot take yet
+// wait in an output queue and leave at the next call. A line that goes away
+// reports comm_error::Io in one status call, keeps what it had received for
+// reading, and is never read again.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <sys/types.h>
+#include <string>
+#include <vector>
+
+#include "shell/platform/line_settings.h"
+
+namespace corvil::platform {
+
+class SerialPort {
+ public:
+  virtual ~SerialPort();
+  SerialPort(const SerialPort&) = delete;
+  SerialPort& operator=(const SerialPort&) = delete;
+
+  // False when the device refuses the settings; the old ones then stay.
+  virtual bool Configure(const LineSettings& settings) = 0;
+  const LineSettings& settings() const { return settings_; }
+
+  uint32_t BytesWaiting();
+  // Up to `max` received bytes; the count taken (0 when none).
+  int Read(uint8_t* buffer, int max);
+  // Queues the bytes for sending: the count taken, -1 once the line is gone.
+  int Write(const uint8_t* bytes, int n);
+  // Reports and clears the line errors; gives both queue counts.
+  CommStatus Status();
+  void FlushInput();
+  void FlushOutput();
+
+  // Signalling: no-ops that succeed where the line has no such signal.
+  virtual bool SetBreak(bool on) = 0;
+  virtual bool SetDtr(bool on) = 0;
+  virtual bool CarrierPresent() = 0;
+  // The original reset only printer devices; a line has nothing to reset.
+  bool ResetDevice() { return !lost_; }
+
+  // The descriptor to watch for received data; -1 once the line is gone.
+  int notify_fd() const { return lost_ ? -1 : fd_; }
+  bool lost() const { return lost_; }
+  // True when the driver itself strips the eighth bit (7 data bits on a
+  // device that ignores the setting, or on a connection).
+  bool masks_to_7_bits() const { return mask7_; }
+
+ protected:
+  explicit SerialPort(int fd);
+  // Turns bytes read from the descriptor into received data; may queue answers.
+  virtual void Received(const uint8_t* raw, size_t n, std::vector<uint8_t>& data);
+  // Turns data to send into the bytes to write.
+  virtual void Outgoing(const uint8_t* bytes, size_t n, std::vector<uint8_t>& raw);
+  virtual ssize_t WriteRaw(const uint8_t* bytes, size_t n);
+  virtual uint32_t KernelOutQueue() = 0;
+  virtual uint16_t TakeLineErrors() { return 0; }
+  virtual void DiscardKernelQueue(bool input) = 0;
+  void QueueRaw(const std::vector<uint8_t>& raw);
+  void Pump();
+
+  int fd_;
+  bool mask7_ = false;
+  LineSettings settings_;
+
+ private:
+  void Lose();
+  void Send();
+
+  std::vector<uint8_t> in_;
+  size_t inStart_ = 0;
+  std::vector<uint8_t> out_;
+  size_t outStart_ = 0;
+  bool lost_ = false;
+  bool lossReported_ = false;
+};
+
+enum class PortError {
+  None,
+  NotConfigured,  // no such COMn
+  NotFound,       // the device does not exist
+  AccessDenied,
+  NotATerminal,   // the path is not a serial device or pseudo-terminal
+  BadAddress,     // tcp:/telnet: text that does not parse or resolve
+  ConnectFailed,
+};
+
+struct PortOpen {
+  std::unique_ptr<SerialPort> port;
+  PortError error = PortError::None;
+  std::string target;  // what the name stood for
+};
+
+// Opens "COMn" or "COMn:" through the port table, or a target text directly
+// (a device path, tcp:HOST:PORT or telnet:HOST:PORT).
+PortOpen OpenSerialPort(const std::string& name);
+PortOpen OpenPortTarget(const std::string& target);
+
+}  // namespace corvil::platform

@@ -1,0 +1,102 @@
+// corvil-demo-service: a Videotex service of our own on a local TCP port, so
+// that Corvil has something to show on a machine without a modem or network.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "tools/demo-service/pages.h"
+#include "tools/demo-service/server.h"
+
+namespace {
+
+constexpr char kUsage[] =
+    "usage: corvil-demo-service [--port N] [--bind ADDR] [--once] [--idle SECONDS]\n"
+    "       corvil-demo-service --pages-out DIR\n"
+    "\n"
+    "  --port N        TCP port to listen on (default 36150; 0 picks a free one)\n"
+    "  --bind ADDR     address to listen on (default 127.0.0.1)\n"
+    "  --once          serve one visit, then exit\n"
+    "  --idle SECONDS  end a visit after so long without a key (default 1800)\n"
+    "  --pages-out DIR write every page to DIR/NAME.vdt and exit\n";
+
+bool ParseNumber(const char* text, long min, long max, long& out) {
+  char* end = nullptr;
+  errno = 0;
+  const long v = std::strtol(text, &end, 10);
+  if (errno != 0 || end == text || *end != '\0' || v < min || v > max) return false;
+  out = v;
+  return true;
+}
+
+// Writes the pages as a terminal would receive them on a first visit.
+int WritePages(const std::filesystem::path& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) {
+    std::fprintf(stderr, "corvil-demo-service: cannot create %s: %s\n", dir.c_str(),
+                 ec.message().c_str());
+    return 1;
+  }
+  int status = 0;
+  const corvil::demo::PageContext context;
+  for (const corvil::demo::Page& page : corvil::demo::PageTable()) {
+    const corvil::demo::Vdt v = page.build(context);
+    for (const std::string& e : v.errors())
+      std::fprintf(stderr, "corvil-demo-service: page %.*s: %s\n",
+                   static_cast<int>(page.name.size()), page.name.data(), e.c_str());
+    const std::filesystem::path file = dir / (std::string(page.name) + ".vdt");
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    const std::string bytes = v.Bytes();
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+      std::fprintf(stderr, "corvil-demo-service: cannot write %s\n", file.c_str());
+      status = 1;
+    }
+  }
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  corvil::demo::ServerOptions options;
+  const char* pages_out = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    const bool has_value = i + 1 < argc;
+    long n = 0;
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (arg == "--once") {
+      options.once = true;
+    } else if (arg == "--port" && has_value) {
+      if (!ParseNumber(argv[++i], 0, 65535, n)) {
+        std::fprintf(stderr, "corvil-demo-service: bad port '%s'\n", argv[i]);
+        return 2;
+      }
+      options.port = static_cast<int>(n);
+    } else if (arg == "--idle" && has_value) {
+      if (!ParseNumber(argv[++i], 1, 86400 * 7, n)) {
+        std::fprintf(stderr, "corvil-demo-service: bad idle time '%s'\n", argv[i]);
+        return 2;
+      }
+      options.idle_limit = std::chrono::seconds(n);
+    } else if (arg == "--bind" && has_value) {
+      options.bind = argv[++i];
+    } else if (arg == "--pages-out" && has_value) {
+      pages_out = argv[++i];
+    } else {
+      std::fprintf(stderr, "corvil-demo-service: unknown or incomplete option '%s'\n%s",
+                   argv[i], kUsage);
+      return 2;
+    }
+  }
+  if (pages_out) return WritePages(pages_out);
+  return corvil::demo::RunServer(options);
+}

@@ -1,0 +1,78 @@
+// The pages of the service, as a table: a name (also the file name of
+// --pages-out), the builder, where SUITE and RETOUR lead, and what ENVOI does
+// with the page's field. A page with a menu title is listed in the sommaire,
+// numbered in table order; adding a page is adding a row.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "tools/demo-service/videotex.h"
+
+namespace corvil::demo {
+
+// What the session knows that pages may show.
+struct PageContext {
+  bool identification_answered = false;
+  std::string identification;  // the bytes between SOH and EOT
+  std::string received;        // the last text sent with ENVOI, UTF-8
+};
+
+// What ENVOI on a field leads to: another page, a message on the status
+// row, or the page's update drawn in place. The field is emptied.
+struct EnvoiReply {
+  std::string go_to = {};
+  std::string status = {};
+  bool update = false;
+};
+
+struct Page {
+  std::string_view name = {};
+  std::string_view menu_title = {};  // empty: not in the sommaire
+  Vdt (*build)(const PageContext&) = nullptr;
+  std::string_view next = {};  // SUITE; empty: the last page of its series
+  std::string_view prev = {};  // RETOUR; empty: back to the sommaire (or where GUIDE came from)
+  bool asks_identification = false;
+  bool help = false;  // GUIDE pages: RETOUR goes back to where the user was
+  EnvoiReply (*envoi)(std::string_view input, PageContext& context) = nullptr;
+  Vdt (*update)(const PageContext&) = nullptr;  // drawn over the page after ENVOI
+};
+
+namespace page {
+constexpr std::string_view kWelcome = "accueil";
+constexpr std::string_view kMenu = "sommaire";
+constexpr std::string_view kGuide = "guide-1";
+constexpr std::string_view kGoodbye = "au-revoir";
+}  // namespace page
+
+std::span<const Page> PageTable();
+const Page* FindPage(std::string_view name);
+// The page listed as choice n of the sommaire (1-based), or null.
+const Page* MenuChoice(int n);
+int MenuSize();
+
+// Builders, one file per group of pages.
+Vdt BuildWelcome(const PageContext&);
+Vdt BuildMenu(const PageContext&);
+Vdt BuildGuide1(const PageContext&);
+Vdt BuildGuide2(const PageContext&);
+Vdt BuildGoodbye(const PageContext&);
+Vdt BuildArticle1(const PageContext&);
+Vdt BuildArticle2(const PageContext&);
+Vdt BuildArticle3(const PageContext&);
+Vdt BuildMosaics(const PageContext&);
+Vdt BuildColours(const PageContext&);
+Vdt BuildSizes(const PageContext&);
+Vdt BuildAccents(const PageContext&);
+Vdt UpdateAccents(const PageContext&);
+Vdt BuildDownloaded(const PageContext&);
+Vdt BuildStatusRow(const PageContext&);
+Vdt BuildRoll(const PageContext&);
+Vdt BuildColumns80(const PageContext&);
+Vdt BuildIdentification(const PageContext&);
+
+EnvoiReply MenuEnvoi(std::string_view input, PageContext& context);
+EnvoiReply AccentsEnvoi(std::string_view input, PageContext& context);
+
+}  // namespace corvil::demo
