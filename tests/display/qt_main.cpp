@@ -4,10 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/test_environment.h"
+
 int main(int argc, char** argv) {
+  corvil::test::SetTestEnvironment();
   testing::InitGoogleTest(&argc, argv);
-  // Also when ctest lists the tests, outside the test environment.
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   return RUN_ALL_TESTS();
 }
