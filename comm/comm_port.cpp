@@ -159,7 +159,9 @@ bool CommPort::ApplyPortChoice(PortControls& dialog) {
 
   Impose(want, modem_type);
   if (!port_->Configure(want)) {
-    port_->Status();
+    // A line that went away refuses every setting; the message below tells
+    // the user, and the next OK opens it again.
+    if (port_->Status().errors & platform::comm_error::Io) loss_shown_ = true;
     port_->Configure(before);
     line_ = before;
     FillPortControls(dialog);

@@ -365,6 +365,34 @@ TEST_F(PortTest, ANewPortThatDoesNotOpenKeepsTheOldOne) {
   EXPECT_EQ(link.FarRead(2), (Bytes{'o', 'k'}));
 }
 
+TEST_F(PortTest, SettingsTheLineRefusesBringTheOldOnesBack) {
+  PtyLink& link = Link();
+  Ports({{1, link.near()}});
+  CommPort port(*host_);
+  ASSERT_TRUE(port.OpenPort(true));
+  ListControls dialog;
+  port.FillPortControls(dialog);
+  ASSERT_TRUE(dialog.Choose(d::Speed, "9600"));
+  ASSERT_TRUE(dialog.Choose(d::Format, "8 bits"));
+  // The far end goes before the line has been read: the device, hung up,
+  // refuses the new settings.
+  link.Cut();
+  EXPECT_FALSE(port.ApplyPortChoice(dialog));
+  EXPECT_EQ(Errors(), (std::vector<ShownError>{{str::CannotSetUpPort, true}}));
+  EXPECT_EQ(port.line().baud, 1200u);
+  EXPECT_EQ(port.line().dataBits, 7);
+  EXPECT_EQ(dialog.SelectedText(d::Speed), "1200");  // the port group shows them again
+  EXPECT_EQ(dialog.SelectedText(d::Format), "7 bits");
+  for (int i = 0; i < 5; ++i) port.Status();  // the loss was told with that message
+  EXPECT_EQ(Errors().size(), 1u);
+
+  ASSERT_TRUE(link.Restart());
+  ASSERT_TRUE(dialog.Choose(d::Speed, "9600"));
+  ASSERT_TRUE(port.ApplyPortChoice(dialog));
+  EXPECT_EQ(ReadTermios(link.near()).speed, 9600u);
+  EXPECT_EQ(Errors().size(), 1u);
+}
+
 TEST_F(PortTest, MovingToAnotherPort) {
   PtyLink& first = Link();
   PtyLink& second = Link();
