@@ -54,8 +54,17 @@ void PtyLink::Cut() {
   if (far_fd_ >= 0) close(far_fd_);
   far_fd_ = -1;
   if (socat_ > 0) {
+    // socat can miss a SIGTERM that comes while it is still starting.
     kill(socat_, SIGTERM);
-    waitpid(socat_, nullptr, 0);
+    const uint64_t deadline = platform::MonotonicMs() + 500;
+    while (waitpid(socat_, nullptr, WNOHANG) == 0) {
+      if (platform::MonotonicMs() >= deadline) {
+        kill(socat_, SIGKILL);
+        waitpid(socat_, nullptr, 0);
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
   }
   socat_ = -1;
 }
