@@ -106,8 +106,10 @@ bool CommPort::OpenPort(bool quiet) {
   }
   if (!port) {
     const int highest = platform::HighestPortNumber();
-    for (number = 1; number <= highest && !port; ++number) port = OpenNumber(number).port;
-    --number;
+    for (int n = 1; n <= highest && !port; ++n) {
+      port = OpenNumber(n).port;
+      number = n;
+    }
     if (!port) return fail(str::NoPortAvailable);
   }
 
