@@ -14,9 +14,15 @@ function(corvil_test name)
     CORVIL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     CORVIL_TEST_TMP="${CMAKE_BINARY_DIR}/tests/tmp")
   include(GoogleTest)
+  # An empty LABELS value would take the next word as the label: ENVIRONMENT
+  # was then set as a label and the tests ran without their environment.
+  set(labels)
+  if(T_LABELS)
+    set(labels LABELS "${T_LABELS}")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES
-      LABELS "${T_LABELS}"
+      ${labels}
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/tests/xdg;CORVIL_HOME=${CMAKE_BINARY_DIR}/tests/home")
 endfunction()
