@@ -150,6 +150,7 @@ constexpr int KeyHayesWaitInit1 = 135;
 constexpr int ContentsButton = 138;
 constexpr int DescriptionButton = 139;
 constexpr int ReceiveOverflow = 150;
+constexpr int LineLost = 151;             // the open line went away
 
 // File chooser filters ("|" separates the pairs) and titles.
 constexpr int FilterText = 160;
@@ -331,6 +332,13 @@ constexpr int KermitKeyCount = 10;        // per direction
 
 constexpr int WorkerMissing = 998;        // a worker program cannot be started
 constexpr int OutOfMemory = 999;
+
+// Names the settings code was written with.
+constexpr int SectionDefault = DefaultSection;
+constexpr int NoReply = NothingItem;
+constexpr int KeyNameSuite = special::Suite;
+constexpr int KeyNameCr = special::Cr;
+constexpr int KeyV23 = V23Prefix;
 }  // namespace str
 
 // Dialog templates.
