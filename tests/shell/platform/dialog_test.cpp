@@ -1,5 +1,6 @@
 #include "shell/platform/dialog.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -262,6 +263,41 @@ TEST_F(DialogTest, EnterEscapeAndF1ActAsTheirButtons) {
                                });
   EXPECT_EQ(result, 0);
   EXPECT_EQ(got, (std::vector<uint16_t>{cmd::Help, cmd::Ok, cmd::Cancel}));
+}
+
+TEST_F(DialogTest, SizesAreDialogUnitsOfTheTemplateFont) {
+  const Hwnd dlg = CreateDialog(*library, dlg::Directory, main, Recorder());
+  made.push_back(dlg);
+  const QFont font = detail::DialogFont("Helv", 8);
+  const QRect whole = detail::DialogUnitsToPixels(font, 0, 0, 271, 191);
+  EXPECT_EQ(GetClientRect(dlg), (Rect{0, 0, whole.width(), whole.height()}));
+  EXPECT_EQ(Widget(dlg, cmd::Ok)->geometry(), detail::DialogUnitsToPixels(font, 7, 174, 48, 14));
+  const QRect du = detail::DialogUnitsToPixels(font, 4, 8, 0, 0);
+  EXPECT_NEAR(du.x(), QFontMetrics(font).averageCharWidth(), 1) << "4 units across are about a character";
+  EXPECT_EQ(du.y(), QFontMetrics(font).height());
+}
+
+TEST_F(DialogTest, TheUnixKeypadShowsItsArrowsInTheSymbolFace) {
+  const Hwnd pad = CreateDialog(*library, dlg::UnixKeypad, main, Recorder());
+  made.push_back(pad);
+  ASSERT_NE(pad, 0);
+  EXPECT_TRUE(detail::Find(pad)->top()->windowFlags() & Qt::Tool);
+  EXPECT_EQ(GetDlgItemText(pad, cmd::VtUp), "\xAD");
+  ASSERT_TRUE(SetDlgItemFont(pad, cmd::VtUp, FontSpec{"Symbol", 0, 8, 400, false}));
+  EXPECT_EQ(static_cast<QAbstractButton*>(Widget(pad, cmd::VtUp))->text(), QString::fromUtf8("↑"));
+  EXPECT_EQ(GetDlgItemText(pad, cmd::VtUp), "\xAD") << "the program keeps its own code";
+  // A click posts nothing by itself: the procedure hears of it.
+  ASSERT_TRUE(automation::Press(pad, cmd::VtPf1));
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_EQ(commands[0], (Seen{wm::Command, cmd::VtPf1, notify::Clicked}));
+  // Keys the focus holder does not take come to the dialog as key messages.
+  std::vector<Seen> keys;
+  SetDlgItemFocus(pad, ctl::keypad::UnixFrame);
+  QTest::keyClick(Widget(pad, ctl::keypad::UnixFrame), Qt::Key_Down);
+  Message m;
+  while (queue.PeekMessage(m, true))
+    if (m.hwnd == pad && m.message == wm::KeyDown) keys.push_back(Seen{m.message, m.wParam, 0});
+  EXPECT_EQ(keys, (std::vector<Seen>{{wm::KeyDown, vk::Down, 0}}));
 }
 
 TEST_F(DialogTest, TheSystemCloseIsACancel) {

@@ -122,6 +122,9 @@ TEST_F(MainWindowTest, CaretIsDrawnOverTheSurfaceNotIntoIt) {
 TEST_F(MainWindowTest, TypedTextBecomesWindows1252Characters) {
   ShowWindow(main, ShowCommand::Normal);
   SetFocus(main);
+  RunUntil([&] { return Saw(wm::SetFocus); }, 500);
+  EXPECT_TRUE(Saw(wm::SetFocus));
+  EXPECT_EQ(GetFocus(), main);
   QTest::keyClick(Client(), Qt::Key_A);
   QTest::sendKeyEvent(QTest::Click, Client(), Qt::Key_Eacute, QString::fromUtf8("é"), Qt::NoModifier);
   QTest::sendKeyEvent(QTest::Click, Client(), Qt::Key_unknown, QString::fromUtf8("€"), Qt::NoModifier);
