@@ -11,7 +11,7 @@ namespace rp = ctl::recordpages;
 
 // The save chooser with the boxes of the keys that record a page.
 constexpr auto kRecordPages = Concat(
-    FileChooser({7, 103, 92, 68, "Enregistrer sous le &format:", 0, 201, 84, 54}),
+    FileChooser({7, 103, 92, 68, "Enregistrer sous le &format:", 0, 201, 84, 55}),
     {
         DefButton(cmd::Ok, "OK", 201, 6, 50, 14),
         Button(cmd::Cancel, "Annuler", 201, 23, 50, 14),

@@ -40,7 +40,7 @@ constexpr Control kSendProgress[] = {
 
 // A directory chooser: the file controls are there but hidden.
 constexpr auto kWorkDir = Concat(
-    FileChooser({7, 7, 100, 68, "&Type de fichier :", style::Hidden, 110, 66, 56}),
+    FileChooser({7, 7, 100, 68, "&Type de fichier :", style::Hidden, 108, 66, 58}),
     {
         DefButton(cmd::Ok, "OK", 112, 6, 50, 14),
         Button(cmd::Cancel, "Annuler", 112, 23, 50, 14),
@@ -58,24 +58,26 @@ constexpr auto kFileToSend = Concat(
 
 // Ten columns, the send lists above the receive lists. The columns are in
 // the order of their titles; each list's identifier is its settings key.
-constexpr int kColumnX[] = {7, 33, 59, 85, 111, 137, 163, 189, 226, 252};
-constexpr int kColumnKey[] = {
-    str::KeyKermitSendMaxsize, str::KeyKermitSendTimeout,  str::KeyKermitSendMark,
-    str::KeyKermitSendEol,     str::KeyKermitSendQuote,    str::KeyKermitSend8bits,
-    str::KeyKermitSendRepeat,  str::KeyKermitSendChecksum, str::KeyKermitSendPadchar,
-    str::KeyKermitSendPadcount,
+// Widths fit the longest item ("4096", "12-bit") and title word ("contrôle").
+constexpr struct {
+  int x, width, key;
+} kColumns[] = {
+    {7, 31, str::KeyKermitSendMaxsize},    {39, 24, str::KeyKermitSendTimeout},
+    {64, 24, str::KeyKermitSendMark},      {89, 24, str::KeyKermitSendEol},
+    {114, 27, str::KeyKermitSendQuote},    {142, 24, str::KeyKermitSend8bits},
+    {167, 24, str::KeyKermitSendRepeat},   {192, 36, str::KeyKermitSendChecksum},
+    {229, 24, str::KeyKermitSendPadchar},  {254, 24, str::KeyKermitSendPadcount},
 };
-constexpr int ColumnWidth(int i) { return i == 7 ? 36 : 25; }
 constexpr int kReceiveOffset = str::KeyKermitReceiveMaxsize - str::KeyKermitSendMaxsize;
 
 constexpr Control Title(int i, Text text) {
-  return Label(text, kColumnX[i], 5, ColumnWidth(i), 18, style::AlignCenter);
+  return Label(text, kColumns[i].x, 5, kColumns[i].width, 18, style::AlignCenter);
 }
 constexpr Control SendList(int i) {
-  return DropList(kColumnKey[i], kColumnX[i], 36, ColumnWidth(i), 90);
+  return DropList(kColumns[i].key, kColumns[i].x, 36, kColumns[i].width, 90);
 }
 constexpr Control ReceiveList(int i) {
-  return DropList(kColumnKey[i] + kReceiveOffset, kColumnX[i], 64, ColumnWidth(i), 90);
+  return DropList(kColumns[i].key + kReceiveOffset, kColumns[i].x, 64, kColumns[i].width, 90);
 }
 
 constexpr Control kKermit[] = {

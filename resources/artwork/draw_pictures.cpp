@@ -52,7 +52,7 @@ struct SplashSize {
   int width, height;
 };
 
-struct IconSpec {
+struct IconEntry {
   const char* symbol;
   int id;
   bool monochrome;  // also carries a two-colour image
@@ -86,14 +86,14 @@ int main(int argc, char** argv) {
       {"SplashLarge", "kSplashLargePixels", 620, 448},
   };
   namespace id = corvil::icon;
-  static constexpr IconSpec kIcons[] = {
+  static constexpr IconEntry kIcons[] = {
       {"AboutLeft", id::AboutLeft, false}, {"Program", id::Program, true},
       {"AboutRight", id::AboutRight, false}, {"Directory", id::Directory, true},
       {"File", id::File, true}, {"Archive", id::Archive, true}, {"Text", id::Text, true},
   };
 
   for (const SplashSize& s : kSplashes) WriteBytes(f, s.array, Packed(DrawSplash(s.width, s.height)));
-  for (const IconSpec& i : kIcons) {
+  for (const IconEntry& i : kIcons) {
     Canvas c(32, 32, Transparent);
     if (!DrawIcon(i.id, c)) {
       std::fprintf(stderr, "no drawing for icon %d\n", i.id);
@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
   for (const SplashSize& s : kSplashes)
     std::fprintf(f, "const Bitmap k%s = {bitmap::%s, %d, %d, %d, 16, kPalette, %s};\n", s.symbol,
                  s.symbol, s.width, s.height, (s.width + 1) / 2, s.array);
-  for (const IconSpec& i : kIcons)
+  for (const IconEntry& i : kIcons)
     std::fprintf(f,
                  "const Icon kIcon%s = {icon::%s, {nullptr, 32, 32, 16, 16, kPalette, "
                  "kIcon%sPixels}, kIcon%sMask, %s};\n",
