@@ -114,6 +114,10 @@ TEST_F(MainWindowTest, CaretIsDrawnOverTheSurfaceNotIntoIt) {
   ShowCaret(main);
   EXPECT_EQ(automation::GrabClient(main).pixel(16, 20), qRgb(255, 255, 255));
   EXPECT_EQ(GetCaretPos(), (Point{16, 20}));
+  // It blinks: the pixels under it come back at the next half period.
+  SetCaretBlinkTime(20);
+  EXPECT_TRUE(RunUntil([&] { return automation::GrabClient(main).pixel(16, 20) == qRgb(0, 0, 0); }, 1000));
+  SetCaretBlinkTime(60000);
   DestroyCaret();
   EXPECT_EQ(automation::GrabClient(main).pixel(16, 20), qRgb(0, 0, 0));
   SetCaretBlinkTime(0);
