@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QTest>
 
+#include "resources/ids.h"
 #include "shell/platform/automation_hooks.h"
 #include "shell/platform/caret.h"
 #include "shell/platform/main_window_impl.h"
@@ -51,6 +52,11 @@ class MainWindowTest : public WindowsTest {
 TEST_F(MainWindowTest, ClientAreaHasTheSizeAskedAndThePixelsPainted) {
   EXPECT_TRUE(Saw(wm::Create));
   EXPECT_EQ(GetWindowText(main), "Corvil - Test");
+  if (auto lib = library.get()) {
+    ASSERT_NE(lib->LoadIcon(icon::Program), nullptr);
+    EXPECT_TRUE(SetWindowIcon(main, *lib->LoadIcon(icon::Program)));
+    EXPECT_FALSE(detail::Find(main)->top()->windowIcon().isNull());
+  }
   ASSERT_TRUE(SetClientSize(main, Size{320, 250}));
   ShowWindow(main, ShowCommand::Normal);
   RunUntil([&] { return Saw(wm::Paint); });
