@@ -206,7 +206,6 @@ LResult TransferHost::OnStop() {
   if (topmost_) front_.SetTopmost(false);
   topmost_ = false;
   worker_ = 0;
-  workerPid_ = -1;
   workerProgram_ = 0;
   stopPosted_ = false;
   if (savedProtocol_ != 0) {

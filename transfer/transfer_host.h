@@ -77,6 +77,8 @@ class TransferHost {
   bool Receiving() const { return receiving_; }
   bool Sending() const { return sending_; }
   platform::Hwnd Worker() const { return worker_; }
+  // The process of the last worker started, -1 before the first.
+  pid_t WorkerPid() const { return workerPid_; }
   long BytesDone() const { return bytesDone_; }
   long FileSize() const { return fileSize_; }
   const std::string& FileName() const { return fileName_; }
