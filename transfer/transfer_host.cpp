@@ -87,7 +87,8 @@ TransferHost::StartResult TransferHost::StartSend(int protocol) {
 TransferHost::StartResult TransferHost::Launch(WorkerProgram program, bool receive) {
   stopPosted_ = false;
   const std::string line = TransferCommandLine(program, main_, receive, shared_.selector());
-  const platform::StartedProgram started = platform::StartProgram(line);
+  const platform::StartedProgram started =
+      starter_ ? starter_(line) : platform::StartProgram(line);
   if (started.result < 32) {
     receiving_ = sending_ = false;
     front_.WorkerMissing();

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -39,6 +40,11 @@ class TransferHost {
   // The port that received bytes come from and bytes to send go to; null
   // while none is open.
   void SetPort(platform::SerialPort* port) { port_ = port; }
+
+  // How a worker's command line is started: platform::StartProgram unless
+  // set otherwise (a test starts its own programs).
+  using ProgramStarter = std::function<platform::StartedProgram(std::string_view commandLine)>;
+  void SetProgramStarter(ProgramStarter starter) { starter_ = std::move(starter); }
 
   enum class StartResult {
     Started,
@@ -118,6 +124,7 @@ class TransferHost {
   TransferBlock block_;
   TransferFrontEnd& front_;
   platform::SerialPort* port_ = nullptr;
+  ProgramStarter starter_;
   MessageNumbers msg_;
 
   platform::Hwnd worker_ = 0;
