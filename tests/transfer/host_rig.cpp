@@ -1,6 +1,8 @@
 #include "tests/transfer/host_rig.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <termios.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -108,6 +110,7 @@ HostRig::~HostRig() {
     }
   }
   CloseHost();
+  if (master >= 0) close(master);
 }
 
 void HostRig::CloseHost() {
@@ -131,6 +134,22 @@ bool HostRig::ConnectPeer(const std::string& peer) {
   for (int i = 0; i < 500 && access(link.c_str(), F_OK) != 0; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   platform::PortOpen o = platform::OpenPortTarget(link);
+  if (!o.port) return false;
+  port_ = std::move(o.port);
+  port_->Configure(platform::LineSettings{9600, 8, platform::Parity::None, 1, false, false});
+  host_->SetPort(port_.get());
+  queue_->NotifyReadable(port_->notify_fd(), window, portReady_);
+  return true;
+}
+
+bool HostRig::OpenPty() {
+  master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return false;
+  termios t{};
+  tcgetattr(master, &t);
+  cfmakeraw(&t);
+  tcsetattr(master, TCSANOW, &t);
+  platform::PortOpen o = platform::OpenPortTarget(ptsname(master));
   if (!o.port) return false;
   port_ = std::move(o.port);
   port_->Configure(platform::LineSettings{9600, 8, platform::Parity::None, 1, false, false});

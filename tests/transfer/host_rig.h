@@ -36,6 +36,10 @@ class HostRig {
   // socat with a pseudo-terminal for the host and `peer` (a command line) on
   // the other end; the host's port opens on that terminal.
   bool ConnectPeer(const std::string& peer);
+  // A pseudo-terminal of the rig's own as the host's port; the test writes
+  // and reads the far end, `master`.
+  bool OpenPty();
+  int master = -1;
   // Ends the peer and socat; gives socat's exit status (-1 when killed).
   void StopPeer();
 
@@ -50,6 +54,7 @@ class HostRig {
 
   platform::MessageQueue& queue() { return *queue_; }
   transfer::TransferHost& host() { return *host_; }
+  platform::SerialPort* port() { return port_.get(); }
   RecordingFrontEnd front;
   std::string home;
   platform::Hwnd window = 0;
