@@ -185,7 +185,7 @@ TEST_F(LineReceiveTest, ACancelDuringAWaitAbortsAndKeepsWhatArrived) {
     }
   } cancelling;
   cancelling.workDir = dir.string();
-  cancelling.chunks = {Announce("c.bin", 100), Header(100)};
+  cancelling.chunks = {Announce("c.bin", 100)};
   EXPECT_FALSE(ReceiveFile(cancelling));
   EXPECT_NE(cancelling.log.find("Download aborted at "), std::string::npos);
   EXPECT_EQ(cancelling.Answers(), (std::vector<std::string>{" I1.0 0 Velanor"}));
