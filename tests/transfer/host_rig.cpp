@@ -83,10 +83,12 @@ HostRig::HostRig(const std::string& dir, const std::string& workDir) {
   block_ = platform::SharedBlock::Allocate(transfer::kBlockSize);
   portReady_ = platform::wm::User + 77;
   window = queue_->CreateWindow([this](Hwnd, uint16_t m, uint16_t w, uint32_t l) -> LResult {
+    if (m == host_->Messages().start) ++starts;
+    if (m == host_->Messages().stop) ++stops;
     if (auto r = host_->HandleMessage(m, w, l)) return *r;
     if (m == platform::wm::Timer) {
       host_->PollPort();
-      host_->OnTimer();
+      if (forwardTicks) host_->OnTimer();
     } else if (m == portReady_) {
       host_->PollPort();
       if (port_ && port_->notify_fd() >= 0) queue_->NotifyReadable(port_->notify_fd(), window, portReady_);
