@@ -1,22 +1,24 @@
 # Helpers shared by every folder.
 
 # corvil_test(NAME SOURCES file... LIBS lib... [LABELS label...])
-# One GoogleTest program; each TEST becomes a ctest case. Tests run headless,
-# with their own settings directory, so nothing of the user's is touched.
+# One GoogleTest program; each TEST becomes a ctest case. Tests run headless
+# with their own settings directory (tests/support/test_main.cpp).
 function(corvil_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   find_package(GTest REQUIRED)
-  add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/test_main.cpp)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     CORVIL_RUN_DIR="${CORVIL_RUN_DIR}"
     CORVIL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    CORVIL_TEST_TMP="${CMAKE_BINARY_DIR}/tests/tmp")
+    CORVIL_TEST_TMP="${CMAKE_BINARY_DIR}/tests/tmp"
+    CORVIL_TEST_XDG="${CMAKE_BINARY_DIR}/tests/xdg"
+    CORVIL_TEST_HOME="${CMAKE_BINARY_DIR}/tests/home")
+  set(props)
+  if(T_LABELS)
+    set(props PROPERTIES LABELS "${T_LABELS}")
+  endif()
   include(GoogleTest)
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES
-      LABELS "${T_LABELS}"
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/tests/xdg;CORVIL_HOME=${CMAKE_BINARY_DIR}/tests/home")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST ${props})
 endfunction()

@@ -44,7 +44,7 @@ std::string Cut(std::string_view s, size_t max) { return std::string(s.substr(0,
 
 MdmNames MdmNames::FromStrings(const std::function<std::string(int id)>& text) {
   MdmNames n;
-  n.v23_prefix = text(str::KeyV23);
+  n.v23_prefix = text(str::V23Prefix);
   n.format = text(str::KeyFormat);
   n.speed = text(str::KeySpeed);
   n.parity = text(str::KeyParity);

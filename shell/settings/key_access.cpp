@@ -21,7 +21,7 @@ void UseStringSource(const StringSource* source) { g_source = source; }
 
 std::string StringText(int id) { return g_source ? g_source->Text(id) : std::string(); }
 
-std::string DefaultSection() { return StringText(str::SectionDefault); }
+std::string DefaultSection() { return StringText(str::DefaultSection); }
 
 int16_t ReadIntKey(std::string_view section, int key, int16_t def,
                    const std::filesystem::path& file) {

@@ -33,7 +33,7 @@ bool WriteText(std::string_view section, int key, const std::string& text,
 
 std::string DefaultLineReply(int16_t mode) {
   const bool videotex = mode == mode::Videotex40 || mode == mode::Videotex80;
-  return "{" + StringText(videotex ? str::KeyNameSuite : str::KeyNameCr) + "}";
+  return "{" + StringText(videotex ? str::special::Suite : str::special::Cr) + "}";
 }
 
 TextSendParams ReadTextSendParams(std::string_view section, int16_t mode,

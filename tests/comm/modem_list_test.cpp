@@ -11,7 +11,7 @@ namespace corvil::comm {
 namespace {
 
 const std::map<int, std::string> kStrings = {
-    {str::KeyV23, "<V23>"},           {str::KeyFormat, "Format"},
+    {str::V23Prefix, "<V23>"},           {str::KeyFormat, "Format"},
     {str::KeySpeed, "Speed"},         {str::KeyParity, "Parity"},
     {str::KeyHayesInit1, "HayesInit1"}, {str::KeyHayesInit2, "HayesInit2"},
     {str::KeyHayesInit3, "HayesInit3"}, {str::KeyHayesInit4, "HayesInit4"},

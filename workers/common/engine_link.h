@@ -27,6 +27,13 @@ public:
     virtual int getLinkByte(int tenths) = 0;
     // A byte already received, or -1; never waits.
     virtual int pollLinkByte() = 0;
+    // Up to `max` bytes already received; never waits. Links that can hand
+    // out a run of bytes at once override it: engines read through it.
+    virtual std::size_t readLinkBytes(std::uint8_t* buffer, std::size_t max) {
+        std::size_t n = 0;
+        for (int c; n < max && (c = pollLinkByte()) >= 0;) buffer[n++] = static_cast<std::uint8_t>(c);
+        return n;
+    }
 
     // Hand bytes to the host for the line; they are on their way when the call
     // returns. The caller keeps each call within 8192 bytes (the text area).

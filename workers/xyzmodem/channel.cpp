@@ -6,12 +6,26 @@
 
 namespace corvil::xyzmodem {
 
+bool Channel::refill() {
+    inPos_ = 0;
+    inLen_ = link_.readLinkBytes(in_, sizeof in_);
+    return inLen_ > 0;
+}
+
+int Channel::getSlow(int tenths) {
+    if (!aborted_) {
+        if (refill()) return in_[inPos_++];
+        int c = link_.getLinkByte(tenths);
+        if (c >= 0) return c;
+    }
+    return aborted() ? kAborted : kTimeout;
+}
+
 int Channel::poll() {
     if (back_ >= 0) return std::exchange(back_, -1);
     if (aborted()) return kAborted;
-    int c = link_.pollLinkByte();
-    if (c >= 0) return c;
-    return aborted() ? kAborted : kTimeout;
+    if (inPos_ < inLen_ || refill()) return in_[inPos_++];
+    return kTimeout;
 }
 
 void Channel::purge(int tenths) {
@@ -22,6 +36,7 @@ void Channel::purge(int tenths) {
 
 void Channel::drain() {
     back_ = -1;
+    inPos_ = inLen_ = 0;
     for (unsigned dropped = 0; dropped < worker::kOutputQueueSize; ++dropped)
         if (link_.pollLinkByte() < 0) return;
 }
@@ -77,12 +92,18 @@ int Channel::tenthsLeft(std::uint32_t start, int tenths) {
 }
 
 void Channel::log(const char* format, ...) {
-    char line[1024];
-    va_list args;
+    va_list args, again;
     va_start(args, format);
-    std::vsnprintf(line, sizeof line, format, args);
+    va_copy(again, args);
+    int n = std::vsnprintf(nullptr, 0, format, args);
     va_end(args);
-    if (line[0]) link_.writeLog(line);
+    if (n > 0) {
+        std::string line(static_cast<std::size_t>(n) + 1, '\0');
+        std::vsnprintf(line.data(), line.size(), format, again);
+        line.resize(static_cast<std::size_t>(n));
+        link_.writeLog(line);
+    }
+    va_end(again);
 }
 
 std::string timeText(std::time_t t) {

@@ -27,14 +27,25 @@ public:
         if (!out_.empty()) flushUnlessCancelled();
         // A busy line never times out: look at the cancel request now and then.
         if ((++gets_ & 0xFFF) == 0) aborted();
-        if (!aborted_) {
-            int c = link_.getLinkByte(tenths);
-            if (c >= 0) return c;
-        }
-        return aborted() ? kAborted : kTimeout;
+        if (inPos_ < inLen_ && !aborted_) return in_[inPos_++];
+        return getSlow(tenths);
     }
     // A byte already received, or kTimeout / kAborted; never waits.
     int poll();
+    // The bytes already taken from the link and not yet read, for a caller
+    // that scans them in place; consume() then says how many it used.
+    std::size_t buffered(const std::uint8_t*& bytes) {
+        if (!out_.empty()) flushUnlessCancelled();
+        if (back_ >= 0 || aborted_) return 0;
+        bytes = in_ + inPos_;
+        return inLen_ - inPos_;
+    }
+    void consume(std::size_t n) {
+        inPos_ += n;
+        unsigned before = gets_;
+        gets_ += static_cast<unsigned>(n);
+        if ((before ^ gets_) & ~0xFFFu) aborted();
+    }
     // Give a byte back: the next get or poll returns it.
     void unget(int byte) { back_ = byte; }
     // Read and drop bytes until `tenths` pass without one.
@@ -54,8 +65,8 @@ public:
     void flush();
 
     std::uint32_t now() { return link_.milliseconds(); }
-    // Milliseconds left of a wait of `tenths` started at `start`, in tenths
-    // rounded up (at least 1), or 0 when it is over.
+    // Tenths of a second left of a wait of `tenths` started at `start`,
+    // rounded up, or 0 when it is over.
     int tenthsLeft(std::uint32_t start, int tenths);
 
     void log(const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -67,12 +78,17 @@ private:
     // What waits to go out is moot once the user cancelled: the cancel
     // sequence should reach the peer while it waits, not behind a block.
     void flushUnlessCancelled();
+    int getSlow(int tenths);
+    bool refill();
 
     worker::EngineLink& link_;
     std::vector<std::uint8_t> out_;
     bool aborted_ = false;
     int back_ = -1;
     unsigned gets_ = 0;
+    // What the link had already received, taken in runs.
+    std::uint8_t in_[8192];
+    std::size_t inPos_ = 0, inLen_ = 0;
 };
 
 // The 24-character ctime text of a time, without its line feed.

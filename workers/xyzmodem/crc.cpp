@@ -26,8 +26,18 @@ constexpr std::array<std::uint32_t, 256> makeCrc32Table() {
     return t;
 }
 
+// Eight tables, so that eight bytes are folded in at once.
+constexpr std::array<std::array<std::uint32_t, 256>, 8> makeCrc32Slices() {
+    std::array<std::array<std::uint32_t, 256>, 8> t{};
+    t[0] = makeCrc32Table();
+    for (int k = 1; k < 8; ++k)
+        for (int i = 0; i < 256; ++i) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
+    return t;
+}
+
 constexpr auto kCrc16Table = makeCrc16Table();
-constexpr auto kCrc32Table = makeCrc32Table();
+constexpr auto kCrc32Slices = makeCrc32Slices();
+constexpr const auto& kCrc32Table = kCrc32Slices[0];
 
 }  // namespace
 
@@ -45,7 +55,13 @@ std::uint32_t crc32Byte(std::uint32_t crc, std::uint8_t byte) {
 }
 
 std::uint32_t crc32Update(std::uint32_t crc, const std::uint8_t* data, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) crc = crc32Byte(crc, data[i]);
+    const auto& t = kCrc32Slices;
+    for (; n >= 8; n -= 8, data += 8) {
+        std::uint32_t lo = crc ^ (data[0] | data[1] << 8 | data[2] << 16 | std::uint32_t(data[3]) << 24);
+        crc = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^
+              t[3][data[4]] ^ t[2][data[5]] ^ t[1][data[6]] ^ t[0][data[7]];
+    }
+    for (; n; --n) crc = crc32Byte(crc, *data++);
     return crc;
 }
 

@@ -1,5 +1,7 @@
 #include "workers/xyzmodem/local_name.h"
 
+#include <algorithm>
+
 namespace corvil::xyzmodem {
 namespace {
 
@@ -56,6 +58,21 @@ std::string localFileName(std::string_view receivedName) {
     // "NAME." and "NAME" are one name on the disks this rule was made for.
     std::string local = ext.empty() ? base : base + "." + ext;
     return local.empty() ? "NONAME" : local;
+}
+
+std::string numberedName(const std::string& local, int k) {
+    std::size_t dot = local.find('.');
+    std::string base = local.substr(0, dot), ext = dot == std::string::npos ? "" : local.substr(dot);
+    std::string number = std::to_string(k);
+    if (base.size() + number.size() > 8) base.resize(8 - std::min<std::size_t>(8, number.size()));
+    return base + number + ext;
+}
+
+std::string printableName(std::string_view name) {
+    std::string out(name);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return out;
 }
 
 std::string bareName(std::string_view name) {

@@ -18,6 +18,13 @@ std::string_view displayName(std::string_view name);
 // Never empty, never a path: a name with nothing left becomes "NONAME".
 std::string localFileName(std::string_view receivedName);
 
+// Another name for the same file when `local` is taken: the end of the base
+// becomes the number `k` ("REPORT-2.PDF", 1 gives "REPORT-1.PDF").
+std::string numberedName(const std::string& local, int k);
+
+// A name as it may be written in the log: control characters become "?".
+std::string printableName(std::string_view name);
+
 // A name sent without its file information: "/" become "_", a final "." goes.
 std::string bareName(std::string_view name);
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <set>
 #include <string>
 
 #include "workers/xyzmodem/channel.h"
@@ -20,6 +21,9 @@ struct Session {
     Channel& ch;
     TransferParams params;
     std::string workDir;
+    // Local names already written by this batch: two remote names that make
+    // the same short name must not land in one file.
+    std::set<std::string> written;
 };
 
 // Ten CAN then ten BS: stops every peer of the family.

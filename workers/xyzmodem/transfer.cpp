@@ -35,8 +35,16 @@ Incoming describeIncoming(Session& s, const FileInfo& info) {
     Channel& ch = s.ch;
     Incoming in;
     in.localName = localFileName(info.hasText ? info.name : bareName(info.name));
+    if (s.written.count(in.localName)) {
+        std::string first = in.localName;
+        for (int k = 1; k < 1000 && (s.written.count(in.localName) ||
+                                     existingLength(joinPath(s.workDir, in.localName)) >= 0);
+             ++k)
+            in.localName = numberedName(first, k);
+    }
+    s.written.insert(in.localName);
     in.path = joinPath(s.workDir, in.localName);
-    ch.log("Receiving file %s\r\n", info.name.c_str());
+    ch.log("Receiving file %s\r\n", printableName(info.name).c_str());
     ch.log("\tSize : %ld\r\n", info.size);
     if (info.date) ch.log("\tDate : %s\r\n", timeText(info.date).c_str());
     ch.log("\tFull path name : %s\r\n", in.path.c_str());
@@ -73,7 +81,7 @@ bool runTransfer(worker::EngineLink& link, const TransferParams& params) {
     const char* name = protocolName(params.protocol);
     if (!name) return false;
     Channel ch(link);
-    Session s{ch, params, link.workDirectory()};
+    Session s{ch, params, link.workDirectory(), {}};
     bool ok;
     if (params.receive) {
         ch.log("Download %s started at %s\r\n", name, timeNow().c_str());

@@ -110,7 +110,7 @@ bool receiveXModem(Session& s) {
     if (!ch.link().askDownloadName(typed) || typed.empty()) return false;
     std::string local = localFileName(typed);
     std::string path = joinPath(s.workDir, local);
-    ch.log("Receiving file %s\r\n", typed.c_str());
+    ch.log("Receiving file %s\r\n", printableName(typed).c_str());
     ch.log("\tSize : %ld\r\n", 0L);
     ch.log("\tFull path name : %s\r\n", path.c_str());
     ReceivedFile file;

@@ -1,5 +1,6 @@
 #include "workers/xyzmodem/zframe.h"
 
+#include <algorithm>
 #include <array>
 
 #include "workers/xyzmodem/crc.h"
@@ -13,6 +14,16 @@ constexpr std::array<bool, 256> makeEscapeTable() {
     return t;
 }
 constexpr auto kEscape = makeEscapeTable();
+
+// Bytes that stand for themselves in received data: all but ZDLE and the
+// flow-control characters the line may have added.
+constexpr std::array<bool, 256> makePlainTable() {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 256; ++c) t[c] = true;
+    for (std::uint8_t c : {0x18, 0x11, 0x13, 0x91, 0x93}) t[c] = false;
+    return t;
+}
+constexpr auto kPlain = makePlainTable();
 
 bool isFlowControl(int c) { return c == XON || c == XOFF || c == (XON | 0x80) || c == (XOFF | 0x80); }
 
@@ -106,6 +117,26 @@ void Encoder::escaped(std::uint8_t c) {
     }
 }
 
+void Encoder::escapedRun(const std::uint8_t* data, std::size_t n) {
+    std::size_t start = out_.size();
+    out_.resize(start + 2 * n);
+    std::uint8_t* p = out_.data() + start;
+    std::uint8_t last = last_;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint8_t c = data[i];
+        if (kEscape[c] || ((c & 0x7F) == '\r' && last == '@')) {
+            *p++ = ZDLE;
+            *p++ = c ^ 0x40;
+            last = c ^ 0x40;
+        } else {
+            *p++ = c;
+            last = c;
+        }
+    }
+    out_.resize(static_cast<std::size_t>(p - out_.data()));
+    last_ = last;
+}
+
 void Encoder::hexHeader(const Header& h) {
     raw(ZPAD);
     raw(ZPAD);
@@ -142,8 +173,7 @@ void Encoder::binHeader(const Header& h, bool crc32) {
 }
 
 void Encoder::subpacket(const std::uint8_t* data, std::size_t n, std::uint8_t end, bool crc32) {
-    out_.reserve(out_.size() + n + n / 8 + 16);
-    for (std::size_t i = 0; i < n; ++i) escaped(data[i]);
+    escapedRun(data, n);
     raw(ZDLE);
     raw(end);
     if (crc32) {
@@ -207,14 +237,40 @@ Status readHeader(Channel& ch, int tenths, long garbageAllowance, Header& h, boo
 
 Status readSubpacket(Channel& ch, int tenths, bool crc32, std::size_t max,
                      std::vector<std::uint8_t>& data, std::uint8_t& end) {
-    data.clear();
+    data.resize(max);
+    std::uint8_t* out = data.data();
+    std::size_t n = 0;
     for (;;) {
-        int c = zdlRead(ch, tenths);
-        if (c >= 0 && c <= 0xFF) {
-            if (data.size() >= max) return Status::TooLong;
-            data.push_back(static_cast<std::uint8_t>(c));
+        // Most bytes stand for themselves: take the run of them that is
+        // already there at once.
+        const std::uint8_t* run;
+        std::size_t avail = std::min(ch.buffered(run), max - n), k = 0;
+        while (k < avail && kPlain[run[k]]) ++k;
+        std::copy(run, run + k, out + n);
+        n += k;
+        ch.consume(k);
+        int c = ch.get(tenths);
+        if (c >= 0 && kPlain[c]) {
+            if (n >= max) {
+                data.resize(n);
+                return Status::TooLong;
+            }
+            out[n++] = static_cast<std::uint8_t>(c);
             continue;
         }
+        if (c >= 0) {
+            ch.unget(c);
+            c = zdlRead(ch, tenths);
+        }
+        if (c >= 0 && c <= 0xFF) {
+            if (n >= max) {
+                data.resize(n);
+                return Status::TooLong;
+            }
+            out[n++] = static_cast<std::uint8_t>(c);
+            continue;
+        }
+        data.resize(n);
         if (c == kGotCan) return Status::Cancelled;
         if (c < 0) return statusOf(c);
         end = static_cast<std::uint8_t>(c & 0xFF);
@@ -223,10 +279,10 @@ Status readSubpacket(Channel& ch, int tenths, bool crc32, std::size_t max,
         if (st != Status::Ok) return st;
         bool good;
         if (crc32) {
-            std::uint32_t crc = crc32Byte(crc32Update(kCrc32Start, data.data(), data.size()), end);
+            std::uint32_t crc = crc32Byte(crc32Update(kCrc32Start, data.data(), n), end);
             good = crc32Update(crc, check, 4) == kCrc32Residue;
         } else {
-            std::uint16_t crc = crc16Byte(crc16(data.data(), data.size()), end);
+            std::uint16_t crc = crc16Byte(crc16(data.data(), n), end);
             good = crc16(check, 2, crc) == 0;
         }
         return good ? Status::Ok : Status::BadCrc;

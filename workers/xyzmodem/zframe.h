@@ -79,6 +79,7 @@ private:
         last_ = c;
     }
     void escaped(std::uint8_t c);
+    void escapedRun(const std::uint8_t* data, std::size_t n);
 
     std::vector<std::uint8_t> out_;
     std::uint8_t last_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "workers/xyzmodem/file_io.h"
+#include "workers/xyzmodem/local_name.h"
 #include "workers/xyzmodem/session.h"
 #include "workers/xyzmodem/zframe.h"
 
@@ -16,7 +17,7 @@ enum class Next { File, Finished, Failed, NoSender };
 class Receiver {
 public:
     explicit Receiver(Session& s)
-        : s_(s), ch_(s.ch), allowance_(std::max(s.params.lineSpeed, 1L)) {}
+        : s_(s), ch_(s.ch), allowance_(s.params.lineSpeed > 0 ? s.params.lineSpeed : 1200) {}
 
     Next waitForFile(bool afterSkip);
     bool receiveFile(bool& skipped);
@@ -149,7 +150,7 @@ bool Receiver::receiveFile(bool& skipped) {
             opened = file.create(in.path);
         }
     } else if (fileHeader_.f1() & ZMSKNOLOC) {
-        ch_.log("\tSkipping %s\r\n", info.name.c_str());
+        ch_.log("\tSkipping %s\r\n", printableName(info.name).c_str());
         hex(Header::at(ZSKIP, 0));
         skipped = true;
         return true;

@@ -24,7 +24,7 @@ enum class Sync { Position, Ack, FileDone, Failed };
 class Sender {
 public:
     Sender(Session& s, SentFile& file, const std::string& name)
-        : s_(s), ch_(s.ch), file_(file), name_(name), allowance_(std::max(s.params.lineSpeed, 1L)) {}
+        : s_(s), ch_(s.ch), file_(file), name_(name), allowance_(s.params.lineSpeed > 0 ? s.params.lineSpeed : 1200) {}
 
     bool handshake();
     bool sendFile();
@@ -171,7 +171,7 @@ Sender::Start Sender::sendFileHeader() {
     return Start::Failed;
 }
 
-// Step 11: what the receiver wants after an interruption or at the end.
+// What the receiver wants after an interruption or at the end of the file.
 Sync Sender::resynchronise(bool waitingAck, bool atEof) {
     for (;;) {
         Header h;

@@ -60,6 +60,23 @@ TEST(Batch, YModemDownloadsThreeFiles) {
     expectBatch(rig, contents);
 }
 
+// Two names that shorten alike: the second file gets a numbered name instead
+// of being taken for a broken-off copy of the first.
+TEST(Batch, NamesThatShortenAlikeKeepBothFiles) {
+    for (auto [protocol, sender] : {std::pair{325, "sz -q"}, std::pair{323, "sb -q"}}) {
+        Rig rig("batch_alike");
+        std::string first = randomBytes(7000, 21), second = randomBytes(9000, 22);
+        writeFile(rig.peerDir + "/report-2023-01.pdf", first);
+        writeFile(rig.peerDir + "/report-2023-02.pdf", second);
+        ASSERT_TRUE(rig.start(std::string(sender) + " report-2023-01.pdf report-2023-02.pdf"));
+        EXPECT_TRUE(rig.run(protocol, true, 38400)) << rig.link->logText();
+        EXPECT_TRUE(rig.peerEnded());
+        EXPECT_EQ(difference(readFile(rig.workDir + "/REPORT-2.PDF"), first), "") << sender;
+        EXPECT_EQ(difference(readFile(rig.workDir + "/REPORT-1.PDF"), second), "") << sender;
+        EXPECT_FALSE(rig.link->logHas("\tFile exists\r\n")) << rig.link->logText();
+    }
+}
+
 TEST(Upload, ZModemSendsAnEmptyFileAndAccentedName) {
     for (const char* name : {"empty file", "caf\xC3\xA9 cr\xC3\xA8me.bin"}) {
         Rig rig("z_up_names");
@@ -73,6 +90,19 @@ TEST(Upload, ZModemSendsAnEmptyFileAndAccentedName) {
         ASSERT_TRUE(fs::exists(rig.peerDir + "/" + name)) << name;
         EXPECT_EQ(difference(readFile(rig.peerDir + "/" + name), data), "");
     }
+}
+
+// A receiver that keeps its own copy skips the file; the transfer still ends normally.
+TEST(Upload, ZModemFileSkippedByTheReceiver) {
+    Rig rig("z_up_skip");
+    writeFile(rig.workDir + "/up.bin", randomBytes(50000, 8));
+    writeFile(rig.peerDir + "/up.bin", "theirs");
+    ASSERT_TRUE(rig.start("rz -p"));
+    rig.link->uploadDir = rig.workDir;
+    rig.link->uploadName = "up.bin";
+    EXPECT_TRUE(rig.run(325, false)) << rig.link->logText();
+    EXPECT_TRUE(rig.peerEnded());
+    EXPECT_EQ(readFile(rig.peerDir + "/up.bin"), "theirs");
 }
 
 TEST(Upload, MissingFileIsAnOpenError) {

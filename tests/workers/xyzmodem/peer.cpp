@@ -17,11 +17,14 @@ namespace corvil::testing {
 namespace fs = std::filesystem;
 
 Peer::Peer(const std::string& directory, const std::string& command)
+    : Peer(directory, command, "pty,raw,echo=0,link=" + directory + "/PTY") {}
+
+Peer::Peer(const std::string& directory, const std::string& command, const std::string& lineAddress)
     : dir_(directory), pty_(directory + "/PTY") {
     std::string script = directory + "/peer.sh";
     writeFile(script, "#!/bin/sh\ncd \"" + directory + "\" || exit 1\nexec " + command + " 2>peer.err\n");
     ::chmod(script.c_str(), 0755);
-    std::string ptyAddress = "pty,raw,echo=0,link=" + pty_;
+    const std::string& ptyAddress = lineAddress;
     std::string execAddress = "EXEC:" + script;
     std::string socatLog = directory + "/socat.err";
     pid_ = ::fork();

@@ -13,6 +13,9 @@ public:
     // Runs `command` (a shell command line) in `directory`, its stdio joined
     // to the pty `directory`/PTY.
     Peer(const std::string& directory, const std::string& command);
+    // The same with the line given as a socat address, e.g. joining another
+    // peer's pty: "OPEN:/path/PTY,raw,echo=0".
+    Peer(const std::string& directory, const std::string& command, const std::string& lineAddress);
     ~Peer();
     Peer(const Peer&) = delete;
     Peer& operator=(const Peer&) = delete;

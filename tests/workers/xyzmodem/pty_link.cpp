@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -77,6 +78,14 @@ int PtyLink::getLinkByte(int tenths) {
 int PtyLink::pollLinkByte() {
     if (pos_ < in_.size()) return in_[pos_++];
     return fill(0) ? in_[pos_++] : -1;
+}
+
+std::size_t PtyLink::readLinkBytes(std::uint8_t* buffer, std::size_t max) {
+    if (pos_ == in_.size() && !fill(0)) return 0;
+    std::size_t n = std::min(max, in_.size() - pos_);
+    std::copy(in_.begin() + static_cast<long>(pos_), in_.begin() + static_cast<long>(pos_ + n), buffer);
+    pos_ += n;
+    return n;
 }
 
 void PtyLink::sendBytes(const std::uint8_t* data, std::size_t n) {
