@@ -86,6 +86,20 @@ int TransferBlock::Take() {
   return byte;
 }
 
+std::size_t TransferBlock::Take(std::uint8_t* out, std::size_t max) {
+  std::size_t taken = 0;
+  while (taken < max) {
+    const std::uint16_t r = ReadIndex(), w = WriteIndex();
+    if (r == w) break;
+    // Up to the write index, or to the end of the ring when the data wrap.
+    const std::size_t run = std::min<std::size_t>(max - taken, w > r ? w - r : kRingSize - r);
+    std::memcpy(out + taken, ring() + r, run);
+    Store16(kReadIndexOffset, static_cast<std::uint16_t>((r + run) % kRingSize), true);
+    taken += run;
+  }
+  return taken;
+}
+
 std::size_t TransferBlock::TextLength() const {
   const void* nul = std::memchr(text(), 0, kTextSize);
   return nul != nullptr ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - text())

@@ -60,6 +60,8 @@ class TransferBlock {
 
   // Consumer: the next byte, or -1 when the ring is empty.
   int Take();
+  // Up to `max` bytes at once; the count taken.
+  std::size_t Take(std::uint8_t* out, std::size_t max);
 
   // The text area as a string: up to its first NUL, at most the area.
   std::size_t TextLength() const;

@@ -28,7 +28,7 @@ constexpr std::size_t kNameBuffer = 256;
 // The worker's own string table: the names of the settings it reads.
 const settings::TableSource& WorkerStrings() {
   static const settings::TableSource table({
-      {str::SectionDefault, "D\xE9" "faut"},
+      {str::DefaultSection, "D\xE9" "faut"},
       {str::KeyWorkDir, "WorkDir"},
       {str::KeyIteWorkDir, "ITEWorkDir"},
   });
@@ -193,6 +193,10 @@ int WorkerShell::getLinkByte(int tenths) {
 }
 
 int WorkerShell::pollLinkByte() { return block_ != nullptr ? block_->Take() : -1; }
+
+std::size_t WorkerShell::readLinkBytes(std::uint8_t* buffer, std::size_t max) {
+  return block_ != nullptr ? block_->Take(buffer, max) : 0;
+}
 
 void WorkerShell::sendBytes(const std::uint8_t* data, std::size_t n) {
   while (n > 0) {

@@ -55,6 +55,16 @@ TEST_F(TransferBlockTest, AWrappingWriteIsStoredInTwoPieces) {
   for (uint8_t b : bytes) EXPECT_EQ(block.Take(), b);
   EXPECT_EQ(block.ReadIndex(), 6);
   EXPECT_EQ(block.Take(), -1);
+
+  // Taken as a run across the end as well.
+  SetRawIndexes(16380, 16380);
+  block.Store(bytes.data(), bytes.size());
+  uint8_t out[16] = {};
+  EXPECT_EQ(block.Take(out, 3), 3u);
+  EXPECT_EQ(block.Take(out + 3, sizeof out - 3), 7u);
+  EXPECT_EQ(std::vector<uint8_t>(out, out + 10), bytes);
+  EXPECT_EQ(block.ReadIndex(), 6);
+  EXPECT_EQ(block.Take(out, 4), 0u);
 }
 
 TEST_F(TransferBlockTest, TheReadIndexWrapsFromTheLastSlotToZero) {
