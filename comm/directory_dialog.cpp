@@ -3,17 +3,17 @@
 #include <optional>
 #include <string>
 
-#include "comm/dialog_port_controls.h"
 #include "comm/directory_entry.h"
 #include "comm/entry_list.h"
+#include "comm/error_box.h"
 #include "comm/minitel1b_dialog.h"
 #include "comm/modem_commands_dialog.h"
 #include "comm/port_mapping.h"
 #include "comm/port_text.h"
 #include "resources/ids.h"
 #include "shell/platform/dialog.h"
-#include "shell/platform/message_box.h"
 #include "shell/platform/message_queue.h"
+#include "shell/platform/port_names.h"
 #include "shell/platform/window.h"
 #include "shell/settings/name_compare.h"
 
@@ -52,6 +52,7 @@ class DirectoryDialog {
   void SetNameQuietly(const std::string& name);
   void ShowForType(int type);
   void ShowPortGroup(const PortGroup& g);
+  void LabelPortItems();
   void LinkedSelection(int id);
   void ModemParameters();
 
@@ -70,7 +71,6 @@ class DirectoryDialog {
 
   DirectoryHost& host_;
   Hwnd hwnd_ = 0;
-  std::optional<DialogPortControls> controls_;
   bool ready_ = false;
   bool loading_ = false;      // the program writes the name field
   bool name_edited_ = false;  // the user changed the name field
@@ -105,7 +105,6 @@ int32_t DirectoryDialog::Proc(Hwnd dialog, uint16_t message, uint16_t wparam, ui
 }
 
 void DirectoryDialog::Init() {
-  controls_.emplace(hwnd_);
   LiveEntry& live = host_.Live();
   working_ = live.modem;
   protocol_ = live.protocol;
@@ -127,7 +126,8 @@ void DirectoryDialog::Init() {
   platform::LimitDlgItemText(hwnd_, d::Number, static_cast<int>(kPhoneNumberMax));
   platform::SetDlgItemText(hwnd_, d::Number, live.modem.phone_number);
 
-  host_.Port().FillPortControls(*controls_);
+  host_.Port().FillPortControls(hwnd_);
+  LabelPortItems();
 
   platform::ListInsertString(hwnd_, d::MacroLevel, -1, "");
   for (int level = 1; level <= kMacroLevelMax; ++level)
@@ -250,6 +250,21 @@ void DirectoryDialog::ShowPortGroup(const PortGroup& g) {
   platform::ListSetCurSel(hwnd_, d::Speed, FindSpeedText(g.speed_text));
   platform::ListSetCurSel(hwnd_, d::Format, g.data_bits - kFirstDataBits);
   platform::ListSetCurSel(hwnd_, d::Parity, static_cast<int>(g.parity));
+}
+
+// The port box says what each COMn stands for.
+void DirectoryDialog::LabelPortItems() {
+  const platform::PortTable table = platform::ReadPortTable();
+  const int selected = platform::ListGetCurSel(hwnd_, d::Port);
+  std::vector<std::string> items;
+  for (int i = 0; i < platform::ListGetCount(hwnd_, d::Port); ++i) {
+    const std::string name = platform::ListGetText(hwnd_, d::Port, i);
+    const int number = platform::ParsePortName(name);
+    items.push_back(number > 0 ? PortItemText(number, TargetOf(table, number)) : name);
+  }
+  platform::ListResetContent(hwnd_, d::Port);
+  for (const std::string& text : items) platform::ListInsertString(hwnd_, d::Port, -1, text);
+  platform::ListSetCurSel(hwnd_, d::Port, selected);
 }
 
 void DirectoryDialog::LoadSelected() {
@@ -412,7 +427,8 @@ void DirectoryDialog::Ok() {
   }
   if (!ResolvePort()) return;
   CommPort& port = host_.Port();
-  if (!port.ApplyPortChoice(*controls_)) {
+  if (!port.ApplyPortChoice(hwnd_)) {
+    LabelPortItems();
     if (port.port_index() >= 0) platform::ListSetCurSel(hwnd_, d::Port, port.port_index());
     return;
   }
@@ -447,10 +463,7 @@ void DirectoryDialog::End(int result) {
   platform::EndDialog(hwnd_, result);
 }
 
-void DirectoryDialog::Error(int message) {
-  platform::MessageBox(hwnd_, settings::StringText(message), settings::StringText(str::Program),
-                       platform::mb::Ok | platform::mb::IconStop);
-}
+void DirectoryDialog::Error(int message) { ShowErrorBox(hwnd_, message); }
 
 }  // namespace
 

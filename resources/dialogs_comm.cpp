@@ -13,13 +13,13 @@ namespace d = ctl::directory;
 constexpr Control kDirectory[] = {
     Label("&Nom :", 7, 5, 100, 8),
     Edit(d::Name, 7, 14, 100, 12),
-    List(d::Entries, 7, 29, 100, 89),
-    GroupBox(ctl::None, "Macros", 7, 119, 100, 66),
-    Label("Niveau d'afficha&ge :"_ansi, 11, 132, 66, 8),
-    DropList(d::MacroLevel, 79, 130, 24, 120),
-    Label("E&xécuter la macro :"_ansi, 11, 147, 66, 8),
-    DropList(d::MacroToRun, 79, 145, 24, 120),
-    Label("après avoir appelé le serveur"_ansi, 13, 161, 88, 18),
+    List(d::Entries, 7, 29, 100, 74),
+    GroupBox(ctl::None, "Macros", 7, 104, 100, 66),
+    Label("Niveau d'afficha&ge :"_ansi, 11, 117, 66, 8),
+    DropList(d::MacroLevel, 79, 115, 24, 120),
+    Label("E&xécuter la macro :"_ansi, 11, 132, 66, 8),
+    DropList(d::MacroToRun, 79, 130, 24, 120),
+    Label("après avoir appelé le serveur"_ansi, 13, 146, 88, 18),
 
     Label("Mo&de :", 113, 7, 28, 8),
     DropList(d::Mode, 143, 5, 121, 70),
@@ -34,18 +34,18 @@ constexpr Control kDirectory[] = {
     DropList(d::Parity, 221, 62, 37, 50),
     Label("&Format :", 119, 79, 28, 8),
     DropList(d::Format, 147, 77, 38, 40),
-    GroupBox(ctl::None, "&Modem", 113, 95, 151, 44),
-    DropList(d::ModemType, 119, 107, 139, 60),
-    Button(d::ModemParameters, "Paramètres du m&odem ..."_ansi, 119, 122, 139, 13),
-    Button(d::TextSendParameters, "Paramètres d'envoi des fichiers &texte ..."_ansi, 113, 144,
+    GroupBox(ctl::None, "&Modem", 113, 95, 151, 41),
+    DropList(d::ModemType, 119, 106, 139, 60),
+    Button(d::ModemParameters, "Paramètres du m&odem ..."_ansi, 119, 120, 139, 13),
+    Button(d::TextSendParameters, "Paramètres d'envoi des fichiers &texte ..."_ansi, 113, 139,
            151, 14),
-    Check(d::Call, "&Appeler", 113, 164, 60, 10),
+    Check(d::Call, "&Appeler", 113, 158, 60, 10),
 
-    DefButton(cmd::Ok, "OK", 7, 189, 48, 14),
-    Button(cmd::Cancel, "Annuler", 59, 189, 48, 14),
-    Button(d::Save, "&Enregistrer", 111, 189, 48, 14),
-    Button(d::Delete, "&Supprimer", 163, 189, 48, 14),
-    Button(cmd::Help, "Aide", 215, 189, 48, 14),
+    DefButton(cmd::Ok, "OK", 7, 174, 48, 14),
+    Button(cmd::Cancel, "Annuler", 59, 174, 48, 14),
+    Button(d::Save, "&Enregistrer", 111, 174, 48, 14),
+    Button(d::Delete, "&Supprimer", 163, 174, 48, 14),
+    Button(cmd::Help, "Aide", 215, 174, 48, 14),
 };
 
 namespace m1 = ctl::minitel1b;
@@ -93,7 +93,7 @@ constexpr Control kModemCommands[] = {
 }  // namespace
 
 const Dialog kDirectoryDialog =
-    MakeDialog(dlg::Directory, "Annuaire", 8, 20, 20, 271, 206, kDialog, kDirectory);
+    MakeDialog(dlg::Directory, "Annuaire", 8, 20, 20, 271, 191, kDialog, kDirectory);
 const Dialog kMinitel1bDialog = MakeDialog(dlg::Minitel1bDialing, "Numérotation Minitel 1B"_ansi,
                                            8, 40, 40, 171, 94, kDialog, kMinitel1b);
 const Dialog kModemCommandsDialog = MakeDialog(dlg::ModemCommands, "Commandes du modem", 8, 30,

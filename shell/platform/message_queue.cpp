@@ -191,6 +191,13 @@ bool MessageQueue::PostMessage(Hwnd hwnd, uint16_t message, uint16_t wParam, uin
   return queued;
 }
 
+bool MessageQueue::PostMessageAhead(Hwnd hwnd, uint16_t message, uint16_t wParam, uint32_t lParam) {
+  if (ProgramOf(hwnd) != programId_ || windows_.count(IndexOf(hwnd)) == 0) return false;
+  if (posted_.size() >= kMaxPosted) return false;
+  posted_.push_front(Message{hwnd, message, wParam, lParam, TickCount()});
+  return true;
+}
+
 LResult MessageQueue::SendMessage(Hwnd hwnd, uint16_t message, uint16_t wParam, uint32_t lParam) {
   if (ProgramOf(hwnd) == programId_) {
     if (windows_.count(IndexOf(hwnd)) == 0) return 0;
@@ -310,6 +317,10 @@ void MessageQueue::LinkDied(std::shared_ptr<MessageLink> link) {
   std::erase_if(inbound_, [peer](const InboundSend& s) { return s.peer == peer; });
   auto it = links_.find(peer);
   if (it != links_.end() && it->second == link) links_.erase(it);
+  // A program waiting for its parent's messages would otherwise wait for
+  // ever: a message with no window makes its loop look again.
+  if (peer == parentId_ && posted_.size() < kMaxPosted)
+    posted_.push_back(Message{0, wm::Null, 0, 0, TickCount()});
   auto child = childPids_.find(peer);
   if (child != childPids_.end()) {
     unreaped_.push_back(Unreaped{child->second, MonotonicMs() + kReapWakeMs});

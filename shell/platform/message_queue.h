@@ -50,6 +50,9 @@ class MessageQueue {
   LResult DefWindowProc(Hwnd hwnd, uint16_t message, uint16_t wParam, uint32_t lParam);
 
   bool PostMessage(Hwnd hwnd, uint16_t message, uint16_t wParam, uint32_t lParam);
+  // Posts to a window of this program ahead of everything that waits: the
+  // characters of a key come before the keys pressed after it.
+  bool PostMessageAhead(Hwnd hwnd, uint16_t message, uint16_t wParam, uint32_t lParam);
   // 0 when the window does not exist or its program died before replying.
   LResult SendMessage(Hwnd hwnd, uint16_t message, uint16_t wParam, uint32_t lParam);
   // Inside the handling of a message sent by another program: gives the
@@ -60,7 +63,9 @@ class MessageQueue {
   int exit_code() const { return exitCode_; }
 
   // Waits for the next message; false when it is WM_QUIT. Messages sent by
-  // other programs are handled inside, and Qt events are processed.
+  // other programs are handled inside, and Qt events are processed. When the
+  // parent program goes away a WM_NULL with no window arrives, so that a
+  // loop waiting for the parent can notice.
   bool GetMessage(Message& msg);
   // As GetMessage without waiting; false when there is no message.
   bool PeekMessage(Message& msg, bool remove);

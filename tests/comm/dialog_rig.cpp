@@ -9,7 +9,6 @@
 
 #include <QApplication>
 
-#include "comm/dialog_port_controls.h"
 #include "comm/directory_dialog.h"
 #include "comm/port_table.h"
 #include "shell/platform/automation_hooks.h"
@@ -59,13 +58,10 @@ Script::Step Do(std::function<void()> f) {
   };
 }
 
-void RigPortHost::ShowError(int id, PortControls* dialog) {
-  errors.push_back({id, OwnerOf(dialog) != 0});
-}
-
 RigHost::RigHost(const platform::ResourceLibrary& lib, Hwnd main)
     : modem_list(fs::path(CORVIL_RUN_DIR) / "CORVIL.MDM"), lib_(lib), main_(main) {
   live.name = settings::DefaultSection();
+  port_host.main = main;
 }
 
 void RigHost::RunCommand(int command) {

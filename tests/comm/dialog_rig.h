@@ -23,25 +23,18 @@ class MessageQueue;
 
 namespace corvil::comm::testing {
 
-struct ShownPortError {
-  int id;
-  bool in_dialog;
-  bool operator==(const ShownPortError&) const = default;
-};
-
 class RigPortHost : public PortHost {
  public:
   explicit RigPortHost(LiveEntry& live) : live_(live) {}
   std::string CurrentEntry() override { return live_.name; }
   int ModemType() override { return live_.modem.type; }
   int ScreenMode() override { return live_.mode; }
-  std::string Text(int id) override { return settings::StringText(id); }
-  void ShowError(int id, PortControls* dialog) override;
+  platform::Hwnd MainWindow() override { return main; }
   void OpenDirectory() override {}
   void AbortMacro() override {}
   void Wait(int) override {}
 
-  std::vector<ShownPortError> errors;
+  platform::Hwnd main = 0;
 
  private:
   LiveEntry& live_;

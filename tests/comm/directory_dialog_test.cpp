@@ -207,8 +207,7 @@ TEST_F(DirectoryDialogTest, OkWithAPortThatDoesNotOpenKeepsTheDialogAndTheOldPor
       .Then("port 3", Do([&] {
         ASSERT_TRUE(auto_::Select(dir_, d::Port, "COM3"));
         ASSERT_TRUE(auto_::Press(dir_, cmd::Ok));
-        EXPECT_EQ(host_->port_host.errors,
-                  (std::vector<testing::ShownPortError>{{str::CannotOpenPort, true}}));
+        EXPECT_EQ(boxes_, std::vector<std::string>{"Impossible d'ouvrir le port de communication."});
         EXPECT_EQ(auto_::FindDialog(dlg::Directory), dir_);
         EXPECT_EQ(host_->port.port_index(), 0);
         EXPECT_EQ(platform::ListGetCurSel(dir_, d::Port), 0);
@@ -250,7 +249,7 @@ TEST_F(DirectoryDialogTest, ANetworkTargetTypedInThePortBoxGetsAPortName) {
   EXPECT_EQ(Stored("Serveur TCP", str::KeyPort), "COM3:1200,e,7,1");
   EXPECT_EQ(host_->port.port_index(), 2);
   EXPECT_TRUE(host_->port.is_open());
-  EXPECT_TRUE(host_->port_host.errors.empty());
+  EXPECT_EQ(boxes_.size(), 1u);  // the bad target's only
 }
 
 TEST_F(DirectoryDialogTest, OkMakesTheWorkingCopiesLive) {

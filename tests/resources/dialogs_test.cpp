@@ -27,7 +27,7 @@ struct DialogCase {
 TEST_F(DialogsTest, EveryTemplateHasItsCaptionSizeAndFont) {
   const std::vector<DialogCase> cases = {
       {dlg::About, "A propos de Corvil", 218, 121, 8},
-      {dlg::Directory, "Annuaire", 271, 206, 8},
+      {dlg::Directory, "Annuaire", 271, 191, 8},
       {dlg::Parameter, "Corvil", 149, 57, 8},
       {dlg::RecordPages, "Enregistrement page \xE0 page", 341, 136, 6},
       {dlg::Fonts, "Polices", 173, 155, 8},
