@@ -111,7 +111,8 @@ void DirectoryDialog::Init() {
   text_send_ = live.text_send;
 
   const EntryList list = EntryListFor(live.name);
-  for (const std::string& name : list.names) platform::ListInsertString(hwnd_, d::Entries, -1, name);
+  for (const std::string& name : list.names)
+    platform::ListInsertString(hwnd_, d::Entries, -1, name);
   platform::ListSetCurSel(hwnd_, d::Entries, list.current);
 
   for (int m = mode::Videotex40; m <= mode::Bbs; ++m)
@@ -157,9 +158,8 @@ void DirectoryDialog::Command(int id, uint16_t code) {
   if (name_edited_) {
     const bool picked = id == d::Entries && (code == platform::notify::SelChange ||
                                              code == platform::notify::DoubleClick);
-    const std::string clicked =
-        picked ? platform::ListGetText(hwnd_, d::Entries, platform::ListGetCurSel(hwnd_, d::Entries))
-               : std::string();
+    const int item = platform::ListGetCurSel(hwnd_, d::Entries);
+    const std::string clicked = picked ? platform::ListGetText(hwnd_, d::Entries, item) : "";
     CommitName();
     if (picked) {
       const int at = FindEntryExact(Entries(), clicked);
@@ -374,8 +374,8 @@ DirectoryEntry DirectoryDialog::EntryFromControls() {
   const int speed = platform::ListGetCurSel(hwnd_, d::Speed);
   if (speed >= 0) g.speed_text = platform::ListGetText(hwnd_, d::Speed, speed);
   const int parity = platform::ListGetCurSel(hwnd_, d::Parity);
-  g.parity = parity >= 0 && parity <= 2 ? static_cast<platform::Parity>(parity)
-                                        : platform::Parity::None;
+  g.parity =
+      parity >= 0 && parity <= 2 ? static_cast<platform::Parity>(parity) : platform::Parity::None;
   g.data_bits = platform::ListGetCurSel(hwnd_, d::Format) == 1 ? 8 : 7;
   e.port = g;
   e.protocol = protocol_;
@@ -388,7 +388,8 @@ DirectoryEntry DirectoryDialog::EntryFromControls() {
   e.modem.hangup_length = host_.Live().modem.hangup_length;
   e.modem.pickup_length = host_.Live().modem.pickup_length;
   e.macro_level = std::max(platform::ListGetCurSel(hwnd_, d::MacroLevel), 0);
-  e.exec_macro = e.macro_level != 0 ? std::max(platform::ListGetCurSel(hwnd_, d::MacroToRun), 0) : 0;
+  const int macro = std::max(platform::ListGetCurSel(hwnd_, d::MacroToRun), 0);
+  e.exec_macro = e.macro_level != 0 ? macro : 0;
   return e;
 }
 
@@ -458,7 +459,8 @@ void DirectoryDialog::Ok() {
 }
 
 void DirectoryDialog::End(int result) {
-  if (platform::MessageQueue* q = platform::MessageQueue::Current()) q->KillTimer(hwnd_, kFocusTimer);
+  if (platform::MessageQueue* q = platform::MessageQueue::Current())
+    q->KillTimer(hwnd_, kFocusTimer);
   ready_ = false;
   platform::EndDialog(hwnd_, result);
 }

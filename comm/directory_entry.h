@@ -20,10 +20,10 @@ namespace corvil::comm {
 // The port group of an entry: what its `Port` text says, as the lists show
 // it.
 struct PortGroup {
-  int port_number = 0;          // 0 when the text names no port
+  int port_number = 0;              // 0 when the text names no port
   std::string speed_text = "1200";  // a text of the speed table
   platform::Parity parity = platform::Parity::None;
-  int data_bits = 7;            // 7 or 8
+  int data_bits = 7;                // 7 or 8
   bool operator==(const PortGroup&) const = default;
 };
 

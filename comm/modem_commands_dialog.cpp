@@ -25,7 +25,8 @@ struct LineChoice {
 };
 
 LineChoice ReadLineChoice(Hwnd directory) {
-  return {platform::ListGetCurSel(directory, d::Speed), platform::ListGetCurSel(directory, d::Format),
+  return {platform::ListGetCurSel(directory, d::Speed),
+          platform::ListGetCurSel(directory, d::Format),
           platform::ListGetCurSel(directory, d::Parity)};
 }
 
@@ -48,10 +49,13 @@ ModemEntry ReadCommands(Hwnd dialog) {
   for (int i = 0; i < mc::InitCount; ++i)
     e.init[static_cast<size_t>(i)] = platform::GetDlgItemText(dialog, mc::Init1 + i);
   e.prefix = platform::GetDlgItemText(dialog, mc::DialPrefix);
-  long value = 0;
-  e.end_char = platform::GetDlgItemInt(dialog, mc::EndChar, &value) ? static_cast<int>(value) : 0;
-  value = 0;
-  e.wait_init1 = platform::GetDlgItemInt(dialog, mc::WaitInit1, &value) ? static_cast<int>(value) : 0;
+  // An empty or unreadable number counts as 0, which the rules then raise.
+  auto number = [dialog](int id) {
+    long value = 0;
+    return platform::GetDlgItemInt(dialog, id, &value) ? static_cast<int>(value) : 0;
+  };
+  e.end_char = number(mc::EndChar);
+  e.wait_init1 = number(mc::WaitInit1);
   return e;
 }
 

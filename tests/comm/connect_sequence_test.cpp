@@ -82,7 +82,9 @@ TEST_F(ConnectSequence, NoMacroWithoutTheCallBoxOrAfterAnInterruptedCall) {
 
 TEST_F(ConnectSequence, StartUp) {
   Script s;
-  s.WaitFor(dlg::Directory, &dir_).Then("OK", Do([&] { EXPECT_TRUE(auto_::Press(dir_, cmd::Ok)); }));
+  s.WaitFor(dlg::Directory, &dir_).Then("OK", Do([&] {
+    EXPECT_TRUE(auto_::Press(dir_, cmd::Ok));
+  }));
   s.Start();
   EXPECT_EQ(RunStartupDirectory(*host_), 1);
   EXPECT_TRUE(s.done()) << s.failure();

@@ -134,10 +134,11 @@ Script& Script::WaitFor(int template_id, Hwnd* dialog) {
 
 void Script::Start() {
   platform::MessageQueue* q = platform::MessageQueue::Current();
-  helper_ = q->CreateWindow([this](Hwnd, uint16_t message, uint16_t, uint32_t) -> platform::LResult {
-    if (message == platform::wm::Timer) Tick();
-    return 0;
-  });
+  helper_ = q->CreateWindow(
+      [this](Hwnd, uint16_t message, uint16_t, uint32_t) -> platform::LResult {
+        if (message == platform::wm::Timer) Tick();
+        return 0;
+      });
   deadline_ = platform::MonotonicMs() + static_cast<uint64_t>(bound_ms_);
   q->SetTimer(helper_, 1, 5);
 }

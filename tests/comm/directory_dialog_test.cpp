@@ -53,7 +53,8 @@ TEST_F(DirectoryDialogTest, OpensOnTheCurrentEntryWithTheCallBoxCleared) {
     EXPECT_EQ(Selected(dir_, d::MacroLevel), "");
     EXPECT_EQ(platform::IsDlgButtonChecked(dir_, d::Call), 0);
     EXPECT_FALSE(host_->live.modem.call_server);
-    for (int id : {d::NumberLabel, d::Number, d::Call, d::ModemParameters}) EXPECT_TRUE(Shown(dir_, id));
+    for (int id : {d::NumberLabel, d::Number, d::Call, d::ModemParameters})
+      EXPECT_TRUE(Shown(dir_, id)) << id;
     EXPECT_TRUE(auto_::Press(dir_, cmd::Help));
     EXPECT_TRUE(auto_::Press(dir_, cmd::Cancel));
   }));
@@ -207,7 +208,8 @@ TEST_F(DirectoryDialogTest, OkWithAPortThatDoesNotOpenKeepsTheDialogAndTheOldPor
       .Then("port 3", Do([&] {
         ASSERT_TRUE(auto_::Select(dir_, d::Port, "COM3"));
         ASSERT_TRUE(auto_::Press(dir_, cmd::Ok));
-        EXPECT_EQ(boxes_, std::vector<std::string>{"Impossible d'ouvrir le port de communication."});
+        EXPECT_EQ(boxes_,
+                  std::vector<std::string>{"Impossible d'ouvrir le port de communication."});
         EXPECT_EQ(auto_::FindDialog(dlg::Directory), dir_);
         EXPECT_EQ(host_->port.port_index(), 0);
         EXPECT_EQ(platform::ListGetCurSel(dir_, d::Port), 0);
@@ -277,7 +279,8 @@ TEST_F(DirectoryDialogTest, OkMakesTheWorkingCopiesLive) {
 TEST_F(DirectoryDialogTest, ManySectionsAndBadModemTypesNeitherHangNorCrash) {
   std::string ini = GetIni();
   for (int i = 0; i < 1000; ++i) ini += "[S" + std::to_string(i) + "]\nPort=COM1:1200,e,7,1\n";
-  ini += "[Vieux]\nPort=COM1:1200,e,7,1\nModemType=118\n[Abc]\nPort=COM1:1200,e,7,1\nModemType=abc\n";
+  ini += "[Vieux]\nPort=COM1:1200,e,7,1\nModemType=118\n";
+  ini += "[Abc]\nPort=COM1:1200,e,7,1\nModemType=abc\n";
   const std::string long_name(300, 'L');
   ini += "[" + long_name + "]\nPort=COM2:9600,n,8,1\n";
   PutIni(ini);

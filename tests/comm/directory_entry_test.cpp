@@ -32,9 +32,10 @@ TEST_F(EntryList_, SectionsInFileOrderWithoutThePortsSection) {
   const std::string d = Defaut();
   const Case cases[] = {
       {"", d, {d}, 0},  // no file: the current entry alone
-      {"[B]\n[D\xE9" "faut]\nPort=COM1:1200,E,7,1\n[Ports]\nCOM1=/dev/null\n[A]\n", d, {"B", d, "A"}, 1},
+      {"[B]\n[D\xE9" "faut]\nPort=COM1:1200,E,7,1\n[Ports]\nCOM1=/dev/null\n[A]\n", d,
+       {"B", d, "A"}, 1},
       {"[B]\n[A]\n", "Serveur", {"Serveur", "B", "A"}, 0},  // added first when missing
-      {"[b]\n[B]\n[a]\n", "A", {"b", "a"}, 1},               // each name once, compared without case
+      {"[b]\n[B]\n[a]\n", "A", {"b", "a"}, 1},  // each name once, compared without case
       {"[a=b]\n; a comment\n[ spaced ]\nk=v\n", "a=b", {"a=b", "spaced"}, 0},
       {"[ports]\n[PORTS]\n[x]\n", "x", {"x"}, 0},
   };
@@ -69,7 +70,7 @@ TEST_F(EntryList_, StorableNames) {
     std::string name;
     bool ok;
   } cases[] = {
-      {"Serveur", true},   {"a=b", true},     {"T\xE9l\xE9tel", true}, {std::string(300, 'x'), true},
+      {"Serveur", true}, {"a=b", true}, {"T\xE9l\xE9tel", true}, {std::string(300, 'x'), true},
       {"", false},         {"a]b", false},    {" lead", false},        {"trail ", false},
       {"Ports", false},    {"PORTS", false},  {"a\nb", false},
   };
@@ -157,7 +158,8 @@ TEST_F(EntryStorage, LoadingShowsOutOfRangeValuesAsTheirDefaults) {
 
 TEST_F(EntryStorage, HayesStringsComeFromAHayesEntryOnly) {
   PutIni(
-      "[H]\nPort=COM2:9600,n,8,1\nModemType=504\nHayesInit1=AT&F\nHayesInit5=ATX4\nHayesNumero=ATDP\nHayesEndChar=0\n"
+      "[H]\nPort=COM2:9600,n,8,1\nModemType=504\nHayesInit1=AT&F\nHayesInit5=ATX4\n"
+      "HayesNumero=ATDP\nHayesEndChar=0\n"
       "HayesWaitInit1=5\n[M]\nPort=COM1\nModemType=502\nHayesInit1=ignored\n");
   base_.init = {"ATZ", "two", "", "", ""};
   const DirectoryEntry h = Load("H");
@@ -257,7 +259,8 @@ TEST_F(EntryStorage, NamesTheFileCannotHoldAreRefusedBeforeAnyWrite) {
     EXPECT_EQ(SaveDirectoryEntry(name, Defaut(), e), SaveResult::BadName) << name;
     EXPECT_EQ(GetIni(), before) << name;
   }
-  for (const std::string& name : {std::string("a=b"), std::string(300, 'L'), std::string("Caf\xE9 ; [x")}) {
+  const std::string stored[] = {"a=b", std::string(300, 'L'), "Caf\xE9 ; [x"};
+  for (const std::string& name : stored) {
     ASSERT_EQ(SaveDirectoryEntry(name, Defaut(), e), SaveResult::Saved) << name;
     EXPECT_EQ(Stored(name, str::KeyPort), "COM1:1200,e,7,1") << name;
     EXPECT_EQ(FindEntryExact(ListEntries(), name) >= 0, true) << name;

@@ -30,7 +30,8 @@ using testing::Selected;
 class ModemDialogs : public testing::ServersFixture {
  protected:
   static void Scroll(Hwnd h, int bar, uint16_t code, uint16_t position = 0) {
-    platform::SendMessage(h, platform::wm::HScroll, code, platform::MakeLong(position, static_cast<uint16_t>(bar)));
+    platform::SendMessage(h, platform::wm::HScroll, code,
+                          platform::MakeLong(position, static_cast<uint16_t>(bar)));
   }
   static std::string Text(Hwnd h, int id) { return platform::GetDlgItemText(h, id); }
   Hwnd m_ = 0;
@@ -51,7 +52,8 @@ TEST_F(ModemDialogs, PulseLengthsChangeAtOnceAndAnnulerPutsThemBack) {
           int hangup, pickup;
         } moves[] = {
             {m1::HangUpBar, sb::LineDown, 0, 8, 11},    {m1::PickUpBar, sb::PageUp, 0, 8, 10},
-            {m1::HangUpBar, sb::ThumbPosition, 20, 20, 10}, {m1::HangUpBar, sb::LineDown, 0, 20, 10},
+            {m1::HangUpBar, sb::ThumbPosition, 20, 20, 10},
+            {m1::HangUpBar, sb::LineDown, 0, 20, 10},
             {m1::PickUpBar, sb::Top, 0, 20, 3},         {m1::PickUpBar, sb::PageUp, 0, 20, 3},
             {m1::PickUpBar, sb::Bottom, 0, 20, 20},     {m1::PickUpBar, sb::ThumbTrack, 9, 20, 9},
         };
