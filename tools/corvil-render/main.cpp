@@ -1,7 +1,14 @@
 // corvil-render: decodes a recorded stream and prints the resulting page.
+#include <QCoreApplication>
+#include <QGuiApplication>
+
 #include <iostream>
+#include <memory>
 
 #include "terminal/page_dump.h"
+#include "display/glyph_font.h"
+#include "display/videotex_faces.h"
+#include "tools/corvil-render/page_drawing.h"
 #include "tools/corvil-render/render_options.h"
 #include "tools/corvil-render/stream_host.h"
 
@@ -17,9 +24,30 @@ int main(int argc, char** argv) {
     std::cerr << "corvil-render: " << error << "\n";
     return 1;
   }
-  render::StreamHost host(std::move(stream), options.line);
+  render::DrawingHost host(std::move(stream), options.line);
   terminal::Terminal terminal(host, options.mode);
+
+  // Drawing needs a GUI application for the fonts; it runs headless.
+  std::unique_ptr<QGuiApplication> app;
+  glyphs::GlyphFont glyphs;
+  std::unique_ptr<render::PageDrawing> drawing;
+  if (!options.png.empty()) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    app = std::make_unique<QGuiApplication>(argc, argv);
+    const std::string font_path =
+        QCoreApplication::applicationDirPath().toStdString() + "/" + std::string(glyphs::kGlyphFontFile);
+    if (const glyphs::FontStatus s = glyphs.Load(font_path); !s.ok())
+      std::cerr << "corvil-render: the Videotex glyphs are missing: " << s.detail << "\n";
+    drawing = std::make_unique<render::PageDrawing>(terminal.page, glyphs, host, options.font_size,
+                                                    options.grey);
+  }
   host.FeedAll(terminal);
+  if (drawing) {
+    if (const std::string error = drawing->WritePng(options.png, options.repaint); !error.empty()) {
+      std::cerr << "corvil-render: " << error << "\n";
+      return 1;
+    }
+  }
 
   if (options.text) std::cout << terminal::DumpText(terminal.page);
   if (options.cells) std::cout << terminal::DumpCells(terminal.page);

@@ -8,9 +8,13 @@ namespace corvil::render {
 const char kRenderUsage[] =
     "usage: corvil-render [--mode 140|141|142|143] [--modem 501|502|503|504]\n"
     "                     [--speed N] [--parity n|o|e]\n"
-    "                     [--text] [--cells] [--state] [--answers] [FILE]\n"
+    "                     [--text] [--cells] [--state] [--answers]\n"
+    "                     [--png OUT.png [--font-size 1|2|3] [--grey] [--repaint]] [FILE]\n"
     "Decodes the byte stream in FILE (standard input without FILE or with -)\n"
-    "as if received on a line that closes at its end, and prints the page.\n";
+    "as if received on a line that closes at its end, and prints the page.\n"
+    "--png writes the client area as drawn while the stream arrived (40 columns\n"
+    "at --font-size, the terminal fonts in 80 columns); --grey uses the grey\n"
+    "Videotex colours; --repaint draws the whole page again at the end.\n";
 
 namespace {
 
@@ -40,6 +44,16 @@ std::string ParseRenderOptions(int argc, const char* const* argv, RenderOptions&
       o.state = true;
     } else if (arg == "--answers") {
       o.answers = true;
+    } else if (arg == "--png") {
+      if (!value(v) || v.empty()) return "--png takes an output file";
+      o.png = std::string(v);
+    } else if (arg == "--font-size") {
+      if (!value(v) || !ToLong(v, n) || n < 1 || n > 3) return "--font-size takes 1, 2 or 3";
+      o.font_size = static_cast<int>(n);
+    } else if (arg == "--grey") {
+      o.grey = true;
+    } else if (arg == "--repaint") {
+      o.repaint = true;
     } else if (arg == "--mode") {
       if (!value(v) || !ToLong(v, n) || n < mode::Videotex40 || n > mode::Bbs)
         return "--mode takes 140, 141, 142 or 143";
@@ -63,7 +77,7 @@ std::string ParseRenderOptions(int argc, const char* const* argv, RenderOptions&
       o.input = arg == "-" ? "" : std::string(arg);
     }
   }
-  if (!o.text && !o.cells && !o.state && !o.answers) o.text = true;
+  if (!o.text && !o.cells && !o.state && !o.answers && o.png.empty()) o.text = true;
   return {};
 }
 

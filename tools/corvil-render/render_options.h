@@ -14,11 +14,17 @@ struct RenderOptions {
   bool cells = false;
   bool state = false;
   bool answers = false;
+  // --png: the client area as drawn while the stream arrived.
+  std::string png;
+  int font_size = 1;     // the Videotex cell size, 1-3
+  bool grey = false;     // the grey table of the Videotex colours
+  bool repaint = false;  // repaint the whole page from the cells at the end
   std::string input;  // empty: standard input
 };
 
 // Fills `options` from the arguments; returns an error message, empty when
-// the command line is valid. With no output asked for, --text is implied.
+// the command line is valid. With no output asked for (neither --png), --text
+// is implied.
 std::string ParseRenderOptions(int argc, const char* const* argv, RenderOptions& options);
 
 extern const char kRenderUsage[];

@@ -1,0 +1,42 @@
+// A main window without a screen: it keeps what it is told (client size,
+// caption, key-reminder menu) so that corvil-render and headless runs can
+// draw the page exactly as the window would.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "display/display_window.h"
+#include "resources/ids.h"
+
+namespace corvil::display {
+
+class HeadlessWindow : public DisplayWindow {
+ public:
+  bool HasFocus() const override { return focus; }
+  void SetClientSize(QSize size) override { client_size = size; }
+  void SetCaption(const std::string& text) override { caption = text; }
+  void PlaceToolWindows() override { ++tool_placements; }
+  void SetKeyReminder(KeyReminder popup) override { key_reminder = popup; }
+  bool KeypadOpen() const override { return keypad_open; }
+  void RunCommand(int command) override {
+    ++commands[command];
+    if (command == cmd::FunctionKeys) keypad_open = !keypad_open;
+  }
+  void CheckMenuItem(int command, bool on) override { checked[command] = on; }
+  std::string EntrySection() const override { return entry_section; }
+  std::string EntryName() const override { return entry_name; }
+
+  bool focus = false;
+  bool keypad_open = false;
+  QSize client_size;
+  std::string caption;
+  int tool_placements = 0;
+  KeyReminder key_reminder = KeyReminder::Videotex;
+  std::map<int, int> commands;
+  std::map<int, bool> checked;
+  std::string entry_section;
+  std::string entry_name;
+};
+
+}  // namespace corvil::display

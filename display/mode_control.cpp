@@ -1,0 +1,112 @@
+#include "display/mode_control.h"
+
+#include <cstdlib>
+
+#include "resources/ids.h"
+#include "shell/settings/key_table.h"
+
+namespace corvil::display {
+
+void ModeControl::Start(int mode) {
+  renderer_.SetVideotexSize(settings::ReadSetting(str::KeyFontSize, settings::DefaultSection()));
+  if (mode != mode::Videotex40) renderer_.SetTerminalFont(MakeTerminalFont(ReadFontSettings(mode)));
+}
+
+void ModeControl::ModeChanged(int mode) {
+  if (mode == mode::Videotex40)
+    EnterVideotexMode();
+  else
+    EnterTerminalMode(mode);
+}
+
+// The keypad of one mode is closed across a switch to another and reopened
+// when the entry keeps it on.
+void ModeControl::CloseKeypadForSwitch(int mode) {
+  keypad_closed_ = false;
+  if (shown_mode_ == mode || !window_.KeypadOpen()) return;
+  window_.RunCommand(cmd::FunctionKeys);
+  settings::WriteStringKey(window_.EntrySection(), str::KeyFunctionKey, "1");
+  keypad_closed_ = true;
+}
+
+void ModeControl::ReopenKeypad() {
+  if (!keypad_closed_) return;
+  keypad_closed_ = false;
+  if (settings::ReadIntKey(window_.EntrySection(), str::KeyFunctionKey, 0) != 0)
+    window_.RunCommand(cmd::FunctionKeys);
+}
+
+void ModeControl::SyncCaret() {
+  if (window_.HasFocus())
+    renderer_.FocusGained();
+  else
+    renderer_.FocusLost();
+}
+
+void ModeControl::EnterVideotexMode() {
+  renderer_.DropSplash(false);
+  CloseKeypadForSwitch(mode::Videotex40);
+  shown_mode_ = mode::Videotex40;
+  renderer_.SetVideotexSize(settings::ReadIntKey(settings::DefaultSection(), str::KeyFontSize,
+                                                 static_cast<int16_t>(renderer_.videotex_size())));
+  SizeWindowToPage();
+  window_.SetKeyReminder(KeyReminder::Videotex);
+  ReopenKeypad();
+  SyncCaret();
+}
+
+void ModeControl::EnterTerminalMode(int mode) {
+  renderer_.DropSplash(false);
+  CloseKeypadForSwitch(mode);
+  shown_mode_ = mode;
+  renderer_.SetTerminalFont(MakeTerminalFont(ReadFontSettings(mode)));
+  SizeWindowToPage();
+  window_.SetKeyReminder(mode == mode::Videotex80 ? KeyReminder::Videotex : KeyReminder::Unix);
+  ReopenKeypad();
+  SyncCaret();
+}
+
+void ModeControl::SizeWindowToPage() {
+  renderer_.FitSurface();
+  window_.SetClientSize(renderer_.page_size());
+  window_.PlaceToolWindows();
+  window_.SetCaption(WindowCaption(window_.EntryName(), shown_mode_));
+}
+
+void ModeControl::ApplyFont(const FontRequest& request) {
+  if (shown_mode_ == mode::Videotex40) {
+    const int size = VideotexSizeOfHeight(request.height);
+    renderer_.SetVideotexSize(size);
+    settings::WriteIntKey(settings::DefaultSection(), str::KeyFontSize, static_cast<int16_t>(size));
+  } else {
+    FontRequest r = request;
+    r.height = std::abs(r.height);
+    WriteFontSettings(shown_mode_, r);
+    renderer_.SetTerminalFont(MakeTerminalFont(r));
+  }
+  renderer_.DropSplash(false);
+  SizeWindowToPage();
+  SyncCaret();
+}
+
+SizeLimits ModeControl::Limits(const FrameMetrics& frame) const {
+  return WindowSizeLimits(shown_mode_, renderer_.cell(), frame, started_);
+}
+
+void ModeControl::ClientResized(QSize client) {
+  if (shown_mode_ != mode::Videotex40 || !started_ || resizing_) return;
+  const int height = SnapVideotexHeight(renderer_.cell(), client);
+  if (height == 0) return;
+  resizing_ = true;  // our own resize to the new page size comes back here
+  ApplyFont({height, 400, false, std::string(glyphs::kTextFace)});
+  resizing_ = false;
+}
+
+void ModeControl::ColourCommand() {
+  const bool grey = !renderer_.palette().grey();
+  renderer_.SetColourMode(grey);
+  window_.CheckMenuItem(cmd::Colours, !grey);
+  settings::WriteFlagKey(settings::DefaultSection(), str::KeyGrayScreen, grey);
+}
+
+}  // namespace corvil::display

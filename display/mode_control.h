@@ -1,0 +1,57 @@
+// The window side of the display modes, the fonts and the window's size:
+// what follows the page's own change of mode (fonts, cell size, client size,
+// caption, key-reminder menu, keypad, caret), the installing of a chosen
+// font, the size limits, the snapping of a resized 40-column window, and the
+// colour command. The main window owns one and calls it from its messages.
+#pragma once
+
+#include <QSize>
+
+#include "display/display_window.h"
+#include "display/geometry.h"
+#include "display/renderer.h"
+#include "display/terminal_font.h"
+
+namespace corvil::display {
+
+class ModeControl {
+ public:
+  ModeControl(Renderer& renderer, DisplayWindow& window) : renderer_(renderer), window_(window) {}
+
+  // Start-up: FontSize from the settings (1 written back when missing or 0)
+  // and, for the 80-column modes, the stored font.
+  void Start(int mode);
+  // Start-up has finished: the 40-column window may now be resized.
+  void FinishStartup() { started_ = true; }
+
+  // After the page switched to `mode` (the host's ModeChanged).
+  void ModeChanged(int mode);
+  void EnterVideotexMode();
+  void EnterTerminalMode(int mode);
+
+  // ApplyFont: a font from the font command (modes 141-143) or from a
+  // resize (mode 140, where only the height counts).
+  void ApplyFont(const FontRequest& request);
+  void SizeWindowToPage();
+
+  SizeLimits Limits(const FrameMetrics& frame) const;
+  // A change of the window's restored client size.
+  void ClientResized(QSize client);
+
+  // Command 308: switches between the colour and the grey table.
+  void ColourCommand();
+
+ private:
+  void CloseKeypadForSwitch(int mode);
+  void ReopenKeypad();
+  void SyncCaret();
+
+  Renderer& renderer_;
+  DisplayWindow& window_;
+  int shown_mode_ = 0;  // the mode the window was last set up for
+  bool started_ = false;
+  bool resizing_ = false;
+  bool keypad_closed_ = false;
+};
+
+}  // namespace corvil::display

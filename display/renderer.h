@@ -1,0 +1,143 @@
+// The renderer: draws the page into the client surface. It answers the
+// page's redraw requests (the redraw part of the terminal host: a host
+// forwards them here), repaints any rectangle from the page, and keeps the
+// colour tables, the caret's place and shape, the splash, the highlighted
+// word and the hooks of the photographs. It reads the page and never writes
+// it. Blinking the caret and showing the surface are the window's.
+#pragma once
+
+#include <QRect>
+
+#include <cstdint>
+
+#include "display/geometry.h"
+#include "display/glyph_font.h"
+#include "display/page_reader.h"
+#include "display/palette.h"
+#include "display/photo_layer.h"
+#include "display/splash.h"
+#include "display/surface.h"
+#include "display/terminal_font.h"
+
+namespace corvil::display {
+
+constexpr int kCaretBlinkMs = 500;
+
+// Where the window shows the caret, if anywhere.
+struct Caret {
+  bool exists = false;  // the main window has the input focus
+  bool shown = false;   // exists, the cursor is visible and no splash
+  QRect rect;           // client pixels
+};
+
+class Renderer {
+ public:
+  // `glyphs` are the Videotex faces (an empty font draws backgrounds only);
+  // all three must outlive the renderer.
+  Renderer(const PageReader& page, const glyphs::GlyphFont& glyphs, Surface& surface);
+
+  // ---- Fonts and cells ----------------------------------------------------
+
+  // The Videotex size (FontSize 1-3; others are limited to that range).
+  void SetVideotexSize(int font_size);
+  int videotex_size() const { return videotex_size_; }
+  void SetTerminalFont(const TerminalFont& font);
+  const TerminalFont& terminal_font() const { return terminal_font_; }
+  // The cell of the page's current mode.
+  glyphs::CellSize cell() const;
+  // The page's client size at the current cell.
+  QSize page_size() const { return PageClientSize(page_.mode(), cell()); }
+  // Makes the surface the page's size (black) and repaints it.
+  void FitSurface();
+
+  // ---- Colours ------------------------------------------------------------
+
+  void SettleGrey(DisplayDepth depth) { palette_.SettleGrey(depth); }
+  // SetColourMode: the grey table or the colour table for mode 140, then a
+  // full repaint unless the splash is shown.
+  void SetColourMode(bool grey);
+  const Palette& palette() const { return palette_; }
+
+  // ---- Redraw requests of the page ----------------------------------------
+
+  // Repaint(rectangle) of client pixels.
+  void Repaint(const QRect& pixels);
+  void DrawCell(int row, int col);
+  void DrawText(int row, int col, int count);
+  void RedrawRect(int top, int left, int bottom, int right);
+  void RedrawAll();
+  void ScrollUp(int top, int n);
+  void ScrollDown(int top, int n);
+  void InsertCells(int row, int col, int n);
+  void DeleteCells(int row, int col, int n);
+  void GlyphDefined(int set, int code);
+  // The page reports every move of the cursor; drawing leaves the caret as
+  // it is (the window draws it over the surface).
+  void CaretMoved() { PlaceCaret(); }
+
+  // ---- Window state -------------------------------------------------------
+
+  // While minimised nothing is drawn; the window repaints all on restore.
+  void SetMinimised(bool minimised) { minimised_ = minimised; }
+  bool minimised() const { return minimised_; }
+
+  void FocusGained();
+  void FocusLost();
+  const Caret& caret() const { return caret_; }
+  // The system border's height, the height of the bar caret.
+  void SetBorder(int border) { border_ = border; }
+
+  // The splash: shown from start-up until dropped (first byte, mode or font
+  // change, page reset). Dropping it repaints the page unless `repaint` is
+  // false (a repaint follows anyway).
+  void SetPictures(const PictureSource* pictures) { splash_ = Splash(pictures); }
+  bool splash_shown() const { return splash_.shown(); }
+  void DropSplash(bool repaint = true);
+
+  // The clicked word's highlight: its rectangle inverted on screen, kept
+  // through repaints until it is removed (inverted back).
+  void Highlight(const QRect& pixels);
+  void RemoveHighlight();
+  bool highlighted() const { return highlighted_; }
+
+  void SetPhotoLayer(PhotoLayer* photos) { photos_ = photos; }
+
+  Surface& surface() { return surface_; }
+
+ private:
+  struct Colours {
+    QRgb fg, bg;
+  };
+  Colours CellColours(uint32_t word) const;
+  void PlaceCaret();
+  // The cells of `row` up to `last_col` (excluded) whose runs reach
+  // `first_col` or beyond.
+  void PaintRowVideotex(int row, int first_col, int last_col);
+  void PaintRowText(int row, int first_col, int last_col);
+  // One cell of mode 140 by itself (DrawCell, the redraw after DefineGlyph).
+  void DrawOneCell(int row, int col);
+  void DrawVideotexGlyph(int row, int col, uint8_t code, uint32_t word, bool filled);
+  void DrawTextCells(int row, int col, int count, uint32_t word);
+  void Underline(int row, int x0, int x1, QRgb colour);
+  bool TaggedPhoto(uint32_t word) const;
+
+  const PageReader& page_;
+  const glyphs::GlyphFont& glyphs_;
+  Surface& surface_;
+  Palette palette_;
+  int videotex_size_ = 1;
+  TerminalFont terminal_font_;
+  // The cell of the mode last asked for: cell() is read for every cell.
+  mutable int cell_mode_ = 0;
+  mutable glyphs::CellSize cell_{8, 10};
+  bool minimised_ = false;
+  bool focus_ = false;
+  int border_ = 1;
+  Caret caret_;
+  Splash splash_;
+  bool highlighted_ = false;
+  QRect highlight_;
+  PhotoLayer* photos_ = nullptr;
+};
+
+}  // namespace corvil::display

@@ -1,0 +1,93 @@
+// Drawing of the 80-column modes: runs of cells as text of the terminal
+// font, one text call per run. Modes 141 and 142 show Windows-1252, mode 143
+// CP437.
+#include <QPainter>
+#include <QString>
+
+#include <algorithm>
+
+#include "display/renderer.h"
+#include "resources/ids.h"
+#include "terminal/attributes.h"
+#include "terminal/charset.h"
+
+namespace corvil::display {
+
+namespace attr = terminal::attr;
+
+namespace {
+
+// What a text cell's look depends on; the form bits and the downloadable
+// bit belong to mode 140 and are ignored here.
+constexpr uint32_t kTextLook = attr::kInverse | attr::kUnderline | attr::kForegroundMask |
+                               attr::kBackgroundMask;
+
+char32_t TextChar(uint8_t code, int mode) {
+  if (mode == mode::Bbs) return charset::FromCp437(code);
+  // The line-drawing set stores its checkerboard and bullet as 0x80.
+  if (code == 0x80 && mode == mode::Unix) return 0x2592;
+  const char32_t c = charset::FromCp1252(code);
+  return c < 0x20 || (c >= 0x7F && c < 0xA0) ? U' ' : c;
+}
+
+}  // namespace
+
+void Renderer::DrawTextCells(int row, int col, int count, uint32_t word) {
+  const glyphs::CellSize cs = cell();
+  const int mode = page_.mode();
+  count = std::min(count, page_.columns() - col);
+  if (count <= 0) return;
+  QString text;
+  text.reserve(count);
+  for (int k = col; k < col + count; ++k) {
+    const char32_t c = TextChar(page_.Char(row, k), mode);
+    text += QString::fromUcs4(&c, 1);
+  }
+  const Colours colours = CellColours(word & kTextLook);
+  const QRect rect(col * cs.width, row * cs.height, count * cs.width, cs.height);
+  {
+    QPainter p(&surface_.image());
+    p.fillRect(rect, QColor(colours.bg));
+    p.setClipRect(rect);
+    p.setFont(terminal_font_.font);
+    p.setPen(QColor(colours.fg));
+    p.drawText(QPoint(rect.left(), rect.top() + terminal_font_.ascent), text);
+  }
+  surface_.AddDamage(rect);
+  if (word & attr::kUnderline) Underline(row, rect.left(), rect.right() + 1, colours.fg);
+}
+
+void Renderer::PaintRowText(int row, int first_col, int last_col) {
+  const int columns = page_.columns();
+  const uint32_t* attrs = page_.AttrRow(row);
+  int c = 0;
+  while (c < last_col) {
+    const uint32_t w = attrs[c];
+    if (TaggedPhoto(w)) {
+      const uint32_t tag = w & (attr::kPhoto | attr::kPhotoNumberMask);
+      do ++c;
+      while (c < columns && (attrs[c] & (attr::kPhoto | attr::kPhotoNumberMask)) == tag);
+      continue;
+    }
+    int k = c + 1;
+    while (k < columns && attrs[k] == w) ++k;
+    if (k > first_col) DrawTextCells(row, c, k - c, w);
+    c = k;
+  }
+}
+
+void Renderer::DrawText(int row, int col, int count) {
+  if (minimised_ || splash_.shown()) return;
+  if (row < 0 || row >= kPageRows || col < 0 || col >= page_.columns() || count <= 0) return;
+  if (page_.mode() == mode::Videotex40) {
+    for (int k = col; k < std::min(col + count, page_.columns()); ++k) DrawOneCell(row, k);
+    return;
+  }
+  const uint32_t w = page_.Attr(row, col);
+  // The cell on the left is drawn again with the run, so that what its
+  // glyph lends to the run's first cell is not cut off.
+  if (page_.mode() != mode::Bbs && col > 0 && page_.Attr(row, col - 1) == w) --col, ++count;
+  DrawTextCells(row, col, count, w);
+}
+
+}  // namespace corvil::display

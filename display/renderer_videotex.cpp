@@ -1,0 +1,160 @@
+// Drawing of mode 140: runs of cells from the Videotex glyphs, single cells
+// as the decoder writes them, and the cells of a redefined glyph.
+#include <algorithm>
+#include <array>
+
+#include "display/renderer.h"
+#include "resources/ids.h"
+#include "terminal/attributes.h"
+
+namespace corvil::display {
+
+namespace attr = terminal::attr;
+
+namespace {
+
+constexpr int kMaxColumns = 132;
+
+// Forms 5-7 exist only in damaged words; they draw as the normal form.
+int FormOf(uint32_t word) {
+  const int f = attr::FormOf(word);
+  return f > terminal::kFormMosaic ? terminal::kFormNormal : f;
+}
+
+// The glyph a cell shows: mosaics are stored as received (0x40-0x5F draw as
+// 0x60-0x7F) and the disjoint form is the same code | 0x80.
+uint8_t GlyphCode(uint8_t code, uint32_t word) {
+  if (FormOf(word) != terminal::kFormMosaic) return code;
+  if (!(word & attr::kDownloadable)) code |= 0x20;
+  if (word & attr::kUnderline) code |= 0x80;
+  return code;
+}
+
+bool Underlined(uint32_t word) {
+  return FormOf(word) != terminal::kFormMosaic && (word & attr::kUnderline) &&
+         !(word & attr::kUnderlineDelimiter) && !(word & attr::kTopHalf);
+}
+
+}  // namespace
+
+// One glyph cell (two cells wide for the double-width forms); a
+// double-height form shows the half its top-half bit selects. The glyph's
+// background is filled unless `filled` says the caller did.
+void Renderer::DrawVideotexGlyph(int row, int col, uint8_t code, uint32_t word, bool filled) {
+  const glyphs::CellSize cs = cell();
+  const int form = FormOf(word);
+  const bool dw = attr::IsDoubleWidth(form), dh = attr::IsDoubleHeight(form);
+  const bool top = word & attr::kTopHalf;
+  const Colours colours = CellColours(word);
+  const QRect rect(col * cs.width, row * cs.height, cs.width * (dw ? 2 : 1), cs.height);
+
+  if ((word & attr::kDownloadable) && code > 0x20 && code < 0x7F) {
+    const int slot = (code - 0x21) + (form == terminal::kFormMosaic ? 96 : 0);
+    if (const uint8_t* rows = page_.Glyph(slot)) {
+      surface_.StretchGlyph(rows, dh && !top ? 5 : 0, dh ? 5 : 10, rect, colours.fg, colours.bg);
+      return;
+    }
+  }
+  // An empty downloadable slot shows the stored character as text.
+  const glyphs::GlyphBitmap* g = glyphs_.ForForm(form, GlyphCode(code, word), videotex_size_);
+  const int first_row = dh && !top ? cs.height : 0;
+  if (filled) {
+    if (g) surface_.PutGlyphLit(*g, rect.topLeft(), first_row, rect, colours.fg);
+  } else if (g && g->width == rect.width() && g->height - first_row >= cs.height) {
+    surface_.PutGlyph(*g, rect.topLeft(), first_row, rect, colours.fg, colours.bg);
+  } else {
+    surface_.Fill(rect, colours.bg);
+    if (g) surface_.PutGlyphLit(*g, rect.topLeft(), first_row, rect, colours.fg);
+  }
+}
+
+// Cells of one attribute word join a run; a right half belongs to the glyph
+// on its left. A downloadable cell is a run of its own.
+void Renderer::PaintRowVideotex(int row, int first_col, int last_col) {
+  const int columns = std::min(page_.columns(), kMaxColumns);
+  const int cw = cell().width, ch = cell().height;
+  std::array<int16_t, kMaxColumns> glyph_at;  // the columns of the run's glyphs
+  const uint32_t* attrs = page_.AttrRow(row);
+  const uint8_t* chars = page_.CharRow(row);
+  int c = 0;
+  while (c < last_col) {
+    const uint32_t w = attrs[c];
+    if (TaggedPhoto(w)) {
+      const uint32_t tag = w & (attr::kPhoto | attr::kPhotoNumberMask);
+      do ++c;
+      while (c < columns && (attrs[c] & (attr::kPhoto | attr::kPhotoNumberMask)) == tag);
+      continue;
+    }
+    const int form = FormOf(w);
+    const int dw = attr::IsDoubleWidth(form) ? 1 : 0;
+    const bool d = w & attr::kDownloadable;
+
+    int glyphs = 0;
+    glyph_at[glyphs++] = static_cast<int16_t>(c);
+    int span = 1;
+    for (;;) {
+      int k = c + dw + span;
+      if (k < columns && (attrs[k] & attr::kRightHalf)) {
+        // The right half of the glyph before it; or, in a damaged page, one
+        // without a glyph of its own, which shows the run's background.
+        ++span;
+        k = c + dw + span;
+      }
+      if (k >= columns || attrs[k] != w || d) break;
+      glyph_at[glyphs++] = static_cast<int16_t>(k);
+      ++span;
+    }
+    const int cover = span + dw;
+    if (c + cover > first_col) {
+      // One fill for the run's background, then the lit pixels of each glyph.
+      const Colours colours = CellColours(w);
+      surface_.Fill(QRect(c * cw, row * ch, cover * cw, ch), colours.bg);
+      for (int i = 0; i < glyphs; ++i)
+        DrawVideotexGlyph(row, glyph_at[i], chars[glyph_at[i]], w, true);
+      if (Underlined(w)) Underline(row, c * cw, (c + cover) * cw, colours.fg);
+    }
+    c += cover;
+  }
+}
+
+void Renderer::DrawOneCell(int row, int col) {
+  const uint32_t w = page_.Attr(row, col);
+  if ((w & attr::kRightHalf) || TaggedPhoto(w)) return;
+  DrawVideotexGlyph(row, col, page_.Char(row, col), w, false);
+  if (Underlined(w)) {
+    const int cw = cell().width;
+    const int dw = attr::IsDoubleWidth(FormOf(w)) ? 1 : 0;
+    Underline(row, col * cw, (col + 1 + dw) * cw, CellColours(w).fg);
+  }
+}
+
+void Renderer::DrawCell(int row, int col) {
+  if (minimised_ || splash_.shown()) return;
+  if (row < 0 || row >= kPageRows || col < 0 || col >= page_.columns()) return;
+  if (page_.mode() != mode::Videotex40) {
+    DrawText(row, col, 1);
+    return;
+  }
+  DrawOneCell(row, col);
+  // A double-height glyph shows its upper half in the row above.
+  if (attr::IsDoubleHeight(FormOf(page_.Attr(row, col))) && row > 1) DrawOneCell(row - 1, col);
+}
+
+void Renderer::GlyphDefined(int set, int code) {
+  if (minimised_ || splash_.shown() || page_.mode() != mode::Videotex40) return;
+  const bool mosaic_set = set == 1;
+  const int columns = page_.columns();
+  for (int row = 0; row < kPageRows; ++row) {
+    const uint8_t* chars = page_.CharRow(row);
+    const uint32_t* attrs = page_.AttrRow(row);
+    for (int col = 0; col < columns; ++col) {
+      if (chars[col] != code) continue;
+      const uint32_t w = attrs[col];
+      if (!(w & attr::kDownloadable)) continue;
+      if ((FormOf(w) == terminal::kFormMosaic) != mosaic_set) continue;
+      DrawOneCell(row, col);
+    }
+  }
+}
+
+}  // namespace corvil::display

@@ -1,0 +1,94 @@
+// The client area as pixels: a QImage the renderer draws into and the main
+// window shows. Every change adds to a damaged rectangle, which the window
+// takes to know what to show again. Nothing here knows about the page.
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "display/glyph_bitmap.h"
+
+namespace corvil::display {
+
+class Surface {
+ public:
+  Surface() = default;
+  explicit Surface(QSize size) { Resize(size); }
+
+  // A new size, all black; the whole area is damaged.
+  void Resize(QSize size);
+  QSize size() const { return image_.size(); }
+  QRect rect() const { return image_.rect(); }
+  const QImage& image() const { return image_; }
+  // For painting through a QPainter; the caller adds the damage.
+  QImage& image() { return image_; }
+
+  // All operations clip to the area.
+  void Fill(const QRect& r, QRgb colour);
+  // The pixels of `source` moved by `delta`; what is left behind keeps its
+  // old pixels until the caller fills it.
+  void Move(const QRect& source, QPoint delta);
+  void Invert(const QRect& r);
+
+  // Glyph pixels at `at`: lit pixels in `fg`, clear ones in `bg`, limited
+  // to `clip`. Rows before `first_row` are skipped, so a double-height glyph
+  // shows its lower half when drawn from its row `height / 2`.
+  void PutGlyph(const glyphs::GlyphBitmap& glyph, QPoint at, int first_row, const QRect& clip,
+                QRgb fg, QRgb bg);
+  // The same, lit pixels only: the background is left as it is.
+  void PutGlyphLit(const glyphs::GlyphBitmap& glyph, QPoint at, int first_row, const QRect& clip,
+                   QRgb fg);
+  // Rows first_row .. first_row + row_count - 1 of an 8 x 10 monochrome
+  // glyph (one byte a row, most significant bit leftmost) stretched over
+  // `dest`, pixel-exact: each destination pixel takes the glyph pixel it
+  // falls in.
+  void StretchGlyph(const uint8_t rows[10], int first_row, int row_count, const QRect& dest,
+                    QRgb fg, QRgb bg);
+  QRgb Pixel(int x, int y) const { return image_.pixel(x, y); }
+
+  void AddDamage(const QRect& r) { AddDamage(Clip(r)); }
+  // The bounding rectangle changed since the last call, then none.
+  QRect TakeDamage();
+  QRect damage() const;
+
+ private:
+  // The pixels, taken once per operation: QImage::scanLine checks for
+  // sharing on every call.
+  struct Pixels {
+    uchar* bits;
+    qsizetype stride;
+    QRgb* Line(int y) const { return reinterpret_cast<QRgb*>(bits + y * stride); }
+  };
+  Pixels Lines() { return {image_.bits(), image_.bytesPerLine()}; }
+
+  // Rectangles as edges, end exclusive: the drawing of every cell clips
+  // and adds damage, and the QRect operators are calls into the library.
+  struct Box {
+    int x0, y0, x1, y1;
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+    Box operator&(const Box& o) const {
+      return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+    }
+  };
+  static Box BoxOf(const QRect& r) { return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()}; }
+  Box Clip(const QRect& r) const { return BoxOf(r) & Box{0, 0, image_.width(), image_.height()}; }
+  void AddDamage(const Box& b) {
+    if (b.empty()) return;
+    if (damage_.empty()) {
+      damage_ = b;
+    } else {
+      damage_ = {std::min(damage_.x0, b.x0), std::min(damage_.y0, b.y0), std::max(damage_.x1, b.x1),
+                 std::max(damage_.y1, b.y1)};
+    }
+  }
+
+  QImage image_;
+  Box damage_{0, 0, 0, 0};
+};
+
+}  // namespace corvil::display
