@@ -5,6 +5,7 @@
 
 #include "comm/dial_number.h"
 #include "comm/line_signals.h"
+#include "comm/minitel_leave.h"
 #include "resources/ids.h"
 
 namespace corvil::comm {
@@ -141,11 +142,7 @@ void Dialer::HangUp(int modem_type) {
   switch (modem_type) {
     case modem::Hayes: DropDtr(host_, kHangUpDtrTenths); break;
     case modem::Minitel1:
-    case modem::Minitel2:
-      if (host_.ScreenMode() == mode::Unix) Send(kVideotexMode);
-      Send(kDisconnect);
-      if (modem_type == modem::Minitel2) Send(kEsc9W);
-      break;
+    case modem::Minitel2: Send(MinitelLeaveSequence(modem_type, host_.ScreenMode())); break;
     default: break;
   }
 }

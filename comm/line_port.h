@@ -9,10 +9,25 @@
 
 namespace corvil::comm {
 
-class LinePort {
+// The part of a line that the signalling sequences need: the modem-control
+// lines and a wait that keeps the program running.
+class SignalLine {
  public:
-  virtual ~LinePort() = default;
+  virtual ~SignalLine() = default;
 
+  // The modem-control lines. On lines that have none (a pseudo-terminal, a
+  // socket) these do nothing and the carrier reads present.
+  virtual void SetDtr(bool on) = 0;
+  virtual void SetBreak(bool on) = 0;
+  virtual bool CarrierDetect() = 0;
+
+  // `tenths` tenths of a second of message loop and port reading; ends early
+  // when the program is quitting.
+  virtual void Wait(int tenths) = 0;
+};
+
+class LinePort : public SignalLine {
+ public:
   // One write to the port per byte; nothing is sent during a capture replay.
   virtual void WriteByte(uint8_t byte) = 0;
   // The bytes in one write to the port.
@@ -22,15 +37,6 @@ class LinePort {
   // tenths of a second (0: no time-out), or at once when the program is
   // quitting and nothing is waiting.
   virtual int NextByte(int tenths) = 0;
-  // `tenths` tenths of a second of message loop and port reading; ends early
-  // when the program is quitting.
-  virtual void Wait(int tenths) = 0;
-
-  // The modem-control lines. On lines that have none (a pseudo-terminal, a
-  // socket) these do nothing and the carrier reads present.
-  virtual void SetDtr(bool on) = 0;
-  virtual void SetBreak(bool on) = 0;
-  virtual bool CarrierDetect() = 0;
 
   // The quit message has arrived: every wait ends.
   virtual bool Quitting() = 0;

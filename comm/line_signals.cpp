@@ -4,19 +4,19 @@
 
 namespace corvil::comm {
 
-void SendBreak(LinePort& port) {
+void SendBreak(SignalLine& port) {
   port.SetBreak(true);
   port.Wait(kBreakTenths);
   port.SetBreak(false);
 }
 
-void DropDtr(LinePort& port, int tenths) {
+void DropDtr(SignalLine& port, int tenths) {
   port.SetDtr(false);
   port.Wait(tenths);
   port.SetDtr(true);
 }
 
-bool CarrierPresent(LinePort& port, int modem_type) {
+bool CarrierPresent(SignalLine& port, int modem_type) {
   return modem_type != modem::Hayes || port.CarrierDetect();
 }
 

@@ -7,16 +7,16 @@
 namespace corvil::comm {
 
 // The break state for four tenths of a second (the VT Break key).
-void SendBreak(LinePort& port);
+void SendBreak(SignalLine& port);
 
 // DTR off for `tenths` tenths of a second, then on again; the message loop
 // keeps running meanwhile. DTR is raised again even when the program quits
 // during the drop.
-void DropDtr(LinePort& port, int tenths);
+void DropDtr(SignalLine& port, int tenths);
 
 // The carrier: only a Hayes modem reports it, every other line is taken to
 // be connected.
-bool CarrierPresent(LinePort& port, int modem_type);
+bool CarrierPresent(SignalLine& port, int modem_type);
 
 // The length of the DTR drop of every Hayes hang-up, in tenths.
 constexpr int kHangUpDtrTenths = 10;

@@ -150,6 +150,7 @@ constexpr int KeyHayesWaitInit1 = 135;
 constexpr int ContentsButton = 138;
 constexpr int DescriptionButton = 139;
 constexpr int ReceiveOverflow = 150;
+constexpr int LineLost = 151;             // the open line went away
 
 // File chooser filters ("|" separates the pairs) and titles.
 constexpr int FilterText = 160;

@@ -60,6 +60,8 @@ constexpr String kEntries[] = {
     S(mode::Unix, "Terminal Unix®"_ansi),
     S(mode::Bbs, "Terminal BBS"),
     S(str::ReceiveOverflow, "Erreur de protocole : débordement du tampon de réception"_ansi),
+    S(str::LineLost,
+      "La liaison avec le port de communication est coupée. Validez l'annuaire pour la rétablir."_ansi),
 
     // File choosers.
     S(str::FilterText, "Fichiers texte (*.txt)|*.txt|Tous fichiers(*.*)|*.*|"),

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "resources/ids.h"
+#include "shell/settings/name_compare.h"
 #include "shell/settings/profile.h"
 
 namespace corvil::settings {
@@ -55,8 +56,12 @@ bool RemoveSection(std::string_view section, const std::filesystem::path& file) 
   return profile::RemoveSection(section, file);
 }
 
+bool IsPortsSection(std::string_view section) { return SameName(section, kPortsSection); }
+
 std::vector<std::string> ListSections(const std::filesystem::path& file) {
-  return profile::Sections(file);
+  std::vector<std::string> sections = profile::Sections(file);
+  std::erase_if(sections, [](const std::string& s) { return IsPortsSection(s); });
+  return sections;
 }
 
 bool ReadFlagKey(std::string_view section, int key, const std::filesystem::path& file) {

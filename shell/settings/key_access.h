@@ -63,10 +63,17 @@ bool WriteStringKey(std::string_view section, int key, std::optional<std::string
 bool WriteIntKey(std::string_view section, int key, int16_t value,
                  const std::filesystem::path& file = kSettingsFile);
 
+// The program-wide section that says what each port name stands for. It is
+// not a server: the directory neither lists it nor keeps an entry under its
+// name.
+constexpr const char* kPortsSection = "Ports";
+bool IsPortsSection(std::string_view section);
+
 // Removes a whole section (a deleted server), every copy of it.
 bool RemoveSection(std::string_view section, const std::filesystem::path& file = kSettingsFile);
 
-// The section names in file order: the server directory's entries.
+// The section names in file order, without the program-wide [Ports]: the
+// server directory's entries.
 std::vector<std::string> ListSections(const std::filesystem::path& file = kSettingsFile);
 
 // A flag stored as "1", and removed when off.

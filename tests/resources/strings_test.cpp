@@ -62,6 +62,8 @@ TEST_F(StringsTest, TextsAreExactWindows1252Bytes) {
       {str::Replace, "Re&mplacer"},
       {str::ContentsButton, "&Contenu"},
       {str::ReceiveOverflow, "Erreur de protocole : d\xE9" "bordement du tampon de r\xE9" "ception"},
+      {str::LineLost, "La liaison avec le port de communication est coup\xE9" "e. Validez l'annuaire "
+                      "pour la r\xE9" "tablir."},
   };
   for (const Expected& e : cases) EXPECT_EQ(lib().String(e.id), e.bytes) << "string " << e.id;
 }
@@ -74,7 +76,7 @@ std::set<int> ExpectedIds() {
   };
   range(100, 135);
   range(138, 143);
-  range(150, 150);
+  range(150, 151);
   range(160, 163);
   range(170, 177);
   range(180, 182);

@@ -70,6 +70,8 @@ TEST_F(SettingsFile, KeysAreNamedByTheirStringNumber) {
   EXPECT_FALSE(Stored(kDefaut, str::KeySoundEffects));
 
   ASSERT_TRUE(WriteStringKey("Serveur", str::KeyPort, "COM2:9600,n,8,1", file_));
+  // The port table is program-wide, not a server of the directory.
+  ASSERT_TRUE(profile::WriteText("ports", "COM1", "/dev/ttyUSB0", file_));
   EXPECT_EQ(ListSections(file_), (std::vector<std::string>{kDefaut, "Serveur"}));
   ASSERT_TRUE(RemoveSection("SERVEUR", file_));
   EXPECT_EQ(ListSections(file_), std::vector<std::string>{kDefaut});
