@@ -3,9 +3,10 @@
 
 #include <QApplication>
 
+#include "tests/support/test_environment.h"
+
 int main(int argc, char** argv) {
-  // Listing the tests happens without the test environment: no display either.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  corvil::test::SetTestEnvironment();
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   ::testing::InitGoogleTest(&argc, argv);
