@@ -97,11 +97,17 @@ void Keypad::Create() {
   if (templateId == 0) return;
   mode_ = mode;
   const Hwnd main = host_.MainWindow();
+  // The stored place is applied once the window is shown, when its frame
+  // is known; until then the moves of its showing are not the user's.
+  placing_ = true;
   window_ = platform::CreateDialog(host_.Library(), templateId, main,
                                    [this](Hwnd h, uint16_t m, uint16_t wp, uint32_t lp) {
                                      return Procedure(h, m, wp, lp);
                                    });
-  if (window_ != 0) platform::SetFocus(main);
+  placing_ = false;
+  if (window_ == 0) return;
+  Place();
+  platform::SetFocus(main);
 }
 
 void Keypad::Destroy() {
@@ -142,7 +148,6 @@ LResult Keypad::Procedure(Hwnd pad, uint16_t message, uint16_t wParam, uint32_t 
         if (IsKeypadCommand(id, mode_)) platform::SetDlgItemFont(pad, id, kButtonFont);
       if (mode_ == mode::Unix)
         for (const int id : kArrows) platform::SetDlgItemFont(pad, id, kArrowFont);
-      Place();
       platform::SetDlgItemFocus(pad, FrameFor(mode_));
       return 0;  // the focus is set
     }
