@@ -69,7 +69,9 @@ int Keypad::FrameFor(int mode) {
 
 void Keypad::Toggle() {
   const std::string section = host_.CurrentSection();
-  if (host_.Mode() == mode::Bbs) return;
+  // No keypad opens in the BBS mode; one left from the mode before (a mode
+  // change closes it through here) still closes.
+  if (host_.Mode() == mode::Bbs && !open()) return;
   if (open()) {
     Destroy();
     owed_ = false;

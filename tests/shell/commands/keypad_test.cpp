@@ -65,6 +65,17 @@ TEST_F(KeypadTest, NothingInTheBbsMode) {
   EXPECT_FALSE(pad().open());
   EXPECT_FALSE(Checked(cmd::FunctionKeys));
   EXPECT_EQ(Current(str::KeyFunctionKey), "-");
+
+  // A switch from the Unix mode closes its keypad through the command.
+  host.mode = mode::Unix;
+  commands->Run(cmd::FunctionKeys);
+  ASSERT_NE(pad().window(), 0);
+  host.mode = mode::Bbs;
+  commands->Run(cmd::FunctionKeys);
+  EXPECT_FALSE(pad().open());
+  EXPECT_FALSE(Checked(cmd::FunctionKeys));
+  commands->Run(cmd::FunctionKeys);
+  EXPECT_FALSE(pad().open());
 }
 
 TEST_F(KeypadTest, AKeypadAskedForWhileMinimisedOpensAtTheRestore) {

@@ -234,12 +234,19 @@ TEST_F(CommandTest, TheAboutBoxShowsItsTextInvertedBack) {
   EXPECT_EQ(stored.find("Corvil"), std::string_view::npos);
 
   std::string shown;
-  std::vector<platform::Hwnd> owners;
+  std::vector<std::string> helped;
+  platform::SetHelpHook([&](const std::string& f, uint16_t, uint32_t, const std::string&) {
+    helped.push_back(f);
+  });
   Steps({[&] {
            const platform::Hwnd box = platform::automation::FindDialog(dlg::About);
            if (box == 0) return false;
            shown = platform::GetDlgItemText(box, ctl::about::FreeText);
-           return platform::automation::Press(box, cmd::Ok);
+           return platform::automation::PressKey(box, "F1");
+         },
+         [&] { return !helped.empty(); },
+         [&] {
+           return platform::automation::Press(platform::automation::FindDialog(dlg::About), cmd::Ok);
          },
          [&] {
            // The system close acts as a cancel and closes it too.
@@ -251,7 +258,9 @@ TEST_F(CommandTest, TheAboutBoxShowsItsTextInvertedBack) {
   commands->Run(cmd::About);
   EXPECT_EQ(shown, text);
   commands->Run(cmd::About);
+  platform::SetHelpHook(nullptr);
   EXPECT_EQ(platform::automation::FindDialog(dlg::About), 0);
+  EXPECT_EQ(helped, (std::vector<std::string>{"/opt/corvil/CORVIL.HLP"})) << "F1 in the box";
 }
 
 }  // namespace
