@@ -62,6 +62,7 @@ class AcceleratorWindowTest : public WindowsTest {
   void SetUp() override {
     ASSERT_NE(library, nullptr);
     main = CreateMainWindow("Corvil", [this](Hwnd h, uint16_t msg, uint16_t wp, uint32_t lp) {
+      if (msg == wm::Char || msg == wm::Command) order.push_back(msg == wm::Char ? wp : 1000 + wp);
       if (msg == wm::InitMenu) {
         ++initMenus;
         if (greyReceive) EnableMenuItem(GetMenu(h), cmd::ReceiveFile, mf::Grayed);
@@ -83,6 +84,7 @@ class AcceleratorWindowTest : public WindowsTest {
   Hwnd main = 0;
   std::vector<Seen> commands;
   std::vector<uint16_t> chars;
+  std::vector<int> order;  // characters, and 1000 + each command
   int initMenus = 0;
   bool greyReceive = false;
 };
@@ -128,6 +130,18 @@ TEST_F(AcceleratorWindowTest, AGreyedItemTakesItsKeyAndGivesNoCommand) {
   std::vector<uint16_t> ids;
   for (const Seen& s : commands) ids.push_back(s.wParam);
   EXPECT_EQ(ids, (std::vector<uint16_t>{cmd::Envoi, cmd::Macro1, cmd::ConnexionFin, cmd::Suite}));
+}
+
+TEST_F(AcceleratorWindowTest, KeysTypedAheadKeepTheirOrder) {
+  // Typed before the program looks: the characters of a key come before
+  // the command of the key after it.
+  const Haccel v = LoadAccelerators(*library, accel::Videotex);
+  ASSERT_TRUE(automation::PressKey(main, "a"));
+  ASSERT_TRUE(automation::PressKey(main, "Shift+b"));
+  ASSERT_TRUE(automation::PressKey(main, "Enter"));
+  ASSERT_TRUE(automation::PressKey(main, "c"));
+  RunUntil([&] { return order.size() >= 4; }, 1000, main, v);
+  EXPECT_EQ(order, (std::vector<int>{'a', 'B', 1000 + cmd::Envoi, 'c'}));
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "shell/platform/main_window.h"
 
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QPainter>
 #include <QTest>
 
+#include "resources/ids.h"
 #include "shell/platform/automation_hooks.h"
 #include "shell/platform/caret.h"
 #include "shell/platform/main_window_impl.h"
@@ -50,6 +52,11 @@ class MainWindowTest : public WindowsTest {
 TEST_F(MainWindowTest, ClientAreaHasTheSizeAskedAndThePixelsPainted) {
   EXPECT_TRUE(Saw(wm::Create));
   EXPECT_EQ(GetWindowText(main), "Corvil - Test");
+  if (auto lib = library.get()) {
+    ASSERT_NE(lib->LoadIcon(icon::Program), nullptr);
+    EXPECT_TRUE(SetWindowIcon(main, *lib->LoadIcon(icon::Program)));
+    EXPECT_FALSE(detail::Find(main)->top()->windowIcon().isNull());
+  }
   ASSERT_TRUE(SetClientSize(main, Size{320, 250}));
   ShowWindow(main, ShowCommand::Normal);
   RunUntil([&] { return Saw(wm::Paint); });
@@ -134,15 +141,19 @@ TEST_F(MainWindowTest, TypedTextBecomesWindows1252Characters) {
   QTest::sendKeyEvent(QTest::Click, Client(), Qt::Key_unknown, QString::fromUtf8("€"), Qt::NoModifier);
   QTest::keyClick(Client(), Qt::Key_Return);
   QTest::keyClick(Client(), Qt::Key_C, Qt::ControlModifier);
-  RunUntil([&] { return Of(wm::Char).size() >= 5; });
+  QInputMethodEvent composed;
+  composed.setCommitString(QString::fromUtf8("ê"));
+  QCoreApplication::sendEvent(Client(), &composed);
+  RunUntil([&] { return Of(wm::Char).size() >= 6; });
   std::vector<uint16_t> chars;
   for (const Seen& s : Of(wm::Char)) chars.push_back(s.wParam);
-  EXPECT_EQ(chars, (std::vector<uint16_t>{'a', 0xE9, 0x80, 0x0D, 0x03}));
+  EXPECT_EQ(chars, (std::vector<uint16_t>{'a', 0xE9, 0x80, 0x0D, 0x03, 0xEA}));
   const auto downs = Of(wm::KeyDown);
   ASSERT_GE(downs.size(), 4u);
   EXPECT_EQ(downs[0].wParam, 'A');
-  EXPECT_EQ(downs.back().wParam, 'C');
-  EXPECT_TRUE(downs.back().lParam & key::Control);
+  const Seen ctrlC = downs[downs.size() - 2];  // the last is the input method's
+  EXPECT_EQ(ctrlC.wParam, 'C');
+  EXPECT_TRUE(ctrlC.lParam & key::Control);
   EXPECT_TRUE(Saw(wm::KeyUp));
 }
 

@@ -1,6 +1,7 @@
 #include "shell/platform/message_box.h"
 
 #include <QTest>
+#include <QTimer>
 
 #include "shell/platform/automation_hooks.h"
 #include "shell/platform/main_window.h"
@@ -47,6 +48,17 @@ TEST(MessageBoxButtons, StyleGivesButtonsAndDefault) {
   EXPECT_EQ(DescribeMessageBox("M\xE9moire insuffisante", "", mb::Ok).text, "Mémoire insuffisante");
   EXPECT_EQ(automation::AnswerNamed("Cancel"), answer::Cancel);
   EXPECT_EQ(automation::AnswerNamed("peut-être"), 0);
+}
+
+TEST(MessageBoxAlone, WorksBeforeTheProgramHasAMessageQueue) {
+  ASSERT_EQ(MessageQueue::Current(), nullptr);
+  std::string text;
+  QTimer::singleShot(10, [&] {
+    if (auto box = automation::OpenMessageBox()) text = box->text;
+    automation::AnswerMessageBox(answer::Ok);
+  });
+  EXPECT_EQ(MessageBox(0, "M\xE9moire insuffisante", "", mb::Ok | mb::IconStop), answer::Ok);
+  EXPECT_EQ(text, "Mémoire insuffisante");
 }
 
 TEST_F(MessageBoxTest, AnOpenBoxIsFoundAndAnsweredFromTheLoop) {
