@@ -1,6 +1,6 @@
 #include "shell/commands/keypad.h"
 
-#include <climits>
+#include <cstdint>
 
 #include "resources/ids.h"
 #include "shell/commands/command_host.h"
