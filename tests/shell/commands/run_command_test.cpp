@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -61,7 +62,7 @@ TEST_F(CommandTest, EachCommandGoesToThePartThatDoesItsWork) {
 TEST_F(CommandTest, QuitPostsTheCloseRequest) {
   commands->Run(cmd::Quit);
   Drain();
-  EXPECT_EQ(received, (std::vector<platform::Seen>{{platform::wm::Close, 0, 0}}));
+  EXPECT_EQ(std::count(received.begin(), received.end(), platform::Seen{platform::wm::Close, 0, 0}), 1);
 }
 
 // Which protocols each transfer direction has; the others do nothing.
@@ -156,6 +157,15 @@ TEST_F(CommandTest, ColoursTwiceLeaveNoGreySetting) {
   EXPECT_TRUE(Checked(cmd::Colours));
   EXPECT_EQ(Default(str::KeyGrayScreen), "-");
   EXPECT_EQ(host.calls, (Calls{{"SetColourMode", 1}, {"SetColourMode", 0}}));
+  const auto paints = [&] {
+    return std::count_if(received.begin(), received.end(),
+                         [](const platform::Seen& s) { return s.message == platform::wm::Paint; });
+  };
+  EXPECT_EQ(paints(), 2) << "repainted at once, each time";
+  // Over the splash picture nothing is repainted.
+  host.splash = true;
+  commands->Run(cmd::Colours);
+  EXPECT_EQ(paints(), 2);
 }
 
 TEST_F(CommandTest, TheProtocolChoiceIsKeptInTheServersSection) {
