@@ -1,5 +1,6 @@
 #include "comm/directory_dialog.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
