@@ -8,6 +8,8 @@ namespace {
 using namespace build;
 namespace d = ctl::directory;
 
+// The port box is editable: a device path, tcp:HOST:PORT or telnet:HOST:PORT
+// typed there is given a COMn; its items say what each COMn stands for.
 constexpr Control kDirectory[] = {
     Label("&Nom :", 7, 5, 100, 8),
     Edit(d::Name, 7, 14, 100, 12),
@@ -23,21 +25,21 @@ constexpr Control kDirectory[] = {
     DropList(d::Mode, 143, 5, 121, 70),
     Static(d::NumberLabel, "N&uméro à appeler :"_ansi, 113, 22, 66, 8),
     Edit(d::Number, 181, 20, 83, 12),
-    GroupBox(ctl::None, "Paramètres de communication"_ansi, 113, 35, 151, 43),
+    GroupBox(ctl::None, "Paramètres de communication"_ansi, 113, 35, 151, 58),
     Label("&Port :", 119, 49, 26, 8),
-    DropList(d::Port, 147, 47, 38, 80),
-    Label("&Vitesse :", 189, 49, 30, 8),
-    DropList(d::Speed, 221, 47, 37, 100),
-    Label("Pa&rité :"_ansi, 119, 64, 26, 8),
-    DropList(d::Parity, 147, 62, 38, 50),
-    Label("&Format :", 189, 64, 30, 8),
-    DropList(d::Format, 221, 62, 37, 40),
-    GroupBox(ctl::None, "&Modem", 113, 80, 151, 44),
-    DropList(d::ModemType, 119, 92, 139, 60),
-    Button(d::ModemParameters, "Paramètres du m&odem ..."_ansi, 119, 107, 139, 13),
-    Button(d::TextSendParameters, "Paramètres d'envoi des fichiers &texte ..."_ansi, 113, 129,
+    DropDown(d::Port, 147, 47, 111, 80),
+    Label("&Vitesse :", 119, 64, 28, 8),
+    DropList(d::Speed, 147, 62, 38, 100),
+    Label("Pa&rité :"_ansi, 189, 64, 30, 8),
+    DropList(d::Parity, 221, 62, 37, 50),
+    Label("&Format :", 119, 79, 28, 8),
+    DropList(d::Format, 147, 77, 38, 40),
+    GroupBox(ctl::None, "&Modem", 113, 95, 151, 41),
+    DropList(d::ModemType, 119, 106, 139, 60),
+    Button(d::ModemParameters, "Paramètres du m&odem ..."_ansi, 119, 120, 139, 13),
+    Button(d::TextSendParameters, "Paramètres d'envoi des fichiers &texte ..."_ansi, 113, 139,
            151, 14),
-    Check(d::Call, "&Appeler", 113, 149, 60, 10),
+    Check(d::Call, "&Appeler", 113, 158, 60, 10),
 
     DefButton(cmd::Ok, "OK", 7, 174, 48, 14),
     Button(cmd::Cancel, "Annuler", 59, 174, 48, 14),

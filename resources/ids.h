@@ -151,6 +151,12 @@ constexpr int ContentsButton = 138;
 constexpr int DescriptionButton = 139;
 constexpr int ReceiveOverflow = 150;
 constexpr int LineLost = 151;             // the open line went away
+// The directory of servers: names and port targets it cannot store.
+constexpr int EntryNameRefused = 152;
+constexpr int SettingsNotWritten = 153;
+constexpr int PortTargetInvalid = 154;
+constexpr int NoFreePortName = 155;
+constexpr int PortTargetInUse = 156;
 
 // File chooser filters ("|" separates the pairs) and titles.
 constexpr int FilterText = 160;

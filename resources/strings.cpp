@@ -62,6 +62,17 @@ constexpr String kEntries[] = {
     S(str::ReceiveOverflow, "Erreur de protocole : débordement du tampon de réception"_ansi),
     S(str::LineLost,
       "La liaison avec le port de communication est coupée. Validez l'annuaire pour la rétablir."_ansi),
+    S(str::EntryNameRefused,
+      "Ce nom ne peut pas désigner un serveur : il ne doit être ni vide ni « Ports », ni contenir "
+      "« ] », ni commencer ou finir par un blanc."_ansi),
+    S(str::SettingsNotWritten,
+      "Impossible d'écrire dans CORVIL.INI : les réglages n'ont pas été enregistrés."_ansi),
+    S(str::PortTargetInvalid,
+      "Port inconnu. Choisissez un port de la liste, ou indiquez un périphérique (/dev/...), "
+      "tcp:hôte:port ou telnet:hôte:port, précédé si besoin de COMn=."_ansi),
+    S(str::NoFreePortName, "Tous les noms de port COM1 à COM255 sont déjà attribués."_ansi),
+    S(str::PortTargetInUse,
+      "Ce port est ouvert : donnez la nouvelle liaison à un autre nom COMn."_ansi),
 
     // File choosers.
     S(str::FilterText, "Fichiers texte (*.txt)|*.txt|Tous fichiers(*.*)|*.*|"),

@@ -176,6 +176,7 @@ TEST_F(DialogsTest, ControlsHaveTheirKindTextAndState) {
       {dlg::Directory, 105, Kind::Edit, std::nullopt},
       {dlg::Directory, 107, Kind::Label, "N&um\xE9ro \xE0 appeler :"},
       {dlg::Directory, 110, Kind::ComboBox, std::nullopt, st::ComboDropList},
+      {dlg::Directory, 103, Kind::ComboBox, std::nullopt, st::ComboDropDown},  // takes a target
       {dlg::Directory, 112, Kind::PushButton, "Param\xE8tres du m&odem ..."},
       {dlg::Directory, 200, Kind::PushButton, "Param\xE8tres d'envoi des fichiers &texte ..."},
       {dlg::Directory, 102, Kind::CheckBox, "&Appeler", 0, st::Checked},
