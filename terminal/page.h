@@ -1,0 +1,204 @@
+// The page: the terminal screen held in memory, the same storage in every
+// display mode. Cells are a character plane and a 32-bit attribute plane of
+// 51 rows by 132 columns; only rows 0-24 and the mode's columns are shown.
+// The operations change the page and ask the host to redraw what changed.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "resources/ids.h"
+#include "terminal/attributes.h"
+#include "terminal/host.h"
+
+namespace corvil::terminal {
+
+struct Cursor {
+  int16_t column = 0;
+  int16_t row = 1;
+};
+
+// The attributes the next written character receives, and the part of them
+// that the status row saves and restores.
+struct Rendition {
+  uint8_t form = kFormNormal;
+  uint8_t foreground = 7;  // 0-7, 0-15 with bold in the ANSI modes
+  uint8_t background = 0;
+  bool inverse = false;
+  bool underline = false;  // disjoint mosaic when the form is mosaic
+  bool background_pending = false;
+  bool underline_pending = false;
+  uint8_t last_char = ' ';  // what REP repeats
+};
+
+// Terminal-wide switches.
+struct Modes {
+  uint8_t bold = 0;  // 0 or 8
+  bool g0_downloadable = false;
+  bool g1_downloadable = false;
+  uint8_t pattern_target = 0;  // 0 = G0, 1 = G1
+  bool insert = false;
+  bool keyboard_insert = false;  // the state last asked for by the Insert key
+  bool roll = false;             // false: "page" mode
+  bool transparency = false;
+  bool line_drawing = false;  // mode 142, after ESC ( 0
+  bool french = false;        // mode 141, after SO
+  bool cursor_visible = false;
+  Cursor saved_cursor;  // ESC 7, CSI s
+};
+
+// Where the cursor returns and what it gets back when it leaves row 0.
+struct ReturnState {
+  Cursor cursor;
+  Rendition rendition;
+};
+
+// One downloadable character: 8 x 10 pixels, one byte a row, most
+// significant bit leftmost, set bit lit.
+struct Glyph {
+  bool defined = false;
+  std::array<uint8_t, 10> rows{};
+};
+
+class Page {
+ public:
+  static constexpr int kRows = 25;
+  static constexpr int kLastRow = 24;
+  static constexpr int kStorageRows = 51;
+  static constexpr int kStorageColumns = 132;
+  static constexpr int kCells = kStorageRows * kStorageColumns;
+  static constexpr int kGlyphSlots = 192;
+
+  // The page buffer as one block: the character plane, then the attribute
+  // plane, row-major (cell r, c at r * 132 + c in each plane).
+  struct Buffer {
+    uint8_t chars[kCells];
+    uint32_t attrs[kCells];
+  };
+  static constexpr size_t kBufferBytes = 33660;
+
+  // A blank page of `mode`, cursor on row 1, as after a change to that mode.
+  // The host is not called until the first operation.
+  explicit Page(Host& host, int mode = mode::Videotex40);
+  Page(const Page&) = delete;
+  Page& operator=(const Page&) = delete;
+
+  // ---- Reading ------------------------------------------------------------
+
+  int mode() const { return mode_; }
+  int columns() const { return columns_; }
+  int rows() const { return kRows; }
+  bool videotex40() const { return mode_ == mode::Videotex40; }
+  static int ColumnsOf(int mode) { return mode == mode::Videotex40 ? 40 : 80; }
+  // The blank attribute word of the current mode.
+  uint32_t blank_word() const { return videotex40() ? attr::kBlankVideotex : attr::kBlankText; }
+
+  uint8_t Char(int row, int col) const { return buffer_->chars[row * kStorageColumns + col]; }
+  uint32_t Attr(int row, int col) const { return buffer_->attrs[row * kStorageColumns + col]; }
+  const Buffer& buffer() const { return *buffer_; }
+  const uint8_t* bytes() const { return reinterpret_cast<const uint8_t*>(buffer_.get()); }
+
+  const Cursor& cursor() const { return cursor_; }
+  const Rendition& rendition() const { return rendition_; }
+  const Modes& modes() const { return modes_; }
+  const ReturnState& return_state() const { return return_; }
+  const Glyph& glyph(int slot) const { return glyphs_[slot]; }
+  static int GlyphSlot(int set, int code) { return (code - 0x21) + 96 * set; }
+
+  // Where the next received photograph goes; the row is negative when a
+  // photograph header gave it in its own units.
+  int photo_column() const { return photo_column_; }
+  int photo_row() const { return photo_row_; }
+
+  // The pending text run of the 80-column modes (length 0: none).
+  int run_row() const { return run_row_; }
+  int run_column() const { return run_column_; }
+  int run_length() const { return run_length_; }
+
+  // ---- State changed by the decoders and the keyboard ---------------------
+
+  Rendition& rendition() { return rendition_; }
+  Rendition& return_state_rendition() { return return_.rendition; }
+  Modes& modes() { return modes_; }
+  // Moves the cursor; out-of-page positions are clamped onto the page.
+  void MoveCursor(int row, int col);
+  void SetPhotoPosition(int col, int row) { photo_column_ = col, photo_row_ = row; }
+
+  // Status row: save before the cursor goes onto row 0, restore on LF there.
+  void SaveReturnState();
+  void RestoreReturnState();
+  // The Videotex attribute reset of RS and US: white on black, normal size.
+  void ResetRendition(Rendition& r) const;
+  // Home (RS): row 1, column 0, also the return position; in mode 140 the
+  // current and return attributes are reset (the last character stays).
+  void Home();
+
+  // ---- Operations ---------------------------------------------------------
+
+  void PutVideotexChar(uint8_t code);
+  void PutTextChar(uint8_t code);
+  void RepeatLastChar(int n);
+  void EraseRowFromCursor();
+  void ClearPage();
+  void ResetPage();
+  void ScrollUp(int top, int n);
+  void ScrollDown(int top, int n);
+  void InsertChars(int n);
+  void DeleteChars(int n);
+  void EraseInDisplay(int k);
+  void EraseInLine(int k);
+  // `pattern` holds 14 values of 6 bits.
+  void DefineGlyph(int set, int code, const uint8_t pattern[14]);
+
+  // The page side of a change of display mode (also to the same mode); then
+  // the host does the window side.
+  void SwitchMode(int mode);
+  // The terminal reset of SEP ^ and PRO1 reset.
+  void TerminalReset();
+
+  // Draws the pending text run, if any.
+  void FlushText();
+  // Tells the host when the cursor moved or was shown or hidden since the
+  // last call.
+  void SyncCaret();
+
+ private:
+  uint8_t* RowChars(int row) { return buffer_->chars + row * kStorageColumns; }
+  uint32_t* RowAttrs(int row) { return buffer_->attrs + row * kStorageColumns; }
+  void BlankRows(int first, int last, uint32_t word);
+  void FillRow(int row, int first, int last, uint8_t ch, uint32_t word);
+  void AdvanceRowVideotex(int lines);
+  void AdvanceVideotex(int form);
+  void RepairLowerHalf(int row, int col, bool double_width);
+  void RepairRightHalf(int row, int col);
+  void PropagateBackground(int row, int start, uint32_t background, int& last);
+  void InitState(int mode);
+
+  Host& host_;
+  std::unique_ptr<Buffer> buffer_;
+  int mode_ = mode::Videotex40;
+  int columns_ = 40;
+  Cursor cursor_;
+  Rendition rendition_;
+  Modes modes_;
+  ReturnState return_;
+  std::array<Glyph, kGlyphSlots> glyphs_{};
+  int photo_column_ = 0;
+  int photo_row_ = 0;
+
+  int run_row_ = 0;
+  int run_column_ = 0;
+  int run_length_ = 0;
+  uint32_t run_word_ = 0;
+
+  // The caret as last reported to the host.
+  Cursor caret_{-1, -1};
+  bool caret_visible_ = false;
+};
+
+static_assert(sizeof(Page::Buffer) == Page::kBufferBytes, "the page buffer is 33660 bytes");
+static_assert(offsetof(Page::Buffer, attrs) == Page::kCells, "the attribute plane follows the characters");
+
+}  // namespace corvil::terminal

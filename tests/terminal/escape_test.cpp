@@ -1,0 +1,380 @@
+// Escape and CSI sequences: attributes, protocol answers, CSI moves and
+// renditions.
+#include <gtest/gtest.h>
+
+#include "script_host.h"
+#include "terminal/invariants.h"
+
+namespace corvil::terminal {
+namespace {
+
+using testing::Bytes;
+using testing::Rig;
+using namespace attr;
+
+constexpr int ESC = 0x1B, CR = 0x0D;
+
+std::vector<uint8_t> Csi(const std::string& body) {
+  return Bytes("\x1b[" + body);
+}
+
+TEST(Attributes, DoubleHeightNeedsRowTwo) {
+  Rig rig;
+  rig.page.MoveCursor(1, 0);
+  rig.Feed(Bytes({ESC, 0x4D}));
+  EXPECT_EQ(rig.page.rendition().form, kFormNormal);
+  rig.page.MoveCursor(2, 0);
+  rig.Feed(Bytes({ESC, 0x4D}));
+  EXPECT_EQ(rig.page.rendition().form, kFormDoubleHeight);
+  rig.Feed(Bytes({ESC, 0x4E}));
+  EXPECT_EQ(rig.page.rendition().form, kFormDoubleWidth);
+  rig.Feed(Bytes({0x0E, ESC, 0x4F, ESC, 0x5D, ESC, 0x4C}));  // not in mosaic form
+  EXPECT_EQ(rig.page.rendition().form, kFormMosaic);
+  EXPECT_FALSE(rig.page.rendition().inverse);
+}
+
+TEST(Attributes, TableOfEffects) {
+  struct Case {
+    std::vector<uint8_t> in;
+    int fg, bg;
+    bool inverse, underline, bg_pending, ul_pending;
+  } cases[] = {
+      {Bytes({ESC, 0x43}), 3, 0, false, false, false, false},
+      {Bytes({ESC, 0x55}), 7, 5, false, false, true, false},
+      {Bytes({ESC, 0x58}), 7, 0, false, false, true, false},
+      {Bytes({ESC, 0x5F}), 7, 0, false, false, true, false},
+      {Bytes({ESC, 0x5A}), 7, 0, false, true, false, true},
+      {Bytes({ESC, 0x5A, ESC, 0x59}), 7, 0, false, false, false, true},
+      {Bytes({0x0E, ESC, 0x5A}), 7, 0, false, true, false, false},
+      {Bytes({ESC, 0x5D}), 7, 0, true, false, false, false},
+      {Bytes({ESC, 0x5D, ESC, 0x5C}), 7, 0, false, false, false, false},
+      {Bytes({ESC, 0x48, ESC, 0x49, ESC, 0x4A, ESC, 0x5E}), 7, 0, false, false, false, false},
+  };
+  for (const auto& c : cases) {
+    Rig rig;
+    rig.Feed(c.in);
+    const Rendition& r = rig.page.rendition();
+    const std::string what = ::testing::PrintToString(c.in);
+    EXPECT_EQ(r.foreground, c.fg) << what;
+    EXPECT_EQ(r.background, c.bg) << what;
+    EXPECT_EQ(r.inverse, c.inverse) << what;
+    EXPECT_EQ(r.underline, c.underline) << what;
+    EXPECT_EQ(r.background_pending, c.bg_pending) << what;
+    EXPECT_EQ(r.underline_pending, c.ul_pending) << what;
+  }
+}
+
+TEST(Attributes, BlinkingChangesNothingOnTheCell) {
+  Rig plain, blink;
+  plain.Feed("AB");
+  blink.Feed(Bytes({ESC, 0x48, 'A', 'B'}));
+  EXPECT_EQ(plain.page.Attr(1, 0), blink.page.Attr(1, 0));
+  EXPECT_EQ(plain.page.Attr(1, 1), blink.page.Attr(1, 1));
+}
+
+TEST(Attributes, BackgroundWaitsForTheSpace) {
+  Rig rig;
+  rig.Feed(Bytes({ESC, 0x51, 'A', 'B', ' ', 'C', 'D'}));
+  EXPECT_EQ(BackgroundOf(rig.page.Attr(1, 0)), 0);
+  EXPECT_EQ(BackgroundOf(rig.page.Attr(1, 1)), 0);
+  EXPECT_EQ(rig.page.Attr(1, 2) & kColourDelimiter, kColourDelimiter);
+  EXPECT_EQ(BackgroundOf(rig.page.Attr(1, 2)), 1);
+  EXPECT_EQ(BackgroundOf(rig.page.Attr(1, 3)), 1);
+  EXPECT_EQ(BackgroundOf(rig.page.Attr(1, 4)), 1);
+}
+
+TEST(Protocol, AnswersByModemAndLine) {
+  struct Case {
+    int mode;
+    int modem;
+    long speed;
+    Parity parity;
+    bool roll;
+    std::vector<uint8_t> in, answer;
+  } cases[] = {
+      {140, modem::Hayes, 1200, Parity::Even, false, Bytes({ESC, 0x39, 0x7B}), Bytes({1, 0x43, 0x76, 0x3B, 4})},
+      {140, modem::Hayes, 4800, Parity::None, false, Bytes({ESC, 0x39, 0x7B}), Bytes({1, 0x50, 0x76, 0x32, 4})},
+      {140, modem::Direct, 4800, Parity::Even, false, Bytes({ESC, 0x39, 0x7B}), Bytes({1, 0x43, 0x76, 0x3B, 4})},
+      {140, modem::Minitel1, 1200, Parity::Even, false, Bytes({ESC, 0x39, 0x7B}), {}},
+      {140, modem::Minitel2, 1200, Parity::Even, false, Bytes({ESC, 0x39, 0x72}), {}},
+      {140, modem::Hayes, 1200, Parity::Even, false, Bytes({ESC, 0x39, 0x72}), Bytes({ESC, 0x3A, 0x73, 0x48})},
+      {141, modem::Hayes, 1200, Parity::Even, true, Bytes({ESC, 0x39, 0x72}), Bytes({ESC, 0x3A, 0x73, 0x4B})},
+      {140, modem::Hayes, 1200, Parity::Even, false, Bytes({ESC, 0x39, 0x70}), Bytes({ESC, 0x3A, 0x71, 0x4E})},
+      {140, modem::Hayes, 1200, Parity::Even, false, Bytes({ESC, 0x39, 0x73}), Bytes({ESC, 0x3A, 0x75, 0x61})},
+      {140, modem::Hayes, 1200, Parity::Even, false, Bytes({ESC, 0x39, 0x76}), Bytes({ESC, 0x3A, 0x75, 0x43})},
+      {140, modem::Hayes, 1200, Parity::Even, false, Bytes({ESC, 0x39, 0x7A}), {}},
+      {140, modem::Hayes, 1200, Parity::Even, false, Bytes({ESC, 0x3A, 0x69, 0x43}), Bytes({ESC, 0x3A, 0x73, 0x4A})},
+      {140, modem::Hayes, 1200, Parity::Even, true, Bytes({ESC, 0x3A, 0x6A, 0x43}), Bytes({ESC, 0x3A, 0x73, 0x48})},
+      {140, modem::Hayes, 1200, Parity::Even, true, Bytes({ESC, 0x3A, 0x69, 0x45}), Bytes({ESC, 0x3A, 0x73, 0x4A})},
+      {140, modem::Minitel1, 1200, Parity::Even, false, Bytes({ESC, 0x39, 0x7F}), Bytes({0x13, 0x5E})},
+      {140, modem::Hayes, 1200, Parity::Even, false, Bytes({0x1F, 0x45, 0x41, ESC, 0x61}), Bytes({0x1F, 0x45, 0x40})},
+      {140, modem::Minitel2, 1200, Parity::Even, false, Bytes({ESC, 0x61}), {}},
+  };
+  for (const auto& c : cases) {
+    Rig rig(c.mode);
+    rig.host.line = LineParams{c.modem, c.speed, c.parity};
+    rig.page.modes().roll = c.roll;
+    rig.Feed(c.in);
+    EXPECT_EQ(rig.host.sent, c.answer) << c.mode << " " << c.modem << " " << ::testing::PrintToString(c.in);
+  }
+}
+
+TEST(Protocol, RollModeAndModeSwitches) {
+  Rig rig;
+  rig.Feed(Bytes({ESC, 0x3A, 0x73, 0x42}));
+  EXPECT_TRUE(rig.page.modes().roll);
+  rig.Feed(Bytes({ESC, 0x3A, 0x73, 0x41}));
+  EXPECT_FALSE(rig.page.modes().roll);
+  rig.Feed(Bytes({ESC, 0x3A, 0x32, 0x7D}));
+  EXPECT_EQ(rig.page.mode(), mode::Videotex80);
+  rig.Feed(Bytes({ESC, 0x3A, 0x32, 0x7E}));
+  EXPECT_EQ(rig.page.mode(), mode::Videotex40);
+  rig.Feed(Bytes({ESC, 0x3A, 0x31, 0x7D}));
+  EXPECT_EQ(rig.page.mode(), mode::Unix);
+  EXPECT_EQ(rig.host.modes, (std::vector<int>{141, 140, 142}));
+}
+
+TEST(Protocol, DisconnectPulsesDtrOnAHayesModemOnly) {
+  for (int modem : {modem::Direct, modem::Minitel1, modem::Hayes}) {
+    Rig rig;
+    rig.host.line.modem_type = modem;
+    rig.Feed(Bytes({ESC, 0x39, 0x67}));
+    EXPECT_EQ(rig.host.dtr_pulses, modem == modem::Hayes) << modem;
+  }
+  Rig replay;
+  replay.host.replaying = true;
+  replay.Feed(Bytes({ESC, 0x39, 0x67}));
+  EXPECT_EQ(replay.host.dtr_pulses, 0);
+}
+
+TEST(Protocol, ResetFromAnotherMode) {
+  Rig rig(mode::Videotex80);
+  rig.page.modes().insert = true;
+  rig.Feed(Bytes({ESC, 0x39, 0x7F}));
+  EXPECT_EQ(rig.page.mode(), mode::Videotex40);
+  EXPECT_FALSE(rig.page.modes().insert);
+  EXPECT_FALSE(rig.page.modes().cursor_visible);
+  EXPECT_EQ(rig.host.sent, Bytes({0x13, 0x5E}));
+}
+
+TEST(Protocol, DroppedBytesDesignationsAndTransparency) {
+  Rig rig;
+  rig.Feed(Bytes({ESC, 0x21, 'a', 'b', 'c', ESC, 0x22, 'd', ESC, 0x23, 'e', 'f', ESC, 0x36, 'g',
+                  ESC, 0x3B, 'h', 'i', 'j', 'X'}));
+  EXPECT_EQ(rig.Row(1), "X");
+  rig.Feed(Bytes({ESC, 0x28, 0x20, 0x42}));
+  EXPECT_TRUE(rig.page.modes().g0_downloadable);
+  rig.Feed(Bytes({ESC, 0x29, 0x20, 0x43, ESC, 0x28, 0x42}));
+  EXPECT_FALSE(rig.page.modes().g0_downloadable);
+  EXPECT_TRUE(rig.page.modes().g1_downloadable);
+  rig.Feed(Bytes({ESC, 0x25, 0x41, 'h', 'i', ESC, 0x2F, 0x3F, 'Y'}));
+  EXPECT_EQ(rig.Row(1), "XY");
+  rig.Feed(Bytes({ESC, 0x25, 0x3F, 'Z'}));
+  EXPECT_EQ(rig.Row(1), "XYZ");
+}
+
+TEST(Protocol, ControlByteAbandonsTheSequence) {
+  Rig rig;
+  rig.page.MoveCursor(3, 5);
+  rig.Feed(Bytes({ESC, 0x39, CR, 'a'}));
+  EXPECT_EQ(rig.page.Char(3, 0), 'a');
+  rig.Feed(Bytes({ESC, ESC, 0x41, 'b'}));  // ESC inside ESC starts again
+  EXPECT_EQ(ForegroundOf(rig.page.Attr(3, 1)), 1);
+}
+
+TEST(PhotoHeader, PositionFromTheTwoNumbers) {
+  Rig rig;
+  rig.page.MoveCursor(4, 6);
+  // X1 = 0x1640 = 5696: column (5696 + 100) / 200 = 28; X2 = 1000: row -(1125 / 250) = -4.
+  rig.Feed(Bytes({ESC, 0x70, 0x23, 0x40, 0x7F, 0x61, 0x01, 0x00, 0x21, 0x32, 0x42, 0x02, 0x16, 0x40, 0x42, 0x02,
+                  0x03, 0xE8, 0x21, 0x33, 0x01, 0x02}));
+  EXPECT_EQ(rig.page.photo_column(), 28);
+  EXPECT_EQ(rig.page.photo_row(), -4);
+  EXPECT_EQ(rig.host.photo_starts, 0);
+  rig.Feed(Bytes({ESC, 0x70, 0x52, 0xFF, 0x41, 0xFF, 0xD8, 'j'}));
+  EXPECT_EQ(rig.host.photo_starts, 1);
+  EXPECT_EQ(rig.page.photo_column(), 6);
+  EXPECT_EQ(rig.page.photo_row(), 4);
+  EXPECT_EQ(rig.page.Char(4, 6), 'j');
+}
+
+TEST(ServiceCode, SentFromTheNumberToCall) {
+  struct Case {
+    std::string number;
+    std::string sent;
+    bool envoi;
+  } cases[] = {
+      {"3615 ULLA", "ULLA", true},
+      {"3615&  ULLA", "ULLA", true},
+      {"0836&", "", false},
+      {"36150000", "", false},
+      {"", "", false},
+  };
+  for (const auto& c : cases) {
+    Rig rig;
+    rig.host.armed_number = c.number;
+    rig.Feed(Bytes({ESC, 0x20, 'x', 0x00, 'y', 0x30}));
+    EXPECT_EQ(rig.Sent(), c.sent) << c.number;
+    EXPECT_EQ(rig.host.commands, c.envoi ? std::vector<int>{cmd::Envoi} : std::vector<int>{}) << c.number;
+    EXPECT_EQ(rig.host.disarmed, 1) << c.number;
+  }
+  Rig abandoned;
+  abandoned.host.armed_number = "3615 ULLA";
+  abandoned.Feed(Bytes({ESC, 0x20, 'x', CR}));
+  EXPECT_EQ(abandoned.Sent(), "");
+  EXPECT_EQ(abandoned.host.disarmed, 0);
+}
+
+TEST(Csi, CursorMoves) {
+  struct Case {
+    int mode;
+    std::string body;
+    int row, col;
+  } cases[] = {
+      {142, "5;200H", 5, 79}, {142, "30;1H", 24, 0}, {142, "H", 1, 0},     {142, "0;0H", 0, 0},
+      {142, "-3;-7H", 0, 0},  {142, "7H", 7, 0},     {142, ";9H", 1, 0},  {142, "99999999999;5H", 24, 4},
+      {140, "5;200H", 5, 39}, {142, "A", 9, 10},     {142, "20A", 1, 10}, {142, "B", 11, 10},
+      {142, "40B", 24, 10},   {142, "C", 10, 11},    {142, "0C", 10, 11}, {142, "100C", 10, 79},
+      {142, "4D", 10, 6},     {142, "-4D", 10, 9},   {142, "99D", 10, 0}, {143, " 3;+4H", 3, 3},
+  };
+  for (const auto& c : cases) {
+    Rig rig(c.mode);
+    rig.page.MoveCursor(10, 10);
+    rig.Feed(Csi(c.body));
+    EXPECT_EQ(rig.page.cursor().row, c.row) << c.mode << " " << c.body;
+    EXPECT_EQ(rig.page.cursor().column, c.col) << c.mode << " " << c.body;
+  }
+}
+
+TEST(Csi, IgnoredOnRowZero) {
+  Rig rig(mode::Unix);
+  rig.page.MoveCursor(0, 5);
+  rig.Feed(Csi("10;10H"));
+  EXPECT_EQ(rig.page.cursor().row, 0);
+  EXPECT_EQ(rig.page.cursor().column, 5);
+}
+
+TEST(Csi, EraseInDisplayHomesOnlyInBbs) {
+  for (int mode : {mode::Unix, mode::Bbs}) {
+    Rig rig(mode);
+    rig.Feed("hello");
+    rig.page.MoveCursor(5, 5);
+    rig.Feed(Csi("2J"));
+    EXPECT_EQ(rig.Row(1), "") << mode;
+    EXPECT_EQ(rig.page.cursor().row, mode == mode::Bbs ? 1 : 5);
+    EXPECT_EQ(rig.page.cursor().column, mode == mode::Bbs ? 0 : 5);
+  }
+}
+
+TEST(Csi, EditingAndModes) {
+  Rig rig(mode::Unix);
+  rig.Feed("abcdef");
+  rig.Feed(Bytes({'\r'}));
+  rig.Feed(Csi("2@"));
+  EXPECT_EQ(rig.Row(1), "  abcdef");
+  rig.Feed(Csi("3P"));
+  EXPECT_EQ(rig.Row(1), "bcdef");
+  rig.Feed(Csi("?25h"));
+  EXPECT_TRUE(rig.page.modes().insert);
+  EXPECT_TRUE(rig.page.modes().keyboard_insert);
+  rig.Feed("X");
+  EXPECT_EQ(rig.Row(1), "Xbcdef");
+  rig.Feed(Csi("4l"));
+  EXPECT_FALSE(rig.page.modes().insert);
+  rig.Feed(Csi("K"));
+  EXPECT_EQ(rig.Row(1), "X");
+  rig.page.MoveCursor(3, 7);
+  rig.Feed(Csi("s"));
+  rig.page.MoveCursor(9, 1);
+  rig.Feed(Csi("u"));
+  EXPECT_EQ(rig.page.cursor().row, 3);
+  EXPECT_EQ(rig.page.cursor().column, 7);
+  rig.Feed("Z");
+  rig.Feed(Csi("2L"));
+  EXPECT_EQ(rig.page.cursor().column, 0);
+  EXPECT_EQ(rig.page.Char(5, 7), 'Z');
+  rig.Feed(Csi("M"));
+  EXPECT_EQ(rig.page.Char(4, 7), 'Z');
+  rig.Feed(Csi("{"));
+  EXPECT_EQ(rig.page.mode(), mode::Videotex40);
+  rig.Feed(Csi("z"));
+  EXPECT_EQ(rig.page.mode(), mode::Unix);
+}
+
+TEST(Csi, LongSequenceEndsAt254Bytes) {
+  Rig rig(mode::Unix);
+  rig.host.line.modem_type = modem::Direct;
+  rig.Feed(Csi(std::string(300, '1') + "H"));
+  // The first 254 digits were the sequence; the rest is text.
+  EXPECT_EQ(rig.Row(1), std::string(46, '1') + "H");
+  EXPECT_EQ(CheckPageInvariants(rig.page), "");
+}
+
+TEST(Csi, TimeOutIsAFinalByte) {
+  Rig rig(mode::Unix);
+  rig.page.MoveCursor(4, 4);
+  rig.Feed(Csi("2"));
+  EXPECT_EQ(rig.page.cursor().row, 4);
+  EXPECT_EQ(rig.host.timeouts.back(), 5);
+}
+
+TEST(Renditions, Values) {
+  struct Case {
+    int mode;
+    std::string body;
+    int fg, bg;
+    bool inverse, underline;
+  } cases[] = {
+      {142, "1;31;42m", 9, 2, false, false},   {142, "31;1m", 9, 0, false, false},
+      {142, "1;31;22m", 1, 0, false, false},   {142, "4m", 7, 0, false, true},
+      {142, "4;24m", 7, 0, false, false},      {142, "7m", 7, 0, true, false},
+      {141, "7;27m", 7, 0, false, false},      {143, "34;41;7m", 1, 4, false, false},
+      {143, "1;34;41;7m", 9, 4, false, false}, {142, "33;44;m", 3, 4, false, false},
+      {142, "33;45;4;7;0m", 7, 0, false, false}, {142, "35;99m", 5, 0, false, false},
+      {140, "31;42m", 7, 0, false, false},
+  };
+  for (const auto& c : cases) {
+    Rig rig(c.mode);
+    rig.Feed(Csi(c.body));
+    const Rendition& r = rig.page.rendition();
+    EXPECT_EQ(r.foreground, c.fg) << c.mode << " " << c.body;
+    EXPECT_EQ(r.background, c.bg) << c.mode << " " << c.body;
+    EXPECT_EQ(r.inverse, c.inverse) << c.body;
+    EXPECT_EQ(r.underline, c.underline) << c.body;
+    // Written to the status-row return state too.
+    EXPECT_EQ(rig.page.return_state().rendition.foreground, c.fg) << c.body;
+    EXPECT_EQ(rig.page.return_state().rendition.background, c.bg) << c.body;
+  }
+}
+
+TEST(TextModeEscapes, SaveRestoreReinitialiseLineDrawing) {
+  Rig rig(mode::Unix);
+  rig.page.MoveCursor(6, 70);
+  rig.Feed(Bytes({ESC, '7'}));
+  rig.page.MoveCursor(2, 2);
+  rig.Feed(Bytes({ESC, '8'}));
+  EXPECT_EQ(rig.page.cursor().row, 6);
+  EXPECT_EQ(rig.page.cursor().column, 70);
+  rig.Feed(Bytes({ESC, '(', '0', 'q', 'x', ESC, '(', 'B', 'q'}));
+  EXPECT_EQ(rig.Row(6).substr(70), "-|q");
+  rig.Feed(Bytes({ESC, 'c'}));
+  EXPECT_EQ(rig.Row(6), "");
+  EXPECT_EQ(rig.host.modes, std::vector<int>{142});
+
+  // A saved column beyond 40 comes back on the page after a change to 40 columns.
+  rig.Feed(Bytes({ESC, '7'}));
+  rig.page.MoveCursor(6, 70);
+  rig.Feed(Bytes({ESC, '7'}));
+  rig.Feed(Csi("{"));
+  rig.Feed(Csi("u"));
+  EXPECT_EQ(rig.page.cursor().column, 39);
+  EXPECT_EQ(CheckPageInvariants(rig.page), "");
+
+  Rig bbs(mode::Bbs);
+  bbs.page.MoveCursor(6, 9);
+  bbs.Feed(Bytes({ESC, '7', ESC, 'c', 'a'}));
+  EXPECT_EQ(bbs.Row(6), std::string(9, ' ') + "a");  // both ignored, 'a' written
+}
+
+}  // namespace
+}  // namespace corvil::terminal

@@ -1,0 +1,70 @@
+#include "tools/corvil-render/render_options.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace corvil::render {
+
+const char kRenderUsage[] =
+    "usage: corvil-render [--mode 140|141|142|143] [--modem 501|502|503|504]\n"
+    "                     [--speed N] [--parity n|o|e]\n"
+    "                     [--text] [--cells] [--state] [--answers] [FILE]\n"
+    "Decodes the byte stream in FILE (standard input without FILE or with -)\n"
+    "as if received on a line that closes at its end, and prints the page.\n";
+
+namespace {
+
+bool ToLong(std::string_view s, long& out) {
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size();
+}
+
+}  // namespace
+
+std::string ParseRenderOptions(int argc, const char* const* argv, RenderOptions& o) {
+  bool have_input = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    auto value = [&](std::string_view& v) {
+      if (i + 1 >= argc) return false;
+      v = argv[++i];
+      return true;
+    };
+    std::string_view v;
+    long n = 0;
+    if (arg == "--text") {
+      o.text = true;
+    } else if (arg == "--cells") {
+      o.cells = true;
+    } else if (arg == "--state") {
+      o.state = true;
+    } else if (arg == "--answers") {
+      o.answers = true;
+    } else if (arg == "--mode") {
+      if (!value(v) || !ToLong(v, n) || n < mode::Videotex40 || n > mode::Bbs)
+        return "--mode takes 140, 141, 142 or 143";
+      o.mode = static_cast<int>(n);
+    } else if (arg == "--modem") {
+      if (!value(v) || !ToLong(v, n) || n < modem::Direct || n > modem::Hayes)
+        return "--modem takes 501, 502, 503 or 504";
+      o.line.modem_type = static_cast<int>(n);
+    } else if (arg == "--speed") {
+      if (!value(v) || !ToLong(v, n) || n <= 0) return "--speed takes a line speed in bit/s";
+      o.line.speed = n;
+    } else if (arg == "--parity") {
+      if (!value(v) || (v != "n" && v != "o" && v != "e")) return "--parity takes n, o or e";
+      o.line.parity = v == "n" ? terminal::Parity::None : v == "o" ? terminal::Parity::Odd : terminal::Parity::Even;
+    } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
+      return "unknown option " + std::string(arg);
+    } else if (have_input) {
+      return "only one input file may be given";
+    } else {
+      have_input = true;
+      o.input = arg == "-" ? "" : std::string(arg);
+    }
+  }
+  if (!o.text && !o.cells && !o.state && !o.answers) o.text = true;
+  return {};
+}
+
+}  // namespace corvil::render
