@@ -60,6 +60,12 @@ uint8_t Accented(int accent, int letter) {
 }  // namespace
 
 int Decoder::DecodeByte(uint8_t byte) {
+  // The common case first: a character in 40 columns.
+  if (byte >= 0x20 && byte < 0xFF && page_.videotex40()) {
+    page_.PutVideotexChar(byte);
+    page_.SyncCaret();
+    return 0;
+  }
   wait_ = -1;
   int next = byte;
   int result = 0;

@@ -3,6 +3,9 @@
 // sequence is decoded to its end (or abandoned) within the call that received
 // its first byte. Two dispatch tables: Videotex (modes 140, 141) and text
 // (modes 142, 143).
+//
+// The decoder knows nothing of pictures: a host that shows the splash or a
+// photograph over the page drops it and repaints before it hands on a byte.
 #pragma once
 
 #include <cstdint>

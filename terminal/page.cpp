@@ -164,12 +164,8 @@ void Page::DefineGlyph(int set, int code, const uint8_t p[14]) {
   host_.GlyphDefined(set, code);
 }
 
-void Page::SyncCaret() {
-  if (cursor_.row == caret_.row && cursor_.column == caret_.column &&
-      modes_.cursor_visible == caret_visible_)
-    return;
-  caret_ = cursor_;
-  caret_visible_ = modes_.cursor_visible;
+void Page::CaretMoved(int key) {
+  caret_key_ = key;
   host_.CaretMoved();
 }
 

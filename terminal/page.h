@@ -106,6 +106,13 @@ class Page {
   const ReturnState& return_state() const { return return_; }
   const Glyph& glyph(int slot) const { return glyphs_[slot]; }
   static int GlyphSlot(int set, int code) { return (code - 0x21) + 96 * set; }
+  // Whether cell (row, col) shows downloadable glyph `code` of `set` (G1 on
+  // mosaic cells, G0 on the others): the cells to redraw after GlyphDefined.
+  bool ShowsGlyph(int row, int col, int set, int code) const {
+    const uint32_t a = Attr(row, col);
+    return Char(row, col) == code && (a & attr::kDownloadable) &&
+           (attr::FormOf(a) == kFormMosaic) == (set == 1);
+  }
 
   // Where the next received photograph goes; the row is negative when a
   // photograph header gave it in its own units.
@@ -162,7 +169,12 @@ class Page {
   void FlushText();
   // Tells the host when the cursor moved or was shown or hidden since the
   // last call.
-  void SyncCaret();
+  void SyncCaret() {
+    // One key from the fields read separately: a single wide load of both
+    // just after one was stored would stall the store forwarding.
+    const int key = (cursor_.row << 9) | (cursor_.column << 1) | modes_.cursor_visible;
+    if (key != caret_key_) CaretMoved(key);
+  }
 
  private:
   uint8_t* RowChars(int row) { return buffer_->chars + row * kStorageColumns; }
@@ -175,6 +187,7 @@ class Page {
   void RepairRightHalf(int row, int col);
   void PropagateBackground(int row, int start, uint32_t background, int& last);
   void InitState(int mode);
+  void CaretMoved(int key);
 
   Host& host_;
   std::unique_ptr<Buffer> buffer_;
@@ -193,9 +206,8 @@ class Page {
   int run_length_ = 0;
   uint32_t run_word_ = 0;
 
-  // The caret as last reported to the host.
-  Cursor caret_{-1, -1};
-  bool caret_visible_ = false;
+  // Cursor row, column and visibility as last reported to the host.
+  int caret_key_ = -1;
 };
 
 static_assert(sizeof(Page::Buffer) == Page::kBufferBytes, "the page buffer is 33660 bytes");

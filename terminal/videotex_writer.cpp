@@ -132,7 +132,7 @@ void Page::PutVideotexChar(uint8_t code) {
   if (dh) {
     if (row > 2 && (RowAttrs(row - 2)[col] & kTopHalf)) lower |= kTopHalf;
     else upper_word |= kTopHalf;
-  } else {
+  } else if ((line[col] & kTopHalf) || (dw && (line[col + 1] & kTopHalf))) {
     RepairLowerHalf(row, col, dw);
   }
 
@@ -150,9 +150,9 @@ void Page::PutVideotexChar(uint8_t code) {
       RowChars(row - 1)[col + 1] = code;
       above[col + 1] = upper_word | kRightHalf;
     }
-  } else {
-    RepairRightHalf(row, col + 1);
-    if (upper) RepairRightHalf(row - 1, col + 1);
+  } else if (col + 1 < columns_) {
+    if (line[col + 1] & kRightHalf) RepairRightHalf(row, col + 1);
+    if (upper && (above[col + 1] & kRightHalf)) RepairRightHalf(row - 1, col + 1);
   }
 
   if (!hidden) {

@@ -246,6 +246,14 @@ TEST(PutVideotexChar, DownloadableSetsMarkTheCell) {
   page.rendition().form = kFormMosaic;
   page.PutVideotexChar('A');
   EXPECT_FALSE(page.Attr(1, 2) & kDownloadable);  // G1 is not designated
+  page.modes().g1_downloadable = true;
+  page.PutVideotexChar('A');
+  // The cells a new glyph of each set is drawn in.
+  EXPECT_TRUE(page.ShowsGlyph(1, 0, 0, 'A'));
+  EXPECT_FALSE(page.ShowsGlyph(1, 0, 1, 'A'));
+  EXPECT_FALSE(page.ShowsGlyph(1, 2, 1, 'A'));
+  EXPECT_TRUE(page.ShowsGlyph(1, 3, 1, 'A'));
+  EXPECT_FALSE(page.ShowsGlyph(1, 3, 1, 'B'));
 }
 
 TEST(PutVideotexChar, TransparencyWritesNothing) {
