@@ -164,11 +164,6 @@ void Page::DefineGlyph(int set, int code, const uint8_t p[14]) {
   host_.GlyphDefined(set, code);
 }
 
-void Page::CaretMoved(int key) {
-  caret_key_ = key;
-  host_.CaretMoved();
-}
-
 // A right half whose left neighbour is no longer double width would never be
 // drawn; it becomes an ordinary cell showing its character. That cell loses
 // its width, so a right half after it needs the same repair.

@@ -187,7 +187,10 @@ class Page {
   void RepairRightHalf(int row, int col);
   void PropagateBackground(int row, int start, uint32_t background, int& last);
   void InitState(int mode);
-  void CaretMoved(int key);
+  void CaretMoved(int key) {
+    caret_key_ = key;
+    host_.CaretMoved();
+  }
 
   Host& host_;
   std::unique_ptr<Buffer> buffer_;

@@ -165,10 +165,14 @@ void Page::PutVideotexChar(uint8_t code) {
   // Serial propagation to the right.
   const int start = col + (dw ? 2 : 1);
   int last = -1;
-  if (delimiter || (replaced & kColourDelimiter)) {
+  // Most walks stop at their first cell: tested here, without the call.
+  auto walks = [&](const uint32_t* a, uint32_t background) {
+    return start < columns_ && !(a[start] & kColourDelimiter) && (a[start] & kBackgroundMask) != background;
+  };
+  if ((delimiter || (replaced & kColourDelimiter)) && walks(line, bg)) {
     PropagateBackground(row, start, bg, last);
   }
-  if (upper && (delimiter || replaced_above_delimiter)) {
+  if (upper && (delimiter || replaced_above_delimiter) && walks(above, bg_above)) {
     PropagateBackground(row - 1, start, bg_above, last);
   }
   if (mosaic) {
@@ -191,7 +195,9 @@ void Page::PutVideotexChar(uint8_t code) {
   if (last >= start) host_.RedrawRect(upper ? row - 1 : row, start, row, last);
 
   r.last_char = code;
-  AdvanceVideotex(form);
+  // The common case, one column on within the row, without the call.
+  if (row != 0 && !dw && col + 1 < columns_) cursor_.column = static_cast<int16_t>(col + 1);
+  else AdvanceVideotex(form);
 }
 
 void Page::RepeatLastChar(int n) {
