@@ -11,6 +11,7 @@ namespace {
 
 class Collector : public benchmark::ConsoleReporter {
  public:
+  Collector() : ConsoleReporter(OO_Tabular) {}
   std::map<std::string, double> rates;  // bytes per second, by benchmark name
 
   void ReportRuns(const std::vector<Run>& runs) override {
