@@ -34,7 +34,7 @@ TEST(FuzzCorpus, ShortAndEmptyInputs) {
 }
 
 // Inputs the fuzzer failed on, as it minimised them (header bytes first).
-TEST(FuzzRegressions, InputsOnceFailedRunClean) {
+TEST(FuzzRegressions, FoundInputsRunClean) {
   const std::vector<std::vector<uint8_t>> inputs = {
       // A double-width character written over the left half of another, then
       // a normal one over its own left half: the older right half was left
