@@ -66,6 +66,10 @@ int Decoder::DecodeByte(uint8_t byte) {
     page_.SyncCaret();
     return 0;
   }
+  return DecodeOther(byte);
+}
+
+int Decoder::DecodeOther(uint8_t byte) {
   wait_ = -1;
   int next = byte;
   int result = 0;

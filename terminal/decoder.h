@@ -34,6 +34,8 @@ class Decoder {
   static constexpr int kDone = -2;
   static constexpr int kTimedOut = -1;
 
+  // Every byte but a character in 40 columns, kept out of the short path.
+  int DecodeOther(uint8_t byte);
   int Dispatch(int byte);
   int DispatchVideotex(uint8_t byte);
   int DispatchText(uint8_t byte);

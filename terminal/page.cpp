@@ -164,24 +164,22 @@ void Page::DefineGlyph(int set, int code, const uint8_t p[14]) {
   host_.GlyphDefined(set, code);
 }
 
-void Page::CaretMoved(int key) {
-  caret_key_ = key;
-  host_.CaretMoved();
-}
-
 // A right half whose left neighbour is no longer double width would never be
-// drawn; it becomes an ordinary cell showing its character.
+// drawn; it becomes an ordinary cell showing its character. That cell loses
+// its width, so a right half after it needs the same repair.
 void Page::RepairRightHalf(int row, int col) {
-  if (col >= columns_) return;
-  uint32_t& a = RowAttrs(row)[col];
-  if (!(a & attr::kRightHalf)) return;
-  if (col > 0 && attr::IsDoubleWidth(attr::FormOf(RowAttrs(row)[col - 1]))) return;
-  a &= ~attr::kRightHalf;
-  const int form = attr::FormOf(a);
-  if (attr::IsDoubleWidth(form)) {
-    a = (a & ~attr::kFormMask) | (static_cast<uint32_t>(form - 1) << attr::kFormShift);
+  uint32_t* line = RowAttrs(row);
+  for (; col < columns_; ++col) {
+    uint32_t& a = line[col];
+    if (!(a & attr::kRightHalf)) return;
+    if (col > 0 && attr::IsDoubleWidth(attr::FormOf(line[col - 1]))) return;
+    a &= ~attr::kRightHalf;
+    const int form = attr::FormOf(a);
+    if (attr::IsDoubleWidth(form)) {
+      a = (a & ~attr::kFormMask) | (static_cast<uint32_t>(form - 1) << attr::kFormShift);
+    }
+    host_.DrawCell(row, col);
   }
-  host_.DrawCell(row, col);
 }
 
 }  // namespace corvil::terminal

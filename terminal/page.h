@@ -183,11 +183,17 @@ class Page {
   void FillRow(int row, int first, int last, uint8_t ch, uint32_t word);
   void AdvanceRowVideotex(int lines);
   void AdvanceVideotex(int form);
+  // PutVideotexChar for what the short path leaves out: other forms, halves
+  // of larger characters, insert mode, transparency, the status row.
+  void PutFormedVideotexChar(uint8_t code);
   void RepairLowerHalf(int row, int col, bool double_width);
   void RepairRightHalf(int row, int col);
   void PropagateBackground(int row, int start, uint32_t background, int& last);
   void InitState(int mode);
-  void CaretMoved(int key);
+  void CaretMoved(int key) {
+    caret_key_ = key;
+    host_.CaretMoved();
+  }
 
   Host& host_;
   std::unique_ptr<Buffer> buffer_;

@@ -11,7 +11,21 @@ namespace corvil::terminal {
 using namespace attr;
 
 namespace {
+
 constexpr uint32_t Bg(int colour) { return static_cast<uint32_t>(colour) << kBackgroundShift; }
+
+// Gives `underline` to the cells of `line` from `start` until an underline
+// delimiter, a mosaic cell or a cell that already has it; `last` grows to the
+// last cell changed.
+void SpreadUnderline(uint32_t* line, int start, int columns, uint32_t underline, int& last) {
+  for (int c = start; c < columns; ++c) {
+    if ((line[c] & kUnderlineDelimiter) || FormOf(line[c]) == kFormMosaic || (line[c] & kUnderline) == underline)
+      break;
+    line[c] = (line[c] & ~kUnderline) | underline;
+    last = std::max(last, c);
+  }
+}
+
 }  // namespace
 
 // One row advance after a wrap; `lines` is what roll mode scrolls at the bottom.
@@ -83,7 +97,60 @@ void Page::PropagateBackground(int row, int start, uint32_t background, int& las
   }
 }
 
+// Most characters are of normal size, written below the status row over a
+// cell that is no part of a larger character: the rules below with what
+// cannot apply left out.
 void Page::PutVideotexChar(uint8_t code) {
+  Rendition& r = rendition_;
+  const int row = cursor_.row, col = cursor_.column;
+  uint32_t* line = RowAttrs(row);
+  const uint32_t replaced = line[col];
+  if (r.form != kFormNormal || modes_.transparency || modes_.insert || row == 0 ||
+      (replaced & (kRightHalf | kTopHalf)) || (col + 1 < columns_ && (line[col + 1] & kRightHalf))) {
+    PutFormedVideotexChar(code);
+    return;
+  }
+  const bool delimiter = (r.background_pending || r.underline_pending) && code == ' ';
+  uint32_t bg = 0, underline = 0, marks = 0;
+  if (delimiter) {
+    bg = Bg(r.background);
+    r.background_pending = false;
+    marks = kColourDelimiter;
+    if (r.underline_pending) {
+      underline = r.underline ? kUnderline : 0;
+      marks |= kUnderlineDelimiter;
+      r.underline_pending = false;
+    }
+  } else if (col > 0) {
+    const uint32_t left = line[col - 1];
+    bg = left & kBackgroundMask;
+    underline = FormOf(left) == kFormMosaic ? 0 : (left & kUnderline);
+  }
+  uint32_t word = (r.inverse ? kInverse : 0) | underline | marks |
+                  (static_cast<uint32_t>(r.foreground & 15) << kForegroundShift) | bg;
+  if (modes_.g0_downloadable && code > 0x20 && code < 0x7F) word |= kDownloadable;
+  RowChars(row)[col] = code;
+  line[col] = word;
+  host_.DrawCell(row, col);
+
+  const int start = col + 1;
+  int last = -1;
+  if ((delimiter || (replaced & kColourDelimiter)) && start < columns_ && !(line[start] & kColourDelimiter) &&
+      (line[start] & kBackgroundMask) != bg) {
+    PropagateBackground(row, start, bg, last);
+  }
+  if (((word | replaced) & kUnderlineDelimiter) && start < columns_ &&
+      !(line[start] & kUnderlineDelimiter) && (line[start] & kUnderline) != underline) {
+    SpreadUnderline(line, start, columns_, underline, last);
+  }
+  if (last >= start) host_.RedrawRect(row, start, row, last);
+
+  r.last_char = code;
+  if (start < columns_) cursor_.column = static_cast<int16_t>(start);
+  else AdvanceVideotex(kFormNormal);
+}
+
+void Page::PutFormedVideotexChar(uint8_t code) {
   if (modes_.transparency) return;
   Rendition& r = rendition_;
   const int row = cursor_.row, col = cursor_.column;
@@ -165,10 +232,14 @@ void Page::PutVideotexChar(uint8_t code) {
   // Serial propagation to the right.
   const int start = col + (dw ? 2 : 1);
   int last = -1;
-  if (delimiter || (replaced & kColourDelimiter)) {
+  // Most walks stop at their first cell: tested here, without the call.
+  auto walks = [&](const uint32_t* a, uint32_t background) {
+    return start < columns_ && !(a[start] & kColourDelimiter) && (a[start] & kBackgroundMask) != background;
+  };
+  if ((delimiter || (replaced & kColourDelimiter)) && walks(line, bg)) {
     PropagateBackground(row, start, bg, last);
   }
-  if (upper && (delimiter || replaced_above_delimiter)) {
+  if (upper && (delimiter || replaced_above_delimiter) && walks(above, bg_above)) {
     PropagateBackground(row - 1, start, bg_above, last);
   }
   if (mosaic) {
@@ -180,18 +251,14 @@ void Page::PutVideotexChar(uint8_t code) {
       }
     }
   } else if ((lower & kUnderlineDelimiter) || (replaced & kUnderlineDelimiter)) {
-    for (int c = start; c < columns_; ++c) {
-      if ((line[c] & kUnderlineDelimiter) || FormOf(line[c]) == kFormMosaic ||
-          (line[c] & kUnderline) == underline)
-        break;
-      line[c] = (line[c] & ~kUnderline) | underline;
-      last = std::max(last, c);
-    }
+    SpreadUnderline(line, start, columns_, underline, last);
   }
   if (last >= start) host_.RedrawRect(upper ? row - 1 : row, start, row, last);
 
   r.last_char = code;
-  AdvanceVideotex(form);
+  // The common case, one column on within the row, without the call.
+  if (row != 0 && !dw && col + 1 < columns_) cursor_.column = static_cast<int16_t>(col + 1);
+  else AdvanceVideotex(form);
 }
 
 void Page::RepeatLastChar(int n) {
