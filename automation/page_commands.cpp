@@ -125,6 +125,16 @@ void RecordPagesCommand(PageKeeper& keeper, const WindowContext& windows) {
 
 void RecordNowCommand(PageKeeper& keeper) { keeper.RecordNow(); }
 
+bool RunPageCommand(PageKeeper& keeper, const WindowContext& windows, int command) {
+  switch (command) {
+    case cmd::Capture: CaptureCommand(keeper, windows); return true;
+    case cmd::RecordPages: RecordPagesCommand(keeper, windows); return true;
+    case cmd::RecordNow: RecordNowCommand(keeper); return true;
+    case cmd::ReplayCapture: ReplayCommand(keeper, windows); return true;
+    default: return false;
+  }
+}
+
 void ReplayCommand(PageKeeper& keeper, const WindowContext& windows) {
   if (!keeper.BeginReplay()) return;
   platform::FileChooser c = Chooser(windows, false, str::TitleReplay, str::FilterCapture,

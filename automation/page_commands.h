@@ -9,6 +9,9 @@
 
 namespace corvil::automation {
 
+// Commands 107, 109, 112 and 113 as below; false for another command.
+bool RunPageCommand(PageKeeper& keeper, const WindowContext& windows, int command);
+
 // Command 107 "&Capture...": the save chooser "Capture au format Vidéotex"
 // when no capture runs, else dialog 13 "Arrêt de la capture".
 void CaptureCommand(PageKeeper& keeper, const WindowContext& windows);

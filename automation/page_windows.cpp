@@ -10,15 +10,6 @@
 #include "shell/platform/window.h"
 
 namespace corvil::automation {
-namespace {
-
-// Grey while a replay runs: what would use the line or start another replay.
-constexpr int kBusyCommands[] = {
-    cmd::Directory, cmd::SendFile, cmd::SendText, cmd::ReplayCapture, cmd::ProtoDax,
-    cmd::ProtoXModem, cmd::ProtoXModemCrc, cmd::ProtoXModem1K, cmd::ProtoYModem, cmd::ProtoKermit,
-};
-
-}  // namespace
 
 std::string WindowContext::Text(int id) const {
   return library ? std::string(library->String(id)) : std::string();
@@ -43,15 +34,6 @@ void WindowPageHost::ShowError(int id, ErrorBox box) {
 }
 
 void WindowPageHost::SetBusyCursor(bool on) { platform::SetWaitCursor(on); }
-
-void WindowPageHost::SetBusyCommands(bool enabled) {
-  const platform::Hmenu menu = platform::GetMenu(context_.main);
-  if (menu == 0) return;
-  for (int id : kBusyCommands)
-    platform::EnableMenuItem(menu, static_cast<uint16_t>(id),
-                             enabled ? platform::mf::Enabled : platform::mf::Grayed);
-  platform::DrawMenuBar(context_.main);
-}
 
 void WindowPageHost::EnableRecordNow(bool on) {
   const platform::Hmenu menu = platform::GetMenu(context_.main);

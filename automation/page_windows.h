@@ -1,7 +1,8 @@
 // The windows of capture, page recording and replay: the program's side of
-// PageHost that shows things (error boxes, menu items, the wait cursor and
-// the replay window) over the window services. The main program derives from
-// WindowPageHost and supplies the rest (the screen, the decoder, the flags).
+// PageHost that shows things (error boxes, item 112, the wait cursor and the
+// replay window) over the window services. The main program derives from
+// WindowPageHost and supplies the rest (the screen, the decoder, the flags,
+// and the busy commands, which its menu states own).
 #pragma once
 
 #include <string>
@@ -44,16 +45,12 @@ class WindowPageHost : public PageHost {
 
   void ShowError(int id, ErrorBox box) override;
   void SetBusyCursor(bool on) override;
-  void GreyBusyCommands() override { SetBusyCommands(false); }
-  void EnableBusyCommands() override { SetBusyCommands(true); }
   void OpenReplayWindow(int pages) override { window_.Open(context_, pages); }
   void CloseReplayWindow() override { window_.Close(); }
   void ShowReplayRequest(int position) override { window_.ShowRequest(position); }
   void EnableRecordNow(bool on) override;
 
  private:
-  void SetBusyCommands(bool enabled);
-
   WindowContext context_;
   ReplayWindow window_;
 };

@@ -31,6 +31,7 @@ class WindowsHost : public WindowPageHost, public terminal::Host {
   bool quit_pending = false;
   std::vector<int> commands;
   int resets = 0;
+  int busy = 0;  // greyed minus enabled
   // The message loop that Wait runs; the test's steps run in it.
   std::function<void(int ms)> pump;
 
@@ -56,6 +57,8 @@ class WindowsHost : public WindowPageHost, public terminal::Host {
     ++resets;
     term.page.ResetPage();
   }
+  void GreyBusyCommands() override { ++busy; }
+  void EnableBusyCommands() override { --busy; }
   void PostReplayStep(uint32_t token) override {
     platform::PostMessage(context().main, platform::wm::User, 0, token);
   }

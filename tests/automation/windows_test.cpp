@@ -10,6 +10,7 @@
 
 #include "fake_host.h"
 #include "shell/platform/automation_hooks.h"
+#include "shell/platform/help.h"
 #include "shell/platform/keyboard.h"
 #include "shell/platform/message_box.h"
 #include "tests/support/test_environment.h"
@@ -99,7 +100,7 @@ TEST_F(PageWindowsTest, ACaptureAppendsUntilReplaceIsTickedAndStopsOnArreter) {
   Receive(keeper(), "ABC");
 
   Steps({Press(dlg::StopCapture, cmd::Ok)});  // "&Continuer"
-  CaptureCommand(keeper(), host->context());
+  EXPECT_TRUE(RunPageCommand(keeper(), host->context(), cmd::Capture));
   EXPECT_TRUE(keeper().CaptureOpen());
   Receive(keeper(), "D");
   Steps({Press(dlg::StopCapture, cmd::Cancel)});  // "&Arrêter"
@@ -193,6 +194,40 @@ TEST_F(PageWindowsTest, RecordingTakesItsKeysFromDialog4AndTheMenuBarItemFollows
   EXPECT_NE(dump.find("508 checkbox \"Suite\" enabled visible unchecked"), std::string::npos);
 }
 
+// Help: the choosers' Help button at their topics, F1 in dialog 13 and in
+// the replay window at the index.
+TEST_F(PageWindowsTest, HelpFromTheChoosersAndTheDialogs) {
+  std::vector<std::pair<uint16_t, uint32_t>> asked;
+  platform::SetHelpHook([&](const std::string&, uint16_t command, uint32_t data, const std::string&) {
+    asked.emplace_back(command, data);
+  });
+  auto helpThenCancel = [&](int dialog) {
+    return [&, dialog] {
+      const Hwnd h = pa::FindDialog(dialog);
+      return h != 0 && pa::ChooserOpen() && pa::Press(h, cmd::Help) && pa::AnswerChooser(std::nullopt);
+    };
+  };
+  Steps({helpThenCancel(0)});
+  CaptureCommand(keeper(), host->context());
+  Steps({helpThenCancel(dlg::RecordPages)});
+  RecordPagesCommand(keeper(), host->context());
+  Steps({helpThenCancel(0)});
+  ReplayCommand(keeper(), host->context());
+
+  Steps({Choose(Path("cap.log"))});
+  CaptureCommand(keeper(), host->context());
+  Steps({[&] {
+           const Hwnd h = pa::FindDialog(dlg::StopCapture);
+           return h != 0 && pa::PressKey(h, "F1");
+         },
+         [&] { return asked.size() == 4; }, Press(dlg::StopCapture, cmd::Ok)});
+  CaptureCommand(keeper(), host->context());
+  platform::SetHelpHook(nullptr);
+  EXPECT_EQ(asked, (std::vector<std::pair<uint16_t, uint32_t>>{
+                       {platform::help::Context, 8}, {platform::help::Context, 9},
+                       {platform::help::Context, 8}, {platform::help::Index, 0}}));
+}
+
 TEST_F(PageWindowsTest, NoReplayWhileACaptureRuns) {
   Steps({Choose(Path("cap.log"))});
   CaptureCommand(keeper(), host->context());
@@ -250,7 +285,7 @@ TEST_F(PageWindowsTest, AReplayMovesBetweenThePagesOfOurOwnCapture) {
            if (window == 0) return false;
            int low = 0;
            platform::GetScrollRange(window, ctl::replay::Pages, &low, &range);
-           greyed = MenuState(cmd::SendText) & platform::mf::Grayed;
+           greyed = host->busy;
            return true;
          },
          at("PREMIERE PAGE"), note, to(cmd::ReplayNext),
@@ -267,13 +302,13 @@ TEST_F(PageWindowsTest, AReplayMovesBetweenThePagesOfOurOwnCapture) {
   EXPECT_TRUE(RunUntil([&] { return !keeper().replay().Running(); }, 10000));
 
   EXPECT_EQ(range, 3);
-  EXPECT_NE(greyed, 0) << "the line's commands are greyed during the replay";
+  EXPECT_EQ(greyed, 1) << "the line's commands are greyed during the replay";
   EXPECT_EQ(seen, (std::vector<std::string>{"PREMIERE PAGE", "DEUXIEME PAGE", "TROISIEME PAGE",
                                             "TROISIEME PAGE", "DEUXIEME PAGE", "PREMIERE PAGE",
                                             "PREMIERE PAGE", "TROISIEME PAGE"}));
   EXPECT_EQ(thumbs, (std::vector<int>{1, 2, 3, 3, 2, 1, 1, 3}));
   EXPECT_EQ(pa::FindDialog(dlg::Replay), 0) << "the window goes with the replay";
-  EXPECT_EQ(MenuState(cmd::SendText) & platform::mf::Grayed, 0);
+  EXPECT_EQ(host->busy, 0);
   EXPECT_FALSE(host->cancel);
   EXPECT_TRUE(host->commands.empty());
 }
