@@ -148,6 +148,11 @@ void FunctionKeyCommand(PageKeeper& keeper, WindowPageHost& host, int command) {
   if (keeper.replay().Running()) host.replayWindow().Request(Replay::CommandForKey(command));
 }
 
+void ShutdownPages(PageKeeper& keeper, WindowPageHost& host) {
+  keeper.Shutdown();
+  host.CloseReplayWindow();
+}
+
 bool HoldCloseForReplay(PageKeeper& keeper, PageHost& host) {
   if (!keeper.replay().Running()) return false;
   host.SetCancel(true);

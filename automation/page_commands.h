@@ -38,6 +38,10 @@ void FunctionKeyCommand(PageKeeper& keeper, WindowPageHost& host, int command);
 // replay posts cmd::Quit when it has ended).
 bool HoldCloseForReplay(PageKeeper& keeper, PageHost& host);
 
+// The main window is being destroyed: the capture gets its last marker,
+// every file is closed and the replay window goes.
+void ShutdownPages(PageKeeper& keeper, WindowPageHost& host);
+
 // Dialog 13: 1 for "&Continuer", 0 for "&Arrêter" or a close.
 int AskStopCapture(const WindowContext& windows);
 

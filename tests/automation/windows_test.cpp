@@ -50,8 +50,7 @@ class PageWindowsTest : public platform::WindowsTest {
   }
   void TearDown() override {
     platform::SetMessageBoxHook(nullptr);
-    keeperStore->Shutdown();
-    host->CloseReplayWindow();
+    ShutdownPages(*keeperStore, *host);
     WindowsTest::TearDown();
   }
 
