@@ -102,7 +102,11 @@ TEST_F(PageWindowsTest, ACaptureAppendsUntilReplaceIsTickedAndStopsOnArreter) {
   EXPECT_TRUE(RunPageCommand(keeper(), host->context(), cmd::Capture));
   EXPECT_TRUE(keeper().CaptureOpen());
   Receive(keeper(), "D");
-  Steps({Press(dlg::StopCapture, cmd::Cancel)});  // "&Arrêter"
+  // Closing the box counts as "&Arrêter".
+  Steps({[] {
+    const Hwnd h = pa::FindDialog(dlg::StopCapture);
+    return h != 0 && platform::PostMessage(h, platform::wm::Close, 0, 0);
+  }});
   CaptureCommand(keeper(), host->context());
   EXPECT_FALSE(keeper().CaptureOpen());
   EXPECT_EQ(testing::GetFile(file), "ABCD\xFF\xFF");
@@ -288,7 +292,8 @@ TEST_F(PageWindowsTest, AReplayMovesBetweenThePagesOfOurOwnCapture) {
            return true;
          },
          at("PREMIERE PAGE"), note, to(cmd::ReplayNext),
-         at("DEUXIEME PAGE"), note, to(cmd::ReplayNext),
+         at("DEUXIEME PAGE"), note,
+         [&] { return FunctionKeyCommand(keeper(), *host, cmd::Suite), true; },  // SUITE
          at("TROISIEME PAGE"), note, to(cmd::ReplayNext),  // the last page again
          [&] { return keeper().replay().requested() < 0; }, note, to(cmd::ReplayPrevious),
          at("DEUXIEME PAGE"), note, scroll(platform::sb::Top),
