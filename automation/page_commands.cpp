@@ -1,7 +1,8 @@
 #include "automation/page_commands.h"
 
 #include <array>
-#include <utility>
+#include <filesystem>
+#include <system_error>
 
 #include "resources/ids.h"
 #include "shell/platform/dialog.h"
