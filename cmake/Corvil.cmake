@@ -19,7 +19,8 @@ function(corvil_test name)
     CORVIL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     CORVIL_TEST_TMP="${CMAKE_BINARY_DIR}/tests/tmp"
     CORVIL_TEST_XDG="${CMAKE_BINARY_DIR}/tests/xdg"
-    CORVIL_TEST_HOME="${CMAKE_BINARY_DIR}/tests/home")
+    CORVIL_TEST_HOME="${CMAKE_BINARY_DIR}/tests/home"
+    CORVIL_TEST_CONFIG="${CMAKE_BINARY_DIR}/tests/config")
   set(props)
   if(T_LABELS)
     set(props PROPERTIES LABELS "${T_LABELS}")

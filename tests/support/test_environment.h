@@ -11,6 +11,8 @@ inline void SetTestEnvironment() {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   setenv("XDG_RUNTIME_DIR", CORVIL_TEST_XDG, 1);
   setenv("CORVIL_HOME", CORVIL_TEST_HOME, 1);
+  // Qt's file choosers remember their last folder under XDG_CONFIG_HOME.
+  setenv("XDG_CONFIG_HOME", CORVIL_TEST_CONFIG, 1);
 }
 
 }  // namespace corvil::test
