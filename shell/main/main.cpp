@@ -82,8 +82,8 @@ bool StartAutomation() {
     return std::nullopt;
   });
   platform::SetBeepHook([] { automate::LogEvent("beep"); });
+  // The first step runs from the loop, once the port is open.
   p.automation->Start();
-  p.automation->Poll();
   return true;
 }
 
@@ -164,6 +164,7 @@ void MainLoop() {
 void Shutdown() {
   Program& p = P();
   if (p.window != 0 && platform::IsWindow(p.window)) platform::DestroyWindow(p.window);
+  automate::LogEvent("bytes decoded: " + std::to_string(p.bytes_decoded));
   platform::SetMessageBoxHook({});
   platform::SetBeepHook({});
   p.automation.reset();

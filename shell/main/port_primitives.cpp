@@ -51,7 +51,7 @@ void ArmPortNotify() {
 
 size_t ReadPort() {
   Program& p = P();
-  if (!p.block) return 0;
+  if (!p.block || !p.port) return 0;
   const size_t room = transfer::kRingCapacity - BytesAvailable();
   const platform::CommStatus status = p.port->Status();
   p.block->SetOutputQueued(status.outQueue);
@@ -69,7 +69,7 @@ size_t ReadPort() {
 
 void WriteBytes(const uint8_t* bytes, size_t n) {
   Program& p = P();
-  if (p.replaying || n == 0) return;
+  if (p.replaying || n == 0 || !p.port) return;
   p.port->Write(bytes, static_cast<int>(n));
   p.block->SetOutputQueued(p.port->Status().outQueue);
 }
@@ -101,7 +101,10 @@ int NextByte(int tenths) {
   Program& p = P();
   const uint64_t end = platform::MonotonicMs() + static_cast<uint64_t>(tenths) * 100;
   for (;;) {
-    if (BytesAvailable() > 0) return p.block->Take();
+    if (BytesAvailable() > 0) {
+      ++p.bytes_decoded;
+      return p.block->Take();
+    }
     if (p.quitting) return -1;
     if (tenths > 0 && platform::MonotonicMs() >= end) return -1;
     if (ReadPort() > 0) continue;

@@ -107,7 +107,7 @@ struct Program {
 
   int notify_fd = -1;  // the descriptor a readable notification is armed on
   uint64_t last_decode_ms = 0;
-  uint64_t bytes_decoded = 0;
+  uint64_t bytes_decoded = 0;  // taken from the ring by the decoder
   int exit_status = 0;
 };
 

@@ -89,7 +89,6 @@ void ReceivedData() {
     if (byte >= 0) {
       p.terminal->decoder.DecodeByte(static_cast<uint8_t>(byte));
       p.last_decode_ms = platform::MonotonicMs();
-      ++p.bytes_decoded;
       const AutoStart start = p.history.Push(static_cast<uint8_t>(byte));
       if (start != AutoStart::None) StartAutoTransfer(start);
     }
