@@ -10,6 +10,7 @@
 #include "shell/automate/runner.h"
 #include "shell/main/automation_target.h"
 #include "shell/main/main_display.h"
+#include "shell/main/main_loop.h"
 #include "shell/main/port_primitives.h"
 #include "shell/main/program.h"
 #include "shell/main/shell_port_host.h"
@@ -29,8 +30,6 @@
 namespace corvil::shell {
 
 namespace {
-
-Program* g_program = nullptr;
 
 class LibraryPictures : public display::PictureSource {
  public:
@@ -150,16 +149,6 @@ bool Initialise() {
   return true;
 }
 
-void MainLoop() {
-  Program& p = P();
-  while (!p.quitting) {
-    if (MessageStep() == 0 && !p.quitting) {
-      if (ReadPort() > 0)
-        platform::PostMessage(p.window, platform::wm::User, static_cast<uint16_t>(BytesAvailable()), 0);
-    }
-  }
-}
-
 // In reverse order of start-up.
 void Shutdown() {
   Program& p = P();
@@ -187,22 +176,9 @@ void Shutdown() {
 
 }  // namespace
 
-Program& P() { return *g_program; }
-
-int CurrentMode() {
-  return P().terminal ? P().terminal->page.mode() : P().startup.server.mode;
-}
-
-std::string Text(int id) { return P().library ? std::string(P().library->String(id)) : std::string(); }
-
-void ErrorBox(int id, platform::Hwnd owner) {
-  platform::MessageBox(owner ? owner : P().window, Text(id), P().program_name,
-                       platform::mb::Ok | platform::mb::IconStop);
-}
-
 int Run(int argc, char** argv) {
   Program program;
-  g_program = &program;
+  SetProgram(&program);
   // Without its library the program can show nothing, not even a message.
   program.library = platform::ResourceLibrary::Load(settings::ProgramDirectory().string());
   if (!program.library) return 0;
@@ -228,7 +204,7 @@ int Run(int argc, char** argv) {
   settings::UseStringSource(nullptr);
   const int status = program.exit_status;
   program.queue.reset();
-  g_program = nullptr;
+  SetProgram(nullptr);
   return status;
 }
 

@@ -112,6 +112,9 @@ struct Program {
 };
 
 Program& P();
+// The program the calls above work on (its entry sets it; tests and benchmarks
+// may set their own).
+void SetProgram(Program* program);
 
 // The mode of the page (140-143).
 int CurrentMode();
