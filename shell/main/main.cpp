@@ -101,7 +101,6 @@ bool CreateMainWindow() {
   p.display = std::make_unique<MainDisplay>();
   p.modes = std::make_unique<display::ModeControl>(*p.renderer, *p.display);
   g_pictures = std::make_unique<LibraryPictures>(*p.library);
-  p.renderer->SetPictures(g_pictures.get());
 
   p.window = platform::CreateMainWindow(Caption(), MainWindowProc);
   if (p.window == 0) return false;
@@ -115,10 +114,14 @@ bool CreateMainWindow() {
   p.terminal->page.ResetPage();
   if (p.startup.server.mode != mode::Videotex40) p.terminal->page.SwitchMode(p.startup.server.mode);
   p.modes->ModeChanged(p.terminal->page.mode());
-  p.modes->FinishStartup();
+  // The start-up picture covers the page until the first byte or a clear.
+  p.renderer->SetPictures(g_pictures.get());
+  p.renderer->Repaint(p.surface.rect());
   platform::ShowWindow(p.window, platform::ShowCommand::Normal);
   ShowDrawn();
   platform::UpdateWindow(p.window);
+  // From now on a resized 40-column window changes the font.
+  p.modes->FinishStartup();
   return true;
 }
 

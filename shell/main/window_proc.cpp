@@ -87,6 +87,10 @@ void ReceivedData() {
     p.decoding = true;
     const int byte = NextByte(0);
     if (byte >= 0) {
+      if (p.renderer && p.renderer->splash_shown()) {
+        p.renderer->DropSplash();
+        SyncCaret();
+      }
       p.terminal->decoder.DecodeByte(static_cast<uint8_t>(byte));
       p.last_decode_ms = platform::MonotonicMs();
       const AutoStart start = p.history.Push(static_cast<uint8_t>(byte));
