@@ -5,6 +5,7 @@
 
 #include "shell/platform/automation_hooks.h"
 #include "shell/platform/clock.h"
+#include "shell/platform/menu.h"
 #include "shell/platform/message_queue.h"
 #include "terminal/page_dump.h"
 #include "terminal/row_text.h"
@@ -233,6 +234,9 @@ Runner::Outcome Runner::RunStep(const Step& step) {
                                                                    : Outcome::Failed;
   }
   if (v == "dump-menu") {
+    // As the user sees it: the menu's states are set when it opens.
+    platform::SendMessage(target_.MainWindow(), platform::wm::InitMenu,
+                          platform::GetMenu(target_.MainWindow()), 0);
     return WriteFile(word(0), auto_::DumpMenu(target_.MainWindow())) ? Outcome::Done
                                                                      : Outcome::Failed;
   }

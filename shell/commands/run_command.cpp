@@ -3,27 +3,33 @@
 #include <string>
 
 #include "shell/automate/runner.h"
+#include "shell/commands/about_box.h"
 #include "shell/main/program.h"
 #include "shell/main/terminal_host.h"
+#include "shell/platform/help.h"
 #include "shell/platform/menu.h"
+#include "shell/settings/directories.h"
 #include "shell/settings/key_access.h"
 
 namespace corvil::shell::commands {
 
 namespace {
 
-bool g_sound_effects = false;
-
-void CheckItem(int command, bool on) {
-  platform::CheckMenuItem(platform::GetMenu(P().window), static_cast<uint16_t>(command),
-                          on ? platform::mf::Checked : platform::mf::Unchecked);
+void ShowHelp(const char* file) {
+  const std::string path = (settings::ProgramDirectory() / file).string();
+  platform::WinHelp(P().window, path, platform::help::Index, 0);
 }
 
+void ToggleSoundEffects() {
+  Program& p = P();
+  p.sound_effects = !p.sound_effects;
+  platform::CheckMenuItem(platform::GetMenu(p.window), cmd::SoundEffects,
+                          p.sound_effects ? platform::mf::Checked : platform::mf::Unchecked);
+  settings::WriteFlagKey(settings::DefaultSection(), str::KeySoundEffects, p.sound_effects);
+}
+
+// The check marks follow when the menu next opens.
 void ChooseProtocol(int protocol) {
-  static constexpr int kProtocols[] = {cmd::ProtoLine,     cmd::ProtoKermit, cmd::ProtoXModem,
-                                       cmd::ProtoXModemCrc, cmd::ProtoXModem1K, cmd::ProtoYModem,
-                                       cmd::ProtoYModemG,  cmd::ProtoZModem, cmd::ProtoDax};
-  for (const int p : kProtocols) CheckItem(p, p == protocol);
   P().startup.server.protocol = static_cast<int16_t>(protocol);
   settings::WriteIntKey(P().current_section, str::KeyProtocol, static_cast<int16_t>(protocol));
 }
@@ -45,9 +51,11 @@ void RunCommand(int command, uint32_t) {
       p.terminal->page.ResetPage();
       ShowDrawn();
       return;
+    case cmd::FunctionKeys:
+      if (CurrentMode() != mode::Bbs) NotYetAvailable(command);
+      return;
     case cmd::SoundEffects:
-      g_sound_effects = !g_sound_effects;
-      CheckItem(cmd::SoundEffects, g_sound_effects);
+      ToggleSoundEffects();
       return;
     case cmd::Colours:
       if (p.modes) p.modes->ColourCommand();
@@ -63,6 +71,15 @@ void RunCommand(int command, uint32_t) {
     case cmd::ProtoZModem:
     case cmd::ProtoDax:
       ChooseProtocol(command);
+      return;
+    case cmd::HelpIndex:
+      ShowHelp("CORVIL.HLP");
+      return;
+    case cmd::HelpSabrel:
+      ShowHelp("SABREL.HLP");
+      return;
+    case cmd::About:
+      ShowAboutBox();
       return;
     default:
       NotYetAvailable(command);

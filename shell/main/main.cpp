@@ -18,6 +18,7 @@
 #include "shell/main/window_proc.h"
 #include "shell/platform/beep.h"
 #include "shell/platform/caret.h"
+#include "shell/platform/help.h"
 #include "shell/platform/main_window.h"
 #include "shell/platform/menu.h"
 #include "shell/platform/message_box.h"
@@ -105,7 +106,10 @@ bool CreateMainWindow() {
   p.window = platform::CreateMainWindow(Caption(), MainWindowProc);
   if (p.window == 0) return false;
   platform::Hmenu menu = platform::LoadMenu(*p.library, menu::Main);
-  if (menu != 0) platform::SetMenu(p.window, menu);
+  if (menu != 0) {
+    platform::SetMenu(p.window, menu);
+    p.key_reminder.Attach(menu);
+  }
 
   p.renderer->SettleGrey(display::DisplayDepth::TrueColour);
   p.renderer->SetColourMode(false);
@@ -156,6 +160,8 @@ bool Initialise() {
 void Shutdown() {
   Program& p = P();
   if (p.window != 0 && platform::IsWindow(p.window)) platform::DestroyWindow(p.window);
+  // Help pages shown during the run are let go; nothing new opens at exit.
+  platform::WinHelp(0, (settings::ProgramDirectory() / "CORVILP.HLP").string(), platform::help::Quit, 0);
   automate::LogEvent("bytes decoded: " + std::to_string(p.bytes_decoded));
   platform::SetMessageBoxHook({});
   platform::SetBeepHook({});

@@ -18,9 +18,7 @@ void MainDisplay::SetCaption(const std::string& caption) {
   platform::SetWindowText(P().window, caption);
 }
 
-// The two key-reminder pop-ups are one item of the "&?" menu; which one it
-// shows follows the mode.
-void MainDisplay::SetKeyReminder(display::KeyReminder) {}
+void MainDisplay::SetKeyReminder(display::KeyReminder popup) { P().key_reminder.Show(popup); }
 
 void MainDisplay::RunCommand(int command) { commands::RunCommand(command, 0); }
 

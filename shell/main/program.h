@@ -14,6 +14,7 @@
 #include "display/renderer.h"
 #include "display/surface.h"
 #include "shell/main/auto_start.h"
+#include "shell/main/key_reminder.h"
 #include "shell/platform/accelerators.h"
 #include "shell/platform/message_queue.h"
 #include "shell/platform/resource_library.h"
@@ -81,6 +82,7 @@ struct Program {
   std::unique_ptr<automate::Runner> automation;
 
   platform::Hwnd window = 0;
+  KeyReminderMenu key_reminder;
   platform::Haccel accel_videotex = nullptr;
   platform::Haccel accel_teleinfo = nullptr;
   std::string program_name;
@@ -104,6 +106,7 @@ struct Program {
   bool text_sending = false;
   bool dialing = false;
   bool ite_open = false;
+  bool sound_effects = false;
 
   int notify_fd = -1;  // the descriptor a readable notification is armed on
   uint64_t last_decode_ms = 0;

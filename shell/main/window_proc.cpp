@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "shell/commands/menu_states.h"
 #include "shell/commands/run_command.h"
 #include "shell/main/port_primitives.h"
 #include "shell/main/program.h"
@@ -62,6 +63,7 @@ void FocusLost() {
 // sequences), the caret and the timer released, the loop told to end.
 void Destroy(platform::Hwnd hwnd) {
   Program& p = P();
+  p.key_reminder.Release();
   if (p.words && p.words->highlighted()) p.words->CancelHighlight();
   if (p.capture.IsOpen()) {
     p.capture.WriteMarker();
@@ -146,6 +148,9 @@ LResult MainWindowProc(platform::Hwnd hwnd, uint16_t message, uint16_t wParam, u
     case wm::Timer:
       if (p.worker != 0) platform::PostMessage(p.worker, wm::Timer, wParam, lParam);
       ShowDrawn();
+      return 0;
+    case wm::InitMenu:
+      commands::UpdateMenuStates();
       return 0;
     case wm::LButtonDown:
       if (p.words) p.words->ButtonDown(SignedLow(lParam), SignedHigh(lParam));

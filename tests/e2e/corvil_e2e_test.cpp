@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <thread>
 
+#include <QImage>
+
 #include "tests/e2e/harness.h"
 
 namespace corvil::e2e {
@@ -74,6 +76,7 @@ TEST(CorvilLine, ShowsAPageAndAnswersTheIdentificationRequest) {
   Corvil corvil(dir,
                 "log run.log\n"
                 "wait 0.3\n"
+                "screenshot start.png\n"
                 "type \"R\"\n"
                 "wait-text 5 0 \"Ligne cinq\" 10\n"
                 "dump-page page.txt\n"
@@ -94,9 +97,46 @@ TEST(CorvilLine, ShowsAPageAndAnswersTheIdentificationRequest) {
   const std::string page = ReadAll(dir / "page.txt");
   EXPECT_NE(page.find("Bienvenue sur le test\n"), std::string::npos) << page;
   EXPECT_NE(ReadAll(dir / "menu.txt").find("104 \"&Quitter"), std::string::npos);
-  const std::string png = ReadAll(dir / "shot.png");
-  ASSERT_GT(png.size(), 24u);
-  EXPECT_EQ(png.substr(1, 3), "PNG");
+  // The start-up picture first, then the page in 40 columns of 8 x 10 cells.
+  const QImage start((dir / "start.png").c_str());
+  const QImage shot((dir / "shot.png").c_str());
+  ASSERT_EQ(shot.size(), QSize(320, 250));
+  ASSERT_EQ(start.size(), shot.size());
+  int painted = 0;
+  for (int y = 0; y < start.height(); ++y)
+    for (int x = 0; x < start.width(); ++x) painted += start.pixel(x, y) != qRgb(0, 0, 0);
+  EXPECT_GT(painted, start.width() * start.height() / 2);
+  int lit = 0;
+  for (int y = 10; y < 20; ++y)
+    for (int x = 0; x < 21 * 8; ++x) lit += shot.pixel(x, y) != qRgb(0, 0, 0);
+  EXPECT_GT(lit, 100);  // the title's letters on row 1
+  EXPECT_EQ(shot.pixel(300, 240), qRgb(0, 0, 0));
+}
+
+TEST(CorvilMenu, StatesFollowTheModeAndTheAboutBoxOpensAndCloses) {
+  const fs::path dir = FreshDir("menu");
+  PtyPair line(dir);
+  ASSERT_TRUE(line.ok());
+  WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()));
+  Corvil corvil(dir,
+                "log run.log\n"
+                "command 323\n"
+                "command 602\n"
+                "dump-dialog 1 about.txt\n"
+                "dialog 1 press 1\n"
+                "dump-menu menu.txt\n"
+                "key Alt+X\n");  // Quit, by its accelerator
+  const Outcome o = corvil.Wait(20);
+  EXPECT_EQ(o.status, 0) << ReadAll(dir / "run.log");
+  EXPECT_NE(ReadAll(dir / "about.txt").find("132 label \"Terminal Vid"), std::string::npos)
+      << ReadAll(dir / "about.txt");
+  const std::string menu = ReadAll(dir / "menu.txt");
+  EXPECT_NE(menu.find("302 \"&Polices...\" greyed"), std::string::npos) << menu;
+  EXPECT_NE(menu.find("308 \"&Couleurs\" enabled checked"), std::string::npos) << menu;
+  EXPECT_NE(menu.find("323 \"&Ymodem Batch\" enabled checked"), std::string::npos) << menu;
+  EXPECT_NE(menu.find("330 \"&DAX\" enabled unchecked"), std::string::npos) << menu;
+  EXPECT_NE(menu.find("popup \"Rappel des touches\""), std::string::npos) << menu;
+  EXPECT_NE(ReadAll(dir / "home" / "CORVIL.INI").find("Protocol=323"), std::string::npos);
 }
 
 TEST(CorvilLine, AMegabyteStreamIsDecodedWithNothingLost) {
