@@ -1,12 +1,17 @@
 # Helpers shared by every folder.
 
-# corvil_test(NAME SOURCES file... LIBS lib... [LABELS label...])
+# corvil_test(NAME SOURCES file... LIBS lib... [LABELS label...] [OWN_MAIN])
 # One GoogleTest program; each TEST becomes a ctest case. Tests run headless
-# with their own settings directory (tests/support/test_main.cpp).
+# with their own settings directory (tests/support/test_environment.h); with
+# OWN_MAIN the sources bring a main that calls SetTestEnvironment first.
 function(corvil_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "OWN_MAIN" "" "SOURCES;LIBS;LABELS" ${ARGN})
   find_package(GTest REQUIRED)
-  add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/test_main.cpp)
+  if(T_OWN_MAIN)
+    add_executable(${name} ${T_SOURCES})
+  else()
+    add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/test_main.cpp)
+  endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_compile_definitions(${name} PRIVATE

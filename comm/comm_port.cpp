@@ -1,13 +1,17 @@
 #include "comm/comm_port.h"
 
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include "comm/error_box.h"
 #include "comm/line_signals.h"
 #include "comm/minitel_leave.h"
 #include "comm/port_text.h"
 #include "resources/ids.h"
 #include "shell/platform/clock.h"
+#include "shell/platform/dialog.h"
 #include "shell/platform/port_names.h"
 #include "shell/settings/key_access.h"
 #include "shell/settings/name_compare.h"
@@ -88,7 +92,7 @@ bool CommPort::OpenPort(bool quiet) {
   const std::string entry = host_.CurrentEntry();
   const bool on_default = settings::SameName(entry, settings::DefaultSection());
   auto fail = [&](int message) {
-    if (!quiet) host_.ShowError(message, nullptr);
+    if (!quiet) ShowErrorBox(host_.MainWindow(), message);
     return false;
   };
 
@@ -130,29 +134,29 @@ bool CommPort::OpenPort(bool quiet) {
   return true;
 }
 
-bool CommPort::ApplyPortChoice(PortControls& dialog) {
+bool CommPort::ApplyPortChoice(platform::Hwnd dialog) {
   const LineSettings before = line_;
   host_.AbortMacro();
 
   LineSettings want = line_;
-  const int speed = dialog.SelectedItem(d::Speed);
+  const int speed = platform::ListGetCurSel(dialog, d::Speed);
   if (SpeedRate(speed) != 0) want.baud = SpeedRate(speed);
-  const int format = dialog.SelectedItem(d::Format);
+  const int format = platform::ListGetCurSel(dialog, d::Format);
   if (format == 0 || format == 1) want.dataBits = static_cast<uint8_t>(kFirstDataBits + format);
-  const int parity = dialog.SelectedItem(d::Parity);
+  const int parity = platform::ListGetCurSel(dialog, d::Parity);
   if (parity >= 0 && parity <= 2) want.parity = static_cast<platform::Parity>(parity);
-  const int type_item = dialog.SelectedItem(d::ModemType);
+  const int type_item = platform::ListGetCurSel(dialog, d::ModemType);
   const int modem_type = type_item >= 0 && type_item <= modem::Hayes - modem::Direct
                              ? modem::Direct + type_item
                              : host_.ModemType();
-  const int chosen = dialog.SelectedItem(d::Port);
+  const int chosen = platform::ListGetCurSel(dialog, d::Port);
   const int index = chosen >= 0 ? chosen : index_;
 
   // A line that went away is opened again even when the port stays the same.
   if (index < 0 || index != index_ || !port_ || port_->lost()) {
     platform::PortOpen opened = OpenNumber(index + 1);
     if (!opened.port) {
-      host_.ShowError(str::CannotOpenPort, &dialog);
+      ShowErrorBox(dialog, str::CannotOpenPort);
       return false;
     }
     Release();
@@ -167,30 +171,30 @@ bool CommPort::ApplyPortChoice(PortControls& dialog) {
     port_->Configure(before);
     line_ = before;
     FillPortControls(dialog);
-    host_.ShowError(str::CannotSetUpPort, &dialog);
+    ShowErrorBox(dialog, str::CannotSetUpPort);
     return false;
   }
   line_ = want;
   return true;
 }
 
-void CommPort::FillPortControls(PortControls& dialog) {
-  dialog.ClearList(d::Speed);
-  for (const SpeedRow& row : SpeedTable()) dialog.AddItem(d::Speed, row.text);
-  dialog.SelectItem(d::Speed, FindSpeedRate(line_.baud));
-
-  dialog.ClearList(d::Format);
-  for (const char* text : kFormatTexts) dialog.AddItem(d::Format, text);
-  dialog.SelectItem(d::Format, line_.dataBits - kFirstDataBits);
-
-  dialog.ClearList(d::Parity);
-  for (int id = str::ParityNone; id <= str::ParityEven; ++id) dialog.AddItem(d::Parity, host_.Text(id));
-  dialog.SelectItem(d::Parity, static_cast<int>(line_.parity));
-
-  dialog.ClearList(d::Port);
+void CommPort::FillPortControls(platform::Hwnd dialog) {
+  auto fill = [dialog](int control, const auto& texts, int selected) {
+    platform::ListResetContent(dialog, control);
+    for (const auto& text : texts) platform::ListInsertString(dialog, control, -1, text);
+    platform::ListSetCurSel(dialog, control, selected);
+  };
+  std::vector<std::string> speeds, parities, ports;
+  for (const SpeedRow& row : SpeedTable()) speeds.emplace_back(row.text);
+  for (int id = str::ParityNone; id <= str::ParityEven; ++id)
+    parities.push_back(settings::StringText(id));
   const int highest = platform::HighestPortNumber();
-  for (int number = 1; number <= highest; ++number) dialog.AddItem(d::Port, PortName(number));
-  dialog.SelectItem(d::Port, index_ < highest ? index_ : -1);
+  for (int number = 1; number <= highest; ++number) ports.push_back(PortName(number));
+
+  fill(d::Speed, speeds, FindSpeedRate(line_.baud));
+  fill(d::Format, kFormatTexts, line_.dataBits - kFirstDataBits);
+  fill(d::Parity, parities, static_cast<int>(line_.parity));
+  fill(d::Port, ports, index_ < highest ? index_ : -1);
 }
 
 // Until the driver's queues are empty and the last bytes written have had
@@ -253,7 +257,7 @@ platform::CommStatus CommPort::Status() {
   const platform::CommStatus s = port_->Status();
   if ((s.errors & platform::comm_error::Io) && !loss_shown_) {
     loss_shown_ = true;
-    host_.ShowError(str::LineLost, nullptr);
+    ShowErrorBox(host_.MainWindow(), str::LineLost);
   }
   return s;
 }

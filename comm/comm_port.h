@@ -33,17 +33,18 @@ class CommPort : public SignalLine {
 
   // Opens the port of the current entry (or, for the default entry, the
   // first port that opens) with the entry's parameters. False after the
-  // failure was shown, unless `quiet`.
+  // failure was shown (unless `quiet`, for a minimised start).
   bool OpenPort(bool quiet);
 
   // The directory dialog's OK: its port, speed, format, parity and modem
   // type applied to the line. False when the new port does not open (the
   // old one is kept) or the line refuses the parameters (the old ones come
-  // back and the port group shows them); the failure was shown.
-  bool ApplyPortChoice(PortControls& dialog);
+  // back and the port group shows them); the failure was shown, owned by
+  // the dialog.
+  bool ApplyPortChoice(platform::Hwnd dialog);
 
   // The directory dialog's port group filled from the port in use.
-  void FillPortControls(PortControls& dialog);
+  void FillPortControls(platform::Hwnd dialog);
 
   // At exit: a Minitel is told to leave its modem state (and the
   // page mode in the Unix mode), a Hayes modem sees DTR drop, and the port
@@ -64,8 +65,8 @@ class CommPort : public SignalLine {
   bool CarrierDetect() override;
   void Wait(int tenths) override;
 
-  // Line errors and both queue counts; a line that went away is reported
-  // once to the user, here. No port: an empty status.
+  // Line errors and both queue counts; a line that went away is told once
+  // to the user, here, in an error box. No port: an empty status.
   platform::CommStatus Status();
   // Received bytes without waiting; the count (0 when none or no port).
   int Read(uint8_t* buffer, int max);

@@ -1,25 +1,15 @@
 // What the serial port needs from the program around it: the current
-// directory entry and its modem type, the display mode, the texts and the
-// message boxes, the message loop for its waits, the directory dialog it
-// opens at start-up, and the control access of that dialog's port group.
+// directory entry and its modem type, the display mode, the main window that
+// owns its error boxes, the directory dialog it opens at start-up, and the
+// message loop for its waits. Texts come from the program's string table
+// (the settings' string source).
 #pragma once
 
 #include <string>
-#include <string_view>
+
+#include "shell/platform/window_messages.h"
 
 namespace corvil::comm {
-
-// The port group of the directory dialog (port, speed, parity and format
-// drop lists) and its modem-type list, by control identifier. Items are
-// Windows-1252 texts; an index of -1 means no selection.
-class PortControls {
- public:
-  virtual ~PortControls() = default;
-  virtual void ClearList(int control) = 0;
-  virtual void AddItem(int control, std::string_view text) = 0;
-  virtual void SelectItem(int control, int index) = 0;
-  virtual int SelectedItem(int control) = 0;
-};
 
 class PortHost {
  public:
@@ -31,13 +21,8 @@ class PortHost {
   virtual int ModemType() = 0;
   virtual int ScreenMode() = 0;
 
-  // The text of string `id` of the string table; empty when there is none.
-  virtual std::string Text(int id) = 0;
-
-  // An error box with string `id`, the program's caption and the stop icon,
-  // owned by `dialog` when one is given, else by the main window. It may be
-  // asked for from inside a port status call, while the program waits.
-  virtual void ShowError(int id, PortControls* dialog) = 0;
+  // The owner of the error boxes shown outside the directory dialog.
+  virtual platform::Hwnd MainWindow() = 0;
 
   // The directory dialog, opened at once when the program starts on the
   // default entry.

@@ -59,7 +59,10 @@ void Renderer::DrawVideotexGlyph(int row, int col, uint8_t code, uint32_t word, 
   const glyphs::GlyphBitmap* g = glyphs_.ForForm(form, GlyphCode(code, word), videotex_size_);
   const int first_row = dh && !top ? cs.height : 0;
   if (filled) {
-    if (g) surface_.PutGlyphLit(*g, rect.topLeft(), first_row, rect, colours.fg);
+    // Over a filled background a glyph without lit pixels (the blank cell of
+    // a cleared page) has nothing to draw.
+    if (g && std::any_of(g->rows.begin(), g->rows.end(), [](uint32_t r) { return r != 0; }))
+      surface_.PutGlyphLit(*g, rect.topLeft(), first_row, rect, colours.fg);
   } else if (g && g->width == rect.width() && g->height - first_row >= cs.height) {
     surface_.PutGlyph(*g, rect.topLeft(), first_row, rect, colours.fg, colours.bg);
   } else {

@@ -1,5 +1,6 @@
 // Serial port costs, on a pseudo-terminal whose master the benchmark holds.
-// Opening the entry's port reads the settings and the port table each time;
+// Opening the entry's port reads the settings and the port table each time; a
+// speed change goes through the directory dialog's lists;
 // the close of a Minitel 2 line waits for its six leave bytes on the wire
 // (55 ms at 1200 bit/s), which is the figure to expect there.
 #include <benchmark/benchmark.h>
@@ -8,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -16,7 +18,10 @@
 #include "comm/comm_port.h"
 #include "comm/port_table.h"
 #include "resources/ids.h"
+#include "shell/platform/dialog.h"
+#include "shell/platform/message_queue.h"
 #include "shell/platform/resource_library.h"
+#include "shell/platform/window.h"
 #include "shell/settings/key_access.h"
 #include "shell/settings/profile.h"
 
@@ -38,28 +43,19 @@ class Host : public comm::PortHost {
   std::string CurrentEntry() override { return settings::DefaultSection(); }
   int ModemType() override { return modem_type; }
   int ScreenMode() override { return mode::Videotex40; }
-  std::string Text(int) override { return "x"; }
-  void ShowError(int, comm::PortControls*) override { ++errors; }
+  platform::Hwnd MainWindow() override { return 0; }
   void OpenDirectory() override {}
   void AbortMacro() override {}
   void Wait(int) override {}
   int modem_type = modem::Minitel1;
-  int errors = 0;
-};
-
-class Lists : public comm::PortControls {
- public:
-  void ClearList(int control) override { count[control] = 0; }
-  void AddItem(int control, std::string_view) override { ++count[control]; }
-  void SelectItem(int control, int index) override { selected[control] = index; }
-  int SelectedItem(int control) override { return selected[control]; }
-  std::map<int, int> count, selected;
 };
 
 // The settings, the string table and a pseudo-terminal as COM1, for the
 // whole run.
 struct Rig {
   Rig() {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    app = std::make_unique<QApplication>(argc, argv);
     home = std::filesystem::temp_directory_path() / ("corvil-port-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(home);
     setenv("CORVIL_HOME", home.c_str(), 1);
@@ -87,6 +83,11 @@ struct Rig {
     while (read(master, buf, sizeof buf) > 0) {
     }
   }
+  static inline int argc = 1;
+  static inline char arg0[] = "port_bench";
+  static inline char* argv[] = {arg0, nullptr};
+  std::unique_ptr<QApplication> app;
+  platform::MessageQueue queue;
   std::filesystem::path home;
   std::unique_ptr<platform::ResourceLibrary> lib;
   std::unique_ptr<Strings> strings;
@@ -116,13 +117,16 @@ void BM_ApplySpeedChange(benchmark::State& state) {
   Host host;
   comm::CommPort port(host);
   if (!port.OpenPort(true)) return state.SkipWithError("port did not open");
-  Lists dialog;
+  const platform::Hwnd dialog = platform::CreateDialog(
+      *rig.lib, dlg::Directory, 0, [](platform::Hwnd, uint16_t, uint16_t, uint32_t) { return 0; });
+  if (dialog == 0) return state.SkipWithError("no dialog");
   port.FillPortControls(dialog);
   int speed = 0;
   for (auto _ : state) {
-    dialog.selected[ctl::directory::Speed] = 2 + (speed++ & 3);  // 1200 ... 9600
+    platform::ListSetCurSel(dialog, ctl::directory::Speed, 2 + (speed++ & 3));  // 1200 ... 9600
     if (!port.ApplyPortChoice(dialog)) return state.SkipWithError("refused");
   }
+  platform::DestroyWindow(dialog);
 }
 BENCHMARK(BM_ApplySpeedChange)->Unit(benchmark::kMicrosecond);
 

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -13,7 +14,10 @@
 #include "comm/port_table.h"
 #include "resources/ids.h"
 #include "shell/platform/clock.h"
+#include "shell/platform/message_box.h"
+#include "shell/platform/message_queue.h"
 #include "shell/settings/profile.h"
+#include "terminal/charset.h"
 #include "tests/comm/port_rig.h"
 
 namespace corvil::comm {
@@ -23,14 +27,18 @@ namespace fs = std::filesystem;
 namespace d = ctl::directory;
 using platform::Parity;
 using testing::Bytes;
-using testing::ListControls;
+using testing::DirectoryDialog;
 using testing::PtyLink;
 using testing::ReadTermios;
-using testing::ShownError;
+using testing::ShownBox;
 
 class PortTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    static int argc = 1;
+    static char arg0[] = "comm_port_tests";
+    static char* argv[] = {arg0, nullptr};
+    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
     lib_ = platform::ResourceLibrary::Load(CORVIL_RUN_DIR).release();
     ASSERT_NE(lib_, nullptr);
   }
@@ -49,10 +57,14 @@ class PortTest : public ::testing::Test {
     strings_ = std::make_unique<testing::LibraryStrings>(*lib_);
     settings::UseStringSource(strings_.get());
     InstallPortTableReader();
-    host_ = std::make_unique<testing::RecordingHost>(*lib_);
+    host_ = std::make_unique<testing::RecordingHost>();
     host_->entry = settings::DefaultSection();
+    queue_ = std::make_unique<platform::MessageQueue>();
+    boxes_ = std::make_unique<testing::BoxRecorder>();
   }
   void TearDown() override {
+    boxes_.reset();
+    queue_.reset();
     links_.clear();
     platform::SetPortTableReader(nullptr);
     settings::UseStringSource(nullptr);
@@ -75,7 +87,17 @@ class PortTest : public ::testing::Test {
     return settings::ReadStringKey(entry, str::KeyPort, "<none>", 80);
   }
   std::string Defaut() { return settings::DefaultSection(); }
-  std::vector<ShownError> Errors() { return host_->errors; }
+  // The error boxes shown so far, and the one of string `id`.
+  std::vector<ShownBox> Boxes() { return boxes_->boxes; }
+  static ShownBox Box(int id) {
+    return {charset::Cp1252ToUtf8(settings::StringText(id)), "Corvil",
+            static_cast<uint16_t>(platform::mb::Ok | platform::mb::IconStop)};
+  }
+  std::unique_ptr<DirectoryDialog> Dialog() {
+    auto dialog = std::make_unique<DirectoryDialog>(*lib_);
+    EXPECT_NE(dialog->hwnd(), 0);
+    return dialog;
+  }
 
   static Bytes ReadPort(CommPort& port, size_t n) {
     Bytes got;
@@ -99,18 +121,13 @@ class PortTest : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }
-  // The modem-type list as the directory fills it, with `type` chosen.
-  static void ChooseModemType(ListControls& dialog, int type) {
-    dialog.ClearList(d::ModemType);
-    for (int t = modem::Direct; t <= modem::Hayes; ++t)
-      dialog.AddItem(d::ModemType, std::to_string(t));
-    dialog.SelectItem(d::ModemType, type - modem::Direct);
-  }
 
   static platform::ResourceLibrary* lib_;
   fs::path home_;
   std::unique_ptr<testing::LibraryStrings> strings_;
   std::unique_ptr<testing::RecordingHost> host_;
+  std::unique_ptr<platform::MessageQueue> queue_;
+  std::unique_ptr<testing::BoxRecorder> boxes_;
   std::vector<std::unique_ptr<PtyLink>> links_;
 };
 
@@ -123,7 +140,7 @@ TEST_F(PortTest, OpensTheEntrysPortWithItsStoredParameters) {
   host_->modem_type = modem::Hayes;
   CommPort port(*host_);
   ASSERT_TRUE(port.OpenPort(false));
-  EXPECT_TRUE(Errors().empty());
+  EXPECT_TRUE(Boxes().empty());
   EXPECT_EQ(port.port_index(), 1);
   EXPECT_EQ(port.line().baud, 9600u);
   EXPECT_EQ(port.line().dataBits, 8);
@@ -208,7 +225,7 @@ TEST_F(PortTest, OpensATcpLine) {
   StatusUntilLost(port);
   ASSERT_TRUE(port.lost());
   for (int i = 0; i < 5; ++i) port.Status();
-  EXPECT_EQ(Errors(), (std::vector<ShownError>{{str::LineLost, false}}));
+  EXPECT_EQ(Boxes(), std::vector<ShownBox>{Box(str::LineLost)});
   EXPECT_EQ(port.notify_fd(), -1);
   close(listener);
 }
@@ -219,7 +236,7 @@ TEST_F(PortTest, DefaultEntryWithoutAPortTakesTheFirstThatOpens) {
   Ports({{1, "/dev/corvil-no-such-device"}, {3, link.near()}});
   CommPort port(*host_);
   ASSERT_TRUE(port.OpenPort(false));
-  EXPECT_TRUE(Errors().empty());
+  EXPECT_TRUE(Boxes().empty());
   EXPECT_EQ(port.port_index(), 2);
   EXPECT_EQ(StoredPort(Defaut()), "COM3:1200,E,7,1");
   EXPECT_EQ(port.line().baud, 1200u);
@@ -233,7 +250,7 @@ TEST_F(PortTest, DefaultEntryWhosePortIsGoneFallsBackAndRewritesNothing) {
   StorePort(Defaut(), "COM5:9600,n,8,1");
   CommPort port(*host_);
   ASSERT_TRUE(port.OpenPort(false));
-  EXPECT_TRUE(Errors().empty());
+  EXPECT_TRUE(Boxes().empty());
   EXPECT_EQ(port.port_index(), 1);
   EXPECT_EQ(StoredPort(Defaut()), "COM5:9600,n,8,1");
   EXPECT_EQ(port.line().baud, 9600u);  // the stored parameters, on the port that opened
@@ -268,14 +285,14 @@ TEST_F(PortTest, EveryStartUpFailureHasItsMessage) {
       Ports(c.ports);
       host_->entry = c.entry ? c.entry : Defaut();
       if (*c.port_text) StorePort(host_->entry, c.port_text);
-      host_->errors.clear();
+      boxes_->boxes.clear();
       host_->directories = 0;
       CommPort port(*host_);
       EXPECT_FALSE(port.OpenPort(quiet));
       EXPECT_FALSE(port.is_open());
       EXPECT_EQ(host_->directories, 0);
-      if (quiet) EXPECT_TRUE(Errors().empty());
-      else EXPECT_EQ(Errors(), (std::vector<ShownError>{{c.message, false}}));
+      if (quiet) EXPECT_TRUE(Boxes().empty());
+      else EXPECT_EQ(Boxes(), std::vector<ShownBox>{Box(c.message)});
     }
   }
   // The device of the refused line was let go: it opens again.
@@ -291,27 +308,27 @@ TEST_F(PortTest, PortGroupShowsTheLineInUse) {
   Ports({{1, link.near()}, {2, "/dev/corvil-a"}, {4, "/dev/corvil-b"}});
   CommPort port(*host_);
   ASSERT_TRUE(port.OpenPort(true));  // stores COM1:1200,E,7,1
-  ListControls dialog;
-  port.FillPortControls(dialog);
-  EXPECT_EQ(dialog.lists[d::Speed].items.size(), 12u);
-  EXPECT_EQ(dialog.SelectedText(d::Speed), "1200");
-  EXPECT_EQ(dialog.lists[d::Format].items, (std::vector<std::string>{"7 bits", "8 bits"}));
-  EXPECT_EQ(dialog.SelectedText(d::Format), "7 bits");
-  EXPECT_EQ(dialog.lists[d::Parity].items,
+  auto dialog = Dialog();
+  port.FillPortControls(dialog->hwnd());
+  EXPECT_EQ(dialog->Items(d::Speed).size(), 12u);
+  EXPECT_EQ(dialog->Selected(d::Speed), "1200");
+  EXPECT_EQ(dialog->Items(d::Format), (std::vector<std::string>{"7 bits", "8 bits"}));
+  EXPECT_EQ(dialog->Selected(d::Format), "7 bits");
+  EXPECT_EQ(dialog->Items(d::Parity),
             (std::vector<std::string>{"Aucune", "Impaire", "Paire"}));
-  EXPECT_EQ(dialog.SelectedText(d::Parity), "Paire");
+  EXPECT_EQ(dialog->Selected(d::Parity), "Paire");
   // Every port number up to the highest one configured.
-  EXPECT_EQ(dialog.lists[d::Port].items,
+  EXPECT_EQ(dialog->Items(d::Port),
             (std::vector<std::string>{"COM1", "COM2", "COM3", "COM4"}));
-  EXPECT_EQ(dialog.SelectedText(d::Port), "COM1");
+  EXPECT_EQ(dialog->Selected(d::Port), "COM1");
   // Filling again replaces the items.
-  port.FillPortControls(dialog);
-  EXPECT_EQ(dialog.lists[d::Speed].items.size(), 12u);
+  port.FillPortControls(dialog->hwnd());
+  EXPECT_EQ(dialog->Items(d::Speed).size(), 12u);
 
   CommPort none(*host_);
-  ListControls empty;
-  none.FillPortControls(empty);
-  EXPECT_EQ(empty.SelectedItem(d::Port), -1);
+  auto empty = Dialog();
+  none.FillPortControls(empty->hwnd());
+  EXPECT_EQ(empty->Selected(d::Port), "");
 }
 
 TEST_F(PortTest, ChangingOnlyTheLineParametersKeepsThePortOpen) {
@@ -320,14 +337,14 @@ TEST_F(PortTest, ChangingOnlyTheLineParametersKeepsThePortOpen) {
   CommPort port(*host_);
   ASSERT_TRUE(port.OpenPort(true));
   const int fd = port.notify_fd();
-  ListControls dialog;
-  port.FillPortControls(dialog);
-  ASSERT_TRUE(dialog.Choose(d::Speed, "9600"));
-  ASSERT_TRUE(dialog.Choose(d::Format, "8 bits"));
-  ASSERT_TRUE(dialog.Choose(d::Parity, "Aucune"));
-  ChooseModemType(dialog, modem::Hayes);
-  ASSERT_TRUE(port.ApplyPortChoice(dialog));
-  EXPECT_TRUE(Errors().empty());
+  auto dialog = Dialog();
+  port.FillPortControls(dialog->hwnd());
+  ASSERT_TRUE(dialog->Choose(d::Speed, "9600"));
+  ASSERT_TRUE(dialog->Choose(d::Format, "8 bits"));
+  ASSERT_TRUE(dialog->Choose(d::Parity, "Aucune"));
+  dialog->ChooseModemType(modem::Hayes);
+  ASSERT_TRUE(port.ApplyPortChoice(dialog->hwnd()));
+  EXPECT_TRUE(Boxes().empty());
   EXPECT_EQ(host_->macro_aborts, 1);
   EXPECT_EQ(port.notify_fd(), fd);
   EXPECT_EQ(port.line().baud, 9600u);
@@ -341,8 +358,8 @@ TEST_F(PortTest, ChangingOnlyTheLineParametersKeepsThePortOpen) {
   EXPECT_EQ(link.FarRead(1), (Bytes{0xE9}));  // eight bits now
 
   // Back to a Minitel: no hardware flow control.
-  ChooseModemType(dialog, modem::Minitel2);
-  ASSERT_TRUE(port.ApplyPortChoice(dialog));
+  dialog->ChooseModemType(modem::Minitel2);
+  ASSERT_TRUE(port.ApplyPortChoice(dialog->hwnd()));
   EXPECT_FALSE(port.line().rtsCts);
   EXPECT_FALSE(ReadTermios(link.near()).crtscts);
 }
@@ -352,12 +369,12 @@ TEST_F(PortTest, ANewPortThatDoesNotOpenKeepsTheOldOne) {
   Ports({{1, link.near()}, {2, "/dev/corvil-no-such-device"}});
   CommPort port(*host_);
   ASSERT_TRUE(port.OpenPort(true));
-  ListControls dialog;
-  port.FillPortControls(dialog);
-  ASSERT_TRUE(dialog.Choose(d::Port, "COM2"));
-  ASSERT_TRUE(dialog.Choose(d::Speed, "9600"));
-  EXPECT_FALSE(port.ApplyPortChoice(dialog));
-  EXPECT_EQ(Errors(), (std::vector<ShownError>{{str::CannotOpenPort, true}}));
+  auto dialog = Dialog();
+  port.FillPortControls(dialog->hwnd());
+  ASSERT_TRUE(dialog->Choose(d::Port, "COM2"));
+  ASSERT_TRUE(dialog->Choose(d::Speed, "9600"));
+  EXPECT_FALSE(port.ApplyPortChoice(dialog->hwnd()));
+  EXPECT_EQ(Boxes(), std::vector<ShownBox>{Box(str::CannotOpenPort)});
   EXPECT_EQ(port.port_index(), 0);
   EXPECT_EQ(port.line().baud, 1200u);  // the new choices are dropped
   EXPECT_EQ(ReadTermios(link.near()).speed, 1200u);
@@ -370,27 +387,27 @@ TEST_F(PortTest, SettingsTheLineRefusesBringTheOldOnesBack) {
   Ports({{1, link.near()}});
   CommPort port(*host_);
   ASSERT_TRUE(port.OpenPort(true));
-  ListControls dialog;
-  port.FillPortControls(dialog);
-  ASSERT_TRUE(dialog.Choose(d::Speed, "9600"));
-  ASSERT_TRUE(dialog.Choose(d::Format, "8 bits"));
+  auto dialog = Dialog();
+  port.FillPortControls(dialog->hwnd());
+  ASSERT_TRUE(dialog->Choose(d::Speed, "9600"));
+  ASSERT_TRUE(dialog->Choose(d::Format, "8 bits"));
   // The far end goes before the line has been read: the device, hung up,
   // refuses the new settings.
   link.Cut();
-  EXPECT_FALSE(port.ApplyPortChoice(dialog));
-  EXPECT_EQ(Errors(), (std::vector<ShownError>{{str::CannotSetUpPort, true}}));
+  EXPECT_FALSE(port.ApplyPortChoice(dialog->hwnd()));
+  EXPECT_EQ(Boxes(), std::vector<ShownBox>{Box(str::CannotSetUpPort)});
   EXPECT_EQ(port.line().baud, 1200u);
   EXPECT_EQ(port.line().dataBits, 7);
-  EXPECT_EQ(dialog.SelectedText(d::Speed), "1200");  // the port group shows them again
-  EXPECT_EQ(dialog.SelectedText(d::Format), "7 bits");
+  EXPECT_EQ(dialog->Selected(d::Speed), "1200");  // the port group shows them again
+  EXPECT_EQ(dialog->Selected(d::Format), "7 bits");
   for (int i = 0; i < 5; ++i) port.Status();  // the loss was told with that message
-  EXPECT_EQ(Errors().size(), 1u);
+  EXPECT_EQ(Boxes().size(), 1u);
 
   ASSERT_TRUE(link.Restart());
-  ASSERT_TRUE(dialog.Choose(d::Speed, "9600"));
-  ASSERT_TRUE(port.ApplyPortChoice(dialog));
+  ASSERT_TRUE(dialog->Choose(d::Speed, "9600"));
+  ASSERT_TRUE(port.ApplyPortChoice(dialog->hwnd()));
   EXPECT_EQ(ReadTermios(link.near()).speed, 9600u);
-  EXPECT_EQ(Errors().size(), 1u);
+  EXPECT_EQ(Boxes().size(), 1u);
 }
 
 TEST_F(PortTest, MovingToAnotherPort) {
@@ -399,19 +416,19 @@ TEST_F(PortTest, MovingToAnotherPort) {
   Ports({{1, first.near()}, {2, second.near()}});
   CommPort port(*host_);
   ASSERT_TRUE(port.OpenPort(true));
-  ListControls dialog;
-  port.FillPortControls(dialog);
-  ASSERT_TRUE(dialog.Choose(d::Port, "COM2"));
-  ASSERT_TRUE(dialog.Choose(d::Speed, "4800"));
-  ASSERT_TRUE(port.ApplyPortChoice(dialog));
-  EXPECT_TRUE(Errors().empty());
+  auto dialog = Dialog();
+  port.FillPortControls(dialog->hwnd());
+  ASSERT_TRUE(dialog->Choose(d::Port, "COM2"));
+  ASSERT_TRUE(dialog->Choose(d::Speed, "4800"));
+  ASSERT_TRUE(port.ApplyPortChoice(dialog->hwnd()));
+  EXPECT_TRUE(Boxes().empty());
   EXPECT_EQ(port.port_index(), 1);
   EXPECT_EQ(ReadTermios(second.near()).speed, 4800u);
   EXPECT_EQ(port.line().dataBits, 7);  // what was not changed stays
   Send(port, {'2'});
   EXPECT_EQ(second.FarRead(1), (Bytes{'2'}));
-  port.FillPortControls(dialog);
-  EXPECT_EQ(dialog.SelectedText(d::Port), "COM2");
+  port.FillPortControls(dialog->hwnd());
+  EXPECT_EQ(dialog->Selected(d::Port), "COM2");
 }
 
 TEST_F(PortTest, ClosingSendsTheMinitelLeaveSequences) {
@@ -461,26 +478,26 @@ TEST_F(PortTest, ALineThatGoesAwayIsToldOnceAndCanBeOpenedAgain) {
   StatusUntilLost(port);
   ASSERT_TRUE(port.lost());
   for (int i = 0; i < 10; ++i) port.Status();
-  EXPECT_EQ(Errors(), (std::vector<ShownError>{{str::LineLost, false}}));
+  EXPECT_EQ(Boxes(), std::vector<ShownBox>{Box(str::LineLost)});
   EXPECT_EQ(port.notify_fd(), -1);  // nothing left for the loop to watch
   EXPECT_EQ(port.Write(reinterpret_cast<const uint8_t*>("x"), 1), -1);
   EXPECT_FALSE(port.CarrierPresent());
 
   // The directory confirmed with the same port opens the line again.
   ASSERT_TRUE(link.Restart());
-  ListControls dialog;
-  port.FillPortControls(dialog);
-  ASSERT_TRUE(port.ApplyPortChoice(dialog));
+  auto dialog = Dialog();
+  port.FillPortControls(dialog->hwnd());
+  ASSERT_TRUE(port.ApplyPortChoice(dialog->hwnd()));
   EXPECT_FALSE(port.lost());
   EXPECT_EQ(port.port_index(), 0);
   Send(port, {'h', 'i'});
   EXPECT_EQ(link.FarRead(2), (Bytes{'h', 'i'}));
-  EXPECT_EQ(Errors().size(), 1u);
+  EXPECT_EQ(Boxes().size(), 1u);
 
   // And a second loss is told again.
   link.Cut();
   StatusUntilLost(port);
-  EXPECT_EQ(Errors().size(), 2u);
+  EXPECT_EQ(Boxes().size(), 2u);
 }
 
 TEST_F(PortTest, SignalsAndTheirWaits) {

@@ -11,7 +11,11 @@
 #include <chrono>
 #include <thread>
 
+#include "resources/ids.h"
 #include "shell/platform/clock.h"
+#include "shell/platform/dialog.h"
+#include "shell/platform/message_box.h"
+#include "shell/platform/window.h"
 
 extern char** environ;
 
@@ -92,19 +96,48 @@ void PtyLink::FarWrite(const Bytes& b) {
   if (write(far_fd_, b.data(), b.size()) != static_cast<ssize_t>(b.size())) Cut();
 }
 
-bool ListControls::Choose(int control, const std::string& text) {
-  List& l = lists[control];
-  for (size_t i = 0; i < l.items.size(); ++i)
-    if (l.items[i] == text) {
-      l.selected = static_cast<int>(i);
-      return true;
-    }
-  return false;
+BoxRecorder::BoxRecorder() {
+  platform::SetMessageBoxHook([this](const platform::MessageBoxInfo& box) -> std::optional<int> {
+    boxes.push_back({box.text, box.caption, box.style});
+    return box.defaultButton;
+  });
 }
 
-std::string ListControls::SelectedText(int control) {
-  const List& l = lists[control];
-  return l.selected >= 0 ? l.items[static_cast<size_t>(l.selected)] : std::string();
+BoxRecorder::~BoxRecorder() { platform::SetMessageBoxHook(nullptr); }
+
+DirectoryDialog::DirectoryDialog(const platform::ResourceLibrary& lib) {
+  hwnd_ = platform::CreateDialog(lib, dlg::Directory, 0,
+                                 [](platform::Hwnd, uint16_t, uint16_t, uint32_t) -> platform::LResult {
+                                   return 0;
+                                 });
+}
+
+DirectoryDialog::~DirectoryDialog() {
+  if (hwnd_ != 0) platform::DestroyWindow(hwnd_);
+}
+
+bool DirectoryDialog::Choose(int control, const std::string& text) {
+  const int i = platform::ListFindStringExact(hwnd_, control, -1, text);
+  return i >= 0 && platform::ListSetCurSel(hwnd_, control, i);
+}
+
+std::string DirectoryDialog::Selected(int control) {
+  const int i = platform::ListGetCurSel(hwnd_, control);
+  return i >= 0 ? platform::ListGetText(hwnd_, control, i) : std::string();
+}
+
+std::vector<std::string> DirectoryDialog::Items(int control) {
+  std::vector<std::string> items;
+  for (int i = 0; i < platform::ListGetCount(hwnd_, control); ++i)
+    items.push_back(platform::ListGetText(hwnd_, control, i));
+  return items;
+}
+
+void DirectoryDialog::ChooseModemType(int type) {
+  platform::ListResetContent(hwnd_, ctl::directory::ModemType);
+  for (int t = modem::Direct; t <= modem::Hayes; ++t)
+    platform::ListInsertString(hwnd_, ctl::directory::ModemType, -1, settings::StringText(t));
+  platform::ListSetCurSel(hwnd_, ctl::directory::ModemType, type - modem::Direct);
 }
 
 TermiosView ReadTermios(const std::string& device) {

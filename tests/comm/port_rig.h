@@ -1,8 +1,8 @@
 // The rig of the serial port tests: a settings folder of the test's own with
 // the string table of the real resource library, pseudo-terminal pairs made
 // by socat (the port opens one end, the test plays the far end), a host that
-// records what the port asks of the program, and the directory dialog's port
-// group as a small table of lists.
+// records what the port asks of the program, the message boxes it shows, and
+// the directory dialog built from the resource library.
 #pragma once
 
 #include <sys/types.h>
@@ -17,6 +17,7 @@
 #include "comm/port_host.h"
 #include "shell/platform/resource_library.h"
 #include "shell/settings/key_access.h"
+#include "shell/platform/window_messages.h"
 
 namespace corvil::comm::testing {
 
@@ -54,20 +55,28 @@ class PtyLink {
   int far_fd_ = -1;
 };
 
-struct ShownError {
-  int id;
-  bool in_dialog;
-  bool operator==(const ShownError&) const = default;
+// An error box as the program shows it: UTF-8 text and caption, style.
+struct ShownBox {
+  std::string text;
+  std::string caption;
+  uint16_t style;
+  bool operator==(const ShownBox&) const = default;
+};
+
+// Answers every message box at once and keeps what it said.
+class BoxRecorder {
+ public:
+  BoxRecorder();
+  ~BoxRecorder();
+  std::vector<ShownBox> boxes;
 };
 
 class RecordingHost : public PortHost {
  public:
-  explicit RecordingHost(const platform::ResourceLibrary& lib) : lib_(lib) {}
   std::string CurrentEntry() override { return entry; }
   int ModemType() override { return modem_type; }
   int ScreenMode() override { return screen_mode; }
-  std::string Text(int id) override { return std::string(lib_.String(id)); }
-  void ShowError(int id, PortControls* dialog) override { errors.push_back({id, dialog != nullptr}); }
+  platform::Hwnd MainWindow() override { return 0; }
   void OpenDirectory() override { ++directories; }
   void AbortMacro() override { ++macro_aborts; }
   void Wait(int tenths) override { waits.push_back(tenths); }
@@ -75,36 +84,27 @@ class RecordingHost : public PortHost {
   std::string entry;
   int modem_type = 502;
   int screen_mode = 140;
-  std::vector<ShownError> errors;
   int directories = 0;
   int macro_aborts = 0;
   std::vector<int> waits;
-
- private:
-  const platform::ResourceLibrary& lib_;
 };
 
-// Drop lists by identifier.
-class ListControls : public PortControls {
+// The directory dialog, built from its template and left open (modeless)
+// so that the test reaches its controls.
+class DirectoryDialog {
  public:
-  struct List {
-    std::vector<std::string> items;
-    int selected = -1;
-  };
-  void ClearList(int control) override { lists[control] = {}; }
-  void AddItem(int control, std::string_view text) override {
-    lists[control].items.emplace_back(text);
-  }
-  void SelectItem(int control, int index) override {
-    List& l = lists[control];
-    l.selected = index >= 0 && index < static_cast<int>(l.items.size()) ? index : -1;
-  }
-  int SelectedItem(int control) override { return lists[control].selected; }
+  explicit DirectoryDialog(const platform::ResourceLibrary& lib);
+  ~DirectoryDialog();
+  platform::Hwnd hwnd() const { return hwnd_; }
   // Selects the item with this text; false when there is none.
   bool Choose(int control, const std::string& text);
-  std::string SelectedText(int control);
+  std::string Selected(int control);
+  std::vector<std::string> Items(int control);
+  // The modem-type list as the directory fills it, with `type` chosen.
+  void ChooseModemType(int type);
 
-  std::map<int, List> lists;
+ private:
+  platform::Hwnd hwnd_ = 0;
 };
 
 // termios of a device as another descriptor on it sees it.

@@ -1,21 +1,14 @@
-// The display tests draw with Qt fonts: they need a GUI application, made
-// once before the first test (the common test main has set the headless platform).
+// The display tests draw with Qt fonts: they need a GUI application, run
+// headless on the offscreen platform.
 #include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
-namespace {
+#include "tests/support/test_environment.h"
 
-struct GuiApplication : testing::Environment {
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "display_render_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
-  }
-};
-
-[[maybe_unused]] testing::Environment* const environment =
-    testing::AddGlobalTestEnvironment(new GuiApplication);
-
-}  // namespace
+int main(int argc, char** argv) {
+  corvil::test::SetTestEnvironment();
+  testing::InitGoogleTest(&argc, argv);
+  QGuiApplication app(argc, argv);
+  return RUN_ALL_TESTS();
+}

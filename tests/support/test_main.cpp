@@ -1,13 +1,10 @@
-// The main of every test program: tests run headless and with a settings
-// directory of their own, whoever starts them (ctest, a debugger, by hand).
+// The main of the test programs that need nothing more.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include "tests/support/test_environment.h"
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  setenv("XDG_RUNTIME_DIR", CORVIL_TEST_XDG, 1);
-  setenv("CORVIL_HOME", CORVIL_TEST_HOME, 1);
+  corvil::test::SetTestEnvironment();
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -90,8 +90,17 @@ class PtyPair : public ::testing::Test {
   }
   void StopSocat() {
     if (socat_ <= 0) return;
+    // socat can miss a SIGTERM that comes while it is still starting.
     kill(socat_, SIGTERM);
-    waitpid(socat_, nullptr, 0);
+    const uint64_t deadline = MonotonicMs() + 500;
+    while (waitpid(socat_, nullptr, WNOHANG) == 0) {
+      if (MonotonicMs() >= deadline) {
+        kill(socat_, SIGKILL);
+        waitpid(socat_, nullptr, 0);
+        break;
+      }
+      usleep(2000);
+    }
     socat_ = -1;
   }
   void FarWrite(const Bytes& b) { ASSERT_EQ(write(farFd_, b.data(), b.size()), static_cast<ssize_t>(b.size())); }
