@@ -8,8 +8,7 @@ namespace corvil::shell {
 std::string ShellPortHost::CurrentEntry() { return P().current_section; }
 int ShellPortHost::ModemType() { return P().startup.server.modem_type; }
 int ShellPortHost::ScreenMode() { return CurrentMode(); }
-std::string ShellPortHost::Text(int id) { return shell::Text(id); }
-void ShellPortHost::ShowError(int id, comm::PortControls*) { ErrorBox(id); }
+platform::Hwnd ShellPortHost::MainWindow() { return P().window; }
 
 // The directory of servers opens through its command, once the program runs.
 void ShellPortHost::OpenDirectory() {

@@ -1,5 +1,5 @@
 // What the serial port asks of the program: the entry in use, its modem
-// type and mode, the texts, the error boxes and the message loop.
+// type and mode, the owner of its error boxes and the message loop.
 #pragma once
 
 #include "comm/port_host.h"
@@ -11,8 +11,7 @@ class ShellPortHost : public comm::PortHost {
   std::string CurrentEntry() override;
   int ModemType() override;
   int ScreenMode() override;
-  std::string Text(int id) override;
-  void ShowError(int id, comm::PortControls* dialog) override;
+  platform::Hwnd MainWindow() override;
   void OpenDirectory() override;
   void AbortMacro() override;
   void Wait(int tenths) override;
