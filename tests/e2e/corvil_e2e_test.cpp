@@ -197,6 +197,38 @@ TEST(CorvilLine, ALineThatGoesAwayIsToldAndTheProgramStaysUsable) {
   EXPECT_LT(o.cpu_seconds, 2.0);
 }
 
+TEST(CorvilLine, AClickedWordKeysAndTypingReachTheLine) {
+  const fs::path dir = FreshDir("keys");
+  PtyPair line(dir);
+  ASSERT_TRUE(line.ok());
+  WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()));
+  Corvil corvil(dir,
+                "log run.log\n"
+                "wait 0.3\n"
+                "type \"R\"\n"
+                "wait-text 1 0 \"Tapez SUITE\" 10\n"
+                "maybe-dialog 2 0.2 press 1\n"  // no directory dialog opens here
+                "click 1 7\n"
+                "wait 0.3\n"
+                "key Enter\n"
+                "wait 0.3\n"
+                "type \"ab\"\n"
+                "wait 0.5\n"
+                "quit\n");
+  ASSERT_NE(line.ReadUntil("R", 10).find('R'), std::string::npos);
+  ASSERT_TRUE(line.Send("\x0c\x1f\x41\x41Tapez SUITE"));
+  const std::string sent = line.ReadUntil("ab", 10);
+  EXPECT_EQ(corvil.Wait(20).status, 0) << ReadAll(dir / "run.log");
+  const size_t suite = sent.find("\x13H");
+  const size_t envoi = sent.find("\x13" "A");
+  const size_t typed = sent.find("ab");
+  ASSERT_NE(suite, std::string::npos) << sent;
+  ASSERT_NE(envoi, std::string::npos) << sent;
+  ASSERT_NE(typed, std::string::npos) << sent;
+  EXPECT_LT(suite, envoi);
+  EXPECT_LT(envoi, typed);
+}
+
 int FreeTcpPort() {
   const int s = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in a{};
