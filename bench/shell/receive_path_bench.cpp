@@ -45,8 +45,8 @@ struct Rig {
     if (!mkdtemp(dir)) return false;
     home = dir;
     setenv("CORVIL_HOME", dir, 1);
-    std::ofstream(home / "CORVIL.INI") << "[Ports]\nCOM1=" << near
-                                       << "\n\n[Défaut]\nModemType=501\nPort=COM1:9600,N,8,1\n";
+    std::ofstream(home / "CORVIL.INI")
+        << "[Ports]\nCOM1=" << near << "\n\n[Défaut]\nModemType=501\nPort=COM1:9600,N,8,1\n";
     Program& p = program;
     SetProgram(&p);
     p.library = platform::ResourceLibrary::Load(CORVIL_RUN_DIR);
@@ -91,7 +91,8 @@ std::string VideotexStream(size_t size) {
     for (int row = 2; row < 24; ++row) {
       s += "\x1f";
       s += static_cast<char>(0x40 + row);
-      s += "\x41\x1b\x43\x1b\x56 ligne de texte \x0e\x22\x23\x0f accents \x19\x42" "e fin";
+      s += "\x41\x1b\x43\x1b\x56 ligne de texte \x0e\x22\x23\x0f accents \x19\x42"
+           "e fin";
     }
   }
   s.resize(size);
@@ -145,6 +146,9 @@ void BM_ByteToDecoderLatency(benchmark::State& state) {
   }
   state.counters["worst_ms"] = worst * 1000;
 }
-BENCHMARK(BM_ByteToDecoderLatency)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK(BM_ByteToDecoderLatency)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(2000);
 
 }  // namespace

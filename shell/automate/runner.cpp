@@ -139,7 +139,8 @@ Runner::Outcome Runner::Dialog(const Step& step, size_t first, double seconds, b
     } else {
       return Outcome::Failed;
     }
-    if (!ok) Log("warning: " + action + " " + w[i - (action == "press" ? 1 : 2)].text + " not done");
+    if (!ok)
+      Log("warning: " + action + " " + w[i - (action == "press" ? 1 : 2)].text + " not done");
   }
   return Outcome::Done;
 }

@@ -11,13 +11,13 @@
 namespace corvil::automate {
 
 struct Word {
-  std::string text;     // without its quotes
+  std::string text;  // without its quotes
   bool quoted = false;
 };
 
 struct Step {
-  int line = 0;             // 1-based, for the log
-  std::string source;       // the line as written, without comment
+  int line = 0;        // 1-based, for the log
+  std::string source;  // the line as written, without comment
   std::string verb;
   std::vector<Word> words;  // after the verb
 };

@@ -14,11 +14,11 @@ namespace {
 
 bool g_busy = false;
 
-constexpr int kBusyCommands[] = {cmd::Directory,   cmd::SendFile,       cmd::SendText,
-                                 cmd::ReplayCapture, cmd::ProtoDax,     cmd::ProtoXModem,
+constexpr int kBusyCommands[] = {cmd::Directory,      cmd::SendFile,      cmd::SendText,
+                                 cmd::ReplayCapture,  cmd::ProtoDax,      cmd::ProtoXModem,
                                  cmd::ProtoXModemCrc, cmd::ProtoXModem1K, cmd::ProtoYModem,
-                                 cmd::ProtoZModem,  cmd::ProtoKermit};
-constexpr int kProtocolItems[] = {cmd::ProtoDax,     cmd::ProtoXModem, cmd::ProtoXModemCrc,
+                                 cmd::ProtoZModem,    cmd::ProtoKermit};
+constexpr int kProtocolItems[] = {cmd::ProtoDax,      cmd::ProtoXModem, cmd::ProtoXModemCrc,
                                   cmd::ProtoXModem1K, cmd::ProtoYModem, cmd::ProtoKermit,
                                   cmd::ProtoLine};
 
@@ -63,7 +63,8 @@ void UpdateMenuStates() {
 
   const int protocol = p.startup.server.protocol;
   for (const int c : kProtocolItems)
-    platform::CheckMenuItem(bar, static_cast<uint16_t>(c), c == protocol ? mf::Checked : mf::Unchecked);
+    platform::CheckMenuItem(bar, static_cast<uint16_t>(c),
+                            c == protocol ? mf::Checked : mf::Unchecked);
 
   Enable(cmd::ReceiveFile, protocol < cmd::ProtoZModem);
   Enable(cmd::SendFile, protocol != cmd::ProtoLine && !g_busy);

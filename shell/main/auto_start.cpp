@@ -35,10 +35,14 @@ AutoStart AutoStartHistory::Push(uint8_t byte) {
 
 const char* AutoStartName(AutoStart start) {
   switch (start) {
-    case AutoStart::DaxDownload: return "dax-download";
-    case AutoStart::DaxUpload: return "dax-upload";
-    case AutoStart::IteDownload: return "ite-download";
-    case AutoStart::None: break;
+    case AutoStart::DaxDownload:
+      return "dax-download";
+    case AutoStart::DaxUpload:
+      return "dax-upload";
+    case AutoStart::IteDownload:
+      return "ite-download";
+    case AutoStart::None:
+      break;
   }
   return "none";
 }

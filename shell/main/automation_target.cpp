@@ -13,8 +13,8 @@ const terminal::Page& AutomationTarget::Page() { return P().terminal->page; }
 
 bool AutomationTarget::Busy() {
   const Program& p = P();
-  return p.transfer_running || p.jpeg_running || p.macro_running || p.text_sending ||
-         p.replaying || p.dialing || BytesAvailable() > 0;
+  return p.transfer_running || p.jpeg_running || p.macro_running || p.text_sending || p.replaying ||
+         p.dialing || BytesAvailable() > 0;
 }
 
 uint64_t AutomationTarget::LastDecodeMs() { return P().last_decode_ms; }

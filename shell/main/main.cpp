@@ -1,6 +1,5 @@
 // corvil: program entry, initialisation, the main loop and shutdown.
 #include <QApplication>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -133,7 +132,8 @@ bool Initialise() {
   Program& p = P();
   transfer::RegisterAllMessages();
   p.current_section = settings::DefaultSection();
-  const std::string font = (settings::ProgramDirectory() / std::string(glyphs::kGlyphFontFile)).string();
+  const std::string font =
+      (settings::ProgramDirectory() / std::string(glyphs::kGlyphFontFile)).string();
   if (const glyphs::FontStatus s = p.glyphs.Load(font); !s.ok())
     std::fprintf(stderr, "corvil: the Videotex glyphs are missing: %s\n", s.detail.c_str());
   settings::ReadJpegSend();
@@ -161,7 +161,8 @@ void Shutdown() {
   Program& p = P();
   if (p.window != 0 && platform::IsWindow(p.window)) platform::DestroyWindow(p.window);
   // Help pages shown during the run are let go; nothing new opens at exit.
-  platform::WinHelp(0, (settings::ProgramDirectory() / "CORVILP.HLP").string(), platform::help::Quit, 0);
+  platform::WinHelp(0, (settings::ProgramDirectory() / "CORVILP.HLP").string(),
+                    platform::help::Quit, 0);
   automate::LogEvent("bytes decoded: " + std::to_string(p.bytes_decoded));
   platform::SetMessageBoxHook({});
   platform::SetBeepHook({});

@@ -2,11 +2,11 @@
 
 #include "shell/automate/runner.h"
 #include "shell/main/program.h"
+#include "shell/main/ring_fill.h"
 #include "shell/main/transfer_start.h"
 #include "shell/platform/beep.h"
 #include "shell/platform/clock.h"
 #include "shell/platform/keyboard.h"
-#include "shell/main/ring_fill.h"
 
 namespace corvil::shell {
 

@@ -11,9 +11,7 @@ Program* g_program = nullptr;
 Program& P() { return *g_program; }
 void SetProgram(Program* program) { g_program = program; }
 
-int CurrentMode() {
-  return P().terminal ? P().terminal->page.mode() : P().startup.server.mode;
-}
+int CurrentMode() { return P().terminal ? P().terminal->page.mode() : P().startup.server.mode; }
 
 std::string Text(int id) {
   return P().library ? std::string(P().library->String(id)) : std::string();

@@ -1,17 +1,15 @@
 // corvil itself, headless, driven by its automation script.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <sys/wait.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <QImage>
 #include <chrono>
 #include <filesystem>
 #include <thread>
-
-#include <QImage>
 
 #include "tests/e2e/harness.h"
 
@@ -21,7 +19,11 @@ namespace {
 namespace fs = std::filesystem;
 
 // A Videotex page: clear, a title on row 1, a line on row 5.
-const std::string kPage = "\x0c\x1f\x41\x41" "Bienvenue sur le test" "\x1f\x45\x41" "Ligne cinq";
+const std::string kPage =
+    "\x0c\x1f\x41\x41"
+    "Bienvenue sur le test"
+    "\x1f\x45\x41"
+    "Ligne cinq";
 const std::string kIdentify = "\x1b\x39\x7b";
 
 TEST(CorvilStart, WithoutResourceLibraryEndsAtOnceShowingNothing) {
@@ -146,9 +148,13 @@ TEST(CorvilLine, AMegabyteStreamIsDecodedWithNothingLost) {
   WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()));
   std::string stream;
   for (int n = 0; stream.size() < (1u << 20); ++n)
-    stream += "\x0c\x1f\x41\x41" "Page " + std::to_string(n) + " \x1f\x43\x41" +
-              std::string(300, 'a' + n % 26);
-  const std::string last = "\x0c\x1f\x41\x41" "Fin du flux";
+    stream +=
+        "\x0c\x1f\x41\x41"
+        "Page " +
+        std::to_string(n) + " \x1f\x43\x41" + std::string(300, 'a' + n % 26);
+  const std::string last =
+      "\x0c\x1f\x41\x41"
+      "Fin du flux";
   stream += last;
   Corvil corvil(dir,
                 "log run.log\n"
@@ -220,7 +226,9 @@ TEST(CorvilLine, AClickedWordKeysAndTypingReachTheLine) {
   const std::string sent = line.ReadUntil("ab", 10);
   EXPECT_EQ(corvil.Wait(20).status, 0) << ReadAll(dir / "run.log");
   const size_t suite = sent.find("\x13H");
-  const size_t envoi = sent.find("\x13" "A");
+  const size_t envoi = sent.find(
+      "\x13"
+      "A");
   const size_t typed = sent.find("ab");
   ASSERT_NE(suite, std::string::npos) << sent;
   ASSERT_NE(envoi, std::string::npos) << sent;
@@ -253,8 +261,7 @@ TEST(CorvilLine, TheDemoServiceShowsItsWelcomePageOverTcp) {
     _exit(127);
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  WriteAll(dir / "home" / "CORVIL.INI",
-           IniFor("tcp:127.0.0.1:" + std::to_string(port)));
+  WriteAll(dir / "home" / "CORVIL.INI", IniFor("tcp:127.0.0.1:" + std::to_string(port)));
   Corvil corvil(dir,
                 "log run.log\n"
                 "wait-text 10 0 \"\" 1\n"

@@ -38,7 +38,7 @@ class PtyPair {
 };
 
 struct Outcome {
-  int status = -1;       // exit status; -1 when killed at the time limit
+  int status = -1;  // exit status; -1 when killed at the time limit
   double cpu_seconds = 0;
 };
 

@@ -31,7 +31,8 @@ struct Port {
   std::vector<int> calls;
   int Read(uint8_t* b, int max) {
     const int n = static_cast<int>(std::min(bytes.size() - pos, static_cast<size_t>(max)));
-    std::copy(bytes.begin() + static_cast<long>(pos), bytes.begin() + static_cast<long>(pos) + n, b);
+    std::copy(bytes.begin() + static_cast<long>(pos), bytes.begin() + static_cast<long>(pos) + n,
+              b);
     pos += static_cast<size_t>(n);
     calls.push_back(max);
     return n;
@@ -63,8 +64,8 @@ TEST(RingFill, NeverMoreThanTheFreeSpaceAndTheRestStaysInThePort) {
   ring.block.Store(some.data(), some.size());
   Port port;
   port.bytes = std::string(50, 'x');
-  const size_t n = FillRing(
-      ring.block, port.bytes.size(), [&](uint8_t* b, int max) { return port.Read(b, max); }, {});
+  const size_t n = FillRing(ring.block, port.bytes.size(),
+                            [&](uint8_t* b, int max) { return port.Read(b, max); }, {});
   EXPECT_EQ(n, 10u);
   EXPECT_EQ(ring.block.Waiting(), kRingCapacity);
   EXPECT_EQ(port.pos, 10u);
