@@ -21,6 +21,7 @@ Runner* g_runner = nullptr;
 constexpr int kPollMs = 10;
 constexpr double kDialogWait = 10.0;
 constexpr uint64_t kQuietMs = 500;
+constexpr size_t kEarlyLines = 1000;
 
 // Row text is Windows-1252 (0xB7 a mosaic); the script's texts are UTF-8.
 QString RowString(const terminal::Page& page, int row) {
@@ -61,7 +62,12 @@ void Runner::Start() {
 }
 
 void Runner::Log(std::string_view line) {
-  if (!log_.is_open()) return;
+  // What happens before the script names its log (a message box at start-up)
+  // is kept for it.
+  if (!log_.is_open()) {
+    if (early_.size() < kEarlyLines) early_.emplace_back(line);
+    return;
+  }
   log_ << line << "\n";
   log_.flush();
 }
@@ -155,8 +161,11 @@ Runner::Outcome Runner::RunStep(const Step& step) {
     if (w.empty()) return Outcome::Failed;
     log_.close();
     log_.open(word(0), std::ios::out | std::ios::trunc);
+    if (!log_.is_open()) return Outcome::Failed;
+    for (const std::string& line : early_) Log(line);
+    early_.clear();
     Log("step " + std::to_string(step.line) + ": " + step.source);
-    return log_.is_open() ? Outcome::Done : Outcome::Failed;
+    return Outcome::Done;
   }
   if (v == "wait") {
     const auto s = seconds(0);

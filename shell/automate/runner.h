@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shell/automate/script.h"
 #include "shell/automate/target.h"
@@ -52,6 +53,7 @@ class Runner {
   bool polling_ = false;
   bool stopped_ = false;
   std::ofstream log_;
+  std::vector<std::string> early_;
   std::unique_ptr<QTimer> timer_;
 };
 

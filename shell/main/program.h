@@ -51,7 +51,8 @@ class LibraryStrings : public settings::StringSource {
 constexpr uint16_t kPortReadable = platform::wm::User + 1;
 constexpr uint16_t kTimerId = 1;
 constexpr uint32_t kTickMs = 100;
-constexpr size_t kPageBufferSize = 33660;
+// How often what was drawn is shown while a stream arrives.
+constexpr uint64_t kShowEveryMs = 20;
 
 struct Program {
   // In the order of acquisition.
@@ -110,6 +111,7 @@ struct Program {
 
   int notify_fd = -1;  // the descriptor a readable notification is armed on
   uint64_t last_decode_ms = 0;
+  uint64_t last_shown_ms = 0;
   uint64_t bytes_decoded = 0;  // taken from the ring by the decoder
   int exit_status = 0;
 };

@@ -101,10 +101,14 @@ void ReceivedData() {
     p.decoding = false;
   }
   // The ring drained: take what the port holds now rather than at the tick.
-  if (BytesAvailable() == 0) {
+  // A long stream keeps the ring filled and the tick waiting, so what was
+  // drawn is also shown every few milliseconds.
+  const uint64_t now = platform::MonotonicMs();
+  if (BytesAvailable() == 0 || now - p.last_shown_ms >= kShowEveryMs) {
+    p.last_shown_ms = now;
     ShowDrawn();
-    ReadPort();
   }
+  if (BytesAvailable() == 0) ReadPort();
   const size_t waiting = BytesAvailable();
   if (waiting > 0) {
     platform::PostMessage(p.window, wm::User, static_cast<uint16_t>(waiting), 0);

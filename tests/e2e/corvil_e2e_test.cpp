@@ -55,7 +55,8 @@ TEST(CorvilStart, WithoutAnyPortTellsSoAndEndsNormally) {
   const Outcome o = corvil.Wait(20);
   EXPECT_EQ(o.status, 0);
   const std::string log = ReadAll(dir / "run.log");
-  EXPECT_NE(log.find("Aucun port"), std::string::npos) << log;
+  // The box came up before the log was named: its text is kept for it.
+  EXPECT_EQ(log.find("message-box: Aucun port"), 0u) << log;
   EXPECT_NE(log.find("message-box answered ok"), std::string::npos) << log;
 }
 
