@@ -48,6 +48,18 @@ TEST(CorvilStart, WithoutResourceLibraryEndsAtOnceShowingNothing) {
   EXPECT_FALSE(fs::exists(dir / "home" / "CORVIL.INI"));
 }
 
+TEST(CorvilStart, TheFallbackLibraryNameIsLoadedToo) {
+  const fs::path dir = FreshDir("fallback");
+  fs::create_directories(dir / "bin");
+  fs::copy_file(fs::path(CORVIL_RUN_DIR) / "corvil", dir / "bin" / "corvil");
+  fs::copy_file(fs::path(CORVIL_RUN_DIR) / "CVILRESF.FRN", dir / "bin" / "CVILRES.DLL");
+  fs::copy_file(fs::path(CORVIL_RUN_DIR) / "CVILFONT.FON", dir / "bin" / "CVILFONT.FON");
+  WriteAll(dir / "home" / "CORVIL.INI", "[Ports]\nCOM1=" + (dir / "absent").string() + "\n");
+  Corvil corvil(dir, "log run.log\nmessage-box ok\n", {}, dir / "bin" / "corvil");
+  EXPECT_EQ(corvil.Wait(20).status, 0);
+  EXPECT_NE(ReadAll(dir / "run.log").find("Aucun port"), std::string::npos);
+}
+
 TEST(CorvilStart, WithoutAnyPortTellsSoAndEndsNormally) {
   const fs::path dir = FreshDir("noport");
   WriteAll(dir / "home" / "CORVIL.INI", "[Ports]\nCOM1=" + (dir / "absent").string() + "\n");

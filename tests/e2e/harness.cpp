@@ -108,7 +108,7 @@ std::string PtyPair::ReadUntil(const std::string& want, double seconds) {
 }
 
 Corvil::Corvil(const fs::path& dir, const std::string& script,
-               const std::vector<std::string>& extra_env) {
+               const std::vector<std::string>& extra_env, const fs::path& exe_path) {
   WriteAll(dir / "script.txt", script);
   pid_ = fork();
   if (pid_ == 0) {
@@ -119,7 +119,8 @@ Corvil::Corvil(const fs::path& dir, const std::string& script,
     for (const std::string& e : extra_env) putenv(const_cast<char*>(e.c_str()));
     const int out = open("corvil.err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(out, 2);
-    const std::string exe = std::string(CORVIL_RUN_DIR) + "/corvil";
+    const std::string exe =
+        exe_path.empty() ? std::string(CORVIL_RUN_DIR) + "/corvil" : exe_path.string();
     execl(exe.c_str(), "corvil", static_cast<char*>(nullptr));
     _exit(127);
   }

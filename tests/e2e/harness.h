@@ -45,8 +45,9 @@ struct Outcome {
 class Corvil {
  public:
   // Starts corvil in `dir` with CORVIL_HOME=dir/home and the script.
+  // `exe` empty: the corvil of the build.
   Corvil(const std::filesystem::path& dir, const std::string& script,
-         const std::vector<std::string>& extra_env = {});
+         const std::vector<std::string>& extra_env = {}, const std::filesystem::path& exe = {});
   ~Corvil();
   // Waits for the end, at most `seconds`, then kills it.
   Outcome Wait(double seconds);
