@@ -12,6 +12,7 @@
 #include "shell/main/main_loop.h"
 #include "shell/main/port_primitives.h"
 #include "shell/main/program.h"
+#include "shell/main/server_call.h"
 #include "shell/main/shell_port_host.h"
 #include "shell/main/terminal_host.h"
 #include "shell/main/window_proc.h"
@@ -130,7 +131,7 @@ bool CreateMainWindow() {
 
 bool Initialise() {
   Program& p = P();
-  transfer::RegisterAllMessages();
+  p.messages = transfer::RegisterAllMessages();
   p.current_section = settings::DefaultSection();
   const std::string font =
       (settings::ProgramDirectory() / std::string(glyphs::kGlyphFontFile)).string();
@@ -153,6 +154,12 @@ bool Initialise() {
   if (c.gray_screen) platform::PostMessage(p.window, platform::wm::Command, cmd::Colours, 0);
   platform::PostMessage(p.window, platform::wm::Command, cmd::MacroBarRefresh, 0);
   if (c.function_key) platform::PostMessage(p.window, platform::wm::Command, cmd::FunctionKeys, 0);
+  const settings::ServerSettings& server = p.startup.server;
+  if (server.call_server != 0 && !server.phone_number.empty()) CallServer(server.phone_number);
+  if (server.call_server != 0 && server.exec_macro != 0) {
+    platform::PostMessage(p.window, platform::wm::Command,
+                          static_cast<uint16_t>(cmd::DefineMacros + server.exec_macro), 0);
+  }
   return true;
 }
 
@@ -207,7 +214,7 @@ int Run(int argc, char** argv) {
   }
   program.block = std::make_unique<transfer::TransferBlock>(program.transfer_memory->data());
   program.block->ResetRing();
-  platform::RegisterWindowMessage("commdlg_help");
+  program.commdlg_help = platform::RegisterWindowMessage("commdlg_help");
 
   if (Initialise()) MainLoop();
   Shutdown();

@@ -24,6 +24,7 @@
 #include "terminal/clickable_words.h"
 #include "terminal/keyboard.h"
 #include "terminal/terminal.h"
+#include "transfer/workerlink/messages.h"
 #include "transfer/workerlink/transfer_block.h"
 
 namespace corvil::automate {
@@ -49,6 +50,8 @@ class LibraryStrings : public settings::StringSource {
 
 // Posted when the port's descriptor has data: read it now, not at the next tick.
 constexpr uint16_t kPortReadable = platform::wm::User + 1;
+// Asks for the ITE interface (posted by the transfer host).
+constexpr uint16_t kOpenIte = platform::wm::User + 256;
 constexpr uint16_t kTimerId = 1;
 constexpr uint32_t kTickMs = 100;
 // How often what was drawn is shown while a stream arrives.
@@ -83,6 +86,11 @@ struct Program {
   std::unique_ptr<automate::Runner> automation;
 
   platform::Hwnd window = 0;
+  transfer::MessageNumbers messages;
+  uint16_t commdlg_help = 0;
+  // What a system file dialog's help button shows: the help command and data.
+  uint16_t help_command = 3;
+  uint32_t help_data = 0;
   KeyReminderMenu key_reminder;
   platform::Haccel accel_videotex = nullptr;
   platform::Haccel accel_teleinfo = nullptr;

@@ -10,9 +10,11 @@
 #include "shell/main/transfer_start.h"
 #include "shell/platform/caret.h"
 #include "shell/platform/clock.h"
+#include "shell/platform/help.h"
 #include "shell/platform/main_window.h"
 #include "shell/platform/message_queue.h"
 #include "shell/platform/window.h"
+#include "shell/settings/directories.h"
 
 namespace corvil::shell {
 
@@ -74,6 +76,22 @@ void Destroy(platform::Hwnd hwnd) {
   if (p.caret_exists) FocusLost();
   p.queue->KillTimer(hwnd, kTimerId);
   platform::PostQuitMessage(0);
+}
+
+// The registered messages: the file dialogs' help, and the workers' (the
+// photograph worker pulls its bytes from the ring).
+LResult RegisteredMessage(platform::Hwnd hwnd, uint16_t message, uint16_t wParam,
+                          uint32_t lParam) {
+  Program& p = P();
+  if (message >= wm::FirstRegistered) {
+    if (message == p.commdlg_help) {
+      const std::string file = (settings::ProgramDirectory() / "CORVIL.HLP").string();
+      platform::WinHelp(p.window, file, p.help_command, p.help_data);
+      return 0;
+    }
+    if (message == p.messages.getByte) return NextByte(wParam);
+  }
+  return platform::DefWindowProc(hwnd, message, wParam, lParam);
 }
 
 }  // namespace
@@ -175,8 +193,11 @@ LResult MainWindowProc(platform::Hwnd hwnd, uint16_t message, uint16_t wParam, u
         return 0;
       }
       return platform::DefWindowProc(hwnd, message, wParam, lParam);
+    case kOpenIte:
+      commands::NotYetAvailable(kOpenIte);
+      return 0;
     default:
-      return platform::DefWindowProc(hwnd, message, wParam, lParam);
+      return RegisteredMessage(hwnd, message, wParam, lParam);
   }
 }
 
