@@ -94,6 +94,8 @@ TEST(CorvilLine, ShowsAPageAndAnswersTheIdentificationRequest) {
                 "screenshot start.png\n"
                 "type \"R\"\n"
                 "wait-text 5 0 \"Ligne cinq\" 10\n"
+                "wait-text 8 0 \"@@!@@\" 10\n"
+                "wait-idle 5\n"
                 "dump-page page.txt\n"
                 "dump-cells cells.txt\n"
                 "screenshot shot.png\n"
@@ -102,7 +104,8 @@ TEST(CorvilLine, ShowsAPageAndAnswersTheIdentificationRequest) {
                 "quit\n");
   // The far end speaks once corvil has typed on the line.
   EXPECT_NE(line.ReadUntil("R", 10).find('R'), std::string::npos);
-  ASSERT_TRUE(line.Send(kPage + kIdentify));
+  // A transfer signature in the middle of the page is recognised (and shown).
+  ASSERT_TRUE(line.Send(kPage + kIdentify + "\x1f\x48\x41\r@@!@@\r"));
   const std::string answer = line.ReadUntil("\x04", 10);
   const Outcome o = corvil.Wait(20);
   EXPECT_EQ(o.status, 0) << ReadAll(dir / "run.log");
@@ -112,6 +115,8 @@ TEST(CorvilLine, ShowsAPageAndAnswersTheIdentificationRequest) {
   const std::string page = ReadAll(dir / "page.txt");
   EXPECT_NE(page.find("Bienvenue sur le test\n"), std::string::npos) << page;
   EXPECT_NE(ReadAll(dir / "menu.txt").find("104 \"&Quitter"), std::string::npos);
+  EXPECT_NE(ReadAll(dir / "run.log").find("auto-start: dax-download"), std::string::npos);
+  EXPECT_NE(page.find("@@!@@"), std::string::npos) << page;
   // The start-up picture first, then the page in 40 columns of 8 x 10 cells.
   const QImage start((dir / "start.png").c_str());
   const QImage shot((dir / "shot.png").c_str());
