@@ -103,6 +103,7 @@ void ReceivedData() {
   // A handler re-entered from a wait inside DecodeByte leaves the byte to the
   // one that runs: it reposts when it is done.
   if (p.decoding || p.transfer_running || p.jpeg_running) return;
+  const uint64_t now = platform::MonotonicMs();
   if (BytesAvailable() > 0) {
     p.decoding = true;
     const int byte = NextByte(0);
@@ -112,7 +113,7 @@ void ReceivedData() {
         SyncCaret();
       }
       p.terminal->decoder.DecodeByte(static_cast<uint8_t>(byte));
-      p.last_decode_ms = platform::MonotonicMs();
+      p.last_decode_ms = now;
       const AutoStart start = p.history.Push(static_cast<uint8_t>(byte));
       if (start != AutoStart::None) StartAutoTransfer(start);
     }
@@ -121,7 +122,6 @@ void ReceivedData() {
   // The ring drained: take what the port holds now rather than at the tick.
   // A long stream keeps the ring filled and the tick waiting, so what was
   // drawn is also shown every few milliseconds.
-  const uint64_t now = platform::MonotonicMs();
   if (BytesAvailable() == 0 || now - p.last_shown_ms >= kShowEveryMs) {
     p.last_shown_ms = now;
     ShowDrawn();
