@@ -139,7 +139,10 @@ bool Initialise() {
     std::fprintf(stderr, "corvil: the Videotex glyphs are missing: %s\n", s.detail.c_str());
   settings::ReadJpegSend();
   if (!CreateMainWindow()) return false;
-  if (!StartAutomation()) return false;
+  if (!StartAutomation()) {
+    p.exit_status = automate::kTimeoutStatus;  // the script's failure, as a step's
+    return false;
+  }
   p.queue->SetTimer(p.window, kTimerId, kTickMs);
 
   p.port_host = std::make_unique<ShellPortHost>();

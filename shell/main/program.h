@@ -62,7 +62,6 @@ struct Program {
   std::unique_ptr<platform::ResourceLibrary> library;
   std::unique_ptr<LibraryStrings> strings;
   std::unique_ptr<platform::MessageQueue> queue;
-  std::unique_ptr<platform::SharedBlock> page_memory;
   std::unique_ptr<platform::SharedBlock> transfer_memory;
   std::unique_ptr<transfer::TransferBlock> block;
 
