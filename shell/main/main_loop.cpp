@@ -2,16 +2,13 @@
 
 #include "shell/main/port_primitives.h"
 #include "shell/main/program.h"
+#include "shell/main/window_proc.h"
 
 namespace corvil::shell {
 
 void MainLoopStep() {
   Program& p = P();
-  if (MessageStep() == 0 && !p.quitting) {
-    if (ReadPort() > 0)
-      platform::PostMessage(p.window, platform::wm::User, static_cast<uint16_t>(BytesAvailable()),
-                            0);
-  }
+  if (MessageStep() == 0 && !p.quitting && ReadPort() > 0) PostReceivedData();
 }
 
 void MainLoop() {

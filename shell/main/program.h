@@ -105,6 +105,7 @@ struct Program {
   bool cancel = false;
   bool quit_pending = false;
   bool decoding = false;
+  bool received_posted = false;  // a WM_USER is on its way
   AutoStartHistory history;
   platform::Hwnd worker = 0;
   bool transfer_running = false;

@@ -99,6 +99,7 @@ LResult RegisteredMessage(platform::Hwnd hwnd, uint16_t message, uint16_t wParam
 void ReceivedData() {
   Program& p = P();
   if (p.queue->InSendMessage()) p.queue->ReplyMessage(0);
+  p.received_posted = false;
   if (p.replaying) return;
   // A handler re-entered from a wait inside DecodeByte leaves the byte to the
   // one that runs: it reposts when it is done.
@@ -127,10 +128,14 @@ void ReceivedData() {
     ShowDrawn();
   }
   if (BytesAvailable() == 0) ReadPort();
+  PostReceivedData();
+}
+
+void PostReceivedData() {
+  Program& p = P();
   const size_t waiting = BytesAvailable();
-  if (waiting > 0) {
-    platform::PostMessage(p.window, wm::User, static_cast<uint16_t>(waiting), 0);
-  }
+  if (waiting == 0 || p.received_posted) return;
+  p.received_posted = platform::PostMessage(p.window, wm::User, static_cast<uint16_t>(waiting), 0);
 }
 
 LResult MainWindowProc(platform::Hwnd hwnd, uint16_t message, uint16_t wParam, uint32_t lParam) {
