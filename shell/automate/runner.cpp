@@ -162,9 +162,9 @@ Runner::Outcome Runner::RunStep(const Step& step) {
     log_.close();
     log_.open(word(0), std::ios::out | std::ios::trunc);
     if (!log_.is_open()) return Outcome::Failed;
+    // The step's own line is among them.
     for (const std::string& line : early_) Log(line);
     early_.clear();
-    Log("step " + std::to_string(step.line) + ": " + step.source);
     return Outcome::Done;
   }
   if (v == "wait") {
