@@ -1,0 +1,275 @@
+#include "shell/automate/runner.h"
+
+#include <QString>
+#include <QTimer>
+
+#include "shell/platform/automation_hooks.h"
+#include "shell/platform/clock.h"
+#include "shell/platform/menu.h"
+#include "shell/platform/message_queue.h"
+#include "terminal/page_dump.h"
+#include "terminal/row_text.h"
+
+namespace corvil::automate {
+
+namespace auto_ = platform::automation;
+
+namespace {
+
+Runner* g_runner = nullptr;
+
+constexpr int kPollMs = 10;
+constexpr double kDialogWait = 10.0;
+constexpr uint64_t kQuietMs = 500;
+constexpr size_t kEarlyLines = 1000;
+
+// Row text is Windows-1252 (0xB7 a mosaic); the script's texts are UTF-8.
+QString RowString(const terminal::Page& page, int row) {
+  char buffer[256] = {};
+  const int n = terminal::RowText(page, row, buffer);
+  static const char16_t k80[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                   0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
+                                   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+  QString s;
+  for (int i = 0; i < n; ++i) {
+    const auto c = static_cast<uint8_t>(buffer[i]);
+    s += (c >= 0x80 && c < 0xA0) ? QChar(k80[c - 0x80]) : QChar(c);
+  }
+  return s;
+}
+
+}  // namespace
+
+Runner* CurrentRunner() { return g_runner; }
+
+void LogEvent(std::string_view line) {
+  if (g_runner) g_runner->Log(line);
+}
+
+Runner::Runner(Script script, Target& target) : script_(std::move(script)), target_(target) {
+  g_runner = this;
+}
+
+Runner::~Runner() {
+  if (g_runner == this) g_runner = nullptr;
+}
+
+void Runner::Start() {
+  timer_ = std::make_unique<QTimer>();
+  QObject::connect(timer_.get(), &QTimer::timeout, [this] { Poll(); });
+  timer_->start(kPollMs);
+}
+
+void Runner::Log(std::string_view line) {
+  // What happens before the script names its log (a message box at start-up)
+  // is kept for it.
+  if (!log_.is_open()) {
+    if (early_.size() < kEarlyLines) early_.emplace_back(line);
+    return;
+  }
+  log_ << line << "\n";
+  log_.flush();
+}
+
+bool Runner::WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (!out) Log("error: cannot write " + path);
+  return static_cast<bool>(out);
+}
+
+void Runner::Poll() {
+  if (polling_ || stopped_) return;
+  polling_ = true;
+  while (!stopped_ && next_ < script_.steps.size()) {
+    const Step& step = script_.steps[next_];
+    if (step_start_ == 0) {
+      step_start_ = platform::MonotonicMs();
+      Log("step " + std::to_string(step.line) + ": " + step.source);
+    }
+    // A step may enter a nested loop (a button that opens a modal dialog):
+    // the runner is released first, so the nested loop runs the next steps.
+    const size_t index = next_;
+    polling_ = false;
+    const Outcome outcome = RunStep(step);
+    polling_ = true;
+    if (outcome == Outcome::Waiting) break;
+    if (next_ != index) break;  // a nested pass went on meanwhile
+    if (outcome == Outcome::TimedOut || outcome == Outcome::Failed) {
+      Log(std::string(outcome == Outcome::TimedOut ? "timeout" : "failed") + ": step " +
+          std::to_string(step.line) + ": " + step.source);
+      stopped_ = true;
+      target_.Quit(kTimeoutStatus);
+      break;
+    }
+    ++next_;
+    step_start_ = 0;
+  }
+  polling_ = false;
+}
+
+Runner::Outcome Runner::WaitFor(bool ready, double seconds) {
+  if (ready) return Outcome::Done;
+  const double elapsed = static_cast<double>(platform::MonotonicMs() - step_start_) / 1000.0;
+  return elapsed >= seconds ? Outcome::TimedOut : Outcome::Waiting;
+}
+
+Runner::Outcome Runner::Dialog(const Step& step, size_t first, double seconds, bool maybe) {
+  const auto& w = step.words;
+  const std::optional<int> id = w.empty() ? std::nullopt : ParseInt(w[0].text);
+  if (!id) return Outcome::Failed;
+  const platform::Hwnd dialog = auto_::FindDialog(*id);
+  if (dialog == 0) {
+    const Outcome o = WaitFor(false, seconds);
+    return (o == Outcome::TimedOut && maybe) ? Outcome::Done : o;
+  }
+  for (size_t i = first; i < w.size();) {
+    const std::string& action = w[i].text;
+    const std::optional<int> control = i + 1 < w.size() ? ParseInt(w[i + 1].text) : std::nullopt;
+    if (!control) return Outcome::Failed;
+    bool ok = false;
+    if (action == "press") {
+      ok = auto_::Press(dialog, *control);
+      i += 2;
+    } else if (i + 2 < w.size() && action == "set") {
+      ok = auto_::SetText(dialog, *control, w[i + 2].text);
+      i += 3;
+    } else if (i + 2 < w.size() && action == "check") {
+      ok = auto_::Check(dialog, *control, w[i + 2].text == "1");
+      i += 3;
+    } else if (i + 2 < w.size() && action == "select") {
+      ok = auto_::Select(dialog, *control, w[i + 2].text);
+      i += 3;
+    } else {
+      return Outcome::Failed;
+    }
+    if (!ok)
+      Log("warning: " + action + " " + w[i - (action == "press" ? 1 : 2)].text + " not done");
+  }
+  return Outcome::Done;
+}
+
+Runner::Outcome Runner::RunStep(const Step& step) {
+  const std::string& v = step.verb;
+  const auto& w = step.words;
+  auto word = [&](size_t i) -> std::string { return i < w.size() ? w[i].text : std::string(); };
+  auto seconds = [&](size_t i) { return ParseSeconds(word(i)); };
+
+  if (v == "log") {
+    if (w.empty()) return Outcome::Failed;
+    log_.close();
+    log_.open(word(0), std::ios::out | std::ios::trunc);
+    if (!log_.is_open()) return Outcome::Failed;
+    // The step's own line is among them.
+    for (const std::string& line : early_) Log(line);
+    early_.clear();
+    return Outcome::Done;
+  }
+  if (v == "wait") {
+    const auto s = seconds(0);
+    if (!s) return Outcome::Failed;
+    const double elapsed = static_cast<double>(platform::MonotonicMs() - step_start_) / 1000.0;
+    return elapsed >= *s ? Outcome::Done : Outcome::Waiting;
+  }
+  if (v == "wait-text") {
+    const auto row = ParseInt(word(0));
+    const auto col = ParseInt(word(1));
+    const auto s = seconds(3);
+    if (!row || !col || !s || w.size() < 3) return Outcome::Failed;
+    const QString text = RowString(target_.Page(), *row).mid(*col);
+    return WaitFor(text.startsWith(QString::fromUtf8(word(2))), *s);
+  }
+  if (v == "wait-idle") {
+    const auto s = seconds(0);
+    if (!s) return Outcome::Failed;
+    const uint64_t now = platform::MonotonicMs();
+    const uint64_t last = target_.LastDecodeMs();
+    const bool quiet = last == 0 || now - last >= kQuietMs;
+    return WaitFor(!target_.Busy() && quiet, *s);
+  }
+  if (v == "command") {
+    const auto id = ParseInt(word(0));
+    if (!id || *id < 0 || *id > 0xFFFF) return Outcome::Failed;
+    const auto level = w.size() > 1 ? ParseInt(word(1)) : std::optional<int>(0);
+    if (!level) return Outcome::Failed;
+    platform::PostMessage(target_.MainWindow(), platform::wm::Command, static_cast<uint16_t>(*id),
+                          static_cast<uint32_t>(*level));
+    return Outcome::Done;
+  }
+  if (v == "type") {
+    if (w.empty()) return Outcome::Failed;
+    for (const char32_t c : QString::fromUtf8(word(0)).toStdU32String()) target_.Type(c);
+    return Outcome::Done;
+  }
+  if (v == "key") {
+    return auto_::PressKey(target_.MainWindow(), word(0)) ? Outcome::Done : Outcome::Failed;
+  }
+  if (v == "click") {
+    const auto row = ParseInt(word(0));
+    const auto col = ParseInt(word(1));
+    if (!row || !col) return Outcome::Failed;
+    return auto_::Click(target_.MainWindow(), target_.CellCentre(*row, *col)) ? Outcome::Done
+                                                                              : Outcome::Failed;
+  }
+  if (v == "dialog") return Dialog(step, 1, kDialogWait, false);
+  if (v == "maybe-dialog") {
+    const auto s = seconds(1);
+    if (!s) return Outcome::Failed;
+    return Dialog(step, 2, *s, true);
+  }
+  if (v == "file-dialog") {
+    if (w.empty()) return Outcome::Failed;
+    const Outcome o = WaitFor(auto_::ChooserOpen(), kDialogWait);
+    if (o != Outcome::Done) return o;
+    std::optional<std::string> path;
+    if (w[0].quoted || w[0].text != "cancel") path = w[0].text;
+    return auto_::AnswerChooser(path) ? Outcome::Done : Outcome::Failed;
+  }
+  if (v == "message-box") {
+    const int button = auto_::AnswerNamed(word(0));
+    if (button == 0) return Outcome::Failed;
+    const auto box = auto_::OpenMessageBox();
+    const Outcome o = WaitFor(box.has_value(), kDialogWait);
+    if (o != Outcome::Done) return o;
+    Log("message-box answered " + word(0) + ": " + box->text);
+    return auto_::AnswerMessageBox(button) ? Outcome::Done : Outcome::Failed;
+  }
+  if (v == "dump-page") {
+    return WriteFile(word(0), terminal::DumpText(target_.Page())) ? Outcome::Done : Outcome::Failed;
+  }
+  if (v == "dump-cells") {
+    return WriteFile(word(0), terminal::DumpCells(target_.Page())) ? Outcome::Done
+                                                                   : Outcome::Failed;
+  }
+  if (v == "dump-menu") {
+    // As the user sees it: the menu's states are set when it opens.
+    platform::SendMessage(target_.MainWindow(), platform::wm::InitMenu,
+                          platform::GetMenu(target_.MainWindow()), 0);
+    return WriteFile(word(0), auto_::DumpMenu(target_.MainWindow())) ? Outcome::Done
+                                                                     : Outcome::Failed;
+  }
+  if (v == "dump-dialog") {
+    const auto id = ParseInt(word(0));
+    if (!id) return Outcome::Failed;
+    const platform::Hwnd dialog = auto_::FindDialog(*id);
+    const Outcome o = WaitFor(dialog != 0, kDialogWait);
+    if (o != Outcome::Done) return o;
+    return WriteFile(word(1), auto_::DumpDialog(dialog)) ? Outcome::Done : Outcome::Failed;
+  }
+  if (v == "screenshot") {
+    target_.Flush();
+    if (auto_::SaveClientPng(target_.MainWindow(), word(0))) return Outcome::Done;
+    Log("error: cannot write " + word(0));
+    return Outcome::Failed;
+  }
+  if (v == "quit") {
+    target_.Quit(0);
+    return Outcome::Done;
+  }
+  Log("unknown step: " + v);
+  return Outcome::Failed;
+}
+
+}  // namespace corvil::automate

@@ -1,0 +1,65 @@
+// Runs an automation script inside the running program, one step at a
+// time, from a timer of the event loop: the steps also advance while the
+// program waits in a nested loop or a modal dialog. A step that waits keeps
+// its place until what it waits for is there or its time runs out; a time-out
+// is logged and the program closes with exit status 3.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/automate/script.h"
+#include "shell/automate/target.h"
+
+class QTimer;
+
+namespace corvil::automate {
+
+// The exit status of a run whose step timed out.
+constexpr int kTimeoutStatus = 3;
+
+class Runner {
+ public:
+  Runner(Script script, Target& target);
+  ~Runner();
+  Runner(const Runner&) = delete;
+  Runner& operator=(const Runner&) = delete;
+
+  void Start();
+  // One pass: runs steps until one has to wait. Re-entered from a nested
+  // loop, it goes on with the next step.
+  void Poll();
+  bool finished() const { return next_ >= script_.steps.size(); }
+
+  // A line in the run log (beeps, message boxes, the program's own events).
+  void Log(std::string_view line);
+
+ private:
+  enum class Outcome { Done, Waiting, TimedOut, Failed };
+  Outcome RunStep(const Step& step);
+  // Waits for `ready` at most `seconds` from the step's start.
+  Outcome WaitFor(bool ready, double seconds);
+  Outcome Dialog(const Step& step, size_t first_action, double seconds, bool maybe);
+  bool WriteFile(const std::string& path, const std::string& text);
+
+  Script script_;
+  Target& target_;
+  size_t next_ = 0;
+  uint64_t step_start_ = 0;  // 0: the next step has not begun
+  bool polling_ = false;
+  bool stopped_ = false;
+  std::ofstream log_;
+  std::vector<std::string> early_;
+  std::unique_ptr<QTimer> timer_;
+};
+
+// The runner of this program, while one runs; the log of beeps and boxes
+// goes through it.
+Runner* CurrentRunner();
+void LogEvent(std::string_view line);
+
+}  // namespace corvil::automate

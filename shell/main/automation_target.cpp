@@ -1,0 +1,46 @@
+#include "shell/main/automation_target.h"
+
+#include "shell/main/port_primitives.h"
+#include "shell/main/program.h"
+#include "shell/main/terminal_host.h"
+#include "shell/platform/main_window.h"
+#include "shell/platform/message_queue.h"
+
+namespace corvil::shell {
+
+platform::Hwnd AutomationTarget::MainWindow() { return P().window; }
+const terminal::Page& AutomationTarget::Page() { return P().terminal->page; }
+
+bool AutomationTarget::Busy() {
+  const Program& p = P();
+  return p.transfer_running || p.jpeg_running || p.macro_running || p.text_sending || p.replaying ||
+         p.dialing || BytesAvailable() > 0;
+}
+
+uint64_t AutomationTarget::LastDecodeMs() { return P().last_decode_ms; }
+
+void AutomationTarget::Type(char32_t character) {
+  if (P().keyboard) P().keyboard->TypeCodePoint(character);
+}
+
+platform::Point AutomationTarget::CellCentre(int row, int col) {
+  const glyphs::CellSize cell = P().renderer->cell();
+  return {col * cell.width + cell.width / 2, row * cell.height + cell.height / 2};
+}
+
+void AutomationTarget::Flush() {
+  ShowDrawn();
+  if (P().window != 0) platform::UpdateWindow(P().window);
+}
+
+void AutomationTarget::Quit(int status) {
+  Program& p = P();
+  if (status != 0) p.exit_status = status;
+  if (p.window != 0) {
+    platform::PostMessage(p.window, platform::wm::Close, 0, 0);
+  } else {
+    platform::PostQuitMessage(0);
+  }
+}
+
+}  // namespace corvil::shell

@@ -1,0 +1,55 @@
+#include "shell/main/command_host.h"
+
+#include "shell/commands/run_command.h"
+#include "shell/main/program.h"
+#include "shell/main/terminal_host.h"
+#include "shell/platform/beep.h"
+#include "shell/settings/directories.h"
+
+namespace corvil::shell {
+
+platform::Hwnd ProgramCommandHost::MainWindow() const { return P().window; }
+const platform::ResourceLibrary& ProgramCommandHost::Library() const { return *P().library; }
+std::string ProgramCommandHost::CurrentSection() const { return P().current_section; }
+std::string ProgramCommandHost::HelpFile(const std::string& name) const {
+  return (settings::ProgramDirectory() / name).string();
+}
+
+int ProgramCommandHost::Mode() const { return CurrentMode(); }
+int ProgramCommandHost::Protocol() const { return P().startup.server.protocol; }
+void ProgramCommandHost::SetProtocol(int protocol) {
+  P().startup.server.protocol = static_cast<int16_t>(protocol);
+}
+int ProgramCommandHost::MacroLevel() const { return P().startup.server.macro_level; }
+bool ProgramCommandHost::MacroRunning() const { return P().macro_running; }
+bool ProgramCommandHost::Transferring() const { return P().transfer_running; }
+bool ProgramCommandHost::Replaying() const { return P().replaying; }
+bool ProgramCommandHost::TextSending() const { return P().text_sending; }
+bool ProgramCommandHost::SplashShown() const {
+  return P().renderer && P().renderer->splash_shown();
+}
+
+void ProgramCommandHost::RunKey(int command) {
+  if (P().keyboard) P().keyboard->RunKey(command);
+}
+void ProgramCommandHost::ClearScreen() {
+  P().terminal->page.ResetPage();
+  ShowDrawn();
+}
+void ProgramCommandHost::SetColourMode(bool grey) {
+  if (P().renderer) P().renderer->SetColourMode(grey);
+  ShowDrawn();
+}
+// Hanging up and the font chooser arrive with the directory and the font
+// dialog of the main window.
+void ProgramCommandHost::HangUp() { NotBuiltYet(cmd::HangUp); }
+void ProgramCommandHost::ChooseFont() { NotBuiltYet(cmd::Fonts); }
+bool ProgramCommandHost::KermitParameters() {
+  NotBuiltYet(cmd::ProtoKermit);
+  return true;
+}
+void ProgramCommandHost::Beep() { platform::MessageBeep(); }
+
+void ProgramCommandHost::NotBuiltYet(int command) { commands::NotYetAvailable(command); }
+
+}  // namespace corvil::shell

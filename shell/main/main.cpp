@@ -1,0 +1,234 @@
+// corvil: program entry, initialisation, the main loop and shutdown.
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "resources/ids.h"
+#include "shell/automate/runner.h"
+#include "shell/main/automation_target.h"
+#include "shell/main/main_display.h"
+#include "shell/main/main_loop.h"
+#include "shell/main/port_primitives.h"
+#include "shell/main/program.h"
+#include "shell/main/server_call.h"
+#include "shell/main/shell_port_host.h"
+#include "shell/main/terminal_host.h"
+#include "shell/main/window_proc.h"
+#include "shell/platform/beep.h"
+#include "shell/platform/caret.h"
+#include "shell/platform/help.h"
+#include "shell/platform/main_window.h"
+#include "shell/platform/menu.h"
+#include "shell/platform/message_box.h"
+#include "shell/platform/registered_messages.h"
+#include "shell/platform/resource_images.h"
+#include "shell/platform/window.h"
+#include "shell/settings/directories.h"
+#include "transfer/workerlink/messages.h"
+
+namespace corvil::shell {
+
+namespace {
+
+class LibraryPictures : public display::PictureSource {
+ public:
+  explicit LibraryPictures(const platform::ResourceLibrary& library) : library_(library) {}
+  QImage Bitmap(std::string_view name) const override {
+    const res::Bitmap* b = library_.LoadBitmap(name);
+    return b ? platform::BitmapImage(*b) : QImage();
+  }
+  QImage Icon(int id) const override {
+    const res::Icon* i = library_.LoadIcon(id);
+    return i ? platform::IconImage(*i) : QImage();
+  }
+
+ private:
+  const platform::ResourceLibrary& library_;
+};
+
+std::unique_ptr<LibraryPictures> g_pictures;
+
+std::string Caption() {
+  const int mode = CurrentMode();
+  const int kind = (mode == mode::Unix || mode == mode::Bbs) ? mode : str::TerminalVideotex;
+  return P().current_section + " - " + Text(kind);
+}
+
+// The automation script named by CORVIL_AUTOMATE, started before anything
+// can show a message box. False when the script cannot be read.
+bool StartAutomation() {
+  const char* path = std::getenv("CORVIL_AUTOMATE");
+  if (!path || !*path) return true;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "corvil: cannot read the automation script %s\n", path);
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string error;
+  std::optional<automate::Script> script = automate::ParseScript(text.str(), &error);
+  if (!script) {
+    std::fprintf(stderr, "corvil: %s: %s\n", path, error.c_str());
+    return false;
+  }
+  Program& p = P();
+  p.automation_target = std::make_unique<AutomationTarget>();
+  p.automation = std::make_unique<automate::Runner>(std::move(*script), *p.automation_target);
+  platform::SetMessageBoxHook([](const platform::MessageBoxInfo& box) -> std::optional<int> {
+    automate::LogEvent("message-box: " + box.text);
+    return std::nullopt;
+  });
+  platform::SetBeepHook([] { automate::LogEvent("beep"); });
+  // The first step runs from the loop, once the port is open.
+  p.automation->Start();
+  return true;
+}
+
+bool CreateMainWindow() {
+  Program& p = P();
+  p.startup = settings::ReadStartupSettings(p.current_section);
+  p.accel_videotex = platform::LoadAccelerators(*p.library, accel::Videotex);
+  p.accel_teleinfo = platform::LoadAccelerators(*p.library, accel::Teleinfo);
+
+  p.host = std::make_unique<TerminalHost>();
+  p.terminal = std::make_unique<terminal::Terminal>(*p.host, mode::Videotex40);
+  p.keyboard = std::make_unique<terminal::Keyboard>(p.terminal->page, *p.host);
+  p.words = std::make_unique<terminal::ClickableWords>(p.terminal->page, *p.keyboard, *p.host);
+  p.view = std::make_unique<display::PageView>(p.terminal->page);
+  p.renderer = std::make_unique<display::Renderer>(*p.view, p.glyphs, p.surface);
+  p.display = std::make_unique<MainDisplay>();
+  p.modes = std::make_unique<display::ModeControl>(*p.renderer, *p.display);
+  g_pictures = std::make_unique<LibraryPictures>(*p.library);
+
+  p.window = platform::CreateMainWindow(Caption(), MainWindowProc);
+  if (p.window == 0) return false;
+  platform::Hmenu menu = platform::LoadMenu(*p.library, menu::Main);
+  if (menu != 0) {
+    platform::SetMenu(p.window, menu);
+    p.key_reminder.Attach(menu);
+  }
+
+  p.renderer->SettleGrey(display::DisplayDepth::TrueColour);
+  p.renderer->SetColourMode(false);
+  p.host->UseRenderer(p.renderer.get());
+  p.modes->Start(mode::Videotex40);
+  p.terminal->page.ResetPage();
+  if (p.startup.server.mode != mode::Videotex40) p.terminal->page.SwitchMode(p.startup.server.mode);
+  p.modes->ModeChanged(p.terminal->page.mode());
+  // The start-up picture covers the page until the first byte or a clear.
+  p.renderer->SetPictures(g_pictures.get());
+  p.renderer->Repaint(p.surface.rect());
+  platform::ShowWindow(p.window, platform::ShowCommand::Normal);
+  ShowDrawn();
+  platform::UpdateWindow(p.window);
+  // From now on a resized 40-column window changes the font.
+  p.modes->FinishStartup();
+  return true;
+}
+
+bool Initialise() {
+  Program& p = P();
+  p.messages = transfer::RegisterAllMessages();
+  p.current_section = settings::DefaultSection();
+  const std::string font =
+      (settings::ProgramDirectory() / std::string(glyphs::kGlyphFontFile)).string();
+  if (const glyphs::FontStatus s = p.glyphs.Load(font); !s.ok())
+    std::fprintf(stderr, "corvil: the Videotex glyphs are missing: %s\n", s.detail.c_str());
+  settings::ReadJpegSend();
+  if (!CreateMainWindow()) return false;
+  p.commands = std::make_unique<commands::Commands>(p.command_host);
+  if (!StartAutomation()) {
+    p.exit_status = automate::kTimeoutStatus;  // the script's failure, as a step's
+    return false;
+  }
+  p.queue->SetTimer(p.window, kTimerId, kTickMs);
+
+  p.port_host = std::make_unique<ShellPortHost>();
+  p.port = std::make_unique<comm::CommPort>(*p.port_host);
+  if (!p.port->OpenPort(false)) {
+    platform::PostMessage(p.window, platform::wm::Close, 0, 0);
+    return true;
+  }
+  ArmPortNotify();
+  const settings::StartupCommands c = settings::ReadStartupCommands(p.current_section);
+  if (c.sound_effects) platform::PostMessage(p.window, platform::wm::Command, cmd::SoundEffects, 0);
+  if (c.gray_screen) platform::PostMessage(p.window, platform::wm::Command, cmd::Colours, 0);
+  platform::PostMessage(p.window, platform::wm::Command, cmd::MacroBarRefresh, 0);
+  if (c.function_key) platform::PostMessage(p.window, platform::wm::Command, cmd::FunctionKeys, 0);
+  const settings::ServerSettings& server = p.startup.server;
+  if (server.call_server != 0 && !server.phone_number.empty()) CallServer(server.phone_number);
+  if (server.call_server != 0 && server.exec_macro != 0) {
+    platform::PostMessage(p.window, platform::wm::Command,
+                          static_cast<uint16_t>(cmd::DefineMacros + server.exec_macro), 0);
+  }
+  return true;
+}
+
+// In reverse order of start-up.
+void Shutdown() {
+  Program& p = P();
+  if (p.window != 0 && platform::IsWindow(p.window)) platform::DestroyWindow(p.window);
+  // Help pages shown during the run are let go; nothing new opens at exit.
+  platform::WinHelp(0, (settings::ProgramDirectory() / "CORVILP.HLP").string(),
+                    platform::help::Quit, 0);
+  automate::LogEvent("bytes decoded: " + std::to_string(p.bytes_decoded));
+  platform::SetMessageBoxHook({});
+  platform::SetBeepHook({});
+  p.automation.reset();
+  p.automation_target.reset();
+  p.port.reset();
+  p.port_host.reset();
+  p.modes.reset();
+  p.display.reset();
+  p.renderer.reset();
+  g_pictures.reset();
+  p.view.reset();
+  p.words.reset();
+  p.keyboard.reset();
+  p.terminal.reset();
+  p.host.reset();
+  p.block.reset();
+  p.transfer_memory.reset();
+  platform::SetCaretBlinkTime(p.saved_blink_ms);
+}
+
+}  // namespace
+
+int Run(int argc, char** argv) {
+  Program program;
+  SetProgram(&program);
+  // Without its library the program can show nothing, not even a message.
+  program.library = platform::ResourceLibrary::Load(settings::ProgramDirectory().string());
+  if (!program.library) return 0;
+  program.strings = std::make_unique<LibraryStrings>(*program.library);
+  settings::UseStringSource(program.strings.get());
+  program.program_name = std::string(program.library->String(str::Program)).substr(0, 10);
+
+  QApplication app(argc, argv);
+  program.queue = std::make_unique<platform::MessageQueue>();
+  program.saved_blink_ms = platform::GetCaretBlinkTime();
+
+  program.transfer_memory = platform::SharedBlock::Allocate(transfer::kBlockSize);
+  if (!program.transfer_memory) {
+    ErrorBox(str::OutOfMemory);
+    return 0;
+  }
+  program.block = std::make_unique<transfer::TransferBlock>(program.transfer_memory->data());
+  program.block->ResetRing();
+  program.commdlg_help = platform::RegisterWindowMessage("commdlg_help");
+
+  if (Initialise()) MainLoop();
+  Shutdown();
+  settings::UseStringSource(nullptr);
+  const int status = program.exit_status;
+  program.queue.reset();
+  SetProgram(nullptr);
+  return status;
+}
+
+}  // namespace corvil::shell
+
+int main(int argc, char** argv) { return corvil::shell::Run(argc, argv); }

@@ -1,0 +1,33 @@
+#include "shell/main/main_display.h"
+
+#include "shell/commands/run_command.h"
+#include "shell/main/program.h"
+#include "shell/platform/main_window.h"
+#include "shell/platform/menu.h"
+#include "shell/platform/window.h"
+
+namespace corvil::shell {
+
+bool MainDisplay::HasFocus() const { return P().window != 0 && platform::GetFocus() == P().window; }
+
+void MainDisplay::SetClientSize(QSize size) {
+  platform::SetClientSize(P().window, platform::Size{size.width(), size.height()});
+}
+
+void MainDisplay::SetCaption(const std::string& caption) {
+  platform::SetWindowText(P().window, caption);
+}
+
+void MainDisplay::SetKeyReminder(display::KeyReminder popup) { P().key_reminder.Show(popup); }
+
+void MainDisplay::RunCommand(int command) { commands::RunCommand(command, 0); }
+
+void MainDisplay::CheckMenuItem(int command, bool checked) {
+  platform::CheckMenuItem(platform::GetMenu(P().window), static_cast<uint16_t>(command),
+                          checked ? platform::mf::Checked : platform::mf::Unchecked);
+}
+
+std::string MainDisplay::EntrySection() const { return P().current_section; }
+std::string MainDisplay::EntryName() const { return P().current_section; }
+
+}  // namespace corvil::shell

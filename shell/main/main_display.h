@@ -1,0 +1,22 @@
+// The main window as the display sees it.
+#pragma once
+
+#include "display/display_window.h"
+
+namespace corvil::shell {
+
+class MainDisplay : public display::DisplayWindow {
+ public:
+  bool HasFocus() const override;
+  void SetClientSize(QSize size) override;
+  void SetCaption(const std::string& caption) override;
+  void PlaceToolWindows() override {}
+  void SetKeyReminder(display::KeyReminder popup) override;
+  bool KeypadOpen() const override { return false; }
+  void RunCommand(int command) override;
+  void CheckMenuItem(int command, bool checked) override;
+  std::string EntrySection() const override;
+  std::string EntryName() const override;
+};
+
+}  // namespace corvil::shell

@@ -1,0 +1,115 @@
+#include "shell/main/port_primitives.h"
+
+#include "shell/automate/runner.h"
+#include "shell/main/program.h"
+#include "shell/main/ring_fill.h"
+#include "shell/main/transfer_start.h"
+#include "shell/platform/beep.h"
+#include "shell/platform/clock.h"
+#include "shell/platform/keyboard.h"
+
+namespace corvil::shell {
+
+namespace wm = platform::wm;
+
+size_t BytesAvailable() { return P().block ? P().block->Waiting() : 0; }
+
+int MessageStep() {
+  Program& p = P();
+  platform::Message msg;
+  if (!p.queue->GetMessage(msg)) {
+    p.quitting = true;
+    p.cancel = true;
+    if (p.worker != 0) StopWorker();
+    return 1;
+  }
+  const bool key = msg.message >= wm::KeyDown && msg.message <= wm::SysChar;
+  if (key && !p.ite_open && p.window != 0) {
+    const int mode = CurrentMode();
+    const platform::Haccel table =
+        (mode == mode::Unix || mode == mode::Bbs) ? p.accel_teleinfo : p.accel_videotex;
+    if (table && platform::TranslateAccelerator(p.window, table, msg)) return 1;
+  }
+  platform::TranslateMessage(msg);
+  p.queue->DispatchMessage(msg);
+  return (msg.message == wm::Timer || msg.message == kPortReadable) ? 0 : 1;
+}
+
+void DisarmPortNotify() {
+  Program& p = P();
+  if (p.notify_fd >= 0) p.queue->CancelNotify(p.notify_fd);
+  p.notify_fd = -1;
+}
+
+void ArmPortNotify() {
+  Program& p = P();
+  if (!p.port || !p.port->is_open() || p.notify_fd >= 0 || p.window == 0) return;
+  if (BytesAvailable() >= transfer::kRingCapacity) return;  // the ring takes nothing now
+  const int fd = p.port->notify_fd();
+  if (fd >= 0 && p.queue->NotifyReadable(fd, p.window, kPortReadable)) p.notify_fd = fd;
+}
+
+size_t ReadPort() {
+  Program& p = P();
+  if (!p.block || !p.port) return 0;
+  const size_t room = transfer::kRingCapacity - BytesAvailable();
+  const platform::CommStatus status = p.port->Status();
+  p.block->SetOutputQueued(status.outQueue);
+  if (p.port->lost()) DisarmPortNotify();
+  if (room > 0 && status.errors == 0 && status.inQueue > 0) {
+    FillRing(
+        *p.block, status.inQueue, [&](uint8_t* b, int max) { return p.port->Read(b, max); },
+        [&](const uint8_t* b, size_t n) {
+          if (p.capture.IsOpen() && !p.transfer_running) p.capture.Write(b, n);
+        });
+  }
+  ArmPortNotify();
+  return BytesAvailable();
+}
+
+void WriteBytes(const uint8_t* bytes, size_t n) {
+  Program& p = P();
+  if (p.replaying || n == 0 || !p.port) return;
+  p.port->Write(bytes, static_cast<int>(n));
+  p.block->SetOutputQueued(p.port->Status().outQueue);
+}
+
+void WriteByte(uint8_t byte) {
+  Program& p = P();
+  if (p.replaying) return;
+  if (p.transfer_running) {
+    if (byte == 0x1B) {
+      CancelTransfer();
+    } else {
+      platform::MessageBeep();
+    }
+    return;
+  }
+  WriteBytes(&byte, 1);
+}
+
+void Wait(int tenths) {
+  Program& p = P();
+  const uint64_t end = platform::MonotonicMs() + static_cast<uint64_t>(tenths) * 100;
+  while (!p.quitting && platform::MonotonicMs() < end) {
+    MessageStep();
+    ReadPort();
+  }
+}
+
+int NextByte(int tenths) {
+  Program& p = P();
+  const uint64_t end = platform::MonotonicMs() + static_cast<uint64_t>(tenths) * 100;
+  for (;;) {
+    if (BytesAvailable() > 0) {
+      ++p.bytes_decoded;
+      return p.block->Take();
+    }
+    if (p.quitting) return -1;
+    if (tenths > 0 && platform::MonotonicMs() >= end) return -1;
+    if (ReadPort() > 0) continue;
+    MessageStep();
+  }
+}
+
+}  // namespace corvil::shell

@@ -1,0 +1,140 @@
+// The program-wide state of corvil: what start-up acquires and shutdown
+// releases, in that order, and the flags of the main loop.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "automation/capture_file.h"
+#include "comm/comm_port.h"
+#include "display/glyph_font.h"
+#include "display/mode_control.h"
+#include "display/page_view.h"
+#include "display/renderer.h"
+#include "display/surface.h"
+#include "shell/commands/commands.h"
+#include "shell/main/auto_start.h"
+#include "shell/main/command_host.h"
+#include "shell/main/key_reminder.h"
+#include "shell/platform/accelerators.h"
+#include "shell/platform/message_queue.h"
+#include "shell/platform/resource_library.h"
+#include "shell/platform/shared_memory.h"
+#include "shell/settings/key_access.h"
+#include "shell/settings/startup_settings.h"
+#include "terminal/clickable_words.h"
+#include "terminal/keyboard.h"
+#include "terminal/terminal.h"
+#include "transfer/workerlink/messages.h"
+#include "transfer/workerlink/transfer_block.h"
+
+namespace corvil::automate {
+class Runner;
+}
+
+namespace corvil::shell {
+
+class TerminalHost;
+class ShellPortHost;
+class MainDisplay;
+class AutomationTarget;
+
+// Key and section names come from the library's string table.
+class LibraryStrings : public settings::StringSource {
+ public:
+  explicit LibraryStrings(const platform::ResourceLibrary& library) : library_(library) {}
+  std::string Text(int id) const override { return std::string(library_.String(id)); }
+
+ private:
+  const platform::ResourceLibrary& library_;
+};
+
+// Posted when the port's descriptor has data: read it now, not at the next tick.
+constexpr uint16_t kPortReadable = platform::wm::User + 1;
+// Asks for the ITE interface (posted by the transfer host).
+constexpr uint16_t kOpenIte = platform::wm::User + 256;
+constexpr uint16_t kTimerId = 1;
+constexpr uint32_t kTickMs = 100;
+// How often what was drawn is shown while a stream arrives.
+constexpr uint64_t kShowEveryMs = 20;
+
+struct Program {
+  // In the order of acquisition.
+  std::unique_ptr<platform::ResourceLibrary> library;
+  std::unique_ptr<LibraryStrings> strings;
+  std::unique_ptr<platform::MessageQueue> queue;
+  std::unique_ptr<platform::SharedBlock> transfer_memory;
+  std::unique_ptr<transfer::TransferBlock> block;
+
+  std::unique_ptr<TerminalHost> host;
+  std::unique_ptr<terminal::Terminal> terminal;
+  std::unique_ptr<terminal::Keyboard> keyboard;
+  std::unique_ptr<terminal::ClickableWords> words;
+
+  glyphs::GlyphFont glyphs;
+  std::unique_ptr<display::PageView> view;
+  display::Surface surface;
+  std::unique_ptr<display::Renderer> renderer;
+  std::unique_ptr<MainDisplay> display;
+  std::unique_ptr<display::ModeControl> modes;
+
+  std::unique_ptr<ShellPortHost> port_host;
+  std::unique_ptr<comm::CommPort> port;
+  automation::CaptureFile capture;
+
+  ProgramCommandHost command_host;
+  std::unique_ptr<commands::Commands> commands;
+
+  std::unique_ptr<AutomationTarget> automation_target;
+  std::unique_ptr<automate::Runner> automation;
+
+  platform::Hwnd window = 0;
+  transfer::MessageNumbers messages;
+  uint16_t commdlg_help = 0;
+  KeyReminderMenu key_reminder;
+  platform::Haccel accel_videotex = nullptr;
+  platform::Haccel accel_teleinfo = nullptr;
+  std::string program_name;
+  std::string current_section;
+  settings::StartupSettings startup;
+  unsigned saved_blink_ms = 0;
+  bool caret_exists = false;
+  bool caret_shown = false;
+
+  // The loop's flags.
+  bool quitting = false;
+  bool cancel = false;
+  bool quit_pending = false;
+  bool decoding = false;
+  bool received_posted = false;  // a WM_USER is on its way
+  AutoStartHistory history;
+  platform::Hwnd worker = 0;
+  bool transfer_running = false;
+  bool jpeg_running = false;
+  bool replaying = false;
+  bool macro_running = false;
+  bool text_sending = false;
+  bool dialing = false;
+  bool ite_open = false;
+
+  int notify_fd = -1;  // the descriptor a readable notification is armed on
+  uint64_t last_decode_ms = 0;
+  uint64_t last_shown_ms = 0;
+  uint64_t bytes_decoded = 0;  // taken from the ring by the decoder
+  int exit_status = 0;
+};
+
+Program& P();
+// The program the calls above work on (its entry sets it; tests and benchmarks
+// may set their own).
+void SetProgram(Program* program);
+
+// The mode of the page (140-143).
+int CurrentMode();
+// String `id` of the library, Windows-1252.
+std::string Text(int id);
+// An error box with string `id`, the program's caption and the stop icon.
+void ErrorBox(int id, platform::Hwnd owner = 0);
+
+}  // namespace corvil::shell

@@ -1,0 +1,55 @@
+// The main window's side of the terminal core: received bytes from the
+// ring, answers to the line, redraws to the renderer, commands posted to
+// the main window; and what the keyboard and the clickable words ask of it.
+#pragma once
+
+#include "display/rendering_host.h"
+#include "terminal/clickable_words.h"
+#include "terminal/host.h"
+#include "terminal/keyboard.h"
+
+namespace corvil::shell {
+
+class TerminalHost : public display::RenderingHost<terminal::Host>,
+                     public terminal::KeyboardHost,
+                     public terminal::WordHost {
+ public:
+  // terminal::Host
+  int NextByte(int tenths) override;
+  bool InputWaiting() override;
+  bool Replaying() override;
+  terminal::LineParams Line() override;
+  void Send(const uint8_t* bytes, size_t count) override;
+  void Beep() override;
+  void PostCommand(int command) override;
+  void PulseDtr() override;
+  void PhotoStart() override;
+  void CaretMoved() override;
+  void PageClearing() override;
+  void ModeChanged(int mode) override;
+
+  // terminal::KeyboardHost
+  void WriteByte(uint8_t byte) override;
+  void SendBreak() override;
+  int DataBits() override;
+  int ModemType() override;
+  bool CarrierPresent() override;
+  void WritePageMarker() override;
+
+  // terminal::WordHost
+  int CellWidth() override;
+  int CellHeight() override;
+  bool TransferRunning() override;
+  bool PictureShown() override;
+  void ShowHighlight(const terminal::PixelRect& rect) override;
+  void HideHighlight(const terminal::PixelRect& rect) override;
+  void ConfinePointer() override;
+  void ReleasePointer() override;
+};
+
+// The caret of the main window placed and shown as the renderer says.
+void SyncCaret();
+// What the renderer drew, invalidated on the window so that it is shown.
+void ShowDrawn();
+
+}  // namespace corvil::shell

@@ -1,0 +1,25 @@
+#include "shell/main/transfer_start.h"
+
+#include <string>
+
+#include "shell/automate/runner.h"
+#include "shell/main/program.h"
+#include "shell/platform/registered_messages.h"
+
+namespace corvil::shell {
+
+void StartAutoTransfer(AutoStart start) {
+  Program& p = P();
+  if (p.capture.IsOpen()) p.capture.WriteMarker();
+  automate::LogEvent(std::string("auto-start: ") + AutoStartName(start));
+}
+
+void CancelTransfer() { automate::LogEvent("transfer cancelled"); }
+
+void StopWorker() {
+  Program& p = P();
+  p.queue->PostMessage(p.worker, platform::RegisterWindowMessage("Corvil_Stop"), 0, 0);
+  p.queue->PostMessage(p.worker, platform::RegisterWindowMessage("Corvil_StopJPEG"), 0, 0);
+}
+
+}  // namespace corvil::shell

@@ -1,0 +1,207 @@
+#include "shell/main/window_proc.h"
+
+#include <QPainter>
+
+#include "shell/commands/run_command.h"
+#include "shell/main/port_primitives.h"
+#include "shell/main/program.h"
+#include "shell/main/terminal_host.h"
+#include "shell/main/transfer_start.h"
+#include "shell/platform/caret.h"
+#include "shell/platform/clock.h"
+#include "shell/platform/help.h"
+#include "shell/platform/main_window.h"
+#include "shell/platform/message_queue.h"
+#include "shell/platform/window.h"
+#include "shell/settings/directories.h"
+
+namespace corvil::shell {
+
+namespace wm = platform::wm;
+using platform::LResult;
+
+namespace {
+
+int16_t SignedLow(uint32_t v) { return static_cast<int16_t>(platform::LowWord(v)); }
+int16_t SignedHigh(uint32_t v) { return static_cast<int16_t>(platform::HighWord(v)); }
+
+void Paint(platform::Hwnd hwnd) {
+  platform::PaintStruct ps;
+  QPainter* painter = platform::BeginPaint(hwnd, &ps);
+  if (painter) {
+    const QRect r(ps.paint.left, ps.paint.top, ps.paint.width(), ps.paint.height());
+    painter->drawImage(r.topLeft(), P().surface.image(), r);
+  }
+  platform::EndPaint(hwnd, &ps);
+}
+
+void FocusGained(platform::Hwnd hwnd) {
+  Program& p = P();
+  p.renderer->FocusGained();
+  const display::Caret& c = p.renderer->caret();
+  const glyphs::CellSize cell = p.renderer->cell();
+  const int w = c.rect.width() > 0 ? c.rect.width() : cell.width;
+  const int h = c.rect.height() > 0 ? c.rect.height() : cell.height;
+  platform::CreateCaret(hwnd, w, h);
+  platform::SetCaretBlinkTime(display::kCaretBlinkMs);
+  p.caret_exists = true;
+  p.caret_shown = false;
+  SyncCaret();
+}
+
+void FocusLost() {
+  Program& p = P();
+  if (p.caret_exists) {
+    platform::DestroyCaret();
+    platform::SetCaretBlinkTime(p.saved_blink_ms);
+    p.caret_exists = false;
+    p.caret_shown = false;
+  }
+  p.renderer->FocusLost();
+}
+
+// The window goes: files closed, the port closed (with the Minitel's leave
+// sequences), the caret and the timer released, the loop told to end.
+void Destroy(platform::Hwnd hwnd) {
+  Program& p = P();
+  p.key_reminder.Release();
+  if (p.words && p.words->highlighted()) p.words->CancelHighlight();
+  if (p.capture.IsOpen()) {
+    p.capture.WriteMarker();
+    p.capture.Close();
+  }
+  DisarmPortNotify();
+  if (p.port) p.port->ClosePort();
+  if (p.caret_exists) FocusLost();
+  p.queue->KillTimer(hwnd, kTimerId);
+  platform::PostQuitMessage(0);
+}
+
+// The registered messages: the file dialogs' help, and the workers' (the
+// photograph worker pulls its bytes from the ring).
+LResult RegisteredMessage(platform::Hwnd hwnd, uint16_t message, uint16_t wParam,
+                          uint32_t lParam) {
+  Program& p = P();
+  if (message >= wm::FirstRegistered) {
+    if (message == p.commdlg_help) {
+      commands::ChooserHelp();
+      return 0;
+    }
+    if (message == p.messages.getByte) return NextByte(wParam);
+  }
+  return platform::DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+void ReceivedData() {
+  Program& p = P();
+  if (p.queue->InSendMessage()) p.queue->ReplyMessage(0);
+  p.received_posted = false;
+  if (p.replaying) return;
+  // A handler re-entered from a wait inside DecodeByte leaves the byte to the
+  // one that runs: it reposts when it is done.
+  if (p.decoding || p.transfer_running || p.jpeg_running) return;
+  const uint64_t now = platform::MonotonicMs();
+  if (BytesAvailable() > 0) {
+    p.decoding = true;
+    const int byte = NextByte(0);
+    if (byte >= 0) {
+      if (p.renderer && p.renderer->splash_shown()) {
+        p.renderer->DropSplash();
+        SyncCaret();
+      }
+      p.terminal->decoder.DecodeByte(static_cast<uint8_t>(byte));
+      p.last_decode_ms = now;
+      const AutoStart start = p.history.Push(static_cast<uint8_t>(byte));
+      if (start != AutoStart::None) StartAutoTransfer(start);
+    }
+    p.decoding = false;
+  }
+  // The ring drained: take what the port holds now rather than at the tick.
+  // A long stream keeps the ring filled and the tick waiting, so what was
+  // drawn is also shown every few milliseconds.
+  if (BytesAvailable() == 0 || now - p.last_shown_ms >= kShowEveryMs) {
+    p.last_shown_ms = now;
+    ShowDrawn();
+  }
+  if (BytesAvailable() == 0) ReadPort();
+  PostReceivedData();
+}
+
+void PostReceivedData() {
+  Program& p = P();
+  const size_t waiting = BytesAvailable();
+  if (waiting == 0 || p.received_posted) return;
+  p.received_posted = platform::PostMessage(p.window, wm::User, static_cast<uint16_t>(waiting), 0);
+}
+
+LResult MainWindowProc(platform::Hwnd hwnd, uint16_t message, uint16_t wParam, uint32_t lParam) {
+  Program& p = P();
+  switch (message) {
+    case wm::Destroy:
+      Destroy(hwnd);
+      return 0;
+    case wm::Size:
+      if (p.renderer) p.renderer->SetMinimised(wParam == platform::size::Minimized);
+      if (p.modes && wParam != platform::size::Minimized)
+        p.modes->ClientResized(QSize(platform::LowWord(lParam), platform::HighWord(lParam)));
+      ShowDrawn();
+      return 0;
+    case wm::SetFocus:
+      if (p.renderer) FocusGained(hwnd);
+      return 0;
+    case wm::KillFocus:
+      if (p.renderer) FocusLost();
+      return 0;
+    case wm::Paint:
+      Paint(hwnd);
+      return 0;
+    case wm::EraseBackground:
+      return platform::IsIconic(hwnd) ? platform::DefWindowProc(hwnd, message, wParam, lParam) : 1;
+    case wm::NcMouseMove:
+      if (p.words && p.words->highlighted()) p.words->CancelHighlight();
+      return 0;
+    case wm::Char:
+      if (p.queue->InSendMessage()) p.queue->ReplyMessage(0);
+      if (p.keyboard) p.keyboard->EncodeChar(static_cast<uint8_t>(wParam));
+      return 0;
+    case wm::Command:
+      if (p.queue->InSendMessage()) p.queue->ReplyMessage(0);
+      commands::RunCommand(wParam, lParam);
+      return 0;
+    case wm::Timer:
+      if (p.worker != 0) platform::PostMessage(p.worker, wm::Timer, wParam, lParam);
+      ShowDrawn();
+      return 0;
+    case wm::InitMenu:
+      commands::UpdateMenuStates();
+      return 0;
+    case wm::LButtonDown:
+      if (p.words) p.words->ButtonDown(SignedLow(lParam), SignedHigh(lParam));
+      return 0;
+    case wm::LButtonUp:
+      if (p.words) p.words->ButtonUp(SignedLow(lParam), SignedHigh(lParam));
+      return 0;
+    case wm::User:
+      ReceivedData();
+      return 0;
+    case kPortReadable:
+      p.notify_fd = -1;  // the notification is spent; the loop reads the port
+      return 0;
+    case wm::Close:
+      if (p.replaying || p.macro_running || p.text_sending) {
+        p.cancel = true;
+        p.quit_pending = true;
+        return 0;
+      }
+      return platform::DefWindowProc(hwnd, message, wParam, lParam);
+    case kOpenIte:
+      commands::NotYetAvailable(kOpenIte);
+      return 0;
+    default:
+      return RegisteredMessage(hwnd, message, wParam, lParam);
+  }
+}
+
+}  // namespace corvil::shell

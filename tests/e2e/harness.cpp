@@ -1,0 +1,161 @@
+#include "tests/e2e/harness.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace corvil::e2e {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+double Since(Clock::time_point t) {
+  return std::chrono::duration<double>(Clock::now() - t).count();
+}
+}  // namespace
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteAll(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+fs::path FreshDir(const std::string& name) {
+  const fs::path dir = fs::path(CORVIL_TEST_TMP) / "e2e" / name;
+  fs::remove_all(dir);
+  fs::create_directories(dir / "home");
+  return dir;
+}
+
+PtyPair::PtyPair(const fs::path& dir) : near_(dir / "near"), far_(dir / "far") {
+  fs::remove(near_);
+  fs::remove(far_);
+  socat_ = fork();
+  if (socat_ == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, 2);
+    const std::string a = "pty,raw,echo=0,link=" + near_.string();
+    const std::string b = "pty,raw,echo=0,link=" + far_.string();
+    execlp("socat", "socat", "-d", a.c_str(), b.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  const auto start = Clock::now();
+  while (Since(start) < 5 && !(fs::exists(near_) && fs::exists(far_)))
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  fd_ = open(far_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+}
+
+PtyPair::~PtyPair() { Kill(); }
+
+void PtyPair::Kill() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  if (socat_ > 0) {
+    kill(socat_, SIGTERM);
+    const auto start = Clock::now();
+    int status = 0;
+    while (waitpid(socat_, &status, WNOHANG) == 0) {
+      if (Since(start) > 1) kill(socat_, SIGKILL);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    socat_ = -1;
+  }
+}
+
+bool PtyPair::Send(const std::string& bytes, double seconds) {
+  const auto start = Clock::now();
+  size_t sent = 0;
+  while (sent < bytes.size()) {
+    const ssize_t n = write(fd_, bytes.data() + sent, bytes.size() - sent);
+    if (n > 0) {
+      sent += static_cast<size_t>(n);
+      continue;
+    }
+    if (Since(start) > seconds) return false;
+    pollfd p{fd_, POLLOUT, 0};
+    poll(&p, 1, 20);
+  }
+  return true;
+}
+
+std::string PtyPair::ReadUntil(const std::string& want, double seconds) {
+  std::string got;
+  const auto start = Clock::now();
+  while (got.find(want) == std::string::npos && Since(start) < seconds) {
+    pollfd p{fd_, POLLIN, 0};
+    if (poll(&p, 1, 20) > 0) {
+      char buf[4096];
+      const ssize_t n = read(fd_, buf, sizeof buf);
+      if (n > 0) got.append(buf, static_cast<size_t>(n));
+    }
+  }
+  return got;
+}
+
+Corvil::Corvil(const fs::path& dir, const std::string& script,
+               const std::vector<std::string>& extra_env, const fs::path& exe_path) {
+  WriteAll(dir / "script.txt", script);
+  pid_ = fork();
+  if (pid_ == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    setenv("CORVIL_HOME", (dir / "home").c_str(), 1);
+    setenv("CORVIL_AUTOMATE", "script.txt", 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    for (const std::string& e : extra_env) putenv(const_cast<char*>(e.c_str()));
+    const int out = open("corvil.err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(out, 2);
+    const std::string exe =
+        exe_path.empty() ? std::string(CORVIL_RUN_DIR) + "/corvil" : exe_path.string();
+    execl(exe.c_str(), "corvil", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+}
+
+Corvil::~Corvil() {
+  if (!done_ && pid_ > 0) Wait(0);
+}
+
+Outcome Corvil::Wait(double seconds) {
+  Outcome o;
+  const auto start = Clock::now();
+  int status = 0;
+  rusage use{};
+  for (;;) {
+    const pid_t r = wait4(pid_, &status, WNOHANG, &use);
+    if (r == pid_) break;
+    if (Since(start) >= seconds) {
+      kill(pid_, SIGKILL);
+      wait4(pid_, &status, 0, &use);
+      done_ = true;
+      return o;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  done_ = true;
+  o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  o.cpu_seconds = static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
+                  static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+  return o;
+}
+
+std::string IniFor(const std::string& port, int modem_type) {
+  return "[Ports]\nCOM1=" + port + "\n\n[Défaut]\nModemType=" + std::to_string(modem_type) +
+         "\nPort=COM1:9600,N,8,1\n";
+}
+
+}  // namespace corvil::e2e

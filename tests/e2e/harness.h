@@ -1,0 +1,64 @@
+// Running corvil as a user would start it, in a folder of its own, with a
+// script, and a far end to talk to. Every wait is bounded.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace corvil::e2e {
+
+std::string ReadAll(const std::filesystem::path& path);
+void WriteAll(const std::filesystem::path& path, const std::string& text);
+
+// A fresh folder under the test area; the settings live in its "home".
+std::filesystem::path FreshDir(const std::string& name);
+
+// socat joining two pseudo-terminals: corvil opens `near`, the test `far`.
+class PtyPair {
+ public:
+  explicit PtyPair(const std::filesystem::path& dir);
+  ~PtyPair();
+  bool ok() const { return fd_ >= 0; }
+  std::string near_path() const { return near_.string(); }
+  int far_fd() const { return fd_; }
+  // The far end disappears (socat ends and both pseudo-terminals close).
+  void Kill();
+  // Writes everything, waiting for room at most `seconds` in all.
+  bool Send(const std::string& bytes, double seconds = 10);
+  // Reads until `want` is among the bytes read or `seconds` pass.
+  std::string ReadUntil(const std::string& want, double seconds);
+
+ private:
+  std::filesystem::path near_, far_;
+  pid_t socat_ = -1;
+  int fd_ = -1;
+};
+
+struct Outcome {
+  int status = -1;  // exit status; -1 when killed at the time limit
+  double cpu_seconds = 0;
+};
+
+class Corvil {
+ public:
+  // Starts corvil in `dir` with CORVIL_HOME=dir/home and the script.
+  // `exe` empty: the corvil of the build.
+  Corvil(const std::filesystem::path& dir, const std::string& script,
+         const std::vector<std::string>& extra_env = {}, const std::filesystem::path& exe = {});
+  ~Corvil();
+  // Waits for the end, at most `seconds`, then kills it.
+  Outcome Wait(double seconds);
+  pid_t pid() const { return pid_; }
+
+ private:
+  pid_t pid_ = -1;
+  bool done_ = false;
+};
+
+// The settings file for a line on `port` ("/dev/pts/N" or "tcp:HOST:PORT").
+std::string IniFor(const std::string& port, int modem_type = 501);
+
+}  // namespace corvil::e2e
