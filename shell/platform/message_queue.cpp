@@ -310,6 +310,10 @@ void MessageQueue::LinkDied(std::shared_ptr<MessageLink> link) {
   std::erase_if(inbound_, [peer](const InboundSend& s) { return s.peer == peer; });
   auto it = links_.find(peer);
   if (it != links_.end() && it->second == link) links_.erase(it);
+  // A program waiting for its parent's messages would otherwise wait for
+  // ever: a message with no window makes its loop look again.
+  if (peer == parentId_ && posted_.size() < kMaxPosted)
+    posted_.push_back(Message{0, wm::Null, 0, 0, TickCount()});
   auto child = childPids_.find(peer);
   if (child != childPids_.end()) {
     unreaped_.push_back(Unreaped{child->second, MonotonicMs() + kReapWakeMs});

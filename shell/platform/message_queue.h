@@ -60,7 +60,9 @@ class MessageQueue {
   int exit_code() const { return exitCode_; }
 
   // Waits for the next message; false when it is WM_QUIT. Messages sent by
-  // other programs are handled inside, and Qt events are processed.
+  // other programs are handled inside, and Qt events are processed. When the
+  // parent program goes away a WM_NULL with no window arrives, so that a
+  // loop waiting for the parent can notice.
   bool GetMessage(Message& msg);
   // As GetMessage without waiting; false when there is no message.
   bool PeekMessage(Message& msg, bool remove);

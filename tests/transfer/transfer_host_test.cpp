@@ -1,0 +1,327 @@
+// The transfer host's answers to a worker, with the worker played by a
+// window of the test itself.
+#include "transfer/transfer_host.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "resources/ids.h"
+#include "tests/transfer/host_rig.h"
+
+namespace corvil::testing {
+namespace {
+
+using platform::Hwnd;
+using platform::LResult;
+using transfer::TransferHost;
+
+class TransferHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = MakeTestDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    rig = std::make_unique<HostRig>(dir, dir);
+    host().SetProgramStarter([this](std::string_view line) {
+      lines.emplace_back(line);
+      platform::StartedProgram p;
+      p.result = 33;
+      return p;
+    });
+    worker = rig->queue().CreateWindow([this](Hwnd, uint16_t m, uint16_t w, uint32_t l) -> LResult {
+      got.push_back({m, w, l});
+      return 0;
+    });
+  }
+  void TearDown() override {
+    rig.reset();
+    if (!HasFailure()) std::filesystem::remove_all(dir);
+  }
+
+  TransferHost& host() { return rig->host(); }
+  const transfer::MessageNumbers& msg() { return host().Messages(); }
+  // Handles every message posted so far, and those their handling posts.
+  void Settle() {
+    platform::Message m;
+    while (rig->queue().PeekMessage(m, true)) rig->queue().DispatchMessage(m);
+  }
+  // The worker's Corvil_Start, as posted by a worker whose window is `w`.
+  void WorkerStarts(Hwnd w) {
+    rig->queue().PostMessage(rig->window, msg().start, w, 0);
+    Settle();
+  }
+  void Report(const char* text) {
+    std::strcpy(reinterpret_cast<char*>(host().Block().progress()), text);
+    rig->queue().SendMessage(rig->window, msg().setName, static_cast<uint16_t>(strlen(text) + 1), 0);
+  }
+  bool WorkerGot(uint16_t message) const {
+    for (const auto& g : got)
+      if (g.message == message) return true;
+    return false;
+  }
+
+  struct Got {
+    uint16_t message, wParam;
+    uint32_t lParam;
+  };
+  std::string dir;
+  std::unique_ptr<HostRig> rig;
+  std::vector<std::string> lines;
+  std::vector<Got> got;
+  Hwnd worker = 0;
+};
+
+TEST_F(TransferHostTest, StartingAReceiveGivesTheWorkerItsCommandLineAndParameters) {
+  ASSERT_TRUE(rig->OpenPty());
+  ASSERT_EQ(host().StartReceive(cmd::ProtoLine), TransferHost::StartResult::Started);
+  ASSERT_EQ(lines.size(), 1u);
+  char expected[64];
+  std::snprintf(expected, sizeof expected, "CVILOTHR %x 1 ", rig->window);
+  EXPECT_EQ(lines[0].substr(0, strlen(expected)), expected);
+  EXPECT_EQ(lines[0].substr(lines[0].size() - 2), " 0");
+  EXPECT_TRUE(host().Receiving());
+
+  rig->front.caption = "Corvil - Serveur";
+  WorkerStarts(worker);
+  EXPECT_EQ(host().Worker(), worker);
+  EXPECT_TRUE(rig->front.busy);
+  EXPECT_EQ(rig->front.dialog, 17);
+  EXPECT_EQ(rig->front.dialogProtocol, 318);
+  EXPECT_TRUE(WorkerGot(msg().start));
+  EXPECT_STREQ(reinterpret_cast<char*>(host().Block().text()), "318 1 2580 501 1 0 \"D\xE9" "faut\"");
+
+  rig->queue().SendMessage(rig->window, msg().stop, 0, 0);
+  EXPECT_FALSE(host().Running());
+  EXPECT_FALSE(rig->front.busy);
+  EXPECT_EQ(rig->front.dialog, 0);
+  EXPECT_EQ(rig->front.caption, "Corvil - Serveur");
+}
+
+TEST_F(TransferHostTest, ProgressRules) {
+  host().StartReceive(cmd::ProtoLine);
+  WorkerStarts(worker);
+  Report("0 0 FILE.ZIP");
+  ASSERT_EQ(rig->front.shown.size(), 1u);
+  EXPECT_EQ(rig->front.shown[0].percentText, "?");
+  EXPECT_EQ(rig->front.shown[0].sizeText, "?");
+  EXPECT_EQ(rig->front.shown[0].fileName, "FILE.ZIP");
+  EXPECT_EQ(rig->front.caption, "R\xE9" "ception de FILE.ZIP");
+
+  Report("3000 2000  ");  // done beyond the size; the name unchanged
+  EXPECT_EQ(rig->front.shown[1].percentText, "100.0%");
+  EXPECT_EQ(rig->front.shown[1].sizeText, "2000");
+  EXPECT_EQ(rig->front.shown[1].doneText, "2000");
+  EXPECT_EQ(rig->front.shown[1].fileName, "FILE.ZIP");
+  EXPECT_EQ(rig->front.caption, "R\xE9" "ception de FILE.ZIP");
+
+  Report("456 1000 OTHER.TXT");
+  EXPECT_EQ(host().Percent(), "45.6%");
+  EXPECT_EQ(host().FileName(), "OTHER.TXT");
+  EXPECT_EQ(rig->front.ite.back(), (std::pair<long, long>(456, 1000)));
+
+  // A progress area without its NUL is read within the area only.
+  std::memset(host().Block().progress(), '7', transfer::kProgressSize);
+  rig->queue().SendMessage(rig->window, msg().setName, 33, 0);
+  EXPECT_TRUE(host().Running());
+}
+
+TEST_F(TransferHostTest, AStartWhileIconicOwesTheDialogUntilRestored) {
+  rig->front.iconic = true;
+  host().StartReceive(cmd::ProtoLine);
+  WorkerStarts(worker);
+  EXPECT_EQ(rig->front.dialog, 0);
+  EXPECT_TRUE(rig->front.topmost);
+  const int repaints = rig->front.iconRepaints;
+  Report("10 100 A.B");
+  EXPECT_EQ(rig->front.iconRepaints, repaints + 1);
+  EXPECT_EQ(host().Percent(), "10.0%");
+  EXPECT_TRUE(rig->front.shown.empty());
+  rig->front.iconic = false;
+  host().OnRestored();
+  EXPECT_EQ(rig->front.dialog, 17);
+  rig->queue().SendMessage(rig->window, msg().stop, 0, 0);
+  EXPECT_FALSE(rig->front.topmost);
+}
+
+TEST_F(TransferHostTest, ZModemHasXonXoffExactlyWhileItRuns) {
+  ASSERT_TRUE(rig->OpenPty());
+  host().StartReceive(cmd::ProtoZModem);
+  EXPECT_FALSE(rig->port()->settings().xonXoff);
+  WorkerStarts(worker);
+  EXPECT_TRUE(rig->port()->settings().xonXoff);
+  rig->queue().SendMessage(rig->window, msg().stop, 0, 0);
+  EXPECT_FALSE(rig->port()->settings().xonXoff);
+
+  // A line that had it on keeps it.
+  platform::LineSettings s = rig->port()->settings();
+  s.xonXoff = true;
+  rig->port()->Configure(s);
+  host().StartReceive(cmd::ProtoZModem);
+  WorkerStarts(worker);
+  rig->queue().SendMessage(rig->window, msg().stop, 0, 0);
+  EXPECT_TRUE(rig->port()->settings().xonXoff);
+}
+
+TEST_F(TransferHostTest, BytesOfAWorkerGoToThePort) {
+  ASSERT_TRUE(rig->OpenPty());
+  host().StartReceive(cmd::ProtoLine);
+  WorkerStarts(worker);
+  std::memcpy(host().Block().text(), "HELLO", 5);
+  EXPECT_EQ(rig->queue().SendMessage(rig->window, msg().putString, 0, 5), 1);
+  EXPECT_EQ(rig->queue().SendMessage(rig->window, msg().putByte, 0x121, 0), 1);  // low 8 bits
+  // A count beyond the text area sends nothing.
+  EXPECT_EQ(rig->queue().SendMessage(rig->window, msg().putString, 0, 9000), 0);
+  rig->front.replaying = true;
+  EXPECT_EQ(rig->queue().SendMessage(rig->window, msg().putString, 0, 5), 1);
+  char buf[32] = {};
+  usleep(20000);
+  EXPECT_EQ(read(rig->master, buf, sizeof buf), 6);
+  EXPECT_STREQ(buf, "HELLO!");
+}
+
+TEST_F(TransferHostTest, TheRingIsFedFromThePortAndTheTerminalToldWithoutATransfer) {
+  ASSERT_TRUE(rig->OpenPty());
+  ASSERT_EQ(write(rig->master, "abc", 3), 3);
+  ASSERT_TRUE(rig->RunUntil([&] { return rig->userMessages > 0; }, 2));
+  EXPECT_EQ(host().Block().Waiting(), 3u);
+
+  // During a transfer, the worker is woken instead.
+  host().StartReceive(cmd::ProtoLine);
+  WorkerStarts(worker);
+  while (host().Block().Take() >= 0) {
+  }
+  got.clear();
+  const int before = rig->userMessages;
+  ASSERT_EQ(write(rig->master, "de", 2), 2);
+  ASSERT_TRUE(rig->RunUntil([&] { return WorkerGot(platform::wm::Null); }, 2));
+  EXPECT_EQ(rig->userMessages, before);
+  EXPECT_EQ(host().Block().Waiting(), 2u);
+  rig->RunUntil([&] { return WorkerGot(platform::wm::Timer); }, 2);
+  EXPECT_TRUE(WorkerGot(platform::wm::Timer));  // the forwarded tick
+}
+
+TEST_F(TransferHostTest, TheUploadNameIsAnsweredInTheTextArea) {
+  WriteFile(dir + "/up.bin", "data");
+  rig->front.chosenDir = dir;
+  rig->front.chosenName = "up.bin";
+  ASSERT_EQ(host().StartSend(cmd::ProtoKermit), TransferHost::StartResult::Started);
+  EXPECT_EQ(lines.back().substr(0, 9), "CVILKERM ");
+  EXPECT_NE(lines.back().find(" 0 "), std::string::npos);
+  WorkerStarts(worker);
+  EXPECT_EQ(rig->front.dialog, 18);
+  rig->queue().PostMessage(rig->window, msg().getUploadName, 0, 0);
+  Settle();
+  ASSERT_TRUE(WorkerGot(msg().setUploadName));
+  const uint8_t* t = host().Block().text();
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(t)), dir);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(t) + dir.size() + 1), "up.bin");
+  EXPECT_EQ(got.back().lParam, dir.size() + 6 + 2);
+}
+
+TEST_F(TransferHostTest, ASendThatCannotStart) {
+  EXPECT_EQ(host().StartSend(cmd::ProtoLine), TransferHost::StartResult::Cancelled);
+  rig->front.chosenDir = dir;
+  rig->front.chosenName = "missing.bin";
+  EXPECT_EQ(host().StartSend(cmd::ProtoLine), TransferHost::StartResult::CannotOpen);
+  EXPECT_EQ(rig->front.cannotOpen, 1);
+  EXPECT_TRUE(lines.empty());
+  EXPECT_FALSE(host().Running());
+
+  // ZModem sends with the X/Y/ZModem worker.
+  WriteFile(dir + "/z.bin", "z");
+  rig->front.chosenName = "z.bin";
+  EXPECT_EQ(host().StartSend(cmd::ProtoZModem), TransferHost::StartResult::Started);
+  EXPECT_EQ(lines.back().substr(0, 9), "CVILXYZM ");
+  EXPECT_EQ(host().StartReceive(cmd::ProtoLine), TransferHost::StartResult::Busy);
+
+  // A worker that cannot be found.
+  rig->queue().SendMessage(rig->window, msg().stop, 0, 0);
+  host().SetProgramStarter([](std::string_view) { return platform::StartedProgram{2, -1, 0}; });
+  EXPECT_EQ(host().StartReceive(cmd::ProtoLine), TransferHost::StartResult::NoWorker);
+  EXPECT_EQ(rig->front.workerMissing, 1);
+  EXPECT_FALSE(host().Running());
+}
+
+TEST_F(TransferHostTest, AWorkerThatIsNoWindowOrGoneEndsTheTransfer) {
+  host().StartReceive(cmd::ProtoLine);
+  WorkerStarts(0x7F33);  // no such window
+  EXPECT_FALSE(host().Running());
+  EXPECT_FALSE(rig->front.busy);
+
+  // A report arriving for a worker gone ends the transfer.
+  host().StartReceive(cmd::ProtoLine);
+  const Hwnd doomed = rig->queue().CreateWindow([](Hwnd, uint16_t, uint16_t, uint32_t) { return 0; });
+  WorkerStarts(doomed);
+  EXPECT_TRUE(rig->front.busy);
+  rig->queue().DestroyWindow(doomed);
+  Report("1 2 X");
+  Settle();
+  EXPECT_FALSE(host().Running());
+  EXPECT_FALSE(rig->front.busy);
+
+  // So does a cancel: the slot holds no window, so the host stops itself.
+  host().StartReceive(cmd::ProtoLine);
+  const Hwnd doomed2 = rig->queue().CreateWindow([](Hwnd, uint16_t, uint16_t, uint32_t) { return 0; });
+  WorkerStarts(doomed2);
+  rig->queue().DestroyWindow(doomed2);
+  host().Cancel();
+  EXPECT_TRUE(rig->front.cancel);
+  Settle();
+  EXPECT_FALSE(host().Running());
+  EXPECT_FALSE(rig->front.cancel);
+
+  // And the tick, without any report or cancel.
+  host().StartReceive(cmd::ProtoLine);
+  const Hwnd doomed3 = rig->queue().CreateWindow([](Hwnd, uint16_t, uint16_t, uint32_t) { return 0; });
+  WorkerStarts(doomed3);
+  rig->queue().DestroyWindow(doomed3);
+  ASSERT_TRUE(rig->RunUntil([&] { return !host().Running(); }, 2));
+  EXPECT_FALSE(rig->front.busy);
+}
+
+TEST_F(TransferHostTest, DownloadNameMessagesChangeNothing) {
+  host().StartReceive(cmd::ProtoLine);
+  WorkerStarts(worker);
+  const std::string caption = rig->front.caption;
+  EXPECT_EQ(rig->queue().SendMessage(rig->window, msg().getDownloadName, 1, 2), 0);
+  EXPECT_EQ(rig->queue().SendMessage(rig->window, msg().setDownloadName, 1, 2), 0);
+  EXPECT_EQ(rig->front.caption, caption);
+  EXPECT_TRUE(host().Running());
+  EXPECT_EQ(host().Worker(), worker);
+}
+
+TEST_F(TransferHostTest, IteModeKeepsTheNameAndTitleAndHandsOverTheListing) {
+  host().SetIteMode(true);
+  host().SetSavedProtocol(cmd::ProtoKermit);
+  host().StartReceive(cmd::ProtoDax);
+  EXPECT_EQ(lines.back().substr(0, 9), "CVILTRNS ");
+  WorkerStarts(worker);
+  EXPECT_EQ(rig->front.dialog, 0);  // ITE shows its own progress
+  const std::string caption = rig->front.caption;
+  std::strcpy(reinterpret_cast<char*>(host().Block().text()), ":Catalogue");
+  Report("0 900 ITE1000A.DIR");
+  EXPECT_EQ(host().IteTitle(), "Catalogue");
+  EXPECT_EQ(host().IteFileName(), "ITE1000A.DIR");
+  EXPECT_EQ(rig->front.caption, caption);
+  bool listing = false;
+  rig->queue().SendMessage(rig->window, msg().stop, 0, 0);
+  EXPECT_EQ(host().Protocol(), cmd::ProtoKermit);
+  EXPECT_EQ(host().SavedProtocol(), 0);
+  platform::Message m;
+  while (rig->queue().PeekMessage(m, true))
+    if (m.message == transfer::kIteListingMessage) listing = true;
+  EXPECT_TRUE(listing);
+}
+
+TEST_F(TransferHostTest, OnlyTheStartedWorkerTakesTheSlot) {
+  host().SetProgramStarter([](std::string_view) { return platform::StartedProgram{0x105, 4242, 5}; });
+  host().StartReceive(cmd::ProtoLine);
+  WorkerStarts(worker);  // a window of another program than the one started
+  EXPECT_EQ(host().Worker(), 0);
+  EXPECT_FALSE(rig->front.busy);
+  EXPECT_TRUE(host().Receiving());
+}
+
+}  // namespace
+}  // namespace corvil::testing

@@ -1,0 +1,329 @@
+#include "transfer/transfer_host.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "resources/ids.h"
+#include "shell/platform/message_queue.h"
+#include "shell/platform/serial_port.h"
+#include "shell/platform/shared_memory.h"
+#include "transfer/workerlink/progress_text.h"
+#include "transfer/workerlink/start_params.h"
+
+namespace corvil::transfer {
+namespace {
+
+using platform::Hwnd;
+using platform::LResult;
+
+constexpr int kReceiveDialog = 17;
+constexpr int kSendDialog = 18;
+constexpr int kStrReceiving = 129;  // "Réception de "
+constexpr int kStrSending = 130;    // "Emission de "
+constexpr std::size_t kCaptionMax = 128;
+constexpr std::size_t kFileNameMax = 259;
+
+// Puts a NUL-terminated text into the text area, cut to fit.
+void WriteText(TransferBlock& block, const std::string& text) {
+  const std::size_t n = std::min(text.size(), kTextSize - 1);
+  std::memcpy(block.text(), text.data(), n);
+  block.text()[n] = 0;
+}
+
+}  // namespace
+
+TransferHost::TransferHost(Hwnd mainWindow, platform::SharedBlock& block, TransferFrontEnd& front)
+    : main_(mainWindow), shared_(block), block_(block.data()), front_(front),
+      msg_(RegisterAllMessages()) {}
+
+TransferHost::StartResult TransferHost::StartReceive(int protocol) {
+  if (Running()) return StartResult::Busy;
+  const std::optional<WorkerProgram> program = ProgramForProtocol(protocol);
+  if (!program) {
+    front_.WorkerMissing();
+    return StartResult::NoWorker;
+  }
+  protocol_ = protocol;
+  bytesDone_ = fileSize_ = 0;
+  // XModem and YModem-g carry no name: the last one stays shown until the
+  // worker reports one.
+  const bool keepName = *program == WorkerProgram::XyzModem && protocol != cmd::ProtoYModem &&
+                        protocol != cmd::ProtoZModem;
+  if (!keepName) fileName_.clear();
+  receiving_ = true;
+  return Launch(*program, true);
+}
+
+TransferHost::StartResult TransferHost::StartSend(int protocol) {
+  if (Running()) return StartResult::Busy;
+  const std::optional<WorkerProgram> program = ProgramForProtocol(protocol);
+  if (!program) {
+    front_.WorkerMissing();
+    return StartResult::NoWorker;
+  }
+  const bool wasIconic = front_.Iconic();
+  if (wasIconic) front_.Restore();
+  std::string dir = uploadDir_, name;
+  const bool chosen = front_.ChooseUploadFile(dir, name);
+  if (wasIconic) front_.Minimize();
+  if (!chosen) return StartResult::Cancelled;
+  const std::string path = dir.empty() ? name : dir + "/" + name;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) {
+    front_.CannotOpenFile();
+    return StartResult::CannotOpen;
+  }
+  std::fclose(f);
+  uploadDir_ = dir;
+  uploadName_ = name;
+  protocol_ = protocol;
+  bytesDone_ = fileSize_ = 0;
+  fileName_ = name.substr(0, kFileNameMax);
+  sending_ = true;
+  return Launch(*program, false);
+}
+
+TransferHost::StartResult TransferHost::Launch(WorkerProgram program, bool receive) {
+  stopPosted_ = false;
+  const std::string line = TransferCommandLine(program, main_, receive, shared_.selector());
+  const platform::StartedProgram started =
+      starter_ ? starter_(line) : platform::StartProgram(line);
+  if (started.result < 32) {
+    receiving_ = sending_ = false;
+    front_.WorkerMissing();
+    return StartResult::NoWorker;
+  }
+  workerPid_ = started.pid;
+  workerProgram_ = started.programId;
+  return StartResult::Started;
+}
+
+std::optional<LResult> TransferHost::HandleMessage(std::uint16_t message, std::uint16_t wParam,
+                                                   std::uint32_t lParam) {
+  if (message < platform::wm::FirstRegistered) return std::nullopt;
+  if (message == msg_.start) return OnStart(wParam);
+  if (message == msg_.setName) return OnSetName();
+  if (message == msg_.putString) {
+    const std::size_t n = lParam & 0xFFFF;
+    if (n > kTextSize) return 0;  // beyond the text area: nothing sensible to send
+    return WriteForWorker(block_.text(), n);
+  }
+  if (message == msg_.putByte) {
+    const std::uint8_t byte = static_cast<std::uint8_t>(wParam & 0xFF);
+    return WriteForWorker(&byte, 1);
+  }
+  if (message == msg_.getUploadName) return OnGetUploadName();
+  if (message == msg_.stop) return OnStop();
+  if (message == msg_.getDownloadName || message == msg_.setDownloadName) return 0;
+  return std::nullopt;
+}
+
+LResult TransferHost::OnStart(Hwnd worker) {
+  // Only the worker this host started may take the slot, and only once.
+  if (worker_ != 0 && platform::IsWindow(worker_)) return 0;
+  if (workerProgram_ != 0 && (worker >> 8) != workerProgram_) return 0;
+  savedCaption_ = front_.Caption().substr(0, kCaptionMax);
+  captionSaved_ = true;
+  worker_ = worker;
+  if (worker == 0 || !platform::IsWindow(worker)) {
+    receiving_ = sending_ = false;
+    worker_ = 0;
+    return 1;
+  }
+  front_.SetBusy(true);
+  percent_ = " ";
+  if (!iteMode_) {
+    if (front_.Iconic()) {
+      dialogOwed_ = true;
+      topmost_ = true;
+      front_.SetTopmost(true);
+    } else {
+      front_.OpenProgressDialog(receiving_ ? kReceiveDialog : kSendDialog, protocol_);
+      dialogOpen_ = true;
+    }
+  }
+  StartParams p;
+  p.protocol = protocol_;
+  p.receive = receiving_;
+  if (port_ != nullptr) {
+    p.speed = port_->settings().baud;
+    p.eightBit = port_->settings().dataBits == 8;
+  }
+  p.modemType = front_.ModemType();
+  p.sound = front_.SoundOn();
+  p.entryName = front_.EntryName();
+  WriteText(block_, FormatStartParams(p));
+  if (protocol_ == cmd::ProtoZModem) SetXonXoff(true);
+  platform::PostMessage(worker_, msg_.start, 0, 0);
+  return 1;
+}
+
+LResult TransferHost::OnSetName() {
+  if (worker_ == 0 || !platform::IsWindow(worker_)) {
+    platform::PostMessage(main_, msg_.stop, 0, 0);
+    return 1;
+  }
+  const auto* area = reinterpret_cast<const char*>(block_.progress());
+  const Progress p = ParseProgressText(std::string_view(area, strnlen(area, kProgressSize)));
+  if (iteMode_ && block_.text()[0] == ':') {
+    const auto* text = reinterpret_cast<const char*>(block_.text());
+    iteTitle_.assign(text + 1, strnlen(text + 1, kTextSize - 1));
+  }
+  platform::ReplyMessage(0);  // the worker goes on while the host shows it
+
+  if (!p.name.empty()) {
+    fileName_ = p.name.substr(0, kFileNameMax);
+    if (iteMode_)
+      iteFileName_ = fileName_;
+    else
+      front_.SetCaption(front_.Text(receiving_ ? kStrReceiving : kStrSending) + fileName_);
+  }
+  bytesDone_ = p.done;
+  fileSize_ = p.total;
+  if (bytesDone_ > 0 && fileSize_ > 0 && bytesDone_ > fileSize_) bytesDone_ = fileSize_;
+  percent_ = PercentText(bytesDone_, fileSize_);
+  front_.IteProgress(bytesDone_, fileSize_);
+  if (dialogOpen_) {
+    ProgressView v;
+    v.fileName = fileName_;
+    v.sizeText = fileSize_ == 0 ? "?" : std::to_string(fileSize_);
+    v.doneText = std::to_string(bytesDone_);
+    v.percentText = percent_;
+    front_.ShowProgress(v);
+  }
+  if (front_.Iconic()) front_.RepaintIcon();
+  return 1;
+}
+
+LResult TransferHost::OnStop() {
+  if (captionSaved_) front_.SetCaption(savedCaption_);
+  captionSaved_ = false;
+  front_.SetCancelFlag(false);
+  receiving_ = sending_ = false;
+  if (dialogOpen_) front_.CloseProgressDialog();
+  dialogOpen_ = dialogOwed_ = false;
+  if (xonSwitched_) SetXonXoff(false);
+  if (topmost_) front_.SetTopmost(false);
+  topmost_ = false;
+  worker_ = 0;
+  workerProgram_ = 0;
+  stopPosted_ = false;
+  if (savedProtocol_ != 0) {
+    protocol_ = savedProtocol_;
+    savedProtocol_ = 0;
+  }
+  front_.SetBusy(false);
+  if (front_.Iconic()) front_.RepaintIcon();
+  if (iteMode_ && !iteFileName_.empty())
+    platform::PostMessage(main_, kIteListingMessage, 0, 0);
+  else if (iteMode_)
+    front_.IteTransferEnded();
+  return 1;
+}
+
+LResult TransferHost::OnGetUploadName() {
+  if (worker_ == 0 || !platform::IsWindow(worker_)) return 1;
+  const std::string dir = uploadDir_.substr(0, 255), name = uploadName_.substr(0, kFileNameMax);
+  std::uint8_t* t = block_.text();
+  std::memcpy(t, dir.data(), dir.size());
+  t[dir.size()] = 0;
+  std::memcpy(t + dir.size() + 1, name.data(), name.size());
+  t[dir.size() + 1 + name.size()] = 0;
+  platform::PostMessage(worker_, msg_.setUploadName, 0,
+                        static_cast<std::uint32_t>(dir.size() + name.size() + 2));
+  return 1;
+}
+
+LResult TransferHost::WriteForWorker(const std::uint8_t* bytes, std::size_t n) {
+  if (port_ == nullptr) return 1;
+  if (!front_.Replaying() && n > 0) port_->Write(bytes, static_cast<int>(n));
+  block_.SetOutputQueued(port_->Status().outQueue);
+  return 1;
+}
+
+void TransferHost::SetXonXoff(bool on) {
+  if (port_ == nullptr) return;
+  platform::LineSettings s = port_->settings();
+  if (on) {
+    xonBefore_ = s.xonXoff;
+    s.xonXoff = true;
+    xonSwitched_ = port_->Configure(s);
+  } else {
+    // What the line had before the transfer, rather than plainly off.
+    s.xonXoff = xonBefore_;
+    port_->Configure(s);
+    xonSwitched_ = false;
+  }
+}
+
+std::size_t TransferHost::PollPort() {
+  if (port_ == nullptr) return block_.Waiting();
+  const platform::CommStatus status = port_->Status();
+  block_.SetOutputQueued(status.outQueue);
+  const std::uint16_t before = block_.WriteIndex();
+  std::size_t stored = 0;
+  if (status.errors == 0) {
+    // Straight into the ring, in two pieces when the data wrap past its end.
+    for (int piece = 0; piece < 2; ++piece) {
+      std::size_t room = 0;
+      std::uint8_t* span = block_.FreeSpan(&room);
+      if (room == 0) break;
+      const int got = port_->Read(span, static_cast<int>(room));
+      if (got <= 0) break;
+      block_.Publish(static_cast<std::size_t>(got));
+      stored += static_cast<std::size_t>(got);
+      if (static_cast<std::size_t>(got) < room) break;
+    }
+  }
+  const std::size_t waiting = block_.Waiting();
+  if (stored > 0 && worker_ != 0 && (receiving_ || sending_)) {
+    // The worker may have emptied the ring and gone to wait: a message
+    // wakes it now rather than at the next tick.
+    if (block_.ReadIndex() == before) platform::PostMessage(worker_, platform::wm::Null, 0, 0);
+  } else if (waiting > 0 && !Running()) {
+    platform::PostMessage(main_, platform::wm::User,
+                          static_cast<std::uint16_t>(std::min<std::size_t>(waiting, 0xFFFF)), 0);
+  }
+  return waiting;
+}
+
+bool TransferHost::WorkerVanished() {
+  if (worker_ != 0) return !platform::IsWindow(worker_);
+  if ((receiving_ || sending_) && workerPid_ > 0) {
+    platform::MessageQueue* q = platform::MessageQueue::Current();
+    return q != nullptr && q->ChildExitStatus(workerPid_).has_value();
+  }
+  return false;
+}
+
+void TransferHost::OnTimer() {
+  if (worker_ != 0) platform::PostMessage(worker_, platform::wm::Timer, 0, 0);
+  // A worker that was killed or crashed never sends Corvil_Stop: end its
+  // transfer as if it had.
+  if (!stopPosted_ && Running() && WorkerVanished()) {
+    stopPosted_ = true;
+    platform::PostMessage(main_, msg_.stop, 0, 0);
+  }
+}
+
+void TransferHost::Cancel() {
+  front_.SetCancelFlag(true);
+  if (worker_ == 0) return;
+  platform::PostMessage(platform::IsWindow(worker_) ? worker_ : main_, msg_.stop, 0, 0);
+}
+
+void TransferHost::OnRestored() {
+  if (!dialogOwed_) return;
+  dialogOwed_ = false;
+  front_.OpenProgressDialog(receiving_ ? kReceiveDialog : kSendDialog, protocol_);
+  dialogOpen_ = true;
+}
+
+void TransferHost::OnQuit() {
+  if (worker_ == 0) return;
+  platform::PostMessage(worker_, msg_.stop, 0, 0);
+  platform::PostMessage(worker_, msg_.stopJpeg, 0, 0);
+}
+
+}  // namespace corvil::transfer

@@ -1,0 +1,158 @@
+// The host's side of a transfer: it starts the worker, answers its messages
+// (bytes to send, progress, the file to send, the end), feeds it received
+// bytes through the ring of the transfer block and forwards the clock tick.
+// The main program hands over its window's messages and timer ticks, and
+// implements TransferFrontEnd for the windows and dialogs.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "shell/platform/program_start.h"
+#include "shell/platform/window_messages.h"
+#include "transfer/transfer_front_end.h"
+#include "transfer/workerlink/command_line.h"
+#include "transfer/workerlink/messages.h"
+#include "transfer/workerlink/transfer_block.h"
+
+namespace corvil::platform {
+class SerialPort;
+class SharedBlock;
+}  // namespace corvil::platform
+
+namespace corvil::transfer {
+
+// Posted to the main window when a DAX download in ITE mode reported a
+// listing file: the ITE interface takes over.
+constexpr std::uint16_t kIteListingMessage = platform::wm::User + 256;
+
+class TransferHost {
+ public:
+  // `block` is the transfer block the host allocated (shared, so that the
+  // workers can open it); the main window receives the workers' messages.
+  TransferHost(platform::Hwnd mainWindow, platform::SharedBlock& block, TransferFrontEnd& front);
+  TransferHost(const TransferHost&) = delete;
+  TransferHost& operator=(const TransferHost&) = delete;
+
+  // The port that received bytes come from and bytes to send go to; null
+  // while none is open.
+  void SetPort(platform::SerialPort* port) { port_ = port; }
+
+  // How a worker's command line is started: platform::StartProgram unless
+  // set otherwise (a test starts its own programs).
+  using ProgramStarter = std::function<platform::StartedProgram(std::string_view commandLine)>;
+  void SetProgramStarter(ProgramStarter starter) { starter_ = std::move(starter); }
+
+  enum class StartResult {
+    Started,
+    Cancelled,   // the user chose no file to send
+    CannotOpen,  // the chosen file cannot be read (the user was told)
+    NoWorker,    // the worker could not start (the user was told; the program ends)
+    Busy,        // a transfer already runs
+  };
+  // A receive or a send with the worker of `protocol`. A send asks for the
+  // file first (the upload directory is where the chooser starts).
+  StartResult StartReceive(int protocol);
+  StartResult StartSend(int protocol);
+
+  // Every message of the main window goes through here first; a result when
+  // it was one of the transfer's.
+  std::optional<platform::LResult> HandleMessage(std::uint16_t message, std::uint16_t wParam,
+                                                 std::uint32_t lParam);
+
+  // The 100 ms tick: forwarded to the worker; a worker that vanished without
+  // saying so ends its transfer here.
+  void OnTimer();
+  // Reads what the port received into the ring (at each tick, in every wait
+  // for a byte, and when the port signals data); wakes a waiting worker.
+  // Without a transfer, bytes waiting are announced to the main window with
+  // WM_USER (wParam = bytes waiting). Gives the bytes waiting.
+  std::size_t PollPort();
+  // The user's cancel: the progress dialog's "Annuler" or Escape.
+  void Cancel();
+  // The main window was restored: the dialog owed since the start appears.
+  void OnRestored();
+  // The host's loop got WM_QUIT: the worker is told to stop.
+  void OnQuit();
+
+  // A worker is expected, runs, or has not yet ended.
+  bool Running() const { return receiving_ || sending_ || worker_ != 0; }
+  bool Receiving() const { return receiving_; }
+  bool Sending() const { return sending_; }
+  platform::Hwnd Worker() const { return worker_; }
+  // The process of the last worker started, -1 before the first.
+  pid_t WorkerPid() const { return workerPid_; }
+  long BytesDone() const { return bytesDone_; }
+  long FileSize() const { return fileSize_; }
+  const std::string& FileName() const { return fileName_; }
+  const std::string& Percent() const { return percent_; }
+  const MessageNumbers& Messages() const { return msg_; }
+  TransferBlock& Block() { return block_; }
+
+  int Protocol() const { return protocol_; }
+  void SetProtocol(int protocol) { protocol_ = protocol; }
+  // The user's protocol while an automatically started DAX transfer runs;
+  // it comes back when the transfer ends.
+  int SavedProtocol() const { return savedProtocol_; }
+  void SetSavedProtocol(int protocol) { savedProtocol_ = protocol; }
+
+  const std::string& UploadDirectory() const { return uploadDir_; }
+  const std::string& UploadName() const { return uploadName_; }
+  void SetUploadDirectory(const std::string& dir) { uploadDir_ = dir; }
+
+  bool IteMode() const { return iteMode_; }
+  void SetIteMode(bool on) { iteMode_ = on; }
+  const std::string& IteFileName() const { return iteFileName_; }
+  void ClearIteFileName() { iteFileName_.clear(); }
+  const std::string& IteTitle() const { return iteTitle_; }
+
+ private:
+  StartResult Launch(WorkerProgram program, bool receive);
+  platform::LResult OnStart(platform::Hwnd worker);
+  platform::LResult OnSetName();
+  platform::LResult OnStop();
+  platform::LResult OnGetUploadName();
+  platform::LResult WriteForWorker(const std::uint8_t* bytes, std::size_t n);
+  void SetXonXoff(bool on);
+  bool WorkerVanished();
+
+  platform::Hwnd main_;
+  platform::SharedBlock& shared_;
+  TransferBlock block_;
+  TransferFrontEnd& front_;
+  platform::SerialPort* port_ = nullptr;
+  ProgramStarter starter_;
+  MessageNumbers msg_;
+
+  platform::Hwnd worker_ = 0;
+  bool receiving_ = false;
+  bool sending_ = false;
+  pid_t workerPid_ = -1;
+  std::uint8_t workerProgram_ = 0;  // the program id of the started worker
+  bool stopPosted_ = false;
+
+  long bytesDone_ = 0;
+  long fileSize_ = 0;
+  std::string fileName_;
+  std::string percent_ = " ";
+  std::string uploadDir_;
+  std::string uploadName_;
+  std::string savedCaption_;
+  bool captionSaved_ = false;
+  bool dialogOpen_ = false;
+  bool dialogOwed_ = false;
+  bool topmost_ = false;
+  bool xonSwitched_ = false;
+  bool xonBefore_ = false;
+
+  int protocol_ = 330;
+  int savedProtocol_ = 0;
+  bool iteMode_ = false;
+  std::string iteFileName_;
+  std::string iteTitle_;
+};
+
+}  // namespace corvil::transfer

@@ -1,0 +1,286 @@
+#include "workers/common/worker_shell.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "resources/ids.h"
+#include "shell/platform/clock.h"
+#include "shell/platform/message_queue.h"
+#include "shell/platform/shared_memory.h"
+#include "shell/settings/directories.h"
+#include "shell/settings/key_access.h"
+#include "transfer/workerlink/command_line.h"
+#include "transfer/workerlink/progress_text.h"
+#include "workers/common/error_box.h"
+
+namespace corvil::worker {
+namespace {
+
+using platform::Hwnd;
+using platform::LResult;
+using platform::Message;
+namespace wm = platform::wm;
+
+constexpr std::size_t kNameBuffer = 256;
+
+// The worker's own string table: the names of the settings it reads.
+const settings::TableSource& WorkerStrings() {
+  static const settings::TableSource table({
+      {str::DefaultSection, "D\xE9" "faut"},
+      {str::KeyWorkDir, "WorkDir"},
+      {str::KeyIteWorkDir, "ITEWorkDir"},
+  });
+  return table;
+}
+
+std::string CurrentDirectory() {
+  std::error_code ec;
+  return std::filesystem::current_path(ec).string();
+}
+
+// A NUL-terminated string of at most `max` bytes from `p`, cut to `keep`.
+std::string CString(const std::uint8_t* p, std::size_t max, std::size_t keep) {
+  const auto* c = reinterpret_cast<const char*>(p);
+  return std::string(c, std::min(strnlen(c, max), keep));
+}
+
+}  // namespace
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  std::vector<std::string> words;
+  for (int i = 1; i < argc; ++i) words.emplace_back(argv[i]);
+  return words;
+}
+
+WorkerShell::WorkerShell(WorkerTraits traits) : traits_(std::move(traits)) {
+  params_.modemType = modem::Minitel1;
+}
+
+WorkerShell::~WorkerShell() = default;
+
+int WorkerShell::Run(const std::vector<std::string>& arguments, Procedure receive, Procedure send) {
+  receive_ = std::move(receive);
+  send_ = std::move(send);
+  queue_ = std::make_unique<platform::MessageQueue>();
+  if (traits_.logBeforeCommandLine) OpenLog();
+
+  std::string line;
+  for (const std::string& w : arguments) line += (line.empty() ? "" : " ") + w;
+  const transfer::WorkerArguments args = transfer::ParseWorkerArguments(line);
+  host_ = args.hostWindow;
+  // The block is named by its selector; the offset is always 0 here.
+  if (args.selector != 0 && args.offset == 0)
+    shared_ = platform::SharedBlock::Open(transfer::SelectorText(args.selector),
+                                          transfer::kBlockSize);
+  if (!line.empty() && queue_->IsWindow(host_) && shared_ != nullptr) {
+    block_ = std::make_unique<transfer::TransferBlock>(shared_->data());
+    if (!traits_.logBeforeCommandLine) OpenLog();
+    msg_ = transfer::RegisterWorkerMessages(traits_.xyzMessages);
+    ReadDirectories();
+    window_ = queue_->CreateWindow(
+        [this](Hwnd h, std::uint16_t m, std::uint16_t w, std::uint32_t l) { return WindowProc(h, m, w, l); });
+    if (window_ != 0) {
+      queue_->PostMessage(host_, msg_.start, window_, 0);
+      Message m;
+      while (queue_->GetMessage(m)) queue_->DispatchMessage(m);
+      quit_ = true;
+    }
+  }
+  if (queue_->IsWindow(host_)) {
+    if (msg_.stop == 0) msg_.stop = transfer::RegisterTransferMessage("Stop");
+    queue_->SendMessage(host_, msg_.stop, 0, 0);
+  }
+  log_.Close();
+  return 0;
+}
+
+void WorkerShell::OpenLog() {
+  settings::MakeWindowsDirectory();
+  log_.Open(LogFilePath());
+}
+
+void WorkerShell::ReadDirectories() {
+  settings::UseStringSource(&WorkerStrings());
+  const std::string def = settings::DefaultSection();
+  const std::string stored = settings::ReadStringKey(def, str::KeyWorkDir, "", kNameBuffer);
+  std::error_code ec;
+  if (!stored.empty()) std::filesystem::current_path(stored, ec);
+  if (stored.empty() || ec) {
+    workDir_ = CurrentDirectory().substr(0, kNameBuffer - 1);
+    if (traits_.writesBackWorkDir) settings::WriteStringKey(def, str::KeyWorkDir, workDir_);
+  } else {
+    workDir_ = stored;
+  }
+  if (!traits_.readsIteWorkDir) return;
+  iteWorkDir_ = settings::ReadStringKey(def, str::KeyIteWorkDir, workDir_, kNameBuffer);
+  if (iteWorkDir_.empty() || iteWorkDir_.back() != '/') iteWorkDir_ += '/';
+}
+
+// MAINWNDPROC.
+LResult WorkerShell::WindowProc(Hwnd hwnd, std::uint16_t message, std::uint16_t wParam,
+                                std::uint32_t lParam) {
+  if (message == wm::Destroy) {
+    queue_->PostQuitMessage(0);
+    return 0;
+  }
+  if (message == wm::Timer) return 0;
+  if (message == msg_.setUploadName) {
+    const std::size_t total = std::min<std::size_t>(lParam, transfer::kTextSize);
+    const std::uint8_t* t = block_->text();
+    uploadDir_ = CString(t, total, kNameBuffer - 1);
+    const std::size_t first = strnlen(reinterpret_cast<const char*>(t), total);
+    uploadName_ = first + 1 < total ? CString(t + first + 1, total - first - 1, kNameBuffer - 1) : "";
+    if (traits_.lowerCaseUploadNames) {
+      for (std::string* s : {&uploadDir_, &uploadName_})
+        for (char& c : *s)
+          if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    nameReceived_ = true;
+    return 0;
+  }
+  if (message == msg_.start) {
+    // One transfer per start: a second Corvil_Start during it changes nothing.
+    if (started_) return 0;
+    started_ = true;
+    const std::string text = CString(block_->text(), transfer::kTextSize, transfer::kTextSize);
+    params_ = transfer::ParseStartParams(text, traits_.textParameter);
+    if (params_.receive) {
+      if (receive_) receive_(*this);
+    } else if (send_) {
+      send_(*this);
+    }
+    queue_->DestroyWindow(window_);
+    return 0;
+  }
+  if (message == msg_.stop) {
+    abort_ = true;
+    return 0;
+  }
+  return queue_->DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+bool WorkerShell::PumpOne(Message& m) {
+  if (!queue_->GetMessage(m)) {
+    quit_ = true;
+    return false;
+  }
+  queue_->DispatchMessage(m);
+  return true;
+}
+
+bool WorkerShell::HostAlive() {
+  if (queue_->IsWindow(host_)) return true;
+  abort_ = true;
+  return false;
+}
+
+int WorkerShell::getLinkByte(int tenths) {
+  const std::uint32_t start = platform::TickCount();
+  for (;;) {
+    if (!HostAlive()) return -1;
+    const int byte = block_->Take();
+    if (byte >= 0) return byte;
+    if (quit_ || abort_) return -1;
+    Message m;
+    if (!PumpOne(m)) continue;
+    // Only the host's tick ends a wait by time; a wrap of the clock ends it too.
+    if (m.message == wm::Timer && tenths != 0 &&
+        platform::TickCount() - start >= static_cast<std::uint32_t>(tenths) * 100u)
+      return -1;
+  }
+}
+
+int WorkerShell::pollLinkByte() { return block_ != nullptr ? block_->Take() : -1; }
+
+std::size_t WorkerShell::readLinkBytes(std::uint8_t* buffer, std::size_t max) {
+  return block_ != nullptr ? block_->Take(buffer, max) : 0;
+}
+
+void WorkerShell::sendBytes(const std::uint8_t* data, std::size_t n) {
+  while (n > 0) {
+    const std::size_t piece = std::min(n, transfer::kTextSize);
+    if (traits_.pacesOutput) {
+      Message m;
+      while (block_->OutputQueued() + piece + 1024u > kOutputQueueSize && HostAlive() && !abort_ &&
+             !quit_)
+        PumpOne(m);
+    }
+    if (!HostAlive()) return;
+    std::memcpy(block_->text(), data, piece);
+    queue_->SendMessage(host_, msg_.putString, 0, static_cast<std::uint32_t>(piece));
+    data += piece;
+    n -= piece;
+  }
+}
+
+void WorkerShell::sendByte(std::uint8_t byte) {
+  if (msg_.putByte == 0) {
+    sendBytes(&byte, 1);
+    return;
+  }
+  if (traits_.pacesOutput) {
+    Message m;
+    while (block_->OutputQueued() + 1024u > kOutputQueueSize && HostAlive() && !abort_ && !quit_)
+      PumpOne(m);
+  }
+  if (!HostAlive()) return;
+  queue_->SendMessage(host_, msg_.putByte, byte, 0);
+}
+
+void WorkerShell::reportProgress(long done, long total, const std::string& name) {
+  if (!HostAlive()) return;
+  const std::string text = transfer::FormatProgressText(done, total, name);
+  std::memcpy(block_->progress(), text.c_str(), text.size() + 1);
+  queue_->SendMessage(host_, msg_.setName, static_cast<std::uint16_t>(text.size() + 1), 0);
+}
+
+bool WorkerShell::askUploadName(std::string& directory, std::string& name) {
+  uploadName_.clear();
+  nameReceived_ = false;
+  if (!HostAlive()) return false;
+  queue_->PostMessage(host_, msg_.getUploadName, 0, 0);
+  Message m;
+  while (!nameReceived_) {
+    if (abort_ || quit_ || !HostAlive()) return false;
+    PumpOne(m);
+  }
+  directory = uploadDir_;
+  name = uploadName_;
+  return true;
+}
+
+bool WorkerShell::askDownloadName(std::string& name) {
+  return downloadNameDialog ? downloadNameDialog(name) : false;
+}
+
+void WorkerShell::writeLog(const std::string& line) { log_.Write(line); }
+
+void WorkerShell::pauseTenths(int tenths) {
+  const std::uint32_t start = platform::TickCount();
+  Message m;
+  while (!quit_ && HostAlive()) {
+    if (!PumpOne(m) || tenths <= 0) return;
+    if (m.message == wm::Timer &&
+        platform::TickCount() - start >= static_cast<std::uint32_t>(tenths) * 100u)
+      return;
+  }
+}
+
+void WorkerShell::showMessage(const std::string& text) {
+  if (params_.sound) beep(Beep::Hand);
+  ShowErrorBox(traits_.name, text, log_);
+}
+
+void WorkerShell::beep(Beep kind) {
+  if (beeper) beeper(kind);
+}
+
+unsigned WorkerShell::outputQueued() { return block_ != nullptr ? block_->OutputQueued() : 0; }
+
+bool WorkerShell::cancelRequested() { return abort_ || quit_ || !queue_->IsWindow(host_); }
+
+std::uint32_t WorkerShell::milliseconds() { return platform::TickCount(); }
+
+}  // namespace corvil::worker
