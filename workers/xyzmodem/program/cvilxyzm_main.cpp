@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "shell/platform/beep.h"
+#include "transfer/workerlink/transfer_block.h"
 #include "workers/common/worker_shell.h"
+#include "workers/xyzmodem/program/batched_link.h"
 #include "workers/xyzmodem/program/name_dialog.h"
 #include "workers/xyzmodem/program/worker_script.h"
 #include "workers/xyzmodem/transfer.h"
@@ -19,7 +21,9 @@ void Run(WorkerShell& shell) {
   params.receive = shell.params().receive;
   params.lineSpeed = static_cast<long>(shell.params().speed);
   params.sound = shell.params().sound;
-  corvil::xyzmodem::runTransfer(shell, params);
+  corvil::xyzmodem::BatchedLink link(shell, corvil::transfer::kTextSize);
+  corvil::xyzmodem::runTransfer(link, params);
+  link.Flush();
 }
 
 }  // namespace
