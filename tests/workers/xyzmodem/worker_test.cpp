@@ -138,6 +138,19 @@ TEST_F(XyzWorkerTest, XModemDialogCancelledEndsAbnormally) {
   EXPECT_TRUE(fs::is_empty(work));
 }
 
+TEST_F(XyzWorkerTest, XModemDialogWithoutScriptClosesOnCancel) {
+  // No step answers dialog 100: it stays open until the user's cancel.
+  ASSERT_TRUE(Connect("sleep 5"));
+  ASSERT_EQ(rig->host().StartReceive(cmd::ProtoXModem1K), TransferHost::StartResult::Started);
+  ASSERT_TRUE(rig->RunUntil([&] { return rig->host().Worker() != 0; }, 10));
+  rig->RunUntil([] { return false; }, 0.5);
+  EXPECT_TRUE(rig->host().Running());
+  rig->host().Cancel();
+  ASSERT_TRUE(RunToEnd(10));
+  ExpectLog("^Download XModem started at " + kStamp + "\r\n"
+            "Abnormally terminated at " + kStamp + "\r\n$");
+}
+
 TEST_F(XyzWorkerTest, YModemBatchUploadToRb) {
   const std::string bytes = TestBytes(70000, 14);
   UploadFrom("batch.dat", bytes);
