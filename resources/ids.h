@@ -332,13 +332,6 @@ constexpr int KermitKeyCount = 10;        // per direction
 
 constexpr int WorkerMissing = 998;        // a worker program cannot be started
 constexpr int OutOfMemory = 999;
-
-// Names the settings code was written with.
-constexpr int SectionDefault = DefaultSection;
-constexpr int NoReply = NothingItem;
-constexpr int KeyNameSuite = special::Suite;
-constexpr int KeyNameCr = special::Cr;
-constexpr int KeyV23 = V23Prefix;
 }  // namespace str
 
 // Dialog templates.

@@ -237,7 +237,11 @@ LResult TransferHost::OnGetUploadName() {
 
 LResult TransferHost::WriteForWorker(const std::uint8_t* bytes, std::size_t n) {
   if (port_ == nullptr) return 1;
-  if (!front_.Replaying() && n > 0) port_->Write(bytes, static_cast<int>(n));
+  // Taken out of the text area, the bytes are the host's: the worker may go
+  // on while they are written, and nothing else reaches the port before them.
+  std::memcpy(outgoing_, bytes, n);
+  platform::ReplyMessage(1);
+  if (!front_.Replaying() && n > 0) port_->Write(outgoing_, static_cast<int>(n));
   block_.SetOutputQueued(port_->Status().outQueue);
   return 1;
 }

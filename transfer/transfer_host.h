@@ -124,6 +124,7 @@ class TransferHost {
   TransferBlock block_;
   TransferFrontEnd& front_;
   platform::SerialPort* port_ = nullptr;
+  std::uint8_t outgoing_[kTextSize];
   ProgramStarter starter_;
   MessageNumbers msg_;
 

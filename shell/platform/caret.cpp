@@ -1,8 +1,8 @@
 #include "shell/platform/caret.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
-#include <memory>
 
 #include "shell/platform/caret_draw.h"
 
@@ -19,7 +19,8 @@ struct Caret {
 
 Caret gCaret;
 unsigned gBlinkMs = 0;
-std::unique_ptr<QTimer> gTimer;
+// Belongs to the application, so that it goes before the application does.
+QPointer<QTimer> gTimer;
 
 unsigned SystemBlinkTime() {
   const int flash = QApplication::cursorFlashTime();  // a whole period
@@ -33,8 +34,9 @@ void Refresh() {
 void RestartBlink() {
   gCaret.phaseOn = true;
   if (!gTimer) {
-    gTimer = std::make_unique<QTimer>();
-    QObject::connect(gTimer.get(), &QTimer::timeout, [] {
+    if (QCoreApplication::instance() == nullptr) return;
+    gTimer = new QTimer(QCoreApplication::instance());
+    QObject::connect(gTimer.data(), &QTimer::timeout, [] {
       if (!gCaret.exists || gCaret.hideCount > 0) return;
       gCaret.phaseOn = !gCaret.phaseOn;
       Refresh();

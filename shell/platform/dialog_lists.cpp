@@ -46,7 +46,14 @@ int Insert(Target& t, int index, const QString& text) {
     Quiet q(t.rec);
     t.list->insertItem(index, text);
   } else {
+    // Adding to a combo box selects nothing, whatever Qt would do.
+    const bool none = t.combo->currentIndex() < 0;
+    const QString edit = t.combo->isEditable() ? t.combo->currentText() : QString();
     t.combo->insertItem(index, text);
+    if (none && t.combo->currentIndex() >= 0) {
+      t.combo->setCurrentIndex(-1);
+      if (t.combo->isEditable()) t.combo->setEditText(edit);
+    }
   }
   return index;
 }

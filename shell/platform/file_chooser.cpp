@@ -1,6 +1,7 @@
 #include "shell/platform/file_chooser.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QPushButton>
@@ -175,7 +176,12 @@ std::optional<std::string> Run(QFileDialog* dlg, Setup s, bool directoryOnly, bo
         if (c.kind == res::Kind::CheckBox && c.id != ctl::filedlg::ReadOnly)
           (*checksOut)[c.id] = IsDlgButtonChecked(h, c.id);
     if (readOnly) *readOnly = IsDlgButtonChecked(h, ctl::filedlg::ReadOnly) == 1;
-    if (filterIndex) *filterIndex = static_cast<int>(dlg->nameFilters().indexOf(dlg->selectedNameFilter())) + 1;
+    if (filterIndex) {
+      // The type list of Qt's own chooser shows the filters in order.
+      const auto* types = dlg->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+      *filterIndex = types ? types->currentIndex() + 1
+                           : static_cast<int>(dlg->nameFilters().indexOf(dlg->selectedNameFilter())) + 1;
+    }
   }
   DestroyWindow(h);
   return out;

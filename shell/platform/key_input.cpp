@@ -165,7 +165,11 @@ bool TranslateMessage(const Message& msg) {
   if (chars.empty()) return false;
   const uint16_t kind = msg.message == wm::SysKeyDown ? wm::SysChar : wm::Char;
   const uint32_t lp = msg.lParam & ~(0xFFu << 16);
-  for (char c : chars) PostMessage(msg.hwnd, kind, static_cast<uint8_t>(c), lp);
+  MessageQueue* q = MessageQueue::Current();
+  if (q == nullptr) return false;
+  // Ahead of the keys pressed since, in order.
+  for (auto it = chars.rbegin(); it != chars.rend(); ++it)
+    q->PostMessageAhead(msg.hwnd, kind, static_cast<uint8_t>(*it), lp);
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -21,6 +22,7 @@ namespace detail {
 namespace {
 
 constexpr QSize kInitialClient(320, 250);
+constexpr uint16_t kProcessKey = 0xE5;  // the key of text an input method composed
 Hwnd gCapture = 0;
 
 uint32_t PointParam(QPoint p) {
@@ -110,6 +112,17 @@ void ClientArea::focusOutEvent(QFocusEvent* e) {
 void ClientArea::leaveEvent(QEvent*) {
   if (gCapture != owner_->hwnd())
     PostMessage(owner_->hwnd(), wm::NcMouseMove, 0, PointParam(QCursor::pos()));
+}
+
+// Text composed by an input method (accents typed in two keys) comes here
+// rather than with a key: it is typed as characters all the same, in turn
+// with the keys around it.
+void ClientArea::inputMethodEvent(QInputMethodEvent* e) {
+  const std::string chars = ToAnsi(e->commitString());
+  if (!chars.empty())
+    PostMessage(owner_->hwnd(), wm::KeyDown, kProcessKey,
+                1u | (static_cast<uint32_t>(StashChars(chars)) << 16));
+  e->accept();
 }
 
 void MainFrame::closeEvent(QCloseEvent* e) {

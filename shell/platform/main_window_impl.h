@@ -32,6 +32,7 @@ class ClientArea : public QWidget {
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
   void leaveEvent(QEvent* e) override;
+  void inputMethodEvent(QInputMethodEvent* e) override;
 
  private:
   void PostMouse(uint16_t message, QMouseEvent* e);

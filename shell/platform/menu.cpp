@@ -1,6 +1,7 @@
 #include "shell/platform/menu.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -26,6 +27,14 @@ struct Item {
 };
 
 struct MenuRec {
+  MenuRec() = default;
+  MenuRec(const MenuRec&) = delete;
+  MenuRec& operator=(const MenuRec&) = delete;
+  // A menu left at exit outlives the application: its widgets are not
+  // touched then.
+  ~MenuRec() {
+    if (QCoreApplication::instance() == nullptr) (void)qmenu.release();
+  }
   Hmenu handle = 0;
   bool bar = false;
   std::vector<Item> items;

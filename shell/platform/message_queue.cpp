@@ -191,6 +191,13 @@ bool MessageQueue::PostMessage(Hwnd hwnd, uint16_t message, uint16_t wParam, uin
   return queued;
 }
 
+bool MessageQueue::PostMessageAhead(Hwnd hwnd, uint16_t message, uint16_t wParam, uint32_t lParam) {
+  if (ProgramOf(hwnd) != programId_ || windows_.count(IndexOf(hwnd)) == 0) return false;
+  if (posted_.size() >= kMaxPosted) return false;
+  posted_.push_front(Message{hwnd, message, wParam, lParam, TickCount()});
+  return true;
+}
+
 LResult MessageQueue::SendMessage(Hwnd hwnd, uint16_t message, uint16_t wParam, uint32_t lParam) {
   if (ProgramOf(hwnd) == programId_) {
     if (windows_.count(IndexOf(hwnd)) == 0) return 0;

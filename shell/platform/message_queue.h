@@ -50,6 +50,9 @@ class MessageQueue {
   LResult DefWindowProc(Hwnd hwnd, uint16_t message, uint16_t wParam, uint32_t lParam);
 
   bool PostMessage(Hwnd hwnd, uint16_t message, uint16_t wParam, uint32_t lParam);
+  // Posts to a window of this program ahead of everything that waits: the
+  // characters of a key come before the keys pressed after it.
+  bool PostMessageAhead(Hwnd hwnd, uint16_t message, uint16_t wParam, uint32_t lParam);
   // 0 when the window does not exist or its program died before replying.
   LResult SendMessage(Hwnd hwnd, uint16_t message, uint16_t wParam, uint32_t lParam);
   // Inside the handling of a message sent by another program: gives the

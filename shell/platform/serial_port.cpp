@@ -106,7 +106,7 @@ int SerialPort::Read(uint8_t* buffer, int max) {
   if (max <= 0) return 0;
   if (in_.size() - inStart_ < static_cast<size_t>(max)) Pump();
   const size_t n = std::min(static_cast<size_t>(max), in_.size() - inStart_);
-  memcpy(buffer, in_.data() + inStart_, n);
+  if (n > 0) memcpy(buffer, in_.data() + inStart_, n);
   inStart_ += n;
   if (inStart_ == in_.size()) {
     in_.clear();

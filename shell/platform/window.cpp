@@ -2,12 +2,15 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QScreen>
 
 #include "shell/platform/main_window.h"
 #include "shell/platform/main_window_impl.h"
 #include "shell/platform/message_queue.h"
 #include "shell/platform/qt_text.h"
+#include "shell/platform/resource_images.h"
 
 namespace corvil::platform {
 
@@ -49,6 +52,13 @@ bool SetWindowText(Hwnd hwnd, std::string_view text) {
   auto* w = Find(hwnd);
   if (w == nullptr || w->top() == nullptr) return false;
   w->top()->setWindowTitle(FromAnsi(text));
+  return true;
+}
+
+bool SetWindowIcon(Hwnd hwnd, const res::Icon& icon) {
+  auto* w = Find(hwnd);
+  if (w == nullptr || w->top() == nullptr) return false;
+  w->top()->setWindowIcon(QIcon(QPixmap::fromImage(IconImage(icon))));
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "resources/resource_table.h"
 #include "shell/platform/geometry.h"
 #include "shell/platform/window_messages.h"
 
@@ -23,6 +24,8 @@ bool DestroyWindow(Hwnd hwnd);
 
 bool SetWindowText(Hwnd hwnd, std::string_view text);
 std::string GetWindowText(Hwnd hwnd);
+// The picture of the window's frame and task entry.
+bool SetWindowIcon(Hwnd hwnd, const res::Icon& icon);
 
 enum class ShowCommand {
   Hide,

@@ -127,7 +127,12 @@ bool HostRig::ConnectPeer(const std::string& peer) {
   const std::string link = home + "/../line";
   unlink(link.c_str());
   const std::string a = "pty,raw,echo=0,link=" + link;
-  const std::string b = "EXEC:" + peer;
+  // Through a script, so that the peer runs in the rig's folder and its
+  // command line needs no quoting for socat.
+  const std::string script = home + "/../peer.sh";
+  WriteFile(script, "#!/bin/sh\ncd \"" + home + "/..\" || exit 1\nexec " + peer + " 2>peer.err\n");
+  chmod(script.c_str(), 0755);
+  const std::string b = "EXEC:" + script;
   const char* argv[] = {"socat", "-d", "-t", "0.05", a.c_str(), b.c_str(), nullptr};
   if (posix_spawnp(&socat_, "socat", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
     socat_ = -1;

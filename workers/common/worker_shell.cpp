@@ -132,11 +132,8 @@ LResult WorkerShell::WindowProc(Hwnd hwnd, std::uint16_t message, std::uint16_t 
     uploadDir_ = CString(t, total, kNameBuffer - 1);
     const std::size_t first = strnlen(reinterpret_cast<const char*>(t), total);
     uploadName_ = first + 1 < total ? CString(t + first + 1, total - first - 1, kNameBuffer - 1) : "";
-    if (traits_.lowerCaseUploadNames) {
-      for (std::string* s : {&uploadDir_, &uploadName_})
-        for (char& c : *s)
-          if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+    // Kept as chosen, also by the X/Y/ZModem worker: here the case of a
+    // letter is part of a file's name, and a lower-cased path opens nothing.
     nameReceived_ = true;
     return 0;
   }

@@ -33,7 +33,6 @@ struct WorkerTraits {
   bool logBeforeCommandLine = false;   // CVILXYZM opens its log first
   bool readsIteWorkDir = true;
   bool writesBackWorkDir = false;      // a replaced work directory is stored
-  bool lowerCaseUploadNames = false;
   bool pacesOutput = false;            // waits while the port's queue is full
   bool xyzMessages = false;            // PutByte and the download-name messages
   bool textParameter = false;          // Corvil_Start carries the quoted text

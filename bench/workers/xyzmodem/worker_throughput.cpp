@@ -54,9 +54,9 @@ double LrzszToLrzsz(const std::string& data) {
 double ThroughWorker(const Dirs& d, const std::string& peerDir, const std::string& peer, bool receive,
                      const std::string& result, const std::string& data) {
   t::HostRig rig(d.base, d.b);
-  t::WriteFile(d.base + "/peer.sh", "cd '" + peerDir + "' && exec " + peer + "\n");
+  t::WriteFile(d.base + "/far.sh", "cd '" + peerDir + "' && exec " + peer + "\n");
   const double start = Now();
-  if (!rig.ConnectPeer("/bin/sh " + d.base + "/peer.sh")) return -1;
+  if (!rig.ConnectPeer("/bin/sh " + d.base + "/far.sh")) return -1;
   rig.front.chosenDir = d.a;
   rig.front.chosenName = "data.bin";
   const auto r = receive ? rig.host().StartReceive(corvil::cmd::ProtoZModem)

@@ -145,8 +145,8 @@ TEST_F(TransferCommandsTest, SzOnTheFarEndStartsADownload) {
   fs::create_directories(far);
   const std::string bytes = TestBytes(100000, 21);
   WriteFile(far + "/auto.bin", bytes);
-  WriteFile(dir + "/peer.sh", "cd '" + far + "' && printf 'Bienvenue\\r\\n' && exec sz -q auto.bin\n");
-  ASSERT_TRUE(rig->ConnectPeer("/bin/sh " + dir + "/peer.sh"));
+  WriteFile(dir + "/far.sh", "cd '" + far + "' && printf 'Bienvenue\\r\\n' && exec sz -q auto.bin\n");
+  ASSERT_TRUE(rig->ConnectPeer("/bin/sh " + dir + "/far.sh"));
   rig->host().SetProtocol(cmd::ProtoDax);
 
   transfer::ZmodemStartDetector detector;

@@ -192,5 +192,41 @@ TEST_F(LineReceiveTest, ACancelDuringAWaitAbortsAndKeepsWhatArrived) {
   EXPECT_TRUE(std::filesystem::exists(dir / "C.BIN"));
 }
 
+TEST_F(LineReceiveTest, AnyByteStreamEndsTheDownloadCleanly) {
+  // Random bytes mixed with packets of every type and wild fields: the
+  // download ends (here when the script runs out) without a crash.
+  uint32_t x = 12345;
+  auto next = [&] {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    return x;
+  };
+  const char types[] = "IDNMXF";
+  for (int run = 0; run < 200; ++run) {
+    ScriptLink fuzz;
+    fuzz.workDir = dir.string();
+    std::string first = Announce("f" + std::to_string(run), next() % 9000);
+    for (int c = 0; c < 12; ++c) {
+      std::string chunk;
+      for (int k = 0; k < 8; ++k) {
+        if (next() % 3 == 0) {
+          chunk += static_cast<char>(next());
+        } else {
+          std::string data;
+          const size_t n = next() % 95;
+          for (size_t d = 0; d < n; ++d) data += static_cast<char>(32 + next() % 64);
+          chunk += ServerPacket(types[next() % 6], static_cast<int>(next() % 40) - 4,
+                                next() % 2 ? data : Encode("BLOC " + std::to_string(next() % 2100) + " "),
+                                next() % 4 == 0 ? 1 : 0);
+        }
+      }
+      fuzz.chunks.push_back(c == 0 ? first + chunk : chunk);
+    }
+    ReceiveFile(fuzz);
+    EXPECT_NE(fuzz.log.find(" at "), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace corvil::lineproto

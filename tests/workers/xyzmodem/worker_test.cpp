@@ -18,7 +18,7 @@ using transfer::TransferHost;
 
 const std::string kStamp = "[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9]\\d \\d\\d:\\d\\d:\\d\\d \\d{4}";
 
-class XyzWorkerTest : public ::testing::Test {
+class CvilxyzmTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -38,7 +38,7 @@ class XyzWorkerTest : public ::testing::Test {
 
   // `command` run by a shell in the far directory, on the far end of the line.
   bool Connect(const std::string& command) {
-    const std::string script = dir + "/peer.sh";
+    const std::string script = dir + "/far.sh";
     WriteFile(script, "cd '" + far + "' && exec " + command + "\n");
     return rig->ConnectPeer("/bin/sh " + script);
   }
@@ -68,7 +68,7 @@ class XyzWorkerTest : public ::testing::Test {
   std::unique_ptr<HostRig> rig;
 };
 
-TEST_F(XyzWorkerTest, ZModemDownloadFromSz) {
+TEST_F(CvilxyzmTest, ZModemDownloadFromSz) {
   const std::string bytes = TestBytes(300000, 11);
   WriteFile(far + "/report.data.bin", bytes);
   ASSERT_TRUE(Connect("sz -q report.data.bin"));
@@ -92,7 +92,7 @@ TEST_F(XyzWorkerTest, ZModemDownloadFromSz) {
   EXPECT_EQ(rig->host().Worker(), 0);
 }
 
-TEST_F(XyzWorkerTest, ZModemUploadToRz) {
+TEST_F(CvilxyzmTest, ZModemUploadToRz) {
   const std::string bytes = TestBytes(200000, 12);
   UploadFrom("notes.txt", bytes);
   ASSERT_TRUE(Connect("rz -q -y"));
@@ -107,7 +107,7 @@ TEST_F(XyzWorkerTest, ZModemUploadToRz) {
   EXPECT_EQ(rig->front.dialog, 0);
 }
 
-TEST_F(XyzWorkerTest, XModemCrcDownloadNamedInDialog100) {
+TEST_F(CvilxyzmTest, XModemCrcDownloadNamedInDialog100) {
   const std::string bytes = TestBytes(5000, 13);
   WriteFile(far + "/x.bin", bytes);
   Automate("# the name the user types\nworker cvilxyzm dialog 100 set 101 \"Paquet.zip\" press 1\n");
@@ -127,7 +127,7 @@ TEST_F(XyzWorkerTest, XModemCrcDownloadNamedInDialog100) {
             "Normally terminated at " + kStamp + "\r\n$");
 }
 
-TEST_F(XyzWorkerTest, XModemDialogCancelledEndsAbnormally) {
+TEST_F(CvilxyzmTest, XModemDialogCancelledEndsAbnormally) {
   Automate("worker cvilothr dialog 100 set 101 \"NOT.ME\" press 1\n"
            "worker cvilxyzm dialog 100 press 2\n");
   ASSERT_TRUE(Connect("sleep 5"));
@@ -138,7 +138,7 @@ TEST_F(XyzWorkerTest, XModemDialogCancelledEndsAbnormally) {
   EXPECT_TRUE(fs::is_empty(work));
 }
 
-TEST_F(XyzWorkerTest, XModemDialogWithoutScriptClosesOnCancel) {
+TEST_F(CvilxyzmTest, XModemDialogWithoutScriptClosesOnCancel) {
   // No step answers dialog 100: it stays open until the user's cancel.
   ASSERT_TRUE(Connect("sleep 5"));
   ASSERT_EQ(rig->host().StartReceive(cmd::ProtoXModem1K), TransferHost::StartResult::Started);
@@ -151,7 +151,7 @@ TEST_F(XyzWorkerTest, XModemDialogWithoutScriptClosesOnCancel) {
             "Abnormally terminated at " + kStamp + "\r\n$");
 }
 
-TEST_F(XyzWorkerTest, YModemBatchUploadToRb) {
+TEST_F(CvilxyzmTest, YModemBatchUploadToRb) {
   const std::string bytes = TestBytes(70000, 14);
   UploadFrom("batch.dat", bytes);
   ASSERT_TRUE(Connect("rb -q -y"));
@@ -166,7 +166,7 @@ TEST_F(XyzWorkerTest, YModemBatchUploadToRb) {
             "Normally terminated at " + kStamp + "\r\n$");
 }
 
-TEST_F(XyzWorkerTest, YModemGDownloadFromSb) {
+TEST_F(CvilxyzmTest, YModemGDownloadFromSb) {
   const std::string bytes = TestBytes(50000, 15);
   WriteFile(far + "/g.bin", bytes);
   ASSERT_TRUE(Connect("sb -q g.bin"));
@@ -177,7 +177,7 @@ TEST_F(XyzWorkerTest, YModemGDownloadFromSb) {
             "Normally terminated at " + kStamp + "\r\n$");
 }
 
-TEST_F(XyzWorkerTest, CancelDuringZModemDownload) {
+TEST_F(CvilxyzmTest, CancelDuringZModemDownload) {
   const std::string bytes = TestBytes(3000000, 16);
   WriteFile(far + "/big.bin", bytes);
   ASSERT_TRUE(Connect("sz -q big.bin"));

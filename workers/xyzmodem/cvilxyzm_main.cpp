@@ -35,8 +35,6 @@ int main(int argc, char** argv) {
   traits.logBeforeCommandLine = true;
   traits.readsIteWorkDir = false;
   traits.writesBackWorkDir = true;
-  // Names are not lower-cased: on this system that would name another file.
-  traits.lowerCaseUploadNames = false;
   traits.pacesOutput = true;
   traits.xyzMessages = true;
   WorkerShell shell(traits);
