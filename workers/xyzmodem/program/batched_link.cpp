@@ -12,6 +12,13 @@ constexpr std::uint32_t kProgressEveryMs = 50;
 constexpr unsigned kQueueReserve = 1024;
 // Below this much room, the line gets a moment to drain first.
 constexpr std::size_t kSmallPiece = 512;
+constexpr int kRecounts = 5;
+
+std::size_t Room(unsigned queued) {
+  return queued + kQueueReserve < worker::kOutputQueueSize
+             ? worker::kOutputQueueSize - kQueueReserve - queued
+             : 0;
+}
 
 }  // namespace
 
@@ -28,9 +35,12 @@ void BatchedLink::FlushBytes() {
   std::size_t sent = 0;
   while (sent < out_.size()) {
     const std::size_t left = out_.size() - sent;
-    const unsigned queued = inner_.outputQueued();
-    const std::size_t room =
-        queued + kQueueReserve < worker::kOutputQueueSize ? worker::kOutputQueueSize - kQueueReserve - queued : 0;
+    std::size_t room = Room(inner_.outputQueued());
+    // The host counts the queue again just after it took the last bytes.
+    for (int i = 0; i < kRecounts && room == 0; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      room = Room(inner_.outputQueued());
+    }
     if (room == 0 || inner_.cancelRequested()) {
       inner_.sendBytes(out_.data() + sent, left);  // the shell waits as it must
       ++sendsOut_;
