@@ -1,19 +1,29 @@
-// cvilxyzm: the worker that sends and receives with XModem, YModem and
-// ZModem. It opens its log before it reads its command line, stores the work
-// directory it had to fall back on, paces its output by the port's queue and
-// sends single bytes with Corvil_PutByte.
+// cvilxyzm: the worker that runs XModem, YModem and ZModem transfers in both
+// directions for the main program.
+#include <string>
+#include <vector>
+
+#include "shell/platform/beep.h"
+#include "transfer/workerlink/transfer_block.h"
 #include "workers/common/worker_shell.h"
+#include "workers/xyzmodem/program/batched_link.h"
+#include "workers/xyzmodem/program/name_dialog.h"
+#include "workers/xyzmodem/program/worker_script.h"
 #include "workers/xyzmodem/transfer.h"
 
 namespace {
 
-void Run(corvil::worker::WorkerShell& s) {
-  corvil::xyzmodem::TransferParams p;
-  p.protocol = s.params().protocol;
-  p.receive = s.params().receive;
-  p.lineSpeed = static_cast<long>(s.params().speed);
-  p.sound = s.params().sound;
-  corvil::xyzmodem::runTransfer(s, p);
+using corvil::worker::WorkerShell;
+
+void Run(WorkerShell& shell) {
+  corvil::xyzmodem::TransferParams params;
+  params.protocol = shell.params().protocol;
+  params.receive = shell.params().receive;
+  params.lineSpeed = static_cast<long>(shell.params().speed);
+  params.sound = shell.params().sound;
+  corvil::xyzmodem::BatchedLink link(shell, corvil::transfer::kTextSize);
+  corvil::xyzmodem::runTransfer(link, params);
+  link.Flush();
 }
 
 }  // namespace
@@ -27,6 +37,17 @@ int main(int argc, char** argv) {
   traits.writesBackWorkDir = true;
   traits.pacesOutput = true;
   traits.xyzMessages = true;
-  corvil::worker::WorkerShell shell(traits);
+  WorkerShell shell(traits);
+
+  std::vector<corvil::xyzmodem::DialogSteps> steps =
+      corvil::xyzmodem::LoadWorkerDialogSteps(traits.name);
+  shell.downloadNameDialog = [&](std::string& name) {
+    std::string failure;
+    const bool named = corvil::xyzmodem::AskDownloadName(
+        shell.hostWindow(), name, steps, [&] { return shell.cancelRequested(); }, failure);
+    if (!failure.empty()) shell.writeLog("\t" + failure + "\r\n");
+    return named;
+  };
+  shell.beeper = [](corvil::worker::Beep) { corvil::platform::MessageBeep(); };
   return shell.Run(corvil::worker::ProgramArguments(argc, argv), Run, Run);
 }
