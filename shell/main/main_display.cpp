@@ -22,6 +22,12 @@ void MainDisplay::SetKeyReminder(display::KeyReminder popup) { P().key_reminder.
 
 void MainDisplay::RunCommand(int command) { commands::RunCommand(command, 0); }
 
+void MainDisplay::PlaceToolWindows() {
+  if (P().commands) P().commands->keypad().Place();
+}
+
+bool MainDisplay::KeypadOpen() const { return P().commands && P().commands->keypad().open(); }
+
 void MainDisplay::CheckMenuItem(int command, bool checked) {
   platform::CheckMenuItem(platform::GetMenu(P().window), static_cast<uint16_t>(command),
                           checked ? platform::mf::Checked : platform::mf::Unchecked);

@@ -10,9 +10,9 @@ class MainDisplay : public display::DisplayWindow {
   bool HasFocus() const override;
   void SetClientSize(QSize size) override;
   void SetCaption(const std::string& caption) override;
-  void PlaceToolWindows() override {}
+  void PlaceToolWindows() override;
   void SetKeyReminder(display::KeyReminder popup) override;
-  bool KeypadOpen() const override { return false; }
+  bool KeypadOpen() const override;
   void RunCommand(int command) override;
   void CheckMenuItem(int command, bool checked) override;
   std::string EntrySection() const override;

@@ -146,6 +146,8 @@ LResult MainWindowProc(platform::Hwnd hwnd, uint16_t message, uint16_t wParam, u
       if (p.renderer) p.renderer->SetMinimised(wParam == platform::size::Minimized);
       if (p.modes && wParam != platform::size::Minimized)
         p.modes->ClientResized(QSize(platform::LowWord(lParam), platform::HighWord(lParam)));
+      // A keypad asked for while the window was an icon opens now.
+      if (p.commands && wParam != platform::size::Minimized) p.commands->keypad().Restored();
       ShowDrawn();
       return 0;
     case wm::SetFocus:
