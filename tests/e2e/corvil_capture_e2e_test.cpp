@@ -107,9 +107,12 @@ TEST(CorvilCapture, AVideotexFileIsReplayedPageByPageAtEachClearScreen) {
   WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()));
   const fs::path vdt = dir / "guide.vdt";
   WriteAll(vdt, Screen("Accueil") + Screen("Horaires") + Screen("Tarifs"));
+  const fs::path recording = dir / "pages.txt";
   Corvil corvil(dir,
                 "log run.log\n"
                 "wait 0.3\n"
+                "command 109\n"  // page recording: at SUITE and on demand
+                "file-dialog \"" + recording.string() + "\"\n"
                 "command 113\n"
                 "file-dialog \"" + vdt.string() + "\"\n"
                 "wait-text 1 0 \"Accueil\" 10\n"
@@ -117,6 +120,7 @@ TEST(CorvilCapture, AVideotexFileIsReplayedPageByPageAtEachClearScreen) {
                 "key Down\n"
                 "wait-text 1 0 \"Horaires\" 10\n"
                 "dump-page p2.txt\n"
+                "command 112\n"
                 "key Down\n"
                 "wait-text 1 0 \"Tarifs\" 10\n"
                 "dump-page p3.txt\n"
@@ -126,6 +130,8 @@ TEST(CorvilCapture, AVideotexFileIsReplayedPageByPageAtEachClearScreen) {
                 "file-dialog cancel\n"
                 "wait-idle 5\n"
                 "dump-menu menu.txt\n"
+                "command 109\n"
+                "dialog 13 press 2\n"  // "&Arrêter"
                 "quit\n");
   const Outcome o = corvil.Wait(30);
   const std::string log = ReadAll(dir / "run.log");
@@ -133,6 +139,15 @@ TEST(CorvilCapture, AVideotexFileIsReplayedPageByPageAtEachClearScreen) {
   EXPECT_TRUE(HasRow(ReadAll(dir / "p1.txt"), 5, "Ligne cinq de Accueil")) << log;
   EXPECT_TRUE(HasRow(ReadAll(dir / "p2.txt"), 1, "Horaires"));
   EXPECT_TRUE(HasRow(ReadAll(dir / "p3.txt"), 5, "Ligne cinq de Tarifs"));
+  // SUITE recorded the first page before leaving it, "En&registrer" the
+  // second: 25 rows each, CR LF after every row.
+  const std::string pages = ReadAll(recording);
+  const size_t first = pages.find("\r\nAccueil\r\n");
+  const size_t second = pages.find("\r\nHoraires\r\n");
+  ASSERT_NE(first, std::string::npos) << pages;
+  ASSERT_NE(second, std::string::npos) << pages;
+  EXPECT_LT(first, second);
+  EXPECT_EQ(pages.find("Tarifs"), std::string::npos) << pages;
   const std::string menu = ReadAll(dir / "menu.txt");
   const size_t replayItem = menu.find("113 ");
   ASSERT_NE(replayItem, std::string::npos) << menu;
