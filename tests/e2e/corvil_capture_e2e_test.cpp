@@ -130,6 +130,12 @@ TEST(CorvilCapture, AVideotexFileIsReplayedPageByPageAtEachClearScreen) {
                 "file-dialog cancel\n"
                 "wait-idle 5\n"
                 "dump-menu menu.txt\n"
+                "command 113\n"
+                "file-dialog \"" + vdt.string() + "\"\n"
+                "wait-text 1 0 \"Accueil\" 10\n"
+                "dialog 15 press 2\n"  // the replay window's "&Arrêter"
+                "wait-idle 5\n"
+                "dump-menu stopped.txt\n"
                 "command 109\n"
                 "dialog 13 press 2\n"  // "&Arrêter"
                 "quit\n");
@@ -148,12 +154,15 @@ TEST(CorvilCapture, AVideotexFileIsReplayedPageByPageAtEachClearScreen) {
   ASSERT_NE(second, std::string::npos) << pages;
   EXPECT_LT(first, second);
   EXPECT_EQ(pages.find("Tarifs"), std::string::npos) << pages;
-  const std::string menu = ReadAll(dir / "menu.txt");
-  const size_t replayItem = menu.find("113 ");
-  ASSERT_NE(replayItem, std::string::npos) << menu;
-  EXPECT_EQ(menu.substr(replayItem, menu.find('\n', replayItem) - replayItem).find("grey"),
-            std::string::npos)
-      << menu;
+  // Ended by command 113, then by the replay window: the line is free again.
+  for (const char* name : {"menu.txt", "stopped.txt"}) {
+    const std::string menu = ReadAll(dir / name);
+    const size_t replayItem = menu.find("113 ");
+    ASSERT_NE(replayItem, std::string::npos) << name << menu;
+    EXPECT_EQ(menu.substr(replayItem, menu.find('\n', replayItem) - replayItem).find("grey"),
+              std::string::npos)
+        << name << menu;
+  }
 }
 
 }  // namespace
