@@ -77,8 +77,12 @@ void PageKeeper::RecordNow() {
   if (RecordNowEnabled()) AppendScreen();
 }
 
-void PageKeeper::BeforeFunctionKey(int command) {
+void PageKeeper::RecordForKey(int command) {
   if (TriggerForKey(triggers_, command)) AppendScreen();
+}
+
+void PageKeeper::BeforeFunctionKey(int command) {
+  RecordForKey(command);
   switch (command) {
     case cmd::Envoi: case cmd::Retour: case cmd::Repetition: case cmd::Guide:
     case cmd::Sommaire: case cmd::Suite: case cmd::ConnexionFin:

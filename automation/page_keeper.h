@@ -68,6 +68,9 @@ class PageKeeper {
   // ANNULATION and CORRECTION). During a replay the program then posts
   // Replay::CommandForKey(command) to the replay window.
   void BeforeFunctionKey(int command);
+  // The recording half of it alone, for a keyboard that writes the marker
+  // itself.
+  void RecordForKey(int command);
   // EncodeChar, after it has sent a CR.
   void AfterCarriageReturn() { WritePageMarker(); }
   // An automatic transfer start was recognised, before the worker starts.

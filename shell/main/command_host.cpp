@@ -1,6 +1,7 @@
 #include "shell/main/command_host.h"
 
 #include "shell/commands/run_command.h"
+#include "shell/main/page_wiring.h"
 #include "shell/main/program.h"
 #include "shell/main/terminal_host.h"
 #include "shell/platform/beep.h"
@@ -51,5 +52,6 @@ bool ProgramCommandHost::KermitParameters() {
 void ProgramCommandHost::Beep() { platform::MessageBeep(); }
 
 void ProgramCommandHost::NotBuiltYet(int command) { commands::NotYetAvailable(command); }
+void ProgramCommandHost::CaptureCommand(int command) { PageCommand(command); }
 
 }  // namespace corvil::shell

@@ -32,6 +32,7 @@ class ProgramCommandHost : public commands::CommandHost {
   void Beep() override;
 
   void NotBuiltYet(int command) override;
+  void CaptureCommand(int command) override;
 };
 
 }  // namespace corvil::shell

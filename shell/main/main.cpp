@@ -13,6 +13,7 @@
 #include "shell/main/port_primitives.h"
 #include "shell/main/program.h"
 #include "shell/main/server_call.h"
+#include "shell/main/page_wiring.h"
 #include "shell/main/shell_port_host.h"
 #include "shell/main/terminal_host.h"
 #include "shell/main/window_proc.h"
@@ -140,6 +141,7 @@ bool Initialise() {
   settings::ReadJpegSend();
   if (!CreateMainWindow()) return false;
   p.commands = std::make_unique<commands::Commands>(p.command_host);
+  StartPages();
   if (!StartAutomation()) {
     p.exit_status = automate::kTimeoutStatus;  // the script's failure, as a step's
     return false;
@@ -171,6 +173,7 @@ bool Initialise() {
 void Shutdown() {
   Program& p = P();
   if (p.window != 0 && platform::IsWindow(p.window)) platform::DestroyWindow(p.window);
+  p.pages.reset();
   // Help pages shown during the run are let go; nothing new opens at exit.
   platform::WinHelp(0, (settings::ProgramDirectory() / "CORVILP.HLP").string(),
                     platform::help::Quit, 0);

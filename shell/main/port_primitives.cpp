@@ -1,6 +1,7 @@
 #include "shell/main/port_primitives.h"
 
 #include "shell/automate/runner.h"
+#include "shell/main/page_wiring.h"
 #include "shell/main/program.h"
 #include "shell/main/ring_fill.h"
 #include "shell/main/transfer_start.h"
@@ -14,25 +15,52 @@ namespace wm = platform::wm;
 
 size_t BytesAvailable() { return P().block ? P().block->Waiting() : 0; }
 
-int MessageStep() {
+namespace {
+
+void QuitArrived() {
   Program& p = P();
-  platform::Message msg;
-  if (!p.queue->GetMessage(msg)) {
-    p.quitting = true;
-    p.cancel = true;
-    if (p.worker != 0) StopWorker();
-    return 1;
-  }
+  p.quitting = true;
+  p.cancel = true;
+  if (p.worker != 0) StopWorker();
+}
+
+// The accelerators, the replay window's keys, then the window procedure.
+void Dispatch(platform::Message& msg) {
+  Program& p = P();
   const bool key = msg.message >= wm::KeyDown && msg.message <= wm::SysChar;
   if (key && !p.ite_open && p.window != 0) {
     const int mode = CurrentMode();
     const platform::Haccel table =
         (mode == mode::Unix || mode == mode::Bbs) ? p.accel_teleinfo : p.accel_videotex;
-    if (table && platform::TranslateAccelerator(p.window, table, msg)) return 1;
+    if (table && platform::TranslateAccelerator(p.window, table, msg)) return;
   }
+  if (ReplayDialogMessage(msg)) return;
   platform::TranslateMessage(msg);
   p.queue->DispatchMessage(msg);
+}
+
+}  // namespace
+
+int MessageStep() {
+  Program& p = P();
+  platform::Message msg;
+  if (!p.queue->GetMessage(msg)) {
+    QuitArrived();
+    return 1;
+  }
+  Dispatch(msg);
   return (msg.message == wm::Timer || msg.message == kPortReadable) ? 0 : 1;
+}
+
+void HandlePendingMessage() {
+  Program& p = P();
+  platform::Message msg;
+  if (!p.queue->PeekMessage(msg, true)) return;
+  if (msg.message == wm::Quit) {
+    QuitArrived();
+    return;
+  }
+  Dispatch(msg);
 }
 
 void DisarmPortNotify() {
@@ -60,7 +88,7 @@ size_t ReadPort() {
     FillRing(
         *p.block, status.inQueue, [&](uint8_t* b, int max) { return p.port->Read(b, max); },
         [&](const uint8_t* b, size_t n) {
-          if (p.capture.IsOpen() && !p.transfer_running) p.capture.Write(b, n);
+          PagesReceived(b, n);
         });
   }
   ArmPortNotify();
@@ -100,6 +128,7 @@ void Wait(int tenths) {
 int NextByte(int tenths) {
   Program& p = P();
   const uint64_t end = platform::MonotonicMs() + static_cast<uint64_t>(tenths) * 100;
+  if (p.replaying) return ReplayNextByte();
   for (;;) {
     if (BytesAvailable() > 0) {
       ++p.bytes_decoded;

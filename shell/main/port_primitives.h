@@ -13,6 +13,8 @@ size_t BytesAvailable();
 // Handles one message, waiting for it. 1 when it was not a timer tick (or
 // the quit message arrived), 0 after a tick or a port notification.
 int MessageStep();
+// Handles one message if one is queued, without waiting.
+void HandlePendingMessage();
 // Moves what the port holds into the ring; BytesAvailable() after it.
 size_t ReadPort();
 // One byte to the line; during a transfer ESC cancels it and any other

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "automation/capture_file.h"
 #include "comm/comm_port.h"
 #include "display/glyph_font.h"
 #include "display/mode_control.h"
@@ -17,6 +16,7 @@
 #include "shell/main/auto_start.h"
 #include "shell/main/command_host.h"
 #include "shell/main/key_reminder.h"
+#include "shell/main/page_wiring.h"
 #include "shell/platform/accelerators.h"
 #include "shell/platform/message_queue.h"
 #include "shell/platform/resource_library.h"
@@ -81,7 +81,7 @@ struct Program {
 
   std::unique_ptr<ShellPortHost> port_host;
   std::unique_ptr<comm::CommPort> port;
-  automation::CaptureFile capture;
+  std::unique_ptr<PageWiring> pages;  // capture, page recording, replay
 
   ProgramCommandHost command_host;
   std::unique_ptr<commands::Commands> commands;

@@ -3,6 +3,7 @@
 #include <QRect>
 
 #include "shell/automate/runner.h"
+#include "shell/main/page_wiring.h"
 #include "shell/main/port_primitives.h"
 #include "shell/main/program.h"
 #include "shell/platform/beep.h"
@@ -69,10 +70,9 @@ void TerminalHost::SendBreak() {
 int TerminalHost::DataBits() { return P().port ? P().port->line().dataBits : 7; }
 int TerminalHost::ModemType() { return P().startup.server.modem_type; }
 bool TerminalHost::CarrierPresent() { return P().port && P().port->CarrierPresent(); }
-void TerminalHost::WritePageMarker() {
-  Program& p = P();
-  if (p.capture.IsOpen() && !p.transfer_running && !p.replaying) p.capture.WriteMarker();
-}
+void TerminalHost::RecordPage(int command) { RecordPageForKey(command); }
+void TerminalHost::WritePageMarker() { WritePageMarkerNow(); }
+void TerminalHost::ReplayCommand(int command) { ReplayWindowRequest(command); }
 
 int TerminalHost::CellWidth() { return P().renderer->cell().width; }
 int TerminalHost::CellHeight() { return P().renderer->cell().height; }

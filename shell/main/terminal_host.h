@@ -34,7 +34,9 @@ class TerminalHost : public display::RenderingHost<terminal::Host>,
   int DataBits() override;
   int ModemType() override;
   bool CarrierPresent() override;
+  void RecordPage(int command) override;
   void WritePageMarker() override;
+  void ReplayCommand(int command) override;
 
   // terminal::WordHost
   int CellWidth() override;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "shell/automate/runner.h"
+#include "shell/main/page_wiring.h"
 #include "shell/main/program.h"
 #include "shell/platform/registered_messages.h"
 
@@ -10,7 +11,7 @@ namespace corvil::shell {
 
 void StartAutoTransfer(AutoStart start) {
   Program& p = P();
-  if (p.capture.IsOpen()) p.capture.WriteMarker();
+  if (p.pages) p.pages->keeper.BeforeAutomaticTransfer();
   automate::LogEvent(std::string("auto-start: ") + AutoStartName(start));
 }
 

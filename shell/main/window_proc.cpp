@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "shell/commands/run_command.h"
+#include "shell/main/page_wiring.h"
 #include "shell/main/port_primitives.h"
 #include "shell/main/program.h"
 #include "shell/main/terminal_host.h"
@@ -66,10 +67,7 @@ void Destroy(platform::Hwnd hwnd) {
   Program& p = P();
   p.key_reminder.Release();
   if (p.words && p.words->highlighted()) p.words->CancelHighlight();
-  if (p.capture.IsOpen()) {
-    p.capture.WriteMarker();
-    p.capture.Close();
-  }
+  ShutdownPagesNow();
   DisarmPortNotify();
   if (p.port) p.port->ClosePort();
   if (p.caret_exists) FocusLost();
@@ -94,9 +92,10 @@ LResult RegisteredMessage(platform::Hwnd hwnd, uint16_t message, uint16_t wParam
 
 }  // namespace
 
-void ReceivedData() {
+void ReceivedData(uint32_t replayStep) {
   Program& p = P();
   if (p.queue->InSendMessage()) p.queue->ReplyMessage(0);
+  if (ReplayStepMessage(replayStep)) return;
   p.received_posted = false;
   if (p.replaying) return;
   // A handler re-entered from a wait inside DecodeByte leaves the byte to the
@@ -148,6 +147,7 @@ LResult MainWindowProc(platform::Hwnd hwnd, uint16_t message, uint16_t wParam, u
         p.modes->ClientResized(QSize(platform::LowWord(lParam), platform::HighWord(lParam)));
       // A keypad asked for while the window was an icon opens now.
       if (p.commands && wParam != platform::size::Minimized) p.commands->keypad().Restored();
+      if (wParam != platform::size::Minimized) MainWindowRestoredForPages();
       ShowDrawn();
       return 0;
     case wm::SetFocus:
@@ -186,13 +186,13 @@ LResult MainWindowProc(platform::Hwnd hwnd, uint16_t message, uint16_t wParam, u
       if (p.words) p.words->ButtonUp(SignedLow(lParam), SignedHigh(lParam));
       return 0;
     case wm::User:
-      ReceivedData();
+      ReceivedData(lParam);
       return 0;
     case kPortReadable:
       p.notify_fd = -1;  // the notification is spent; the loop reads the port
       return 0;
     case wm::Close:
-      if (p.replaying || p.macro_running || p.text_sending) {
+      if (HoldCloseForPages() || p.macro_running || p.text_sending) {
         p.cancel = true;
         p.quit_pending = true;
         return 0;

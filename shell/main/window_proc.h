@@ -10,7 +10,7 @@ platform::LResult MainWindowProc(platform::Hwnd hwnd, uint16_t message, uint16_t
 
 // WM_USER: one received byte to the decoder, then the next message posted
 // while bytes wait.
-void ReceivedData();
+void ReceivedData(uint32_t replayStep = 0);
 // Posts WM_USER when bytes wait and none is on its way: one message at a
 // time carries the received data, whoever read the port.
 void PostReceivedData();
