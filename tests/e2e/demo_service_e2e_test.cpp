@@ -111,6 +111,20 @@ std::string Row(const std::string& page, int row) {
   return page.substr(at, page.find('\n', at) - at);
 }
 
+// How many pixels of the picture in `file` differ from the stored picture of
+// page `name` (-1 when either is missing or the sizes differ).
+int PixelsDiffering(const fs::path& file, const std::string& name) {
+  const QImage got =
+      QImage(QString::fromStdString(file.string())).convertToFormat(QImage::Format_RGB32);
+  const QImage want = QImage(QString::fromStdString((kStoredPages / (name + ".png")).string()))
+                          .convertToFormat(QImage::Format_RGB32);
+  if (got.isNull() || want.isNull() || got.size() != want.size()) return -1;
+  int differ = 0;
+  for (int y = 0; y < got.height(); ++y)
+    for (int x = 0; x < got.width(); ++x) differ += got.pixel(x, y) != want.pixel(x, y);
+  return differ;
+}
+
 bool Has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
@@ -157,6 +171,11 @@ TEST(DemoVisit, WelcomeMenuArticleAndBackThroughKeysAndAClick) {
                 "wait-text 3 1 \"Sommaire\" 10\n"
                 "wait-idle 10\n"
                 "dump-page menu-again.txt\n"
+                "type \"6\"\n"
+                "key Enter\n"
+                "wait-text 3 1 \"Caractères téléchargés\" 10\n"
+                "wait-idle 10\n"
+                "screenshot drcs.png\n"
                 "quit\n");
   const Outcome o = corvil.Wait(90);
   EXPECT_EQ(o.status, 0) << ReadAll(dir / "run.log");
@@ -188,6 +207,11 @@ TEST(DemoVisit, WelcomeMenuArticleAndBackThroughKeysAndAClick) {
   EXPECT_FALSE(Has(Row(a3, 23), "SUITE")) << a3;
 
   EXPECT_EQ(ReadAll(dir / "menu-again.txt"), menu);
+
+  // The window shows the pages as corvil-render draws them, downloaded
+  // glyphs included.
+  EXPECT_EQ(PixelsDiffering(dir / "article-2.png", "article-2"), 0);
+  EXPECT_EQ(PixelsDiffering(dir / "drcs.png", "drcs"), 0);
 }
 
 // Every page of the service, drawn as corvil draws it, against the stored
@@ -209,23 +233,10 @@ TEST(DemoPages, EachPageDrawsAsTheStoredPicture) {
     SCOPED_TRACE(name);
     const fs::path png = dir / (name + ".png");
     ASSERT_EQ(RunProgram({std::string(CORVIL_RUN_DIR) + "/corvil-render", "--png", png.string(),
-                   (dir / "vdt" / (name + ".vdt")).string()},
-                  20),
+                          (dir / "vdt" / (name + ".vdt")).string()},
+                         20),
               0);
-    const QImage got = QImage(QString::fromStdString(png.string()))
-                           .convertToFormat(QImage::Format_RGB32);
-    const QImage want =
-        QImage(QString::fromStdString((kStoredPages / (name + ".png")).string()))
-            .convertToFormat(QImage::Format_RGB32);
-    ASSERT_FALSE(want.isNull());
-    ASSERT_EQ(got.size(), want.size());
-    int differ = 0, first_x = -1, first_y = -1;
-    for (int y = 0; y < got.height(); ++y)
-      for (int x = 0; x < got.width(); ++x)
-        if (got.pixel(x, y) != want.pixel(x, y)) {
-          if (differ++ == 0) first_x = x, first_y = y;
-        }
-    EXPECT_EQ(differ, 0) << "first at (" << first_x << ", " << first_y << ")";
+    EXPECT_EQ(PixelsDiffering(png, name), 0);
   }
 }
 
