@@ -176,6 +176,19 @@ TEST(DemoVisit, WelcomeMenuArticleAndBackThroughKeysAndAClick) {
                 "wait-text 3 1 \"Caractères téléchargés\" 10\n"
                 "wait-idle 10\n"
                 "screenshot drcs.png\n"
+                // The 80-column page widens the window, SUITE narrows it again.
+                "key Home\n"
+                "wait-text 3 1 \"Sommaire\" 10\n"
+                "type \"9\"\n"
+                "key Enter\n"
+                "wait-text 1 1 \"CORVIL - LE MODE 80 COLONNES\" 10\n"
+                "wait-text 22 1 \"SUITE ou SOMMAIRE\" 10\n"
+                "wait-idle 10\n"
+                "screenshot mode-80.png\n"
+                "key Tab\n"
+                "wait-text 3 1 \"Votre terminal\" 10\n"
+                "wait-idle 10\n"
+                "screenshot identification.png\n"
                 "quit\n");
   const Outcome o = corvil.Wait(90);
   EXPECT_EQ(o.status, 0) << ReadAll(dir / "run.log");
@@ -212,6 +225,9 @@ TEST(DemoVisit, WelcomeMenuArticleAndBackThroughKeysAndAClick) {
   // glyphs included.
   EXPECT_EQ(PixelsDiffering(dir / "article-2.png", "article-2"), 0);
   EXPECT_EQ(PixelsDiffering(dir / "drcs.png", "drcs"), 0);
+  EXPECT_EQ(PixelsDiffering(dir / "mode-80.png", "mode-80"), 0);
+  EXPECT_EQ(QImage(QString::fromStdString((dir / "identification.png").string())).size(),
+            QSize(320, 250));
 }
 
 // Every page of the service, drawn as corvil draws it, against the stored
