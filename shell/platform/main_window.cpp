@@ -263,8 +263,12 @@ bool SetClientSize(Hwnd hwnd, Size size) {
   if (w == nullptr || size.width <= 0 || size.height <= 0) return false;
   QWidget* c = w->client();
   const QSize lo = c->minimumSize(), hi = c->maximumSize();
+  const QSize frame = w->top()->size() - c->size();  // menu bar and borders
   c->setFixedSize(size.width, size.height);
   w->top()->adjustSize();
+  // adjustSize goes by a size hint not yet updated for the new client size
+  // (and keeps within 2/3 of the screen): a larger page would be cut.
+  w->top()->resize(QSize(size.width, size.height) + frame);
   // Back to the limits, which the frame then keeps to.
   c->setMinimumSize(lo.boundedTo(QSize(size.width, size.height)));
   c->setMaximumSize(hi.expandedTo(QSize(size.width, size.height)));

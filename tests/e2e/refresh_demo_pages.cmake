@@ -1,0 +1,27 @@
+# Draws every page of the demo service with corvil-render into
+# tests/e2e/demo-pages, the pictures the end-to-end test compares with.
+# Run through the target demo-pages-refresh, then look at each picture.
+foreach(var SERVICE RENDER OUT WORK)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "refresh_demo_pages: ${var} is not set")
+  endif()
+endforeach()
+file(REMOVE_RECURSE "${WORK}")
+execute_process(COMMAND "${SERVICE}" --pages-out "${WORK}" RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "corvil-demo-service --pages-out failed: ${rc}")
+endif()
+file(GLOB old "${OUT}/*.png")
+if(old)
+  file(REMOVE ${old})
+endif()
+file(GLOB pages "${WORK}/*.vdt")
+foreach(page IN LISTS pages)
+  get_filename_component(name "${page}" NAME_WE)
+  execute_process(COMMAND "${RENDER}" --png "${OUT}/${name}.png" "${page}"
+                  OUTPUT_QUIET RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "corvil-render failed on ${name}: ${rc}")
+  endif()
+  message(STATUS "drew ${name}.png")
+endforeach()
