@@ -3,6 +3,7 @@
 #include "shell/commands/run_command.h"
 #include "shell/main/program.h"
 #include "shell/main/terminal_host.h"
+#include "shell/main/transfer_wiring.h"
 #include "shell/platform/beep.h"
 #include "shell/settings/directories.h"
 
@@ -51,5 +52,7 @@ bool ProgramCommandHost::KermitParameters() {
 void ProgramCommandHost::Beep() { platform::MessageBeep(); }
 
 void ProgramCommandHost::NotBuiltYet(int command) { commands::NotYetAvailable(command); }
+void ProgramCommandHost::SendFile(int protocol) { RunTransferSend(protocol); }
+void ProgramCommandHost::ReceiveFile(int protocol) { RunTransferReceive(protocol); }
 
 }  // namespace corvil::shell

@@ -32,6 +32,8 @@ class ProgramCommandHost : public commands::CommandHost {
   void Beep() override;
 
   void NotBuiltYet(int command) override;
+  void SendFile(int protocol) override;
+  void ReceiveFile(int protocol) override;
 };
 
 }  // namespace corvil::shell

@@ -4,6 +4,7 @@
 #include "shell/main/program.h"
 #include "shell/main/ring_fill.h"
 #include "shell/main/transfer_start.h"
+#include "shell/main/transfer_wiring.h"
 #include "shell/platform/beep.h"
 #include "shell/platform/clock.h"
 #include "shell/platform/keyboard.h"
@@ -21,6 +22,7 @@ int MessageStep() {
     p.quitting = true;
     p.cancel = true;
     if (p.worker != 0) StopWorker();
+    TransferQuit();
     return 1;
   }
   const bool key = msg.message >= wm::KeyDown && msg.message <= wm::SysChar;
@@ -52,6 +54,12 @@ void ArmPortNotify() {
 size_t ReadPort() {
   Program& p = P();
   if (!p.block || !p.port) return 0;
+  // A transfer worker takes the bytes: its host fills the ring and wakes it.
+  if (TransferOwnsRing()) {
+    const size_t waiting = PollTransferPort();
+    ArmPortNotify();
+    return waiting;
+  }
   const size_t room = transfer::kRingCapacity - BytesAvailable();
   const platform::CommStatus status = p.port->Status();
   p.block->SetOutputQueued(status.outQueue);

@@ -4,6 +4,7 @@
 
 #include "shell/automate/runner.h"
 #include "shell/main/program.h"
+#include "shell/main/transfer_wiring.h"
 #include "shell/platform/registered_messages.h"
 
 namespace corvil::shell {
@@ -14,7 +15,7 @@ void StartAutoTransfer(AutoStart start) {
   automate::LogEvent(std::string("auto-start: ") + AutoStartName(start));
 }
 
-void CancelTransfer() { automate::LogEvent("transfer cancelled"); }
+void CancelTransfer() { CancelRunningTransfer(); }
 
 void StopWorker() {
   Program& p = P();

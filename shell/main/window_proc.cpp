@@ -7,6 +7,7 @@
 #include "shell/main/program.h"
 #include "shell/main/terminal_host.h"
 #include "shell/main/transfer_start.h"
+#include "shell/main/transfer_wiring.h"
 #include "shell/platform/caret.h"
 #include "shell/platform/clock.h"
 #include "shell/platform/help.h"
@@ -115,6 +116,7 @@ void ReceivedData() {
       p.last_decode_ms = now;
       const AutoStart start = p.history.Push(static_cast<uint8_t>(byte));
       if (start != AutoStart::None) StartAutoTransfer(start);
+      WatchForZmodemStart(static_cast<uint8_t>(byte));
     }
     p.decoding = false;
   }
@@ -138,6 +140,7 @@ void PostReceivedData() {
 
 LResult MainWindowProc(platform::Hwnd hwnd, uint16_t message, uint16_t wParam, uint32_t lParam) {
   Program& p = P();
+  if (const std::optional<LResult> r = TransferMessage(message, wParam, lParam)) return *r;
   switch (message) {
     case wm::Destroy:
       Destroy(hwnd);
@@ -146,6 +149,7 @@ LResult MainWindowProc(platform::Hwnd hwnd, uint16_t message, uint16_t wParam, u
       if (p.renderer) p.renderer->SetMinimised(wParam == platform::size::Minimized);
       if (p.modes && wParam != platform::size::Minimized)
         p.modes->ClientResized(QSize(platform::LowWord(lParam), platform::HighWord(lParam)));
+      if (wParam != platform::size::Minimized) TransferWindowRestored();
       ShowDrawn();
       return 0;
     case wm::SetFocus:
@@ -171,6 +175,7 @@ LResult MainWindowProc(platform::Hwnd hwnd, uint16_t message, uint16_t wParam, u
       commands::RunCommand(wParam, lParam);
       return 0;
     case wm::Timer:
+      TransferTick();
       if (p.worker != 0) platform::PostMessage(p.worker, wm::Timer, wParam, lParam);
       ShowDrawn();
       return 0;
