@@ -147,5 +147,68 @@ TEST(CorvilTransfer, AZmodemSendFromTheFarEndIsReceivedWithoutTheUser) {
   EXPECT_NE(worker.find("Normally terminated at "), std::string::npos) << worker;
 }
 
+TEST(CorvilTransfer, EscapeCancelsALineDownloadAndOtherKeysOnlyBeep) {
+  const fs::path dir = FreshDir("transfer-cancel");
+  PtyPair line(dir);
+  ASSERT_TRUE(line.ok());
+  const fs::path down = dir / "down";
+  WriteAll(dir / "home" / "CORVIL.INI", IniWithWorkDir(line, down));
+  WriteAll(dir / "source.bin", RandomBytes(4 * 2048, 3));
+  Corvil corvil(dir,
+                "log run.log\n"
+                "command 318\n"
+                "command 114\n"
+                "wait 2\n"
+                "type \"a\"\n"
+                "key Escape\n"
+                "wait-idle 20\n"
+                "quit\n");
+  ASSERT_TRUE(WaitForText(dir / "run.log", "transfer receive 318: started", 10))
+      << ReadAll(dir / "run.log");
+  // The far end goes silent after the first block, as a line that hangs.
+  FarPeer sender(dir / "far",
+                 std::string(LINE_SENDER) + " --file source.bin --name data.bin --stall-block 1",
+                 dir);
+  const Outcome o = corvil.Wait(40);
+  const std::string log = ReadAll(dir / "run.log");
+  EXPECT_EQ(o.status, 0) << log;
+  const size_t typed = log.find("type \"a\"");
+  ASSERT_NE(typed, std::string::npos) << log;
+  EXPECT_NE(log.find("beep", typed), std::string::npos) << log;
+  EXPECT_NE(log.find("transfer cancelled", typed), std::string::npos) << log;
+  EXPECT_NE(log.find("transfer ended", typed), std::string::npos) << log;
+  const std::string worker = ReadAll(dir / "home" / "CORVIL.LOG");
+  EXPECT_NE(worker.find("Download aborted at "), std::string::npos) << worker;
+}
+
+TEST(CorvilTransfer, AZmodemUploadSendsTheFileChosen) {
+  const fs::path dir = FreshDir("transfer-upload");
+  PtyPair line(dir);
+  ASSERT_TRUE(line.ok());
+  // The menu's command 325 is not a command of the program: ZModem is the
+  // entry's protocol.
+  WriteAll(dir / "home" / "CORVIL.INI", IniWithWorkDir(line, dir / "down") + "Protocol=325\n");
+  const std::string data = RandomBytes(200 * 1024 + 5, 5);
+  WriteAll(dir / "upload.bin", data);
+  fs::create_directories(dir / "far-end");
+  FarPeer receiver(dir / "far", "rz -y -q", dir / "far-end");
+  Corvil corvil(dir,
+                "log run.log\n"
+                "command 108\n"
+                "file-dialog \"" + (dir / "upload.bin").string() + "\"\n"
+                "wait 1\n"
+                "wait-idle 40\n"
+                "quit\n");
+  const Outcome o = corvil.Wait(60);
+  const std::string log = ReadAll(dir / "run.log");
+  EXPECT_EQ(o.status, 0) << log;
+  EXPECT_NE(log.find("transfer send 325: started"), std::string::npos) << log;
+  EXPECT_NE(log.find("transfer dialog 18: ZModem"), std::string::npos) << log;
+  EXPECT_NE(log.find("transfer ended"), std::string::npos) << log;
+  const std::string got = ReadAll(dir / "far-end" / "upload.bin");
+  EXPECT_EQ(got.size(), data.size()) << log;
+  EXPECT_TRUE(got == data);
+}
+
 }  // namespace
 }  // namespace corvil::e2e
