@@ -11,6 +11,7 @@
 #include "shell/platform/dialog.h"
 #include "shell/platform/file_chooser.h"
 #include "shell/platform/main_window.h"
+#include "shell/platform/qt_text.h"
 #include "shell/platform/window.h"
 #include "transfer/frontend/transfer_commands.h"
 #include "transfer/frontend/zmodem_autostart.h"
@@ -65,7 +66,7 @@ class WindowFrontEnd : public transfer::TransferFrontEnd {
     if (dialog_ == 0) return;
     platform::SetWindowText(dialog_, ProtocolName(protocol) + platform::GetWindowText(dialog_));
     automate::LogEvent("transfer dialog " + std::to_string(templateId) + ": " +
-                       platform::GetWindowText(dialog_));
+                       platform::ToUtf8(platform::FromAnsi(platform::GetWindowText(dialog_))));
   }
   void CloseProgressDialog() override {
     if (dialog_ != 0 && platform::IsWindow(dialog_)) platform::DestroyWindow(dialog_);

@@ -102,6 +102,7 @@ TEST(CorvilTransfer, TheLineProtocolReceivesAFileChosenFromTheMenu) {
   const std::string got = ReadAll(down / "DATA.BIN");
   EXPECT_EQ(got.size(), data.size()) << ReadAll(dir / "report.txt");
   EXPECT_TRUE(got == data);
+  EXPECT_NE(log.find("transfer dialog 17:  : Réception de fichier"), std::string::npos) << log;
   EXPECT_NE(log.find("transfer ended"), std::string::npos) << log;
   const std::string worker = ReadAll(dir / "home" / "CORVIL.LOG");
   EXPECT_NE(worker.find("Download started at "), std::string::npos) << worker;
@@ -147,8 +148,11 @@ TEST(CorvilTransfer, AZmodemSendFromTheFarEndIsReceivedWithoutTheUser) {
   EXPECT_NE(worker.find("Normally terminated at "), std::string::npos) << worker;
 }
 
-TEST(CorvilTransfer, EscapeCancelsALineDownloadAndOtherKeysOnlyBeep) {
-  const fs::path dir = FreshDir("transfer-cancel");
+// How the user cancels: Escape on the page, or "Annuler" in the dialog.
+class CorvilTransferCancel : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(CorvilTransferCancel, StopsALineDownloadAndOtherKeysOnlyBeep) {
+  const fs::path dir = FreshDir(std::string("transfer-cancel-") + (GetParam()[0] == 'k' ? "key" : "dialog"));
   PtyPair line(dir);
   ASSERT_TRUE(line.ok());
   const fs::path down = dir / "down";
@@ -159,8 +163,10 @@ TEST(CorvilTransfer, EscapeCancelsALineDownloadAndOtherKeysOnlyBeep) {
                 "command 318\n"
                 "command 114\n"
                 "wait 2\n"
-                "type \"a\"\n"
-                "key Escape\n"
+                "dump-menu busy.txt\n"
+                "type \"a\"\n" +
+                    std::string(GetParam()) +
+                    "\n"
                 "wait-idle 20\n"
                 "quit\n");
   ASSERT_TRUE(WaitForText(dir / "run.log", "transfer receive 318: started", 10))
@@ -179,7 +185,17 @@ TEST(CorvilTransfer, EscapeCancelsALineDownloadAndOtherKeysOnlyBeep) {
   EXPECT_NE(log.find("transfer ended", typed), std::string::npos) << log;
   const std::string worker = ReadAll(dir / "home" / "CORVIL.LOG");
   EXPECT_NE(worker.find("Download aborted at "), std::string::npos) << worker;
+  // The busy lock while the transfer ran.
+  const std::string busy = ReadAll(dir / "busy.txt");
+  const size_t directory = busy.find("  301 \"");
+  ASSERT_NE(directory, std::string::npos) << busy;
+  EXPECT_NE(busy.substr(directory, busy.find('\n', directory + 1) - directory).find("greyed"),
+            std::string::npos)
+      << busy;
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, CorvilTransferCancel,
+                         ::testing::Values("key Escape", "dialog 17 press 2"));
 
 TEST(CorvilTransfer, AZmodemUploadSendsTheFileChosen) {
   const fs::path dir = FreshDir("transfer-upload");
@@ -203,7 +219,7 @@ TEST(CorvilTransfer, AZmodemUploadSendsTheFileChosen) {
   const std::string log = ReadAll(dir / "run.log");
   EXPECT_EQ(o.status, 0) << log;
   EXPECT_NE(log.find("transfer send 325: started"), std::string::npos) << log;
-  EXPECT_NE(log.find("transfer dialog 18: ZModem"), std::string::npos) << log;
+  EXPECT_NE(log.find("transfer dialog 18: ZModem : Envoi de fichier"), std::string::npos) << log;
   EXPECT_NE(log.find("transfer ended"), std::string::npos) << log;
   const std::string got = ReadAll(dir / "far-end" / "upload.bin");
   EXPECT_EQ(got.size(), data.size()) << log;
