@@ -194,6 +194,29 @@ TEST_P(CorvilTransferCancel, StopsALineDownloadAndOtherKeysOnlyBeep) {
       << busy;
 }
 
+TEST(CorvilTransfer, QuittingDuringADownloadStopsTheWorker) {
+  const fs::path dir = FreshDir("transfer-quit");
+  PtyPair line(dir);
+  ASSERT_TRUE(line.ok());
+  WriteAll(dir / "home" / "CORVIL.INI", IniWithWorkDir(line, dir / "down"));
+  WriteAll(dir / "source.bin", RandomBytes(4 * 2048, 9));
+  Corvil corvil(dir,
+                "log run.log\n"
+                "command 318\n"
+                "command 114\n"
+                "wait 2\n"
+                "quit\n");
+  ASSERT_TRUE(WaitForText(dir / "run.log", "transfer receive 318: started", 10))
+      << ReadAll(dir / "run.log");
+  FarPeer sender(dir / "far",
+                 std::string(LINE_SENDER) + " --file source.bin --name data.bin --stall-block 1",
+                 dir);
+  EXPECT_EQ(corvil.Wait(30).status, 0) << ReadAll(dir / "run.log");
+  // The worker ends too, and says so in its log.
+  EXPECT_TRUE(WaitForText(dir / "home" / "CORVIL.LOG", "Download aborted at ", 10))
+      << ReadAll(dir / "home" / "CORVIL.LOG");
+}
+
 INSTANTIATE_TEST_SUITE_P(Ways, CorvilTransferCancel,
                          ::testing::Values("key Escape", "dialog 17 press 2"));
 
