@@ -224,15 +224,14 @@ TEST(CorvilTransfer, AZmodemUploadSendsTheFileChosen) {
   const fs::path dir = FreshDir("transfer-upload");
   PtyPair line(dir);
   ASSERT_TRUE(line.ok());
-  // The menu's command 325 is not a command of the program: ZModem is the
-  // entry's protocol.
-  WriteAll(dir / "home" / "CORVIL.INI", IniWithWorkDir(line, dir / "down") + "Protocol=325\n");
+  WriteAll(dir / "home" / "CORVIL.INI", IniWithWorkDir(line, dir / "down"));
   const std::string data = RandomBytes(200 * 1024 + 5, 5);
   WriteAll(dir / "upload.bin", data);
   fs::create_directories(dir / "far-end");
   FarPeer receiver(dir / "far", "rz -y -q", dir / "far-end");
   Corvil corvil(dir,
                 "log run.log\n"
+                "command 325\n"
                 "command 108\n"
                 "file-dialog \"" + (dir / "upload.bin").string() + "\"\n"
                 "wait 1\n"
