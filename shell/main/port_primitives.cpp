@@ -56,8 +56,14 @@ size_t ReadPort() {
   if (!p.block || !p.port) return 0;
   // A transfer worker takes the bytes: its host fills the ring and wakes it.
   if (TransferOwnsRing()) {
+    // Nothing more will arrive on a line that went away: the transfer ends.
     const size_t waiting = PollTransferPort();
-    ArmPortNotify();
+    if (p.port->lost()) {
+      DisarmPortNotify();
+      TransferLineLost();
+    } else {
+      ArmPortNotify();
+    }
     return waiting;
   }
   const size_t room = transfer::kRingCapacity - BytesAvailable();

@@ -121,6 +121,7 @@ struct Wiring {
   WindowFrontEnd front;
   std::unique_ptr<transfer::TransferHost> host;
   transfer::ZmodemStartDetector zmodem;
+  bool cancelledForLoss = false;
 };
 
 std::unique_ptr<Wiring> g_wiring;
@@ -132,6 +133,7 @@ void SyncRunning() {
   const bool was = p.transfer_running;
   p.transfer_running = g_wiring && g_wiring->host->Running();
   if (was && !p.transfer_running) {
+    g_wiring->cancelledForLoss = false;
     automate::LogEvent("transfer ended");
     // What arrived after the worker's end is the terminal's again.
     PostReceivedData();
@@ -205,6 +207,14 @@ size_t PollTransferPort() {
 void CancelRunningTransfer() {
   automate::LogEvent("transfer cancelled");
   if (g_wiring) g_wiring->host->Cancel();
+}
+
+void TransferLineLost() {
+  if (!g_wiring || !g_wiring->host->Running() || g_wiring->cancelledForLoss) return;
+  g_wiring->cancelledForLoss = true;
+  automate::LogEvent("transfer: the line went away");
+  CancelRunningTransfer();
+  ErrorBox(str::LineLost);
 }
 
 void TransferWindowRestored() {

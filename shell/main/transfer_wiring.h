@@ -31,6 +31,9 @@ void TransferTick();
 bool TransferOwnsRing();
 size_t PollTransferPort();
 void CancelRunningTransfer();
+// The line went away while a transfer ran: it is cancelled and the user
+// told, once (the host took the port's report of the loss).
+void TransferLineLost();
 void TransferWindowRestored();
 void TransferQuit();
 

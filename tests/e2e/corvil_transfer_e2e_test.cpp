@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <thread>
 
@@ -215,6 +216,44 @@ TEST(CorvilTransfer, QuittingDuringADownloadStopsTheWorker) {
   // The worker ends too, and says so in its log.
   EXPECT_TRUE(WaitForText(dir / "home" / "CORVIL.LOG", "Download aborted at ", 10))
       << ReadAll(dir / "home" / "CORVIL.LOG");
+}
+
+TEST(CorvilTransfer, ALineLostDuringADownloadEndsItAndTheProgramStaysUsable) {
+  const fs::path dir = FreshDir("transfer-lost");
+  auto line = std::make_unique<PtyPair>(dir);
+  ASSERT_TRUE(line->ok());
+  WriteAll(dir / "home" / "CORVIL.INI", IniWithWorkDir(*line, dir / "down"));
+  WriteAll(dir / "source.bin", RandomBytes(4 * 2048, 13));
+  Corvil corvil(dir,
+                "log run.log\n"
+                "command 318\n"
+                "command 114\n"
+                "wait 2\n"
+                "wait-idle 30\n"
+                "message-box ok\n"
+                "dump-menu menu.txt\n"
+                "quit\n");
+  ASSERT_TRUE(WaitForText(dir / "run.log", "transfer receive 318: started", 10))
+      << ReadAll(dir / "run.log");
+  {
+    FarPeer sender(dir / "far",
+                   std::string(LINE_SENDER) + " --file source.bin --name data.bin --stall-block 1",
+                   dir);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    line->Kill();
+  }
+  const Outcome o = corvil.Wait(40);
+  const std::string log = ReadAll(dir / "run.log");
+  EXPECT_EQ(o.status, 0) << log;
+  EXPECT_NE(log.find("transfer ended"), std::string::npos) << log;
+  EXPECT_TRUE(WaitForText(dir / "home" / "CORVIL.LOG", "Download aborted at ", 10))
+      << ReadAll(dir / "home" / "CORVIL.LOG");
+  // The user is told once.
+  const size_t told = log.find("message-box: La liaison");
+  ASSERT_NE(told, std::string::npos) << log;
+  EXPECT_EQ(log.find("message-box: La liaison", told + 1), std::string::npos) << log;
+  // No busy loop while the line is gone.
+  EXPECT_LT(o.cpu_seconds, 2.0) << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, CorvilTransferCancel,
