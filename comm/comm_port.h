@@ -79,6 +79,8 @@ class CommPort : public SignalLine {
   bool SetTransferFlowControl(bool on);
 
   bool is_open() const { return port_ != nullptr; }
+  // The line itself, for the transfer workers' bytes; null when none is open.
+  platform::SerialPort* serial() const { return port_.get(); }
   bool lost() const { return port_ && port_->lost(); }
   bool closed_at_exit() const { return closed_at_exit_; }
   // 0 for COM1; -1 when no port is open.

@@ -59,6 +59,8 @@ bool Commands::Run(int command, uint32_t level) {
     case cmd::ProtoXModemCrc:
     case cmd::ProtoXModem1K:
     case cmd::ProtoYModem:
+    case cmd::ProtoYModemG:  // both in the menu of the resource library
+    case cmd::ProtoZModem:
     case cmd::ProtoDax:
       ChooseProtocol(command);
       return true;

@@ -4,6 +4,7 @@
 #include "shell/main/page_wiring.h"
 #include "shell/main/program.h"
 #include "shell/main/terminal_host.h"
+#include "shell/main/transfer_wiring.h"
 #include "shell/platform/beep.h"
 #include "shell/settings/directories.h"
 
@@ -53,5 +54,7 @@ void ProgramCommandHost::Beep() { platform::MessageBeep(); }
 
 void ProgramCommandHost::NotBuiltYet(int command) { commands::NotYetAvailable(command); }
 void ProgramCommandHost::CaptureCommand(int command) { PageCommand(command); }
+void ProgramCommandHost::SendFile(int protocol) { RunTransferSend(protocol); }
+void ProgramCommandHost::ReceiveFile(int protocol) { RunTransferReceive(protocol); }
 
 }  // namespace corvil::shell

@@ -33,6 +33,8 @@ class ProgramCommandHost : public commands::CommandHost {
 
   void NotBuiltYet(int command) override;
   void CaptureCommand(int command) override;
+  void SendFile(int protocol) override;
+  void ReceiveFile(int protocol) override;
 };
 
 }  // namespace corvil::shell

@@ -16,6 +16,7 @@
 #include "shell/main/page_wiring.h"
 #include "shell/main/shell_port_host.h"
 #include "shell/main/terminal_host.h"
+#include "shell/main/transfer_wiring.h"
 #include "shell/main/window_proc.h"
 #include "shell/platform/beep.h"
 #include "shell/platform/caret.h"
@@ -150,6 +151,7 @@ bool Initialise() {
 
   p.port_host = std::make_unique<ShellPortHost>();
   p.port = std::make_unique<comm::CommPort>(*p.port_host);
+  CreateTransferHost();
   if (!p.port->OpenPort(false)) {
     platform::PostMessage(p.window, platform::wm::Close, 0, 0);
     return true;
@@ -182,6 +184,7 @@ void Shutdown() {
   platform::SetBeepHook({});
   p.automation.reset();
   p.automation_target.reset();
+  DestroyTransferHost();
   p.port.reset();
   p.port_host.reset();
   p.modes.reset();

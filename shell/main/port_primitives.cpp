@@ -5,6 +5,7 @@
 #include "shell/main/program.h"
 #include "shell/main/ring_fill.h"
 #include "shell/main/transfer_start.h"
+#include "shell/main/transfer_wiring.h"
 #include "shell/platform/beep.h"
 #include "shell/platform/clock.h"
 #include "shell/platform/keyboard.h"
@@ -22,6 +23,7 @@ void QuitArrived() {
   p.quitting = true;
   p.cancel = true;
   if (p.worker != 0) StopWorker();
+  TransferQuit();
 }
 
 // The accelerators, the replay window's keys, then the window procedure.
@@ -80,6 +82,18 @@ void ArmPortNotify() {
 size_t ReadPort() {
   Program& p = P();
   if (!p.block || !p.port) return 0;
+  // A transfer worker takes the bytes: its host fills the ring and wakes it.
+  if (TransferOwnsRing()) {
+    // Nothing more will arrive on a line that went away: the transfer ends.
+    const size_t waiting = PollTransferPort();
+    if (p.port->lost()) {
+      DisarmPortNotify();
+      TransferLineLost();
+    } else {
+      ArmPortNotify();
+    }
+    return waiting;
+  }
   const size_t room = transfer::kRingCapacity - BytesAvailable();
   const platform::CommStatus status = p.port->Status();
   p.block->SetOutputQueued(status.outQueue);

@@ -5,6 +5,7 @@
 #include "shell/automate/runner.h"
 #include "shell/main/page_wiring.h"
 #include "shell/main/program.h"
+#include "shell/main/transfer_wiring.h"
 #include "shell/platform/registered_messages.h"
 
 namespace corvil::shell {
@@ -15,7 +16,7 @@ void StartAutoTransfer(AutoStart start) {
   automate::LogEvent(std::string("auto-start: ") + AutoStartName(start));
 }
 
-void CancelTransfer() { automate::LogEvent("transfer cancelled"); }
+void CancelTransfer() { CancelRunningTransfer(); }
 
 void StopWorker() {
   Program& p = P();

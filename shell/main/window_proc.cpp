@@ -8,6 +8,7 @@
 #include "shell/main/program.h"
 #include "shell/main/terminal_host.h"
 #include "shell/main/transfer_start.h"
+#include "shell/main/transfer_wiring.h"
 #include "shell/platform/caret.h"
 #include "shell/platform/clock.h"
 #include "shell/platform/help.h"
@@ -114,6 +115,7 @@ void ReceivedData(uint32_t replayStep) {
       p.last_decode_ms = now;
       const AutoStart start = p.history.Push(static_cast<uint8_t>(byte));
       if (start != AutoStart::None) StartAutoTransfer(start);
+      WatchForZmodemStart(static_cast<uint8_t>(byte));
     }
     p.decoding = false;
   }
@@ -137,6 +139,7 @@ void PostReceivedData() {
 
 LResult MainWindowProc(platform::Hwnd hwnd, uint16_t message, uint16_t wParam, uint32_t lParam) {
   Program& p = P();
+  if (const std::optional<LResult> r = TransferMessage(message, wParam, lParam)) return *r;
   switch (message) {
     case wm::Destroy:
       Destroy(hwnd);
@@ -148,6 +151,7 @@ LResult MainWindowProc(platform::Hwnd hwnd, uint16_t message, uint16_t wParam, u
       // A keypad asked for while the window was an icon opens now.
       if (p.commands && wParam != platform::size::Minimized) p.commands->keypad().Restored();
       if (wParam != platform::size::Minimized) MainWindowRestoredForPages();
+      if (wParam != platform::size::Minimized) TransferWindowRestored();
       ShowDrawn();
       return 0;
     case wm::SetFocus:
@@ -173,6 +177,7 @@ LResult MainWindowProc(platform::Hwnd hwnd, uint16_t message, uint16_t wParam, u
       commands::RunCommand(wParam, lParam);
       return 0;
     case wm::Timer:
+      TransferTick();
       if (p.worker != 0) platform::PostMessage(p.worker, wm::Timer, wParam, lParam);
       ShowDrawn();
       return 0;

@@ -55,7 +55,7 @@ TEST_F(CommandTest, EachCommandGoesToThePartThatDoesItsWork) {
     EXPECT_EQ(host.calls, h.calls) << h.command;
   }
   host.calls.clear();
-  for (const int unknown : {0, 105, 324, 325, 326, 710, 729, 9999}) EXPECT_FALSE(commands->Run(unknown));
+  for (const int unknown : {0, 105, 326, 710, 729, 9999}) EXPECT_FALSE(commands->Run(unknown));
   EXPECT_TRUE(host.calls.empty());
 }
 
@@ -187,6 +187,15 @@ TEST_F(CommandTest, TheProtocolChoiceIsKeptInTheServersSection) {
   commands->Run(cmd::ProtoKermit);
   EXPECT_EQ(Current(str::KeyProtocol), "319");
   EXPECT_EQ(host.calls, (Calls{{"KermitParameters"}, {"KermitParameters"}}));
+}
+
+// YModem-G and ZModem are chosen from the menu as the others are.
+TEST_F(CommandTest, YmodemGAndZmodemAreChosenFromTheMenu) {
+  for (const int protocol : {cmd::ProtoYModemG, cmd::ProtoZModem}) {
+    EXPECT_TRUE(commands->Run(protocol));
+    EXPECT_EQ(host.protocol, protocol);
+    EXPECT_EQ(Current(str::KeyProtocol), std::to_string(protocol));
+  }
 }
 
 TEST_F(CommandTest, HelpShowsTheIndexAndTheChoosersTopics) {

@@ -1,0 +1,257 @@
+#include "shell/main/transfer_wiring.h"
+
+#include <memory>
+#include <string>
+
+#include "resources/ids.h"
+#include "shell/automate/runner.h"
+#include "shell/commands/run_command.h"
+#include "shell/main/page_wiring.h"
+#include "shell/main/program.h"
+#include "shell/main/window_proc.h"
+#include "shell/platform/dialog.h"
+#include "shell/platform/file_chooser.h"
+#include "shell/platform/main_window.h"
+#include "shell/platform/qt_text.h"
+#include "shell/platform/window.h"
+#include "transfer/frontend/transfer_commands.h"
+#include "transfer/frontend/zmodem_autostart.h"
+#include "transfer/transfer_host.h"
+
+namespace corvil::shell {
+
+namespace {
+
+constexpr int kFileNameControl = 301;
+constexpr int kSizeControl = 303;
+constexpr int kPercentControl = 304;
+constexpr int kDoneControl = 305;
+constexpr int kCancelButton = 2;
+constexpr int kStrSendTitle = 170;   // "Fichier à envoyer"
+constexpr int kStrSendFilter = 163;  // every file, the archives
+
+// The name that prefixes a progress dialog's caption; none for the simple
+// line protocol.
+std::string ProtocolName(int protocol) {
+  if (protocol == cmd::ProtoKermit) return "Kermit";
+  if (protocol >= cmd::ProtoXModem && protocol <= cmd::ProtoXModem1K) return "XModem";
+  if (protocol == cmd::ProtoYModem || protocol == cmd::ProtoYModemG) return "YModem";
+  if (protocol == cmd::ProtoZModem) return "ZModem";
+  if (protocol == cmd::ProtoDax) return "DAX";
+  return "";
+}
+
+platform::LResult ProgressDialogProc(platform::Hwnd, uint16_t message, uint16_t wParam, uint32_t);
+
+// The main window, its menu and dialogs as the transfer host sees them.
+class WindowFrontEnd : public transfer::TransferFrontEnd {
+ public:
+  std::string Caption() override { return platform::GetWindowText(P().window); }
+  void SetCaption(const std::string& text) override { platform::SetWindowText(P().window, text); }
+  bool Iconic() override { return platform::IsIconic(P().window); }
+  void Restore() override { platform::ShowWindow(P().window, platform::ShowCommand::Restore); }
+  void Minimize() override { platform::ShowWindow(P().window, platform::ShowCommand::Minimize); }
+  // The window seam has no stacking order: the icon stays where it is.
+  void SetTopmost(bool) override {}
+  void RepaintIcon() override { platform::InvalidateRect(P().window, nullptr, true); }
+  void SetBusy(bool busy) override {
+    if (busy)
+      commands::GreyBusyCommands();
+    else
+      commands::EnableBusyCommands();
+  }
+
+  void OpenProgressDialog(int templateId, int protocol) override {
+    CloseProgressDialog();
+    dialog_ = platform::CreateDialog(*P().library, templateId, P().window, ProgressDialogProc);
+    if (dialog_ == 0) return;
+    platform::SetWindowText(dialog_, ProtocolName(protocol) + platform::GetWindowText(dialog_));
+    automate::LogEvent("transfer dialog " + std::to_string(templateId) + ": " +
+                       platform::ToUtf8(platform::FromAnsi(platform::GetWindowText(dialog_))));
+  }
+  void CloseProgressDialog() override {
+    if (dialog_ != 0 && platform::IsWindow(dialog_)) platform::DestroyWindow(dialog_);
+    dialog_ = 0;
+  }
+  void ShowProgress(const transfer::ProgressView& view) override {
+    if (dialog_ == 0) return;
+    platform::SetDlgItemText(dialog_, kFileNameControl, view.fileName);
+    platform::SetDlgItemText(dialog_, kSizeControl, view.sizeText);
+    platform::SetDlgItemText(dialog_, kDoneControl, view.doneText);
+    platform::SetDlgItemText(dialog_, kPercentControl, view.percentText);
+  }
+
+  bool ChooseUploadFile(std::string& directory, std::string& name) override {
+    platform::FileChooser c;
+    c.owner = P().window;
+    c.title = Text(kStrSendTitle);
+    c.filter = Text(kStrSendFilter);
+    c.directory = directory;
+    c.mustExist = true;
+    c.showHelp = true;
+    c.library = P().library.get();
+    if (!platform::RunFileChooser(c)) return false;
+    const std::string::size_type slash = c.path.rfind('/');
+    directory = slash == std::string::npos ? std::string() : c.path.substr(0, slash);
+    name = slash == std::string::npos ? c.path : c.path.substr(slash + 1);
+    return !name.empty();
+  }
+  void CannotOpenFile() override { ErrorBox(str::CannotOpenFile); }
+  void WorkerMissing() override {
+    ErrorBox(str::WorkerMissing);
+    platform::PostMessage(P().window, platform::wm::Close, 0, 0);
+  }
+
+  int ModemType() override { return P().startup.server.modem_type; }
+  bool SoundOn() override { return P().commands && P().commands->sound_effects(); }
+  std::string EntryName() override { return P().current_section; }
+  std::string Text(int stringId) override { return shell::Text(stringId); }
+  void SetCancelFlag(bool on) override { P().cancel = on; }
+  bool Replaying() override { return P().replaying; }
+  // The ITE interface is not part of the program yet.
+  void IteProgress(long, long) override {}
+  void IteTransferEnded() override {}
+
+  platform::Hwnd dialog() const { return dialog_; }
+
+ private:
+  platform::Hwnd dialog_ = 0;
+};
+
+struct Wiring {
+  WindowFrontEnd front;
+  std::unique_ptr<transfer::TransferHost> host;
+  transfer::ZmodemStartDetector zmodem;
+  bool cancelledForLoss = false;
+};
+
+std::unique_ptr<Wiring> g_wiring;
+
+// The program's flag follows the host: set from the launch of a worker to
+// its end, so that the received-data handler leaves the ring to it.
+void SyncRunning() {
+  Program& p = P();
+  const bool was = p.transfer_running;
+  p.transfer_running = g_wiring && g_wiring->host->Running();
+  if (was && !p.transfer_running) {
+    g_wiring->cancelledForLoss = false;
+    automate::LogEvent("transfer ended");
+    // What arrived after the worker's end is the terminal's again.
+    PostReceivedData();
+  }
+}
+
+void LogStart(const char* what, int protocol, transfer::TransferHost::StartResult r) {
+  using R = transfer::TransferHost::StartResult;
+  const char* result = r == R::Started     ? "started"
+                       : r == R::Cancelled ? "cancelled"
+                       : r == R::CannotOpen ? "cannot open the file"
+                       : r == R::NoWorker  ? "no worker"
+                                           : "busy";
+  automate::LogEvent(std::string("transfer ") + what + " " + std::to_string(protocol) + ": " +
+                     result);
+}
+
+platform::LResult ProgressDialogProc(platform::Hwnd, uint16_t message, uint16_t wParam, uint32_t) {
+  if (message == platform::wm::InitDialog) return 1;
+  if (message == platform::wm::Command && wParam == kCancelButton) {
+    CancelRunningTransfer();
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void CreateTransferHost() {
+  Program& p = P();
+  if (g_wiring || !p.transfer_memory) return;
+  g_wiring = std::make_unique<Wiring>();
+  g_wiring->host =
+      std::make_unique<transfer::TransferHost>(p.window, *p.transfer_memory, g_wiring->front);
+  g_wiring->host->SetPort(p.port ? p.port->serial() : nullptr);
+  g_wiring->host->SetProtocol(p.startup.server.protocol);
+}
+
+void DestroyTransferHost() {
+  if (!g_wiring) return;
+  g_wiring->front.CloseProgressDialog();
+  g_wiring.reset();
+  P().transfer_running = false;
+}
+
+transfer::TransferHost* Transfers() { return g_wiring ? g_wiring->host.get() : nullptr; }
+
+std::optional<platform::LResult> TransferMessage(uint16_t message, uint16_t wParam,
+                                                 uint32_t lParam) {
+  if (!g_wiring) return std::nullopt;
+  const std::optional<platform::LResult> r = g_wiring->host->HandleMessage(message, wParam, lParam);
+  if (r) SyncRunning();
+  return r;
+}
+
+void TransferTick() {
+  if (!g_wiring) return;
+  g_wiring->host->OnTimer();
+  SyncRunning();
+}
+
+bool TransferOwnsRing() { return g_wiring && g_wiring->host->Running(); }
+
+size_t PollTransferPort() {
+  if (!g_wiring) return 0;
+  // The port may have been reopened since the last poll.
+  g_wiring->host->SetPort(P().port ? P().port->serial() : nullptr);
+  return g_wiring->host->PollPort();
+}
+
+void CancelRunningTransfer() {
+  automate::LogEvent("transfer cancelled");
+  if (g_wiring) g_wiring->host->Cancel();
+}
+
+void TransferLineLost() {
+  if (!g_wiring || !g_wiring->host->Running() || g_wiring->cancelledForLoss) return;
+  g_wiring->cancelledForLoss = true;
+  automate::LogEvent("transfer: the line went away");
+  CancelRunningTransfer();
+  ErrorBox(str::LineLost);
+}
+
+void TransferWindowRestored() {
+  if (g_wiring) g_wiring->host->OnRestored();
+}
+
+void TransferQuit() {
+  if (g_wiring) g_wiring->host->OnQuit();
+}
+
+void RunTransferSend(int protocol) {
+  if (!g_wiring) return;
+  g_wiring->host->SetPort(P().port ? P().port->serial() : nullptr);
+  const auto r = transfer::RunSendCommand(*g_wiring->host, protocol);
+  if (r) LogStart("send", protocol, *r);
+  SyncRunning();
+}
+
+void RunTransferReceive(int protocol) {
+  if (!g_wiring) return;
+  g_wiring->host->SetPort(P().port ? P().port->serial() : nullptr);
+  const auto r = transfer::RunReceiveCommand(*g_wiring->host, protocol);
+  if (r) LogStart("receive", protocol, *r);
+  SyncRunning();
+}
+
+bool WatchForZmodemStart(uint8_t byte) {
+  Program& p = P();
+  if (!g_wiring || p.transfer_running || p.jpeg_running) return false;
+  if (!g_wiring->zmodem.Push(byte, p.replaying)) return false;
+  if (p.pages) p.pages->keeper.BeforeAutomaticTransfer();
+  g_wiring->host->SetPort(p.port ? p.port->serial() : nullptr);
+  const auto r = transfer::StartZmodemAutoReceive(*g_wiring->host);
+  LogStart("auto-receive", cmd::ProtoZModem, r);
+  SyncRunning();
+  return r == transfer::TransferHost::StartResult::Started;
+}
+
+}  // namespace corvil::shell

@@ -1,0 +1,47 @@
+// The transfer host of corvil: created at start-up over the shared transfer
+// block, fed the main window's messages, the tick and the port reads, and
+// shown through the main window, its menu, the progress dialogs and the
+// file chooser.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "shell/platform/window_messages.h"
+
+namespace corvil::transfer {
+class TransferHost;
+}
+
+namespace corvil::shell {
+
+// After the main window and the port exist.
+void CreateTransferHost();
+void DestroyTransferHost();
+// Null before start-up and after shutdown.
+transfer::TransferHost* Transfers();
+
+// Every message of the main window, before anything else sees it; a result
+// when it was the transfer's.
+std::optional<platform::LResult> TransferMessage(uint16_t message, uint16_t wParam,
+                                                 uint32_t lParam);
+void TransferTick();
+// True while a worker owns the receive ring: the port is read for it.
+bool TransferOwnsRing();
+size_t PollTransferPort();
+void CancelRunningTransfer();
+// The line went away while a transfer ran: it is cancelled and the user
+// told, once (the host took the port's report of the loss).
+void TransferLineLost();
+void TransferWindowRestored();
+void TransferQuit();
+
+// Commands 108 and 114 with the chosen protocol.
+void RunTransferSend(int protocol);
+void RunTransferReceive(int protocol);
+// A byte decoded while no transfer runs: true when it completed the start
+// of a ZModem download, which has then been started.
+bool WatchForZmodemStart(uint8_t byte);
+
+}  // namespace corvil::shell

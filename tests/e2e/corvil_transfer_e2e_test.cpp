@@ -1,0 +1,291 @@
+// corvil receiving files from a far end: the line protocol started from the
+// menu, and a ZModem download the far end starts by itself.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <thread>
+
+#include "tests/e2e/harness.h"
+
+namespace corvil::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+std::string RandomBytes(size_t n, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::string s(n, '\0');
+  for (char& c : s) c = static_cast<char>(rng() & 0xFF);
+  return s;
+}
+
+// Waits until `path` holds `text`, at most `seconds`.
+bool WaitForText(const fs::path& path, const std::string& text, double seconds) {
+  const auto start = Clock::now();
+  while (std::chrono::duration<double>(Clock::now() - start).count() < seconds) {
+    if (ReadAll(path).find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+// A far-end program on the test's side of the pty pair, behind socat (which
+// keeps lrzsz's final flush from losing bytes).
+class FarPeer {
+ public:
+  FarPeer(const fs::path& farPty, const std::string& command, const fs::path& dir) {
+    pid_ = fork();
+    if (pid_ == 0) {
+      if (chdir(dir.c_str()) != 0) _exit(126);
+      const int null = open("/dev/null", O_RDWR);
+      dup2(null, 2);
+      const std::string a = "GOPEN:" + farPty.string() + ",raw,echo=0";
+      const std::string b = "EXEC:" + command;
+      execlp("socat", "socat", "-d", "-t", "0.05", a.c_str(), b.c_str(),
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~FarPeer() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    int status = 0;
+    const auto start = Clock::now();
+    while (waitpid(pid_, &status, WNOHANG) == 0) {
+      if (Clock::now() - start > std::chrono::seconds(1)) kill(pid_, SIGKILL);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+std::string IniWithWorkDir(const PtyPair& line, const fs::path& workDir) {
+  fs::create_directories(workDir);
+  return IniFor(line.near_path()) + "WorkDir=" + workDir.string() + "\n";
+}
+
+TEST(CorvilTransfer, TheLineProtocolReceivesAFileChosenFromTheMenu) {
+  const fs::path dir = FreshDir("transfer-line");
+  PtyPair line(dir);
+  ASSERT_TRUE(line.ok());
+  const fs::path down = dir / "down";
+  WriteAll(dir / "home" / "CORVIL.INI", IniWithWorkDir(line, down));
+  // Several blocks of 2048 bytes and a short last one.
+  const std::string data = RandomBytes(5 * 2048 + 700, 7);
+  WriteAll(dir / "source.bin", data);
+  Corvil corvil(dir,
+                "log run.log\n"
+                "command 318\n"
+                "command 114\n"
+                "wait 1\n"
+                "wait-idle 40\n"
+                "dump-menu menu.txt\n"
+                "quit\n");
+  ASSERT_TRUE(WaitForText(dir / "run.log", "transfer receive 318: started", 10))
+      << ReadAll(dir / "run.log");
+  FarPeer sender(dir / "far",
+                 std::string(LINE_SENDER) + " --file source.bin --name data.bin --report report.txt",
+                 dir);
+  const Outcome o = corvil.Wait(60);
+  const std::string log = ReadAll(dir / "run.log");
+  EXPECT_EQ(o.status, 0) << log;
+  // Compared as a whole; the sizes say more than the bytes when it fails.
+  const std::string got = ReadAll(down / "DATA.BIN");
+  EXPECT_EQ(got.size(), data.size()) << ReadAll(dir / "report.txt");
+  EXPECT_TRUE(got == data);
+  EXPECT_NE(log.find("transfer dialog 17:  : Réception de fichier"), std::string::npos) << log;
+  EXPECT_NE(log.find("transfer ended"), std::string::npos) << log;
+  const std::string worker = ReadAll(dir / "home" / "CORVIL.LOG");
+  EXPECT_NE(worker.find("Download started at "), std::string::npos) << worker;
+  EXPECT_NE(worker.find("Receiving file " + (down / "DATA.BIN").string() + "\r\n"),
+            std::string::npos)
+      << worker;
+  EXPECT_NE(worker.find("Download ended at "), std::string::npos) << worker;
+  // The busy lock is gone once the transfer ended.
+  const std::string menu = ReadAll(dir / "menu.txt");
+  const size_t directory = menu.find("  301 \"");
+  ASSERT_NE(directory, std::string::npos) << menu;
+  EXPECT_NE(menu.substr(directory, menu.find('\n', directory + 1) - directory).find("enabled"),
+            std::string::npos)
+      << menu;
+}
+
+TEST(CorvilTransfer, AZmodemSendFromTheFarEndIsReceivedWithoutTheUser) {
+  const fs::path dir = FreshDir("transfer-zmodem");
+  PtyPair line(dir);
+  ASSERT_TRUE(line.ok());
+  const fs::path down = dir / "down";
+  WriteAll(dir / "home" / "CORVIL.INI", IniWithWorkDir(line, down));
+  const std::string data = RandomBytes(300 * 1024 + 17, 11);
+  WriteAll(dir / "zsource.bin", data);
+  Corvil corvil(dir,
+                "log run.log\n"
+                "wait 0.5\n"
+                "wait 3\n"
+                "wait-idle 40\n"
+                "quit\n");
+  ASSERT_TRUE(WaitForText(dir / "run.log", "wait 0.5", 10)) << ReadAll(dir / "run.log");
+  FarPeer sender(dir / "far", "sz -q zsource.bin", dir);
+  const Outcome o = corvil.Wait(60);
+  const std::string log = ReadAll(dir / "run.log");
+  EXPECT_EQ(o.status, 0) << log;
+  EXPECT_NE(log.find("transfer auto-receive 325: started"), std::string::npos) << log;
+  EXPECT_NE(log.find("transfer ended"), std::string::npos) << log;
+  // The worker names a download in capitals.
+  const std::string got = ReadAll(down / "ZSOURCE.BIN");
+  EXPECT_EQ(got.size(), data.size()) << log;
+  EXPECT_TRUE(got == data);
+  const std::string worker = ReadAll(dir / "home" / "CORVIL.LOG");
+  EXPECT_NE(worker.find("Normally terminated at "), std::string::npos) << worker;
+}
+
+// How the user cancels: Escape on the page, or "Annuler" in the dialog.
+class CorvilTransferCancel : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(CorvilTransferCancel, StopsALineDownloadAndOtherKeysOnlyBeep) {
+  const fs::path dir = FreshDir(std::string("transfer-cancel-") + (GetParam()[0] == 'k' ? "key" : "dialog"));
+  PtyPair line(dir);
+  ASSERT_TRUE(line.ok());
+  const fs::path down = dir / "down";
+  WriteAll(dir / "home" / "CORVIL.INI", IniWithWorkDir(line, down));
+  WriteAll(dir / "source.bin", RandomBytes(4 * 2048, 3));
+  Corvil corvil(dir,
+                "log run.log\n"
+                "command 318\n"
+                "command 114\n"
+                "wait 2\n"
+                "dump-menu busy.txt\n"
+                "type \"a\"\n" +
+                    std::string(GetParam()) +
+                    "\n"
+                "wait-idle 20\n"
+                "quit\n");
+  ASSERT_TRUE(WaitForText(dir / "run.log", "transfer receive 318: started", 10))
+      << ReadAll(dir / "run.log");
+  // The far end goes silent after the first block, as a line that hangs.
+  FarPeer sender(dir / "far",
+                 std::string(LINE_SENDER) + " --file source.bin --name data.bin --stall-block 1",
+                 dir);
+  const Outcome o = corvil.Wait(40);
+  const std::string log = ReadAll(dir / "run.log");
+  EXPECT_EQ(o.status, 0) << log;
+  const size_t typed = log.find("type \"a\"");
+  ASSERT_NE(typed, std::string::npos) << log;
+  EXPECT_NE(log.find("beep", typed), std::string::npos) << log;
+  EXPECT_NE(log.find("transfer cancelled", typed), std::string::npos) << log;
+  EXPECT_NE(log.find("transfer ended", typed), std::string::npos) << log;
+  const std::string worker = ReadAll(dir / "home" / "CORVIL.LOG");
+  EXPECT_NE(worker.find("Download aborted at "), std::string::npos) << worker;
+  // The busy lock while the transfer ran.
+  const std::string busy = ReadAll(dir / "busy.txt");
+  const size_t directory = busy.find("  301 \"");
+  ASSERT_NE(directory, std::string::npos) << busy;
+  EXPECT_NE(busy.substr(directory, busy.find('\n', directory + 1) - directory).find("greyed"),
+            std::string::npos)
+      << busy;
+}
+
+TEST(CorvilTransfer, QuittingDuringADownloadStopsTheWorker) {
+  const fs::path dir = FreshDir("transfer-quit");
+  PtyPair line(dir);
+  ASSERT_TRUE(line.ok());
+  WriteAll(dir / "home" / "CORVIL.INI", IniWithWorkDir(line, dir / "down"));
+  WriteAll(dir / "source.bin", RandomBytes(4 * 2048, 9));
+  Corvil corvil(dir,
+                "log run.log\n"
+                "command 318\n"
+                "command 114\n"
+                "wait 2\n"
+                "quit\n");
+  ASSERT_TRUE(WaitForText(dir / "run.log", "transfer receive 318: started", 10))
+      << ReadAll(dir / "run.log");
+  FarPeer sender(dir / "far",
+                 std::string(LINE_SENDER) + " --file source.bin --name data.bin --stall-block 1",
+                 dir);
+  EXPECT_EQ(corvil.Wait(30).status, 0) << ReadAll(dir / "run.log");
+  // The worker ends too, and says so in its log.
+  EXPECT_TRUE(WaitForText(dir / "home" / "CORVIL.LOG", "Download aborted at ", 10))
+      << ReadAll(dir / "home" / "CORVIL.LOG");
+}
+
+TEST(CorvilTransfer, ALineLostDuringADownloadEndsItAndTheProgramStaysUsable) {
+  const fs::path dir = FreshDir("transfer-lost");
+  auto line = std::make_unique<PtyPair>(dir);
+  ASSERT_TRUE(line->ok());
+  WriteAll(dir / "home" / "CORVIL.INI", IniWithWorkDir(*line, dir / "down"));
+  WriteAll(dir / "source.bin", RandomBytes(4 * 2048, 13));
+  Corvil corvil(dir,
+                "log run.log\n"
+                "command 318\n"
+                "command 114\n"
+                "wait 2\n"
+                "wait-idle 30\n"
+                "message-box ok\n"
+                "dump-menu menu.txt\n"
+                "quit\n");
+  ASSERT_TRUE(WaitForText(dir / "run.log", "transfer receive 318: started", 10))
+      << ReadAll(dir / "run.log");
+  {
+    FarPeer sender(dir / "far",
+                   std::string(LINE_SENDER) + " --file source.bin --name data.bin --stall-block 1",
+                   dir);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    line->Kill();
+  }
+  const Outcome o = corvil.Wait(40);
+  const std::string log = ReadAll(dir / "run.log");
+  EXPECT_EQ(o.status, 0) << log;
+  EXPECT_NE(log.find("transfer ended"), std::string::npos) << log;
+  EXPECT_TRUE(WaitForText(dir / "home" / "CORVIL.LOG", "Download aborted at ", 10))
+      << ReadAll(dir / "home" / "CORVIL.LOG");
+  // The user is told once.
+  const size_t told = log.find("message-box: La liaison");
+  ASSERT_NE(told, std::string::npos) << log;
+  EXPECT_EQ(log.find("message-box: La liaison", told + 1), std::string::npos) << log;
+  // No busy loop while the line is gone.
+  EXPECT_LT(o.cpu_seconds, 2.0) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, CorvilTransferCancel,
+                         ::testing::Values("key Escape", "dialog 17 press 2"));
+
+TEST(CorvilTransfer, AZmodemUploadSendsTheFileChosen) {
+  const fs::path dir = FreshDir("transfer-upload");
+  PtyPair line(dir);
+  ASSERT_TRUE(line.ok());
+  WriteAll(dir / "home" / "CORVIL.INI", IniWithWorkDir(line, dir / "down"));
+  const std::string data = RandomBytes(200 * 1024 + 5, 5);
+  WriteAll(dir / "upload.bin", data);
+  fs::create_directories(dir / "far-end");
+  FarPeer receiver(dir / "far", "rz -y -q", dir / "far-end");
+  Corvil corvil(dir,
+                "log run.log\n"
+                "command 325\n"
+                "command 108\n"
+                "file-dialog \"" + (dir / "upload.bin").string() + "\"\n"
+                "wait 1\n"
+                "wait-idle 40\n"
+                "quit\n");
+  const Outcome o = corvil.Wait(60);
+  const std::string log = ReadAll(dir / "run.log");
+  EXPECT_EQ(o.status, 0) << log;
+  EXPECT_NE(log.find("transfer send 325: started"), std::string::npos) << log;
+  EXPECT_NE(log.find("transfer dialog 18: ZModem : Envoi de fichier"), std::string::npos) << log;
+  EXPECT_NE(log.find("transfer ended"), std::string::npos) << log;
+  const std::string got = ReadAll(dir / "far-end" / "upload.bin");
+  EXPECT_EQ(got.size(), data.size()) << log;
+  EXPECT_TRUE(got == data);
+}
+
+}  // namespace
+}  // namespace corvil::e2e
