@@ -12,8 +12,8 @@
 #include "shell/main/main_loop.h"
 #include "shell/main/port_primitives.h"
 #include "shell/main/program.h"
-#include "shell/main/server_call.h"
 #include "shell/main/shell_port_host.h"
+#include "shell/main/directory_wiring.h"
 #include "shell/main/terminal_host.h"
 #include "shell/main/window_proc.h"
 #include "shell/platform/beep.h"
@@ -146,6 +146,7 @@ bool Initialise() {
   }
   p.queue->SetTimer(p.window, kTimerId, kTickMs);
 
+  StartLiveEntry();
   p.port_host = std::make_unique<ShellPortHost>();
   p.port = std::make_unique<comm::CommPort>(*p.port_host);
   if (!p.port->OpenPort(false)) {
@@ -158,12 +159,7 @@ bool Initialise() {
   if (c.gray_screen) platform::PostMessage(p.window, platform::wm::Command, cmd::Colours, 0);
   platform::PostMessage(p.window, platform::wm::Command, cmd::MacroBarRefresh, 0);
   if (c.function_key) platform::PostMessage(p.window, platform::wm::Command, cmd::FunctionKeys, 0);
-  const settings::ServerSettings& server = p.startup.server;
-  if (server.call_server != 0 && !server.phone_number.empty()) CallServer(server.phone_number);
-  if (server.call_server != 0 && server.exec_macro != 0) {
-    platform::PostMessage(p.window, platform::wm::Command,
-                          static_cast<uint16_t>(cmd::DefineMacros + server.exec_macro), 0);
-  }
+  StartupServerCall();
   return true;
 }
 
@@ -181,6 +177,7 @@ void Shutdown() {
   p.automation_target.reset();
   p.port.reset();
   p.port_host.reset();
+  p.directory.reset();
   p.modes.reset();
   p.display.reset();
   p.renderer.reset();
