@@ -110,5 +110,45 @@ TEST(CorvilDirectory, APortThatCannotBeOpenedIsToldAndTheLineKept) {
       << log;
 }
 
+// Counts the times `what` is in `text`.
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(CorvilDirectory, OkWithAppelerDialsTheMinitelAndHangUpReleasesTheLine) {
+  const fs::path dir = FreshDir("dir-dial");
+  PtyPair line(dir);
+  ASSERT_TRUE(line.ok());
+  WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path(), 503));
+  Corvil corvil(dir,
+                "log run.log\n"
+                "dialog 2 press 2\n"
+                "command 301\n"
+                "dialog 2 set 113 \"3615&DEMO\" check 102 1 press 1\n"
+                "wait-text 1 0 \"Connecte\" 20\n"
+                "dump-page page.txt\n"
+                "command 306\n"
+                "wait 1\n"
+                "quit\n");
+  // The Minitel is told to dial the number before the ampersand, then to
+  // take the line.
+  const std::string dialed = line.ReadUntil("\x1b\x39\x68", 20);
+  EXPECT_NE(dialed.find("\x1b;a\\S3615\x1b\x39\x68"), std::string::npos) << dialed;
+  EXPECT_EQ(dialed.find("DEMO"), std::string::npos);
+  ASSERT_TRUE(line.Send("\x0c\x1f\x41\x41"
+                        "Connecte"));
+  // The hang-up and then the exit each release the line.
+  const std::string leave = "\x1b\x39\x67\x1b\x39\x57";
+  std::string after = line.ReadUntil(leave, 20);
+  after += line.ReadUntil(leave, 20);
+  const Outcome o = corvil.Wait(30);
+  const std::string log = ReadAll(dir / "run.log");
+  EXPECT_EQ(o.status, 0) << log;
+  EXPECT_NE(ReadAll(dir / "page.txt").find("Connecte"), std::string::npos) << log;
+  EXPECT_EQ(Count(after, leave), 2u) << log;
+}
+
 }  // namespace
 }  // namespace corvil::e2e
