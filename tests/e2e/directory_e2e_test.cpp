@@ -150,5 +150,26 @@ TEST(CorvilDirectory, OkWithAppelerDialsTheMinitelAndHangUpReleasesTheLine) {
   EXPECT_EQ(Count(after, leave), 2u) << log;
 }
 
+// The directory that opens at start clears "Appeler": the start-up call
+// dials what it confirms.
+TEST(CorvilDirectory, TheStartUpDirectoryConfirmedWithAppelerIsDialedOnce) {
+  const fs::path dir = FreshDir("dir-startcall");
+  PtyPair line(dir);
+  ASSERT_TRUE(line.ok());
+  WriteAll(dir / "home" / "CORVIL.INI",
+           IniFor(line.near_path(), 503) + "PhoneNumber=3614\nCallServer=1\n");
+  Corvil corvil(dir,
+                "log run.log\n"
+                "dialog 2 check 102 1 press 1\n"
+                "wait-text 1 0 \"Connecte\" 20\n"
+                "quit\n");
+  std::string dialed = line.ReadUntil("\x1b\x39\x68", 20);
+  ASSERT_TRUE(line.Send("\x0c\x1f\x41\x41"
+                        "Connecte"));
+  EXPECT_EQ(corvil.Wait(30).status, 0) << ReadAll(dir / "run.log");
+  dialed += line.ReadUntil("(the rest)", 0.5);
+  EXPECT_EQ(Count(dialed, "\x1b;a\\S3614\x1b\x39\x68"), 1u) << dialed;
+}
+
 }  // namespace
 }  // namespace corvil::e2e
