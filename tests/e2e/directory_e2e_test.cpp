@@ -171,5 +171,24 @@ TEST(CorvilDirectory, TheStartUpDirectoryConfirmedWithAppelerIsDialedOnce) {
   EXPECT_EQ(Count(dialed, "\x1b;a\\S3614\x1b\x39\x68"), 1u) << dialed;
 }
 
+TEST(CorvilDirectory, AnotherModeChosenSwitchesTheDisplay) {
+  const fs::path dir = FreshDir("dir-mode");
+  PtyPair line(dir);
+  ASSERT_TRUE(line.ok());
+  WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()));
+  Corvil corvil(dir,
+                "log run.log\n"
+                "dialog 2 select 110 \"Vidéotex 80 col.\" press 1\n"
+                "type \"R\"\n"
+                "wait-text 1 0 \"" + std::string(60, 'x') + "\" 10\n"
+                "dump-page page.txt\n"
+                "quit\n");
+  ASSERT_NE(line.ReadUntil("R", 10).find('R'), std::string::npos);
+  // Sixty characters fit on one row of 80 columns only.
+  ASSERT_TRUE(line.Send("\x0c\x1f\x41\x41" + std::string(60, 'x')));
+  EXPECT_EQ(corvil.Wait(30).status, 0) << ReadAll(dir / "run.log");
+  EXPECT_NE(ReadAll(dir / "home" / "CORVIL.INI").find("ModeScreen=140"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace corvil::e2e
