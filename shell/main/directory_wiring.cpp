@@ -132,6 +132,9 @@ void OpenServerDirectory() {
   if (!p.directory || !p.port) return;
   comm::RunConnectSequence(p.directory->directory_host);
   SyncFromLiveEntry();
+  // The dialog may have moved the line to another port: watch that one.
+  DisarmPortNotify();
+  ArmPortNotify();
 }
 
 int OpenStartupDirectory() {
