@@ -84,6 +84,12 @@ void Runner::Poll() {
   if (polling_ || stopped_) return;
   polling_ = true;
   while (!stopped_ && next_ < script_.steps.size()) {
+    // A nested pass goes on after the step whose action opened the loop.
+    if (outer_ != kNoStep && next_ <= outer_) {
+      next_ = outer_ + 1;
+      step_start_ = 0;
+      continue;
+    }
     const Step& step = script_.steps[next_];
     if (step_start_ == 0) {
       step_start_ = platform::MonotonicMs();
@@ -92,9 +98,18 @@ void Runner::Poll() {
     // A step may enter a nested loop (a button that opens a modal dialog):
     // the runner is released first, so the nested loop runs the next steps.
     const size_t index = next_;
+    const size_t outer = outer_;
+    outer_ = index;
     polling_ = false;
+    // Qt fires no timer again while its own handler runs: a nested loop
+    // opened by this step's action polls through a timer of its own.
+    QTimer nested;
+    QObject::connect(&nested, &QTimer::timeout, [this] { Poll(); });
+    nested.start(kPollMs);
     const Outcome outcome = RunStep(step);
+    nested.stop();
     polling_ = true;
+    outer_ = outer;
     if (outcome == Outcome::Waiting) break;
     if (next_ != index) break;  // a nested pass went on meanwhile
     if (outcome == Outcome::TimedOut || outcome == Outcome::Failed) {

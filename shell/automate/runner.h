@@ -5,6 +5,7 @@
 // is logged and the program closes with exit status 3.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -51,6 +52,9 @@ class Runner {
   size_t next_ = 0;
   uint64_t step_start_ = 0;  // 0: the next step has not begun
   bool polling_ = false;
+  // The step an outer pass is carrying out, while its action runs a nested loop.
+  static constexpr size_t kNoStep = static_cast<size_t>(-1);
+  size_t outer_ = kNoStep;
   bool stopped_ = false;
   std::ofstream log_;
   std::vector<std::string> early_;

@@ -1,6 +1,7 @@
 #include "shell/main/command_host.h"
 
 #include "shell/commands/run_command.h"
+#include "shell/main/directory_wiring.h"
 #include "shell/main/page_wiring.h"
 #include "shell/main/program.h"
 #include "shell/main/terminal_host.h"
@@ -42,9 +43,9 @@ void ProgramCommandHost::SetColourMode(bool grey) {
   if (P().renderer) P().renderer->SetColourMode(grey);
   ShowDrawn();
 }
-// Hanging up and the font chooser arrive with the directory and the font
-// dialog of the main window.
-void ProgramCommandHost::HangUp() { NotBuiltYet(cmd::HangUp); }
+void ProgramCommandHost::HangUp() { HangUpLine(); }
+void ProgramCommandHost::OpenDirectory() { OpenServerDirectory(); }
+// The font chooser arrives with the font dialog of the main window.
 void ProgramCommandHost::ChooseFont() { NotBuiltYet(cmd::Fonts); }
 bool ProgramCommandHost::KermitParameters() {
   NotBuiltYet(cmd::ProtoKermit);

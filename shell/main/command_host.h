@@ -27,6 +27,7 @@ class ProgramCommandHost : public commands::CommandHost {
   void ClearScreen() override;
   void SetColourMode(bool grey) override;
   void HangUp() override;
+  void OpenDirectory() override;
   void ChooseFont() override;
   bool KermitParameters() override;
   void Beep() override;

@@ -8,11 +8,11 @@
 #include "resources/ids.h"
 #include "shell/automate/runner.h"
 #include "shell/main/automation_target.h"
+#include "shell/main/directory_wiring.h"
 #include "shell/main/main_display.h"
 #include "shell/main/main_loop.h"
 #include "shell/main/port_primitives.h"
 #include "shell/main/program.h"
-#include "shell/main/server_call.h"
 #include "shell/main/page_wiring.h"
 #include "shell/main/shell_port_host.h"
 #include "shell/main/terminal_host.h"
@@ -149,6 +149,7 @@ bool Initialise() {
   }
   p.queue->SetTimer(p.window, kTimerId, kTickMs);
 
+  StartLiveEntry();
   p.port_host = std::make_unique<ShellPortHost>();
   p.port = std::make_unique<comm::CommPort>(*p.port_host);
   CreateTransferHost();
@@ -162,12 +163,7 @@ bool Initialise() {
   if (c.gray_screen) platform::PostMessage(p.window, platform::wm::Command, cmd::Colours, 0);
   platform::PostMessage(p.window, platform::wm::Command, cmd::MacroBarRefresh, 0);
   if (c.function_key) platform::PostMessage(p.window, platform::wm::Command, cmd::FunctionKeys, 0);
-  const settings::ServerSettings& server = p.startup.server;
-  if (server.call_server != 0 && !server.phone_number.empty()) CallServer(server.phone_number);
-  if (server.call_server != 0 && server.exec_macro != 0) {
-    platform::PostMessage(p.window, platform::wm::Command,
-                          static_cast<uint16_t>(cmd::DefineMacros + server.exec_macro), 0);
-  }
+  StartupServerCall();
   return true;
 }
 
@@ -187,6 +183,7 @@ void Shutdown() {
   DestroyTransferHost();
   p.port.reset();
   p.port_host.reset();
+  p.directory.reset();
   p.modes.reset();
   p.display.reset();
   p.renderer.reset();

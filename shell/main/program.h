@@ -7,6 +7,7 @@
 #include <string>
 
 #include "comm/comm_port.h"
+#include "comm/live_entry.h"
 #include "display/glyph_font.h"
 #include "display/mode_control.h"
 #include "display/page_view.h"
@@ -15,6 +16,7 @@
 #include "shell/commands/commands.h"
 #include "shell/main/auto_start.h"
 #include "shell/main/command_host.h"
+#include "shell/main/directory_wiring.h"
 #include "shell/main/key_reminder.h"
 #include "shell/main/page_wiring.h"
 #include "shell/platform/accelerators.h"
@@ -82,6 +84,9 @@ struct Program {
   std::unique_ptr<ShellPortHost> port_host;
   std::unique_ptr<comm::CommPort> port;
   std::unique_ptr<PageWiring> pages;  // capture, page recording, replay
+  // The server in use and the directory with its dialer.
+  comm::LiveEntry live;
+  std::unique_ptr<DirectoryWiring> directory;
 
   ProgramCommandHost command_host;
   std::unique_ptr<commands::Commands> commands;

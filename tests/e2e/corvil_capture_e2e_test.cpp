@@ -37,6 +37,7 @@ TEST(CorvilCapture, ThreePagesCapturedAtTheKeysAreReplayedPageByPage) {
   const std::string capture = (dir / "pages.log").string();
   Corvil corvil(dir,
                 "log run.log\n"
+                "dialog 2 press 2\n"  // the directory opens at start on the default entry
                 "wait 0.3\n"
                 "command 107\n"
                 "file-dialog \"" + capture + "\"\n"
@@ -110,6 +111,7 @@ TEST(CorvilCapture, AVideotexFileIsReplayedPageByPageAtEachClearScreen) {
   const fs::path recording = dir / "pages.txt";
   Corvil corvil(dir,
                 "log run.log\n"
+                "dialog 2 press 2\n"  // the directory opens at start on the default entry
                 "wait 0.3\n"
                 "command 109\n"  // page recording: at SUITE and on demand
                 "file-dialog \"" + recording.string() + "\"\n"

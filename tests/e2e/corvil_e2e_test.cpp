@@ -90,6 +90,7 @@ TEST(CorvilLine, ShowsAPageAndAnswersTheIdentificationRequest) {
   WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()));
   Corvil corvil(dir,
                 "log run.log\n"
+                "dialog 2 press 2\n"  // the directory opens at start on the default entry
                 "wait 0.3\n"
                 "screenshot start.png\n"
                 "type \"R\"\n"
@@ -140,6 +141,7 @@ TEST(CorvilMenu, StatesFollowTheModeAndTheAboutBoxOpensAndCloses) {
   WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()));
   Corvil corvil(dir,
                 "log run.log\n"
+                "dialog 2 press 2\n"  // the directory opens at start on the default entry
                 "command 323\n"
                 "command 602\n"
                 "dump-dialog 1 about.txt\n"
@@ -176,6 +178,7 @@ TEST(CorvilLine, AMegabyteStreamIsDecodedWithNothingLost) {
   stream += last;
   Corvil corvil(dir,
                 "log run.log\n"
+                "dialog 2 press 2\n"  // the directory opens at start on the default entry
                 "wait 0.3\n"
                 "type \"R\"\n"
                 "wait-text 1 0 \"Fin du flux\" 60\n"
@@ -199,6 +202,7 @@ TEST(CorvilLine, ALineThatGoesAwayIsToldAndTheProgramStaysUsable) {
   WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()));
   Corvil corvil(dir,
                 "log run.log\n"
+                "dialog 2 press 2\n"  // the directory opens at start on the default entry
                 "wait 0.3\n"
                 "type \"R\"\n"
                 "wait-text 1 0 \"Bienvenue\" 10\n"
@@ -228,6 +232,7 @@ TEST(CorvilLine, AClickedWordKeysAndTypingReachTheLine) {
   WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()));
   Corvil corvil(dir,
                 "log run.log\n"
+                "dialog 2 press 2\n"  // the directory opens at start on the default entry
                 "wait 0.3\n"
                 "type \"R\"\n"
                 "wait-text 1 0 \"Tapez SUITE\" 10\n"
@@ -282,6 +287,7 @@ TEST(CorvilLine, TheDemoServiceShowsItsWelcomePageOverTcp) {
   WriteAll(dir / "home" / "CORVIL.INI", IniFor("tcp:127.0.0.1:" + std::to_string(port)));
   Corvil corvil(dir,
                 "log run.log\n"
+                "dialog 2 press 2\n"  // the directory opens at start on the default entry
                 "wait-text 10 0 \"\" 1\n"
                 "wait-idle 15\n"
                 "dump-page page.txt\n"

@@ -85,6 +85,7 @@ TEST(CorvilTransfer, TheLineProtocolReceivesAFileChosenFromTheMenu) {
   WriteAll(dir / "source.bin", data);
   Corvil corvil(dir,
                 "log run.log\n"
+                "dialog 2 press 2\n"  // the directory opens at start on the default entry
                 "command 318\n"
                 "command 114\n"
                 "wait 1\n"
@@ -130,6 +131,7 @@ TEST(CorvilTransfer, AZmodemSendFromTheFarEndIsReceivedWithoutTheUser) {
   WriteAll(dir / "zsource.bin", data);
   Corvil corvil(dir,
                 "log run.log\n"
+                "dialog 2 press 2\n"  // the directory opens at start on the default entry
                 "wait 0.5\n"
                 "wait 3\n"
                 "wait-idle 40\n"
@@ -161,6 +163,7 @@ TEST_P(CorvilTransferCancel, StopsALineDownloadAndOtherKeysOnlyBeep) {
   WriteAll(dir / "source.bin", RandomBytes(4 * 2048, 3));
   Corvil corvil(dir,
                 "log run.log\n"
+                "dialog 2 press 2\n"  // the directory opens at start on the default entry
                 "command 318\n"
                 "command 114\n"
                 "wait 2\n"
@@ -203,6 +206,7 @@ TEST(CorvilTransfer, QuittingDuringADownloadStopsTheWorker) {
   WriteAll(dir / "source.bin", RandomBytes(4 * 2048, 9));
   Corvil corvil(dir,
                 "log run.log\n"
+                "dialog 2 press 2\n"  // the directory opens at start on the default entry
                 "command 318\n"
                 "command 114\n"
                 "wait 2\n"
@@ -226,6 +230,7 @@ TEST(CorvilTransfer, ALineLostDuringADownloadEndsItAndTheProgramStaysUsable) {
   WriteAll(dir / "source.bin", RandomBytes(4 * 2048, 13));
   Corvil corvil(dir,
                 "log run.log\n"
+                "dialog 2 press 2\n"  // the directory opens at start on the default entry
                 "command 318\n"
                 "command 114\n"
                 "wait 2\n"
@@ -270,6 +275,7 @@ TEST(CorvilTransfer, AZmodemUploadSendsTheFileChosen) {
   FarPeer receiver(dir / "far", "rz -y -q", dir / "far-end");
   Corvil corvil(dir,
                 "log run.log\n"
+                "dialog 2 press 2\n"  // the directory opens at start on the default entry
                 "command 325\n"
                 "command 108\n"
                 "file-dialog \"" + (dir / "upload.bin").string() + "\"\n"

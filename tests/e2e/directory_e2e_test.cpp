@@ -1,0 +1,194 @@
+// The directory of servers in the running program: opened at start-up on
+// the default entry, a new server on a telnet target chosen from it, and a
+// port that cannot be opened refused with its message.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "tests/e2e/harness.h"
+
+namespace corvil::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+int FreeTcpPort() {
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t len = sizeof a;
+  getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+  close(s);
+  return ntohs(a.sin_port);
+}
+
+// The demo service on `port`, for one session.
+class DemoService {
+ public:
+  explicit DemoService(int port) {
+    pid_ = fork();
+    if (pid_ == 0) {
+      const std::string exe = std::string(CORVIL_RUN_DIR) + "/corvil-demo-service";
+      const std::string p = std::to_string(port);
+      execl(exe.c_str(), "corvil-demo-service", "--port", p.c_str(), "--once",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  ~DemoService() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+TEST(CorvilDirectory, ANewServerOnATelnetTargetShowsItsPage) {
+  const fs::path dir = FreshDir("dir-telnet");
+  PtyPair line(dir);
+  ASSERT_TRUE(line.ok());
+  const int port = FreeTcpPort();
+  DemoService service(port);
+  WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()));
+  const std::string target = "telnet:127.0.0.1:" + std::to_string(port);
+  Corvil corvil(dir,
+                "log run.log\n"
+                // Started on the default entry: the directory is open at once.
+                "dialog 2 press 2\n"
+                "command 301\n"
+                "dialog 2 set 105 \"Demo\" set 103 \"" + target + "\" press 115 press 1\n"
+                "wait-text 10 0 \"\" 1\n"
+                "wait-idle 15\n"
+                "dump-page page.txt\n"
+                "quit\n");
+  const Outcome o = corvil.Wait(40);
+  const std::string log = ReadAll(dir / "run.log");
+  EXPECT_EQ(o.status, 0) << log;
+  const std::string page = ReadAll(dir / "page.txt");
+  EXPECT_NE(page.find("Service de démonstration"), std::string::npos) << page << log;
+  // The new server is kept with the port name its target was given.
+  const std::string ini = ReadAll(dir / "home" / "CORVIL.INI");
+  EXPECT_NE(ini.find("[Demo]"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("=" + target), std::string::npos) << ini;
+}
+
+TEST(CorvilDirectory, APortThatCannotBeOpenedIsToldAndTheLineKept) {
+  const fs::path dir = FreshDir("dir-absent");
+  PtyPair line(dir);
+  ASSERT_TRUE(line.ok());
+  WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()));
+  Corvil corvil(dir,
+                "log run.log\n"
+                "dialog 2 press 2\n"
+                "command 301\n"
+                "dialog 2 set 103 \"" + (dir / "absent").string() + "\" press 1\n"
+                "message-box ok\n"
+                "dialog 2 press 2\n"
+                "type \"Z\"\n"
+                "wait 0.5\n"
+                "quit\n");
+  // The old line still works after the refusal.
+  EXPECT_NE(line.ReadUntil("Z", 20).find('Z'), std::string::npos);
+  const Outcome o = corvil.Wait(30);
+  const std::string log = ReadAll(dir / "run.log");
+  EXPECT_EQ(o.status, 0) << log;
+  EXPECT_NE(log.find("message-box: Impossible d'ouvrir le port de communication."),
+            std::string::npos)
+      << log;
+}
+
+// Counts the times `what` is in `text`.
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(CorvilDirectory, OkWithAppelerDialsTheMinitelAndHangUpReleasesTheLine) {
+  const fs::path dir = FreshDir("dir-dial");
+  PtyPair line(dir);
+  ASSERT_TRUE(line.ok());
+  WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path(), 503));
+  Corvil corvil(dir,
+                "log run.log\n"
+                "dialog 2 press 2\n"
+                "command 301\n"
+                "dialog 2 set 113 \"3615&DEMO\" check 102 1 press 1\n"
+                "wait-text 1 0 \"Connecte\" 20\n"
+                "dump-page page.txt\n"
+                "command 306\n"
+                "wait 1\n"
+                "quit\n");
+  // The Minitel is told to dial the number before the ampersand, then to
+  // take the line.
+  const std::string dialed = line.ReadUntil("\x1b\x39\x68", 20);
+  EXPECT_NE(dialed.find("\x1b;a\\S3615\x1b\x39\x68"), std::string::npos) << dialed;
+  EXPECT_EQ(dialed.find("DEMO"), std::string::npos);
+  ASSERT_TRUE(line.Send("\x0c\x1f\x41\x41"
+                        "Connecte"));
+  // The hang-up and then the exit each release the line.
+  const std::string leave = "\x1b\x39\x67\x1b\x39\x57";
+  std::string after = line.ReadUntil(leave, 20);
+  after += line.ReadUntil(leave, 20);
+  const Outcome o = corvil.Wait(30);
+  const std::string log = ReadAll(dir / "run.log");
+  EXPECT_EQ(o.status, 0) << log;
+  EXPECT_NE(ReadAll(dir / "page.txt").find("Connecte"), std::string::npos) << log;
+  EXPECT_EQ(Count(after, leave), 2u) << log;
+}
+
+// The directory that opens at start clears "Appeler": the start-up call
+// dials what it confirms.
+TEST(CorvilDirectory, TheStartUpDirectoryConfirmedWithAppelerIsDialedOnce) {
+  const fs::path dir = FreshDir("dir-startcall");
+  PtyPair line(dir);
+  ASSERT_TRUE(line.ok());
+  WriteAll(dir / "home" / "CORVIL.INI",
+           IniFor(line.near_path(), 503) + "PhoneNumber=3614\nCallServer=1\n");
+  Corvil corvil(dir,
+                "log run.log\n"
+                "dialog 2 check 102 1 press 1\n"
+                "wait-text 1 0 \"Connecte\" 20\n"
+                "quit\n");
+  std::string dialed = line.ReadUntil("\x1b\x39\x68", 20);
+  ASSERT_TRUE(line.Send("\x0c\x1f\x41\x41"
+                        "Connecte"));
+  EXPECT_EQ(corvil.Wait(30).status, 0) << ReadAll(dir / "run.log");
+  dialed += line.ReadUntil("(the rest)", 0.5);
+  EXPECT_EQ(Count(dialed, "\x1b;a\\S3614\x1b\x39\x68"), 1u) << dialed;
+}
+
+TEST(CorvilDirectory, AnotherModeChosenSwitchesTheDisplay) {
+  const fs::path dir = FreshDir("dir-mode");
+  PtyPair line(dir);
+  ASSERT_TRUE(line.ok());
+  WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()));
+  Corvil corvil(dir,
+                "log run.log\n"
+                "dialog 2 select 110 \"Vidéotex 80 col.\" press 1\n"
+                "type \"R\"\n"
+                "wait-text 1 0 \"" + std::string(60, 'x') + "\" 10\n"
+                "dump-page page.txt\n"
+                "quit\n");
+  ASSERT_NE(line.ReadUntil("R", 10).find('R'), std::string::npos);
+  // Sixty characters fit on one row of 80 columns only.
+  ASSERT_TRUE(line.Send("\x0c\x1f\x41\x41" + std::string(60, 'x')));
+  EXPECT_EQ(corvil.Wait(30).status, 0) << ReadAll(dir / "run.log");
+  EXPECT_NE(ReadAll(dir / "home" / "CORVIL.INI").find("ModeScreen=140"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace corvil::e2e
