@@ -260,18 +260,6 @@ TEST(CorvilLine, AClickedWordKeysAndTypingReachTheLine) {
   EXPECT_LT(envoi, typed);
 }
 
-int FreeTcpPort() {
-  const int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-  close(s);
-  return ntohs(a.sin_port);
-}
-
 TEST(CorvilLine, TheDemoServiceShowsItsWelcomePageOverTcp) {
   const fs::path dir = FreshDir("demo");
   const int port = FreeTcpPort();

@@ -1,9 +1,11 @@
 #include "tests/e2e/harness.h"
 
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -156,6 +158,18 @@ Outcome Corvil::Wait(double seconds) {
 std::string IniFor(const std::string& port, int modem_type) {
   return "[Ports]\nCOM1=" + port + "\n\n[Défaut]\nModemType=" + std::to_string(modem_type) +
          "\nPort=COM1:9600,N,8,1\n";
+}
+
+int FreeTcpPort() {
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t len = sizeof a;
+  getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+  close(s);
+  return ntohs(a.sin_port);
 }
 
 }  // namespace corvil::e2e

@@ -58,6 +58,9 @@ class Corvil {
   bool done_ = false;
 };
 
+// A loopback TCP port that was free a moment ago.
+int FreeTcpPort();
+
 // The settings file for a line on `port` ("/dev/pts/N" or "tcp:HOST:PORT").
 std::string IniFor(const std::string& port, int modem_type = 501);
 
