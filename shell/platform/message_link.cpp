@@ -22,40 +22,24 @@ MessageLink::~MessageLink() {
 
 void MessageLink::Die() {
   alive_ = false;
-  out_.clear();
-  outStart_ = 0;
+  out_.Clear();
 }
 
 bool MessageLink::Queue(const LinkFrame& f) {
   if (!alive_) return false;
-  if (out_.size() - outStart_ + kFrameSize > kMaxOutgoing) return false;
+  if (out_.size() + kFrameSize > kMaxOutgoing) return false;
   const auto bytes = EncodeFrame(f);
-  out_.insert(out_.end(), bytes.begin(), bytes.end());
+  out_.Append(bytes.data(), bytes.size());
   Flush();
   return alive_;
 }
 
 void MessageLink::Flush() {
-  while (alive_ && outStart_ < out_.size()) {
-    const ssize_t n = send(fd_, out_.data() + outStart_, out_.size() - outStart_, MSG_NOSIGNAL);
-    if (n > 0) {
-      outStart_ += static_cast<size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      break;
-    } else {
-      Die();
-      return;
-    }
-  }
-  if (outStart_ == out_.size()) {
-    out_.clear();
-    outStart_ = 0;
-  } else if (outStart_ > 65536) {
-    out_.erase(out_.begin(), out_.begin() + static_cast<ptrdiff_t>(outStart_));
-    outStart_ = 0;
-  }
+  if (!alive_) return;
+  const bool ok = out_.Drain([this](const uint8_t* bytes, size_t n) {
+    return send(fd_, bytes, n, MSG_NOSIGNAL);
+  });
+  if (!ok) Die();
 }
 
 void MessageLink::Read(std::deque<LinkFrame>& frames) {

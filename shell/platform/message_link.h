@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "shell/platform/link_frame.h"
+#include "shell/platform/pending_output.h"
 
 namespace corvil::platform {
 
@@ -42,8 +43,7 @@ class MessageLink {
   uint8_t peer_;
   bool alive_ = true;
   std::vector<uint8_t> in_;
-  std::vector<uint8_t> out_;
-  size_t outStart_ = 0;
+  PendingOutput out_;
 };
 
 }  // namespace corvil::platform

@@ -25,8 +25,7 @@ SerialPort::~SerialPort() {
 
 void SerialPort::Lose() {
   lost_ = true;
-  out_.clear();
-  outStart_ = 0;
+  out_.Clear();
 }
 
 void SerialPort::Received(const uint8_t* raw, size_t n, std::vector<uint8_t>& data) {
@@ -41,30 +40,14 @@ ssize_t SerialPort::WriteRaw(const uint8_t* bytes, size_t n) { return write(fd_,
 
 void SerialPort::QueueRaw(const std::vector<uint8_t>& raw) {
   if (lost_) return;
-  out_.insert(out_.end(), raw.begin(), raw.end());
+  out_.Append(raw.data(), raw.size());
 }
 
 void SerialPort::Send() {
-  while (!lost_ && outStart_ < out_.size()) {
-    const ssize_t n = WriteRaw(out_.data() + outStart_, out_.size() - outStart_);
-    if (n > 0) {
-      outStart_ += static_cast<size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      break;
-    } else {
-      Lose();
-      return;
-    }
-  }
-  if (outStart_ == out_.size()) {
-    out_.clear();
-    outStart_ = 0;
-  } else if (outStart_ > 65536) {
-    out_.erase(out_.begin(), out_.begin() + static_cast<ptrdiff_t>(outStart_));
-    outStart_ = 0;
-  }
+  if (lost_) return;
+  const bool ok =
+      out_.Drain([this](const uint8_t* bytes, size_t n) { return WriteRaw(bytes, n); });
+  if (!ok) Lose();
 }
 
 void SerialPort::Pump() {
@@ -121,9 +104,9 @@ int SerialPort::Read(uint8_t* buffer, int max) {
 int SerialPort::Write(const uint8_t* bytes, int n) {
   if (lost_) return -1;
   if (n <= 0) return 0;
-  if (out_.size() - outStart_ >= kMaxPendingOutput) {
+  if (out_.size() >= kMaxPendingOutput) {
     Send();
-    if (out_.size() - outStart_ >= kMaxPendingOutput) return 0;
+    if (out_.size() >= kMaxPendingOutput) return 0;
   }
   std::vector<uint8_t> masked;
   const uint8_t* data = bytes;
@@ -134,7 +117,7 @@ int SerialPort::Write(const uint8_t* bytes, int n) {
   }
   std::vector<uint8_t> raw;
   Outgoing(data, static_cast<size_t>(n), raw);
-  out_.insert(out_.end(), raw.begin(), raw.end());
+  out_.Append(raw.data(), raw.size());
   Send();
   return lost_ ? -1 : n;
 }
@@ -148,7 +131,7 @@ CommStatus SerialPort::Status() {
     s.errors |= comm_error::Io;
   }
   s.inQueue = static_cast<uint32_t>(in_.size() - inStart_);
-  s.outQueue = lost_ ? 0 : static_cast<uint32_t>(out_.size() - outStart_) + KernelOutQueue();
+  s.outQueue = lost_ ? 0 : static_cast<uint32_t>(out_.size()) + KernelOutQueue();
   return s;
 }
 
@@ -159,8 +142,7 @@ void SerialPort::FlushInput() {
 }
 
 void SerialPort::FlushOutput() {
-  out_.clear();
-  outStart_ = 0;
+  out_.Clear();
   if (!lost_) DiscardKernelQueue(false);
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "shell/platform/line_settings.h"
+#include "shell/platform/pending_output.h"
 
 namespace corvil::platform {
 
@@ -74,8 +75,7 @@ class SerialPort {
 
   std::vector<uint8_t> in_;
   size_t inStart_ = 0;
-  std::vector<uint8_t> out_;
-  size_t outStart_ = 0;
+  PendingOutput out_;
   bool lost_ = false;
   bool lossReported_ = false;
 };
