@@ -1,5 +1,6 @@
 #include "shell/main/command_host.h"
 
+#include "display/terminal_font.h"
 #include "shell/commands/run_command.h"
 #include "shell/main/directory_wiring.h"
 #include "shell/main/page_wiring.h"
@@ -7,6 +8,7 @@
 #include "shell/main/terminal_host.h"
 #include "shell/main/transfer_wiring.h"
 #include "shell/platform/beep.h"
+#include "shell/platform/font_chooser.h"
 #include "shell/settings/directories.h"
 
 namespace corvil::shell {
@@ -45,8 +47,30 @@ void ProgramCommandHost::SetColourMode(bool grey) {
 }
 void ProgramCommandHost::HangUp() { HangUpLine(); }
 void ProgramCommandHost::OpenDirectory() { OpenServerDirectory(); }
-// The font chooser arrives with the font dialog of the main window.
-void ProgramCommandHost::ChooseFont() { NotBuiltYet(cmd::Fonts); }
+// The chooser lists fixed-pitch faces from the current font; in the BBS mode
+// only the PC screen faces. (The menu greys the command in mode 140.)
+void ProgramCommandHost::ChooseFont() {
+  Program& p = P();
+  const int mode = CurrentMode();
+  if (mode == mode::Videotex40 || !p.modes) return;
+  const display::FontRequest current = display::ReadFontSettings(mode);
+  platform::FontChooser chooser;
+  chooser.owner = p.window;
+  chooser.font.face = current.face;
+  chooser.font.height = current.height;
+  chooser.font.weight = current.weight;
+  chooser.font.italic = current.italic;
+  if (mode == mode::Bbs) chooser.faces = {"Terminal", "FixedSys"};
+  chooser.library = p.library.get();
+  if (!platform::RunFontChooser(chooser)) return;
+  display::FontRequest chosen;
+  chosen.face = chooser.font.face;
+  chosen.height = chooser.font.height;
+  chosen.weight = chooser.font.weight;
+  chosen.italic = chooser.font.italic;
+  p.modes->ApplyFont(chosen);
+  ShowDrawn();
+}
 bool ProgramCommandHost::KermitParameters() {
   NotBuiltYet(cmd::ProtoKermit);
   return true;

@@ -1,0 +1,42 @@
+// The font command of the running program in a terminal mode: the chooser
+// opens from the menu command, and the font chosen is drawn and kept.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <filesystem>
+
+#include "tests/e2e/harness.h"
+
+namespace corvil::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(CorvilFonts, AFontChosenInTheUnixModeIsDrawnAndKept) {
+  const fs::path dir = FreshDir("fonts");
+  PtyPair line(dir);
+  ASSERT_TRUE(line.ok());
+  WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()) + "ModeScreen=142\n");
+  Corvil corvil(dir,
+                "log run.log\n"
+                "dialog 2 press 2\n"  // the directory opens at start on the default entry
+                "screenshot before.png\n"
+                "command 302\n"
+                "dialog 5 select 1138 \"16\"\n"
+                "dialog 5 press 1\n"
+                "wait 0.5\n"
+                "screenshot after.png\n"
+                "quit\n");
+  EXPECT_EQ(corvil.Wait(20).status, 0) << ReadAll(dir / "run.log");
+  const QImage before(QString::fromStdString((dir / "before.png").string()));
+  const QImage after(QString::fromStdString((dir / "after.png").string()));
+  ASSERT_FALSE(before.isNull());
+  ASSERT_FALSE(after.isNull());
+  EXPECT_GT(after.width(), before.width());
+  EXPECT_GT(after.height(), before.height());
+  EXPECT_NE(ReadAll(dir / "home" / "CORVIL.INI").find("FontHeight=21"), std::string::npos)
+      << ReadAll(dir / "home" / "CORVIL.INI");
+}
+
+}  // namespace
+}  // namespace corvil::e2e
