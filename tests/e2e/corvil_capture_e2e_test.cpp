@@ -36,8 +36,7 @@ TEST(CorvilCapture, ThreePagesCapturedAtTheKeysAreReplayedPageByPage) {
   WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()));
   const std::string capture = (dir / "pages.log").string();
   Corvil corvil(dir,
-                "log run.log\n"
-                "dialog 2 press 2\n"  // the directory opens at start on the default entry
+                std::string(kStartOnDefaultEntry) +
                 "wait 0.3\n"
                 "command 107\n"
                 "file-dialog \"" + capture + "\"\n"
@@ -110,8 +109,7 @@ TEST(CorvilCapture, AVideotexFileIsReplayedPageByPageAtEachClearScreen) {
   WriteAll(vdt, Screen("Accueil") + Screen("Horaires") + Screen("Tarifs"));
   const fs::path recording = dir / "pages.txt";
   Corvil corvil(dir,
-                "log run.log\n"
-                "dialog 2 press 2\n"  // the directory opens at start on the default entry
+                std::string(kStartOnDefaultEntry) +
                 "wait 0.3\n"
                 "command 109\n"  // page recording: at SUITE and on demand
                 "file-dialog \"" + recording.string() + "\"\n"

@@ -89,8 +89,7 @@ TEST(CorvilLine, ShowsAPageAndAnswersTheIdentificationRequest) {
   ASSERT_TRUE(line.ok());
   WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()));
   Corvil corvil(dir,
-                "log run.log\n"
-                "dialog 2 press 2\n"  // the directory opens at start on the default entry
+                std::string(kStartOnDefaultEntry) +
                 "wait 0.3\n"
                 "screenshot start.png\n"
                 "type \"R\"\n"
@@ -140,8 +139,7 @@ TEST(CorvilMenu, StatesFollowTheModeAndTheAboutBoxOpensAndCloses) {
   ASSERT_TRUE(line.ok());
   WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()));
   Corvil corvil(dir,
-                "log run.log\n"
-                "dialog 2 press 2\n"  // the directory opens at start on the default entry
+                std::string(kStartOnDefaultEntry) +
                 "command 323\n"
                 "command 602\n"
                 "dump-dialog 1 about.txt\n"
@@ -177,8 +175,7 @@ TEST(CorvilLine, AMegabyteStreamIsDecodedWithNothingLost) {
       "Fin du flux";
   stream += last;
   Corvil corvil(dir,
-                "log run.log\n"
-                "dialog 2 press 2\n"  // the directory opens at start on the default entry
+                std::string(kStartOnDefaultEntry) +
                 "wait 0.3\n"
                 "type \"R\"\n"
                 "wait-text 1 0 \"Fin du flux\" 60\n"
@@ -201,8 +198,7 @@ TEST(CorvilLine, ALineThatGoesAwayIsToldAndTheProgramStaysUsable) {
   ASSERT_TRUE(line.ok());
   WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()));
   Corvil corvil(dir,
-                "log run.log\n"
-                "dialog 2 press 2\n"  // the directory opens at start on the default entry
+                std::string(kStartOnDefaultEntry) +
                 "wait 0.3\n"
                 "type \"R\"\n"
                 "wait-text 1 0 \"Bienvenue\" 10\n"
@@ -231,8 +227,7 @@ TEST(CorvilLine, AClickedWordKeysAndTypingReachTheLine) {
   ASSERT_TRUE(line.ok());
   WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()));
   Corvil corvil(dir,
-                "log run.log\n"
-                "dialog 2 press 2\n"  // the directory opens at start on the default entry
+                std::string(kStartOnDefaultEntry) +
                 "wait 0.3\n"
                 "type \"R\"\n"
                 "wait-text 1 0 \"Tapez SUITE\" 10\n"
@@ -274,8 +269,7 @@ TEST(CorvilLine, TheDemoServiceShowsItsWelcomePageOverTcp) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   WriteAll(dir / "home" / "CORVIL.INI", IniFor("tcp:127.0.0.1:" + std::to_string(port)));
   Corvil corvil(dir,
-                "log run.log\n"
-                "dialog 2 press 2\n"  // the directory opens at start on the default entry
+                std::string(kStartOnDefaultEntry) +
                 "wait-text 10 0 \"\" 1\n"
                 "wait-idle 15\n"
                 "dump-page page.txt\n"

@@ -84,8 +84,7 @@ TEST(CorvilTransfer, TheLineProtocolReceivesAFileChosenFromTheMenu) {
   const std::string data = RandomBytes(5 * 2048 + 700, 7);
   WriteAll(dir / "source.bin", data);
   Corvil corvil(dir,
-                "log run.log\n"
-                "dialog 2 press 2\n"  // the directory opens at start on the default entry
+                std::string(kStartOnDefaultEntry) +
                 "command 318\n"
                 "command 114\n"
                 "wait 1\n"
@@ -130,8 +129,7 @@ TEST(CorvilTransfer, AZmodemSendFromTheFarEndIsReceivedWithoutTheUser) {
   const std::string data = RandomBytes(300 * 1024 + 17, 11);
   WriteAll(dir / "zsource.bin", data);
   Corvil corvil(dir,
-                "log run.log\n"
-                "dialog 2 press 2\n"  // the directory opens at start on the default entry
+                std::string(kStartOnDefaultEntry) +
                 "wait 0.5\n"
                 "wait 3\n"
                 "wait-idle 40\n"
@@ -162,8 +160,7 @@ TEST_P(CorvilTransferCancel, StopsALineDownloadAndOtherKeysOnlyBeep) {
   WriteAll(dir / "home" / "CORVIL.INI", IniWithWorkDir(line, down));
   WriteAll(dir / "source.bin", RandomBytes(4 * 2048, 3));
   Corvil corvil(dir,
-                "log run.log\n"
-                "dialog 2 press 2\n"  // the directory opens at start on the default entry
+                std::string(kStartOnDefaultEntry) +
                 "command 318\n"
                 "command 114\n"
                 "wait 2\n"
@@ -205,8 +202,7 @@ TEST(CorvilTransfer, QuittingDuringADownloadStopsTheWorker) {
   WriteAll(dir / "home" / "CORVIL.INI", IniWithWorkDir(line, dir / "down"));
   WriteAll(dir / "source.bin", RandomBytes(4 * 2048, 9));
   Corvil corvil(dir,
-                "log run.log\n"
-                "dialog 2 press 2\n"  // the directory opens at start on the default entry
+                std::string(kStartOnDefaultEntry) +
                 "command 318\n"
                 "command 114\n"
                 "wait 2\n"
@@ -229,8 +225,7 @@ TEST(CorvilTransfer, ALineLostDuringADownloadEndsItAndTheProgramStaysUsable) {
   WriteAll(dir / "home" / "CORVIL.INI", IniWithWorkDir(*line, dir / "down"));
   WriteAll(dir / "source.bin", RandomBytes(4 * 2048, 13));
   Corvil corvil(dir,
-                "log run.log\n"
-                "dialog 2 press 2\n"  // the directory opens at start on the default entry
+                std::string(kStartOnDefaultEntry) +
                 "command 318\n"
                 "command 114\n"
                 "wait 2\n"
@@ -274,8 +269,7 @@ TEST(CorvilTransfer, AZmodemUploadSendsTheFileChosen) {
   fs::create_directories(dir / "far-end");
   FarPeer receiver(dir / "far", "rz -y -q", dir / "far-end");
   Corvil corvil(dir,
-                "log run.log\n"
-                "dialog 2 press 2\n"  // the directory opens at start on the default entry
+                std::string(kStartOnDefaultEntry) +
                 "command 325\n"
                 "command 108\n"
                 "file-dialog \"" + (dir / "upload.bin").string() + "\"\n"

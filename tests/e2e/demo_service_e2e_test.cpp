@@ -137,8 +137,7 @@ TEST(DemoVisit, WelcomeMenuArticleAndBackThroughKeysAndAClick) {
   // Rows as corvil shows them: row 0 is the status row, the page is rows 1 to
   // 24; a double-width title reads with a space after each letter.
   Corvil corvil(dir,
-                "log run.log\n"
-                "dialog 2 press 2\n"  // the directory opens at start on the default entry
+                std::string(kStartOnDefaultEntry) +
                 "wait-text 21 1 \"Pour commencer\" 15\n"
                 "wait-idle 10\n"
                 "dump-page welcome.txt\n"

@@ -18,8 +18,7 @@ TEST(CorvilFonts, AFontChosenInTheUnixModeIsDrawnAndKept) {
   ASSERT_TRUE(line.ok());
   WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()) + "ModeScreen=142\n");
   Corvil corvil(dir,
-                "log run.log\n"
-                "dialog 2 press 2\n"  // the directory opens at start on the default entry
+                std::string(kStartOnDefaultEntry) +
                 "screenshot before.png\n"
                 "command 302\n"
                 "dialog 5 select 1138 \"16\"\n"

@@ -58,6 +58,12 @@ class Corvil {
   bool done_ = false;
 };
 
+// The first steps of a run that starts on the default entry: the log, and
+// the directory that opens at start on that entry, answered "Annuler".
+inline constexpr const char* kStartOnDefaultEntry =
+    "log run.log\n"
+    "dialog 2 press 2\n";
+
 // A loopback TCP port that was free a moment ago.
 int FreeTcpPort();
 

@@ -17,8 +17,7 @@ TEST(CorvilKeypad, TheVideotexKeypadSendsItsKeysAndIsCheckedInTheMenu) {
   ASSERT_TRUE(line.ok());
   WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()));
   Corvil corvil(dir,
-                "log run.log\n"
-                "dialog 2 press 2\n"  // the directory opens at start on the default entry
+                std::string(kStartOnDefaultEntry) +
                 "wait 0.3\n"
                 "command 305\n"
                 "dialog 7 press 708\n"   // SUITE
