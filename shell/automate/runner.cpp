@@ -242,6 +242,12 @@ Runner::Outcome Runner::RunStep(const Step& step) {
     if (w[0].quoted || w[0].text != "cancel") path = w[0].text;
     return auto_::AnswerChooser(path) ? Outcome::Done : Outcome::Failed;
   }
+  if (v == "file-drop") {
+    if (w.empty()) return Outcome::Failed;
+    const Outcome o = WaitFor(auto_::ChooserOpen(), kDialogWait);
+    if (o != Outcome::Done) return o;
+    return auto_::DropOnChooser(w[0].text) ? Outcome::Done : Outcome::Failed;
+  }
   if (v == "message-box") {
     const int button = auto_::AnswerNamed(word(0));
     if (button == 0) return Outcome::Failed;

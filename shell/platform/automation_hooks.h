@@ -60,6 +60,10 @@ int AnswerNamed(std::string_view word);
 // when none is open or the path does not fit (the chooser then stays).
 bool ChooserOpen();
 bool AnswerChooser(const std::optional<std::string>& path);
+// Drags a file (relative paths from the current directory) onto the open
+// chooser and drops it there, as from a file manager. False when none is
+// open or the chooser refuses the drop.
+bool DropOnChooser(const std::string& path);
 
 // A key pressed by name: "Enter", "Tab", "Escape", "Backspace", "Insert",
 // "Delete", "Home", "End", "PageUp", "PageDown", "Up", "Down", "Left",
