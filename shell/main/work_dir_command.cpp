@@ -59,6 +59,12 @@ void ChooseWorkDirectory(int command) {
     return;
   }
   p.startup.work_dir = stored;
+  // Without an ITE directory of its own, the ITE one follows, as the workers
+  // take it.
+  p.startup.ite_work_dir = settings::CompleteIteWorkDir(
+      settings::ReadStringKey(settings::DefaultSection(), str::KeyIteWorkDir, "",
+                              settings::FindKey(str::KeyIteWorkDir)->size),
+      stored);
   if (p.pages) p.pages->keeper.SetStartFolder(chosen);
   SetUploadDirectory(chosen);
 }

@@ -290,6 +290,11 @@ bool AnswerChooser(const std::optional<std::string>& path) {
   return c != nullptr && c->Answer(path);
 }
 
+std::string ChooserDirectory() {
+  detail::ChooserWindow* c = detail::OpenChooser();
+  return c && c->dialog() ? ToUtf8(c->dialog()->directory().absolutePath()) : std::string();
+}
+
 bool DropOnChooser(const std::string& path) {
   detail::ChooserWindow* c = detail::OpenChooser();
   QWidget* target = c ? c->dialog() : nullptr;
