@@ -56,6 +56,11 @@ TEST(KermitLists, EachKeyHasItsItemsAndItsDefault) {
     }
     EXPECT_EQ(ShowKermitValue(send, "").items, send.items) << send.key;
   }
+  // Every list left as shown without a key stores no key.
+  for (const KermitList& l : KermitLists()) {
+    const KermitShown shown = ShowKermitValue(l, "");
+    EXPECT_EQ(KermitValueToStore(l, shown.items[shown.index]), std::nullopt) << l.key;
+  }
 }
 
 TEST(KermitLists, ThePrefixesArePunctuationInCodeOrder) {
