@@ -35,15 +35,6 @@ std::vector<std::string> Punctuation(bool withNo) {
   return out;
 }
 
-bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
 std::vector<KermitList> MakeLists() {
   const std::vector<std::string> waits = Numbers({0, 5, 10, 15, 20, 25, 30, 40, 50, 60});
   std::vector<KermitList> lists;
@@ -77,7 +68,7 @@ KermitShown ShowKermitValue(const KermitList& list, std::string_view stored) {
   KermitShown shown{list.items, -1};
   const std::string_view wanted = stored.empty() ? std::string_view(list.defaultText) : stored;
   for (size_t i = 0; i < shown.items.size() && shown.index < 0; ++i)
-    if (SameText(shown.items[i], wanted)) shown.index = static_cast<int>(i);
+    if (shown.items[i] == wanted) shown.index = static_cast<int>(i);
   if (shown.index < 0) {
     shown.items.emplace_back(wanted);
     shown.index = static_cast<int>(shown.items.size()) - 1;

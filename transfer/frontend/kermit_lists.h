@@ -21,9 +21,9 @@ struct KermitList {
 const std::vector<KermitList>& KermitLists();
 
 // What a list shows for the text stored under its key (empty: none): its
-// items, and the index of the one shown. The stored text is matched without
-// regard to case; a text that is not among the items is added at the end, so
-// that an OK given for another list does not lose it.
+// items, and the index of the one shown. A stored text that is not one of
+// the items as it stands ("crc" is not "CRC" to the workers) is added at the
+// end, so that an OK given for another list does not change it.
 struct KermitShown {
   std::vector<std::string> items;
   int index = 0;

@@ -85,8 +85,9 @@ TEST(KermitLists, AStoredValueIsShownAndKept) {
   } cases[] = {
       {&size, "", 2, 9},          // none: the default
       {&size, "1024", 6, 9},
-      {&check, "crc", 2, 3},      // without regard to case
-      {&eight, "no", 0, 33},
+      {&check, "12-bit", 1, 3},
+      {&eight, "No", 0, 33},
+      {&check, "crc", 3, 4},      // the workers tell the case apart
       {&size, "1000", 9, 10},     // not offered: added, so OK keeps it
       {&size, "10", 9, 10},       // not the first item it begins
   };
