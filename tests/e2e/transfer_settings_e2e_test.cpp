@@ -114,8 +114,10 @@ TEST(TransferSettings, TheChosenWorkDirectoriesAreStoredAndUsedAtOnce) {
   Corvil corvil(dir,
                 std::string(kStartOnDefaultEntry) +
                 "command 110\n"
+                "dialog 19 press 1038\n"
                 "file-dialog \"" + chosen.filename().string() + "\"\n"
                 "command 115\n"
+                "dialog 19 press 1038\n"
                 "file-dialog cancel\n"
                 "command 115\n"
                 "file-dialog \"ite\"\n"
@@ -138,6 +140,10 @@ TEST(TransferSettings, TheChosenWorkDirectoriesAreStoredAndUsedAtOnce) {
   const std::string log = ReadAll(dir / "run.log");
   EXPECT_EQ(o.status, 0) << log;
 
+  // The chooser of template 19, its help topic that of its command.
+  const size_t help10 = log.find("CORVIL.html#context-10");
+  ASSERT_NE(help10, std::string::npos) << log;
+  EXPECT_NE(log.find("CORVIL.html#context-19", help10), std::string::npos) << log;
   // Stored at once, the ITE directory with its separator.
   const std::string ini = ReadAll(dir / "home" / "CORVIL.INI");
   EXPECT_TRUE(Has(ini, "WorkDir=" + chosen.string() + "\n")) << ini;
