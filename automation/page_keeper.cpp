@@ -13,6 +13,12 @@ void PageKeeper::WritePageMarker() {
   if (capture_.IsOpen() && !host_.TransferRunning() && !replay_.Running()) capture_.WriteMarker();
 }
 
+void PageKeeper::SetStartFolder(const std::filesystem::path& folder) {
+  capture_choice_.folder = folder;
+  recording_choice_.folder = folder;
+  replay_choice_.folder = folder;
+}
+
 bool PageKeeper::StartCapture(const FileChoice& choice) {
   capture_choice_ = choice;
   const int failure = capture_.Open(choice.path(), !choice.replace);

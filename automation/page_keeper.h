@@ -34,6 +34,11 @@ class PageKeeper {
   PageKeeper(const PageKeeper&) = delete;
   PageKeeper& operator=(const PageKeeper&) = delete;
 
+  // The folder the capture, recording and replay choosers start from: the
+  // work directory at start-up and each time it is chosen again. The names
+  // chosen stay.
+  void SetStartFolder(const std::filesystem::path& folder);
+
   // The port reader's hook: the bytes just read from the port, before they
   // go into the receive ring. Kept unless a file transfer runs.
   void Received(const uint8_t* bytes, size_t n);

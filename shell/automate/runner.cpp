@@ -238,9 +238,17 @@ Runner::Outcome Runner::RunStep(const Step& step) {
     if (w.empty()) return Outcome::Failed;
     const Outcome o = WaitFor(auto_::ChooserOpen(), kDialogWait);
     if (o != Outcome::Done) return o;
+    Log("file-dialog in " + auto_::ChooserDirectory());
     std::optional<std::string> path;
     if (w[0].quoted || w[0].text != "cancel") path = w[0].text;
     return auto_::AnswerChooser(path) ? Outcome::Done : Outcome::Failed;
+  }
+  if (v == "file-drop") {
+    if (w.empty()) return Outcome::Failed;
+    const Outcome o = WaitFor(auto_::ChooserOpen(), kDialogWait);
+    if (o != Outcome::Done) return o;
+    Log("file-drop in " + auto_::ChooserDirectory());
+    return auto_::DropOnChooser(w[0].text) ? Outcome::Done : Outcome::Failed;
   }
   if (v == "message-box") {
     const int button = auto_::AnswerNamed(word(0));

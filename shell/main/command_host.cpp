@@ -7,9 +7,11 @@
 #include "shell/main/program.h"
 #include "shell/main/terminal_host.h"
 #include "shell/main/transfer_wiring.h"
+#include "shell/main/work_dir_command.h"
 #include "shell/platform/beep.h"
 #include "shell/platform/font_chooser.h"
 #include "shell/settings/directories.h"
+#include "transfer/frontend/kermit_dialog.h"
 
 namespace corvil::shell {
 
@@ -72,8 +74,13 @@ void ProgramCommandHost::ChooseFont() {
   ShowDrawn();
 }
 bool ProgramCommandHost::KermitParameters() {
-  NotBuiltYet(cmd::ProtoKermit);
-  return true;
+  Program& p = P();
+  transfer::KermitDialogSetup setup;
+  setup.library = p.library.get();
+  setup.owner = p.window;
+  setup.section = p.current_section;
+  setup.helpFile = HelpFile("CORVIL.HLP");
+  return transfer::RunKermitDialog(setup);
 }
 void ProgramCommandHost::Beep() { platform::MessageBeep(); }
 
@@ -81,5 +88,6 @@ void ProgramCommandHost::NotBuiltYet(int command) { commands::NotYetAvailable(co
 void ProgramCommandHost::CaptureCommand(int command) { PageCommand(command); }
 void ProgramCommandHost::SendFile(int protocol) { RunTransferSend(protocol); }
 void ProgramCommandHost::ReceiveFile(int protocol) { RunTransferReceive(protocol); }
+void ProgramCommandHost::ChooseDirectory(int command) { ChooseWorkDirectory(command); }
 
 }  // namespace corvil::shell

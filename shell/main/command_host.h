@@ -36,6 +36,7 @@ class ProgramCommandHost : public commands::CommandHost {
   void CaptureCommand(int command) override;
   void SendFile(int protocol) override;
   void ReceiveFile(int protocol) override;
+  void ChooseDirectory(int command) override;
 };
 
 }  // namespace corvil::shell

@@ -84,6 +84,9 @@ bool StartAutomation() {
     return std::nullopt;
   });
   platform::SetBeepHook([] { automate::LogEvent("beep"); });
+  platform::SetHelpHook([](const std::string&, uint16_t, uint32_t, const std::string& url) {
+    if (!url.empty()) automate::LogEvent("help: " + url);
+  });
   // The first step runs from the loop, once the port is open.
   p.automation->Start();
   return true;

@@ -10,6 +10,7 @@
 #include "shell/platform/main_window.h"
 #include "shell/platform/message_queue.h"
 #include "shell/settings/directories.h"
+#include "terminal/charset.h"
 #include "terminal/row_text.h"
 
 namespace corvil::shell {
@@ -84,6 +85,7 @@ void StartPages() {
   context.library = p.library.get();
   context.helpFile = (settings::ProgramDirectory() / "CORVILP.HLP").string();
   p.pages = std::make_unique<PageWiring>(std::move(context));
+  p.pages->keeper.SetStartFolder(charset::Cp1252ToUtf8(p.startup.work_dir));
 }
 
 void PageCommand(int command) {

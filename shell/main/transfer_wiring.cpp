@@ -14,6 +14,7 @@
 #include "shell/platform/main_window.h"
 #include "shell/platform/qt_text.h"
 #include "shell/platform/window.h"
+#include "terminal/charset.h"
 #include "transfer/frontend/transfer_commands.h"
 #include "transfer/frontend/zmodem_autostart.h"
 #include "transfer/transfer_host.h"
@@ -89,6 +90,7 @@ class WindowFrontEnd : public transfer::TransferFrontEnd {
     c.directory = directory;
     c.mustExist = true;
     c.showHelp = true;
+    c.acceptDrops = true;
     c.library = P().library.get();
     if (!platform::RunFileChooser(c)) return false;
     const std::string::size_type slash = c.path.rfind('/');
@@ -171,6 +173,11 @@ void CreateTransferHost() {
       std::make_unique<transfer::TransferHost>(p.window, *p.transfer_memory, g_wiring->front);
   g_wiring->host->SetPort(p.port ? p.port->serial() : nullptr);
   g_wiring->host->SetProtocol(p.startup.server.protocol);
+  g_wiring->host->SetUploadDirectory(charset::Cp1252ToUtf8(p.startup.work_dir));
+}
+
+void SetUploadDirectory(const std::string& directory) {
+  if (g_wiring) g_wiring->host->SetUploadDirectory(directory);
 }
 
 void DestroyTransferHost() {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "shell/platform/window_messages.h"
 
@@ -36,6 +37,10 @@ void CancelRunningTransfer();
 void TransferLineLost();
 void TransferWindowRestored();
 void TransferQuit();
+
+// Where the chooser of the file to send starts (a native path): the work
+// directory at start-up and each time it is chosen again.
+void SetUploadDirectory(const std::string& directory);
 
 // Commands 108 and 114 with the chosen protocol.
 void RunTransferSend(int protocol);

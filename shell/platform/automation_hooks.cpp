@@ -3,11 +3,17 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QUrl>
 #include <cctype>
 
 #include "shell/platform/chooser_impl.h"
@@ -282,6 +288,30 @@ bool ChooserOpen() { return detail::OpenChooser() != nullptr; }
 bool AnswerChooser(const std::optional<std::string>& path) {
   detail::ChooserWindow* c = detail::OpenChooser();
   return c != nullptr && c->Answer(path);
+}
+
+std::string ChooserDirectory() {
+  detail::ChooserWindow* c = detail::OpenChooser();
+  return c && c->dialog() ? ToUtf8(c->dialog()->directory().absolutePath()) : std::string();
+}
+
+bool DropOnChooser(const std::string& path) {
+  detail::ChooserWindow* c = detail::OpenChooser();
+  QWidget* target = c ? c->dialog() : nullptr;
+  if (target == nullptr) return false;
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QFileInfo(FromUtf8(path)).absoluteFilePath())});
+  const QPoint at = target->rect().center();
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &enter);
+  if (!enter.isAccepted()) {
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(target, &leave);
+    return false;
+  }
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &drop);
+  return drop.isAccepted();
 }
 
 bool PressKey(Hwnd hwnd, std::string_view name) {

@@ -60,6 +60,12 @@ int AnswerNamed(std::string_view word);
 // when none is open or the path does not fit (the chooser then stays).
 bool ChooserOpen();
 bool AnswerChooser(const std::optional<std::string>& path);
+// The folder the open chooser shows; empty when none is open.
+std::string ChooserDirectory();
+// Drags a file (relative paths from the current directory) onto the open
+// chooser and drops it there, as from a file manager. False when none is
+// open or the chooser refuses the drop.
+bool DropOnChooser(const std::string& path);
 
 // A key pressed by name: "Enter", "Tab", "Escape", "Backspace", "Insert",
 // "Delete", "Home", "End", "PageUp", "PageDown", "Up", "Down", "Left",

@@ -20,6 +20,8 @@ class ChooserWindow : public DialogWindow {
   // Answers as the user would: false when the path does not fit (missing
   // file, not a folder), the chooser then stays open.
   bool Answer(const std::optional<std::string>& path);
+  // The full path the chooser would take for `path`; none when it does not fit.
+  std::optional<QString> Fitting(const QString& path) const;
 
   bool directoryOnly = false;
   bool mustExist = false;

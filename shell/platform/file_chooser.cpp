@@ -2,9 +2,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QMimeData>
 #include <QPushButton>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <vector>
@@ -62,6 +65,44 @@ void AddControl(ChooserWindow& w, int id, res::Kind kind, QWidget* widget, std::
   w.controls.push_back(std::move(rec));
 }
 
+// The first file of a drag when it is local and the chooser would take it.
+std::optional<QString> DroppedPath(const ChooserWindow& w, const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls()) return std::nullopt;
+  const QList<QUrl> urls = data->urls();
+  if (urls.isEmpty() || !urls.front().isLocalFile()) return std::nullopt;
+  return w.Fitting(urls.front().toLocalFile());
+}
+
+// Takes the drops on the chooser and on those of its parts that would take
+// them themselves (the side bar): the file goes into the name field and the
+// chooser is confirmed. A drag it would not take is refused at once.
+class DropFilter : public QObject {
+ public:
+  DropFilter(ChooserWindow& w, QObject* parent) : QObject(parent), w_(w) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::DragEnter && e->type() != QEvent::DragMove &&
+        e->type() != QEvent::Drop)
+      return false;
+    auto* drop = static_cast<QDropEvent*>(e);  // the drag events derive from it
+    const std::optional<QString> path = DroppedPath(w_, drop->mimeData());
+    if (!path) {
+      drop->ignore();
+      return true;
+    }
+    drop->acceptProposedAction();
+    if (e->type() == QEvent::Drop) {
+      if (QFileDialog* dlg = w_.dialog()) dlg->selectFile(*path);
+      w_.Answer(ToUtf8(*path));
+    }
+    return true;
+  }
+
+ private:
+  ChooserWindow& w_;
+};
+
 struct Setup {
   Hwnd owner = 0;
   const res::Dialog* layout = nullptr;
@@ -69,6 +110,7 @@ struct Setup {
   bool showReadOnly = false;
   std::string readOnlyLabel;
   bool showHelp = false;
+  bool acceptDrops = false;
   DialogProc hook;
 };
 
@@ -132,6 +174,14 @@ std::optional<std::string> Run(QFileDialog* dlg, Setup s, bool directoryOnly, bo
   raw->defaultExtension = std::move(defaultExtension);
   raw->proc = s.hook;
   AddPanel(*raw, dlg, s);
+  std::unique_ptr<DropFilter> drops;
+  if (s.acceptDrops) {
+    drops = std::make_unique<DropFilter>(*raw, nullptr);
+    dlg->setAcceptDrops(true);
+    dlg->installEventFilter(drops.get());
+    for (QWidget* part : dlg->findChildren<QWidget*>())
+      if (part->acceptDrops()) part->installEventFilter(drops.get());
+  }
   const Hwnd owner = s.owner;
   const Hwnd h = Register(std::move(w), [raw, owner](Hwnd hwnd, uint16_t m, uint16_t wp, uint32_t lp) {
     const LResult r = raw->proc ? raw->proc(hwnd, m, wp, lp) : 0;
@@ -163,6 +213,7 @@ std::optional<std::string> Run(QFileDialog* dlg, Setup s, bool directoryOnly, bo
   dlg->show();
   dlg->activateWindow();
   RunModalLoop([&] { return state->ended || !IsWindow(h); }, 0);
+  drops.reset();  // before the window it refers to goes
   std::erase(gOpen, raw);
   if (ownerWasEnabled && IsWindow(owner)) {
     EnableWindow(owner, true);
@@ -189,6 +240,20 @@ std::optional<std::string> Run(QFileDialog* dlg, Setup s, bool directoryOnly, bo
 
 }  // namespace
 
+std::optional<QString> ChooserWindow::Fitting(const QString& path) const {
+  QString p = QFileInfo(path).absoluteFilePath();
+  if (directoryOnly) {
+    if (!QFileInfo(p).isDir()) return std::nullopt;
+  } else {
+    if (!defaultExtension.empty() && QFileInfo(p).suffix().isEmpty() && !QFileInfo::exists(p))
+      p += u'.' + FromUtf8(defaultExtension);
+    const QFileInfo info(p);
+    if (info.isDir() || !info.absoluteDir().exists() || (mustExist && !info.exists()))
+      return std::nullopt;
+  }
+  return p;
+}
+
 bool ChooserWindow::Answer(const std::optional<std::string>& path) {
   QFileDialog* dlg = dialog();
   if (dlg == nullptr || modal->ended) return false;
@@ -196,16 +261,9 @@ bool ChooserWindow::Answer(const std::optional<std::string>& path) {
     dlg->reject();
     return true;
   }
-  QString p = QFileInfo(FromUtf8(*path)).absoluteFilePath();
-  if (directoryOnly) {
-    if (!QFileInfo(p).isDir()) return false;
-  } else {
-    if (!defaultExtension.empty() && QFileInfo(p).suffix().isEmpty() && !QFileInfo::exists(p))
-      p += u'.' + FromUtf8(defaultExtension);
-    const QFileInfo info(p);
-    if (info.isDir() || !info.absoluteDir().exists() || (mustExist && !info.exists())) return false;
-  }
-  chosen = ToUtf8(p);
+  const std::optional<QString> p = Fitting(FromUtf8(*path));
+  if (!p) return false;
+  chosen = ToUtf8(*p);
   static_cast<QDialog*>(dlg)->done(QDialog::Accepted);
   return true;
 }
@@ -238,7 +296,8 @@ bool RunFileChooser(FileChooser& c) {
     for (uint16_t i = 0; i < c.layout->control_count; ++i)
       if (c.layout->controls[i].id == ctl::filedlg::TypeLabel && c.layout->controls[i].text)
         dlg->setLabelText(QFileDialog::FileType, FromAnsi(c.layout->controls[i].text));
-  detail::Setup s{c.owner, c.layout, c.library, c.showReadOnly, c.readOnlyLabel, c.showHelp, c.hook};
+  detail::Setup s{c.owner,    c.layout,   c.library,     c.showReadOnly,
+                  c.readOnlyLabel, c.showHelp, c.acceptDrops, c.hook};
   std::map<int, int> checks = c.checks;
   bool readOnly = c.readOnly;
   int filterIndex = c.filterIndex;
@@ -261,7 +320,7 @@ bool RunDirectoryChooser(DirectoryChooser& c) {
   dlg->setOption(QFileDialog::ShowDirsOnly);
   dlg->setFileMode(QFileDialog::Directory);
   if (!c.directory.empty()) dlg->setDirectory(FromUtf8(c.directory));
-  detail::Setup s{c.owner, nullptr, nullptr, false, {}, c.showHelp, c.hook};
+  detail::Setup s{c.owner, c.layout, c.library, false, {}, c.showHelp, false, c.hook};
   const auto path = detail::Run(dlg, s, true, true, {}, {}, nullptr, nullptr, nullptr);
   if (!path) return false;
   c.directory = *path;

@@ -35,6 +35,9 @@ struct FileChooser {
   std::string readOnlyLabel;     // Windows-1252
   bool readOnly = false;         // the box's state, in and out
   bool showHelp = false;
+  // A file dropped on the chooser from a file manager is put in the name
+  // field and the chooser confirmed, as the user would with OK.
+  bool acceptDrops = false;
   // A template whose own controls (those a file chooser does not have) are
   // added below the chooser; its label 1089 names the file types.
   const res::Dialog* layout = nullptr;
@@ -54,6 +57,10 @@ struct DirectoryChooser {
   std::string title;      // Windows-1252
   std::string directory;  // native path, in and out
   bool showHelp = false;
+  // The template the chooser stands for (its controls are the chooser's
+  // own); it names the chooser for the automation.
+  const res::Dialog* layout = nullptr;
+  const ResourceLibrary* library = nullptr;
   DialogProc hook;
 };
 

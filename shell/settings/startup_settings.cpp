@@ -14,15 +14,6 @@ int16_t ReadJpegSend(const std::filesystem::path& file) {
   return static_cast<int16_t>(std::clamp(value, INT16_MIN, INT16_MAX));
 }
 
-std::string CompleteWorkDir(std::string_view stored, std::string_view current_dir) {
-  std::error_code ec;
-  const std::filesystem::path path(charset::Cp1252ToUtf8(stored));
-  std::string dir(stored.empty() || !std::filesystem::is_directory(path, ec) ? current_dir
-                                                                              : stored);
-  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-  return dir;
-}
-
 ServerSettings ReadServerSettings(std::string_view section, const std::filesystem::path& file) {
   ServerSettings s;
   s.mode = ReadSetting(str::KeyModeScreen, section, file);
@@ -54,9 +45,9 @@ StartupSettings ReadStartupSettings(std::string_view current,
   const std::string here = charset::Utf8ToCp1252(std::filesystem::current_path(ec).string());
   s.work_dir = CompleteWorkDir(ReadTextSetting(str::KeyWorkDir, def, file), here);
   WriteStringKey(def, str::KeyWorkDir, s.work_dir, file);
-  s.ite_work_dir = ReadStringKey(def, str::KeyIteWorkDir, s.work_dir,
-                                 FindKey(str::KeyIteWorkDir)->size, file);
-  if (s.ite_work_dir.empty() || s.ite_work_dir.back() != '/') s.ite_work_dir += '/';
+  s.ite_work_dir = CompleteIteWorkDir(
+      ReadStringKey(def, str::KeyIteWorkDir, "", FindKey(str::KeyIteWorkDir)->size, file),
+      s.work_dir);
 
   s.server = ReadServerSettings(current, file);
 

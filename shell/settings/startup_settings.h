@@ -14,6 +14,7 @@
 #include "resources/ids.h"
 #include "shell/settings/key_access.h"
 #include "shell/settings/text_send_keys.h"
+#include "shell/settings/work_dirs.h"
 
 namespace corvil::settings {
 
@@ -54,11 +55,6 @@ StartupSettings ReadStartupSettings(std::string_view current,
 // The current-section part of the start-up reading.
 ServerSettings ReadServerSettings(std::string_view section,
                                   const std::filesystem::path& file = kSettingsFile);
-
-// The work directory to use for the stored one: the stored directory when it
-// exists, else `current_dir`; trailing '/' removed (the root stays "/").
-// Texts are Windows-1252, as every setting.
-std::string CompleteWorkDir(std::string_view stored, std::string_view current_dir);
 
 // The menu settings applied once the port is open: commands 307, 308, 305.
 struct StartupCommands {

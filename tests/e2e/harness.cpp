@@ -109,6 +109,30 @@ std::string PtyPair::ReadUntil(const std::string& want, double seconds) {
   return got;
 }
 
+PeerOnPty::PeerOnPty(const fs::path& far_pty, const std::string& command, const fs::path& dir) {
+  pid_ = fork();
+  if (pid_ == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, 2);
+    const std::string a = "GOPEN:" + far_pty.string() + ",raw,echo=0";
+    const std::string b = "EXEC:" + command;
+    execlp("socat", "socat", "-d", "-t", "0.05", a.c_str(), b.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+}
+
+PeerOnPty::~PeerOnPty() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGTERM);
+  int status = 0;
+  const auto start = Clock::now();
+  while (waitpid(pid_, &status, WNOHANG) == 0) {
+    if (Since(start) > 1) kill(pid_, SIGKILL);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
 Corvil::Corvil(const fs::path& dir, const std::string& script,
                const std::vector<std::string>& extra_env, const fs::path& exe_path) {
   WriteAll(dir / "script.txt", script);

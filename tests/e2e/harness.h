@@ -37,6 +37,21 @@ class PtyPair {
   int fd_ = -1;
 };
 
+// A far-end program (rz, a line sender...) on the test's pseudo-terminal of
+// a PtyPair, behind socat (which keeps lrzsz's final flush from losing
+// bytes), run in `dir`. Ended when it goes.
+class PeerOnPty {
+ public:
+  PeerOnPty(const std::filesystem::path& far_pty, const std::string& command,
+            const std::filesystem::path& dir);
+  ~PeerOnPty();
+  PeerOnPty(const PeerOnPty&) = delete;
+  PeerOnPty& operator=(const PeerOnPty&) = delete;
+
+ private:
+  pid_t pid_ = -1;
+};
+
 struct Outcome {
   int status = -1;  // exit status; -1 when killed at the time limit
   double cpu_seconds = 0;

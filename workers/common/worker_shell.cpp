@@ -11,6 +11,8 @@
 #include "shell/platform/shared_memory.h"
 #include "shell/settings/directories.h"
 #include "shell/settings/key_access.h"
+#include "shell/settings/work_dirs.h"
+#include "terminal/charset.h"
 #include "transfer/workerlink/command_line.h"
 #include "transfer/workerlink/progress_text.h"
 #include "workers/common/error_box.h"
@@ -104,18 +106,21 @@ void WorkerShell::OpenLog() {
 void WorkerShell::ReadDirectories() {
   settings::UseStringSource(&WorkerStrings());
   const std::string def = settings::DefaultSection();
+  // Settings hold Windows-1252 text; the directories are kept as paths.
   const std::string stored = settings::ReadStringKey(def, str::KeyWorkDir, "", kNameBuffer);
   std::error_code ec;
-  if (!stored.empty()) std::filesystem::current_path(stored, ec);
+  if (!stored.empty()) std::filesystem::current_path(charset::Cp1252ToUtf8(stored), ec);
   if (stored.empty() || ec) {
     workDir_ = CurrentDirectory().substr(0, kNameBuffer - 1);
-    if (traits_.writesBackWorkDir) settings::WriteStringKey(def, str::KeyWorkDir, workDir_);
+    if (traits_.writesBackWorkDir)
+      settings::WriteStringKey(def, str::KeyWorkDir, charset::Utf8ToCp1252(workDir_));
   } else {
-    workDir_ = stored;
+    workDir_ = charset::Cp1252ToUtf8(stored);
   }
   if (!traits_.readsIteWorkDir) return;
-  iteWorkDir_ = settings::ReadStringKey(def, str::KeyIteWorkDir, workDir_, kNameBuffer);
-  if (iteWorkDir_.empty() || iteWorkDir_.back() != '/') iteWorkDir_ += '/';
+  iteWorkDir_ = charset::Cp1252ToUtf8(settings::CompleteIteWorkDir(
+      settings::ReadStringKey(def, str::KeyIteWorkDir, "", kNameBuffer),
+      charset::Utf8ToCp1252(workDir_)));
 }
 
 // MAINWNDPROC.

@@ -117,12 +117,58 @@ TEST_F(ChooserTest, TheDirectoryChooserTakesAFolder) {
   c.owner = main;
   c.title = "R\xE9pertoire de travail";
   c.directory = dir.toStdString();
+  c.layout = library->FindDialog(dlg::WorkDir);
+  c.library = library.get();
+  bool named = false;
   Steps({
       [&] { return automation::ChooserOpen() && !automation::AnswerChooser(Path("page.txt")); },
-      [&] { return automation::AnswerChooser(Path("sub")); },
+      [&] {
+        named = automation::FindDialog(dlg::WorkDir) != 0;
+        return automation::AnswerChooser(Path("sub"));
+      },
   });
   ASSERT_TRUE(RunDirectoryChooser(c));
   EXPECT_EQ(c.directory, Path("sub"));
+  EXPECT_TRUE(named) << "the chooser stands for its template";
+}
+
+// A file dropped from a file manager goes into the name field and confirms
+// the chooser; what the chooser would not take is refused at the drag.
+TEST_F(ChooserTest, AFileDroppedOnTheChooserIsTakenAsIfChosen) {
+  FileChooser c;
+  c.owner = main;
+  c.title = "Fichier \xE0 envoyer";
+  c.filter = "Tous fichiers(*.*)|*.*|";
+  c.directory = (dir + QStringLiteral("/sub")).toStdString();
+  c.mustExist = true;
+  c.acceptDrops = true;
+  std::vector<bool> refused;
+  Steps({
+      [&] {
+        if (!automation::ChooserOpen()) return false;
+        for (const char* name : {"missing.txt", "sub"})
+          refused.push_back(!automation::DropOnChooser(Path(name)) && automation::ChooserOpen());
+        return automation::DropOnChooser(Path("page.txt"));
+      },
+  });
+  ASSERT_TRUE(RunFileChooser(c));
+  EXPECT_EQ(refused, (std::vector<bool>{true, true}));
+  EXPECT_EQ(c.path, Path("page.txt"));
+  EXPECT_EQ(c.fileName, "page.txt");
+  EXPECT_EQ(c.directory, dir.toStdString());
+
+  // Without drops the chooser takes none.
+  c.acceptDrops = false;
+  bool taken = true;
+  Steps({
+      [&] {
+        if (!automation::ChooserOpen()) return false;
+        taken = automation::DropOnChooser(Path("page.txt"));
+        return automation::AnswerChooser(std::nullopt);
+      },
+  });
+  EXPECT_FALSE(RunFileChooser(c));
+  EXPECT_FALSE(taken);
 }
 
 TEST_F(ChooserTest, TheFontChooserOffersFixedPitchFacesAndGivesTheSize) {

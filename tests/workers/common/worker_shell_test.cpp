@@ -9,6 +9,7 @@
 #include "resources/ids.h"
 #include "shell/platform/program_start.h"
 #include "shell/settings/profile.h"
+#include "terminal/charset.h"
 #include "tests/transfer/host_rig.h"
 
 namespace corvil::testing {
@@ -55,6 +56,19 @@ TEST_F(WorkerShellTest, TheStartParametersReachTheProtocol) {
   EXPECT_EQ(Log(), "params 318 1 0 501 0 0 " + dir + " " + dir + "/ite/\r\n");
   EXPECT_EQ(rig->starts, 1);
   EXPECT_EQ(rig->stops, 1);
+}
+
+// Settings are Windows-1252 text; the folder on disk is named in UTF-8. An
+// ITE directory stored empty is the work directory.
+TEST_F(WorkerShellTest, AnAccentedWorkDirectoryAndAnEmptyIteOne) {
+  const std::string work = dir + "/Re\xC3\xA7us";
+  std::filesystem::create_directories(work);
+  const std::string ini = rig->home + "/CORVIL.INI";
+  profile::WriteText("D\xE9" "faut", "WorkDir", charset::Utf8ToCp1252(work), ini);
+  profile::WriteText("D\xE9" "faut", "ITEWorkDir", "", ini);
+  ASSERT_TRUE(Start("params"));
+  ASSERT_TRUE(RunToEnd());
+  EXPECT_EQ(Log(), "params 318 1 0 501 0 0 " + work + " " + work + "/\r\n");
 }
 
 TEST_F(WorkerShellTest, AWaitEndsByTimeOnlyWithTheHostsTicks) {
