@@ -196,6 +196,7 @@ void GlyphFont::BuildFormTables() {
     for (int size = 1; size <= 3; ++size) {
       auto& table = forms_[form][size - 1];
       table.assign(256, GlyphBitmap());
+      lit_[form][size - 1].reset();
       const CellSize cell = VideotexCell(size);
       for (int code = 0; code < 256; ++code) {
         const GlyphBitmap* g = Stored(FaceOfForm(form), static_cast<uint8_t>(code), cell.width, cell.height);
@@ -206,6 +207,7 @@ void GlyphFont::BuildFormTables() {
           case kDoubleSize: table[code] = DoubleSize(*g); break;
           default: table[code] = *g; break;
         }
+        lit_[form][size - 1][code] = g->LitCount() > 0;
       }
     }
 }

@@ -108,15 +108,26 @@ class Renderer {
   struct Colours {
     QRgb fg, bg;
   };
+  // What drawing the cells of one attribute word in mode 140 needs, worked
+  // out once for a run or a cell rather than for every glyph.
+  struct VideotexLook {
+    glyphs::CellSize cell;
+    int form;  // 0-4: the damaged forms 5-7 draw as the normal form
+    bool dw, dh, top;
+    Colours colours;
+  };
   Colours CellColours(uint32_t word) const;
+  VideotexLook LookOf(uint32_t word, glyphs::CellSize cell) const;
   void PlaceCaret();
   // The cells of `row` up to `last_col` (excluded) whose runs reach
   // `first_col` or beyond.
   void PaintRowVideotex(int row, int first_col, int last_col);
   void PaintRowText(int row, int first_col, int last_col);
-  // One cell of mode 140 by itself (DrawCell, the redraw after DefineGlyph).
-  void DrawOneCell(int row, int col);
-  void DrawVideotexGlyph(int row, int col, uint8_t code, uint32_t word, bool filled);
+  // One cell of mode 140 by itself (DrawCell, the redraw after DefineGlyph);
+  // returns the cell's attribute word.
+  uint32_t DrawOneCell(int row, int col, glyphs::CellSize cell);
+  void DrawVideotexGlyph(int row, int col, uint8_t code, uint32_t word, const VideotexLook& look,
+                         bool filled);
   void DrawTextCells(int row, int col, int count, uint32_t word);
   void Underline(int row, int x0, int x1, QRgb colour);
   bool TaggedPhoto(uint32_t word) const;

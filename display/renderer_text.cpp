@@ -80,7 +80,8 @@ void Renderer::DrawText(int row, int col, int count) {
   if (minimised_ || splash_.shown()) return;
   if (row < 0 || row >= kPageRows || col < 0 || col >= page_.columns() || count <= 0) return;
   if (page_.mode() == mode::Videotex40) {
-    for (int k = col; k < std::min(col + count, page_.columns()); ++k) DrawOneCell(row, k);
+    const glyphs::CellSize cs = cell();
+    for (int k = col; k < std::min(col + count, page_.columns()); ++k) DrawOneCell(row, k, cs);
     return;
   }
   const uint32_t w = page_.Attr(row, col);
