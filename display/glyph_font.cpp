@@ -212,10 +212,4 @@ void GlyphFont::BuildFormTables() {
     }
 }
 
-const GlyphBitmap* GlyphFont::ForForm(int form, uint8_t code, int fontSize) const {
-  if (form < 0 || form > 4 || strikes_.empty()) return nullptr;
-  const GlyphBitmap& g = forms_[form][ClampFontSize(fontSize) - 1][code];
-  return g.empty() ? nullptr : &g;
-}
-
 }  // namespace corvil::glyphs

@@ -77,7 +77,11 @@ class GlyphFont {
   // word) shows for `code` at FontSize `fontSize`: FormGlyphSize(form,
   // fontSize) pixels, doubled forms already doubled. nullptr when the font
   // has no such glyph.
-  const GlyphBitmap* ForForm(int form, uint8_t code, int fontSize) const;
+  const GlyphBitmap* ForForm(int form, uint8_t code, int fontSize) const {
+    if (form < 0 || form > 4 || strikes_.empty()) return nullptr;
+    const GlyphBitmap& g = forms_[form][ClampedSizeIndex(fontSize)][code];
+    return g.empty() ? nullptr : &g;
+  }
   // Whether that glyph exists and has a lit pixel: over a filled background
   // a blank glyph (the space, the empty mosaic) has nothing to draw.
   bool HasLitPixels(int form, uint8_t code, int fontSize) const {

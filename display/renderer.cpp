@@ -23,13 +23,9 @@ void Renderer::SetTerminalFont(const TerminalFont& font) {
   cell_mode_ = 0;
 }
 
-glyphs::CellSize Renderer::cell() const {
-  const int mode = page_.mode();
-  if (mode != cell_mode_) {
-    cell_mode_ = mode;
-    cell_ = mode == mode::Videotex40 ? glyphs::VideotexCell(videotex_size_) : terminal_font_.cell;
-  }
-  return cell_;
+void Renderer::SettleCell(int mode) const {
+  cell_mode_ = mode;
+  cell_ = mode == mode::Videotex40 ? glyphs::VideotexCell(videotex_size_) : terminal_font_.cell;
 }
 
 void Renderer::FitSurface() {
@@ -164,8 +160,9 @@ void Renderer::FocusLost() {
 }
 
 void Renderer::PlaceCaret() {
-  const glyphs::CellSize cs = cell();
-  const CaretShape shape = CaretShapeOf(page_.mode(), cs, border_);
+  const int mode = page_.mode();
+  const glyphs::CellSize cs = CellOf(mode);
+  const CaretShape shape = CaretShapeOf(mode, cs, border_);
   caret_.exists = focus_;
   caret_.shown = focus_ && page_.cursor_visible() && !splash_.shown();
   caret_.rect = QRect(page_.cursor_column() * cs.width, page_.cursor_row() * cs.height + shape.offset,

@@ -44,7 +44,7 @@ class Renderer {
   void SetTerminalFont(const TerminalFont& font);
   const TerminalFont& terminal_font() const { return terminal_font_; }
   // The cell of the page's current mode.
-  glyphs::CellSize cell() const;
+  glyphs::CellSize cell() const { return CellOf(page_.mode()); }
   // The page's client size at the current cell.
   QSize page_size() const { return PageClientSize(page_.mode(), cell()); }
   // Makes the surface the page's size (black) and repaints it.
@@ -116,6 +116,13 @@ class Renderer {
     bool dw, dh, top;
     Colours colours;
   };
+  // The cell of `mode`, the page's current mode: worked out again only when
+  // the mode changed since the last call.
+  glyphs::CellSize CellOf(int mode) const {
+    if (mode != cell_mode_) SettleCell(mode);
+    return cell_;
+  }
+  void SettleCell(int mode) const;
   Colours CellColours(uint32_t word) const;
   VideotexLook LookOf(uint32_t word, glyphs::CellSize cell) const;
   void PlaceCaret();

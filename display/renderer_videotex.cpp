@@ -147,11 +147,12 @@ uint32_t Renderer::DrawOneCell(int row, int col, glyphs::CellSize cs) {
 void Renderer::DrawCell(int row, int col) {
   if (minimised_ || splash_.shown()) return;
   if (row < 0 || row >= kPageRows || col < 0 || col >= page_.columns()) return;
-  if (page_.mode() != mode::Videotex40) {
+  const int mode = page_.mode();
+  if (mode != mode::Videotex40) {
     DrawText(row, col, 1);
     return;
   }
-  const glyphs::CellSize cs = cell();
+  const glyphs::CellSize cs = CellOf(mode);
   const uint32_t w = DrawOneCell(row, col, cs);
   // A double-height glyph shows its upper half in the row above.
   if (attr::IsDoubleHeight(FormOf(w)) && row > 1) DrawOneCell(row - 1, col, cs);

@@ -32,6 +32,7 @@ void Surface::Resize(QSize size) {
   if (size.width() < 0 || size.height() < 0) size = QSize();
   image_ = QImage(size, QImage::Format_RGB32);
   image_.fill(qRgb(0, 0, 0));
+  width_ = image_.width(), height_ = image_.height();
   damage_ = {0, 0, 0, 0};
   AddDamage(image_.rect());
 }
