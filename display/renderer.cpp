@@ -35,6 +35,7 @@ void Renderer::FitSurface() {
 
 void Renderer::SetColourMode(bool grey) {
   palette_.SetGrey(grey);
+  ForgetLooks();
   RedrawAll();
 }
 
@@ -159,7 +160,8 @@ void Renderer::FocusLost() {
   PlaceCaret();
 }
 
-void Renderer::PlaceCaret() {
+void Renderer::SettleCaret() const {
+  caret_stale_ = false;
   const int mode = page_.mode();
   const glyphs::CellSize cs = CellOf(mode);
   const CaretShape shape = CaretShapeOf(mode, cs, border_);

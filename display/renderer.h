@@ -8,6 +8,7 @@
 
 #include <QRect>
 
+#include <array>
 #include <cstdint>
 
 #include "display/geometry.h"
@@ -52,7 +53,10 @@ class Renderer {
 
   // ---- Colours ------------------------------------------------------------
 
-  void SettleGrey(DisplayDepth depth) { palette_.SettleGrey(depth); }
+  void SettleGrey(DisplayDepth depth) {
+    palette_.SettleGrey(depth);
+    ForgetLooks();
+  }
   // SetColourMode: the grey table or the colour table for mode 140, then a
   // full repaint unless the splash is shown.
   void SetColourMode(bool grey);
@@ -83,7 +87,10 @@ class Renderer {
 
   void FocusGained();
   void FocusLost();
-  const Caret& caret() const { return caret_; }
+  const Caret& caret() const {
+    if (caret_stale_) SettleCaret();
+    return caret_;
+  }
   // The system border's height, the height of the bar caret.
   void SetBorder(int border) { border_ = border; }
 
@@ -124,8 +131,22 @@ class Renderer {
   }
   void SettleCell(int mode) const;
   Colours CellColours(uint32_t word) const;
-  VideotexLook LookOf(uint32_t word, glyphs::CellSize cell) const;
-  void PlaceCaret();
+  // Cells in a row mostly share their word, and a double-height glyph's two
+  // halves alternate between two: the last two looks are kept. The look
+  // holds until the next call.
+  const VideotexLook& LookOf(uint32_t word, glyphs::CellSize cell) const {
+    for (const KeptLook& k : looks_)
+      if (k.kept && k.word == word && k.look.cell == cell) return k.look;
+    return SettleLook(word, cell);
+  }
+  const VideotexLook& SettleLook(uint32_t word, glyphs::CellSize cell) const;
+  void ForgetLooks() const {
+    for (KeptLook& k : looks_) k.kept = false;
+  }
+  // The caret follows the cursor on every byte but is read far less often:
+  // it is worked out when read.
+  void PlaceCaret() { caret_stale_ = true; }
+  void SettleCaret() const;
   // The cells of `row` up to `last_col` (excluded) whose runs reach
   // `first_col` or beyond.
   void PaintRowVideotex(int row, int first_col, int last_col);
@@ -151,7 +172,15 @@ class Renderer {
   bool minimised_ = false;
   bool focus_ = false;
   int border_ = 1;
-  Caret caret_;
+  struct KeptLook {
+    bool kept = false;
+    uint32_t word = 0;
+    VideotexLook look{};
+  };
+  mutable std::array<KeptLook, 2> looks_;
+  mutable int next_look_ = 0;
+  mutable Caret caret_;
+  mutable bool caret_stale_ = true;
   Splash splash_;
   bool highlighted_ = false;
   QRect highlight_;

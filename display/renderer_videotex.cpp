@@ -38,14 +38,19 @@ bool Underlined(uint32_t word) {
 
 }  // namespace
 
-Renderer::VideotexLook Renderer::LookOf(uint32_t word, glyphs::CellSize cell) const {
+const Renderer::VideotexLook& Renderer::SettleLook(uint32_t word, glyphs::CellSize cell) const {
   const int form = FormOf(word);
   const int fg = attr::ForegroundOf(word), bg = attr::BackgroundOf(word);
   // Mosaic cells ignore the inverse bit.
   Colours colours{palette_.Videotex(fg), palette_.Videotex(bg)};
   if ((word & attr::kInverse) && form != terminal::kFormMosaic) std::swap(colours.fg, colours.bg);
-  return {cell, form, attr::IsDoubleWidth(form), attr::IsDoubleHeight(form),
-          (word & attr::kTopHalf) != 0, colours};
+  KeptLook& k = looks_[next_look_];
+  next_look_ = (next_look_ + 1) % static_cast<int>(looks_.size());
+  k.kept = true;
+  k.word = word;
+  k.look = {cell, form, attr::IsDoubleWidth(form), attr::IsDoubleHeight(form), (word & attr::kTopHalf) != 0,
+            colours};
+  return k.look;
 }
 
 // One glyph cell (two cells wide for the double-width forms); a
@@ -138,7 +143,7 @@ void Renderer::PaintRowVideotex(int row, int first_col, int last_col) {
 uint32_t Renderer::DrawOneCell(int row, int col, glyphs::CellSize cs) {
   const uint32_t w = page_.AttrRow(row)[col];
   if ((w & attr::kRightHalf) || TaggedPhoto(w)) return w;
-  const VideotexLook look = LookOf(w, cs);
+  const VideotexLook& look = LookOf(w, cs);
   DrawVideotexGlyph(row, col, page_.CharRow(row)[col], w, look, false);
   if (Underlined(w)) Underline(row, col * cs.width, (col + 1 + look.dw) * cs.width, look.colours.fg);
   return w;

@@ -8,14 +8,49 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define CORVIL_AVX2_PATHS 1
+#endif
 
 namespace corvil::display {
 
 namespace {
 
+#if defined(CORVIL_AVX2_PATHS)
+// Eight pixels a store on the processors that have it (chosen when running:
+// the build targets every x86-64).
+bool HasAvx2() {
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return has;
+}
+
+__attribute__((target("avx2"))) void FillPixelsAvx2(QRgb* p, int n, QRgb colour) {
+  // No lambda here: it would not share the function's target.
+  const __m256i v = _mm256_set1_epi32(static_cast<int>(colour));
+  __m256i* q = reinterpret_cast<__m256i*>(p);
+  int i = 0;
+  for (; i + 32 <= n; i += 32, q += 4) {
+    _mm256_storeu_si256(q, v);
+    _mm256_storeu_si256(q + 1, v);
+    _mm256_storeu_si256(q + 2, v);
+    _mm256_storeu_si256(q + 3, v);
+  }
+  for (; i + 8 <= n; i += 8, ++q) _mm256_storeu_si256(q, v);
+  if (i + 4 <= n) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), _mm256_castsi256_si128(v)), i += 4;
+  for (; i < n; ++i) p[i] = colour;
+}
+#endif
+
 // Four pixels a store where the processor has it, sixteen a turn of the
 // loop: a cell row is 8 to 32 pixels, a cleared row the page's width.
 void FillPixels(QRgb* p, int n, QRgb colour) {
+#if defined(CORVIL_AVX2_PATHS)
+  if (n >= 32 && HasAvx2()) return FillPixelsAvx2(p, n, colour);
+#endif
   int i = 0;
 #if defined(__SSE2__)
   const __m128i v = _mm_set1_epi32(static_cast<int>(colour));
@@ -78,7 +113,7 @@ namespace {
 // that select the foreground of its eight pixels: a cell row of 8 to 32
 // pixels takes one to four look-ups. The first four masks of an entry serve
 // a group of four pixels (the upper nibble) as well.
-struct alignas(16) ByteMasks {
+struct alignas(32) ByteMasks {
   uint32_t m[8];
 };
 constexpr std::array<ByteMasks, 256> kByteMasks = [] {
@@ -123,6 +158,40 @@ void GlyphRows(uchar* line, qsizetype stride, const uint32_t* rows, int count, i
   }
 }
 
+#if defined(CORVIL_AVX2_PATHS)
+// The same, eight pixels a store.
+template <int Width>
+__attribute__((target("avx2"))) void GlyphRowsAvx2(uchar* line, qsizetype stride, const uint32_t* rows,
+                                                    int count, int shift, QRgb fg, QRgb bg) {
+  const __m256i bgv = _mm256_set1_epi32(static_cast<int>(bg));
+  const __m256i diffv = _mm256_set1_epi32(static_cast<int>(fg ^ bg));
+  for (int y = 0; y < count; ++y, line += stride) {
+    const uint32_t bits = rows[y] << shift;
+    QRgb* p = reinterpret_cast<QRgb*>(line);
+    for (int x = 0; x + 8 <= Width; x += 8) {
+      const __m256i m = _mm256_load_si256(reinterpret_cast<const __m256i*>(kByteMasks[(bits << x) >> 24].m));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + x), _mm256_xor_si256(bgv, _mm256_and_si256(diffv, m)));
+    }
+    if constexpr (Width % 8 == 4) {
+      const __m128i m =
+          _mm_load_si128(reinterpret_cast<const __m128i*>(kByteMasks[(bits << (Width - 4)) >> 24].m));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + Width - 4),
+                       _mm_xor_si128(_mm256_castsi256_si128(bgv), _mm_and_si128(_mm256_castsi256_si128(diffv), m)));
+    }
+  }
+}
+#endif
+
+// Rows of one of the cell widths, eight pixels a store where the processor can.
+template <int Width>
+void CellGlyphRows(uchar* line, qsizetype stride, const uint32_t* rows, int count, int shift, QRgb fg,
+                   QRgb bg) {
+#if defined(CORVIL_AVX2_PATHS)
+  if (HasAvx2()) return GlyphRowsAvx2<Width>(line, stride, rows, count, shift, fg, bg);
+#endif
+  GlyphRows<Width>(line, stride, rows, count, shift, fg, bg);
+}
+
 // Any other width: groups of four, then pixel by pixel.
 void GlyphRowsOfWidth(int width, uchar* line, qsizetype stride, const uint32_t* rows, int count,
                       int shift, QRgb fg, QRgb bg) {
@@ -153,11 +222,11 @@ void Surface::PutGlyph(const glyphs::GlyphBitmap& glyph, QPoint at, int first_ro
   uchar* line = reinterpret_cast<uchar*>(px.Line(area.y0) + area.x0);
   switch (width) {
     // The cell widths of the three sizes, single and double.
-    case 8: GlyphRows<8>(line, px.stride, rows, count, shift, fg, bg); break;
-    case 12: GlyphRows<12>(line, px.stride, rows, count, shift, fg, bg); break;
-    case 16: GlyphRows<16>(line, px.stride, rows, count, shift, fg, bg); break;
-    case 24: GlyphRows<24>(line, px.stride, rows, count, shift, fg, bg); break;
-    case 32: GlyphRows<32>(line, px.stride, rows, count, shift, fg, bg); break;
+    case 8: CellGlyphRows<8>(line, px.stride, rows, count, shift, fg, bg); break;
+    case 12: CellGlyphRows<12>(line, px.stride, rows, count, shift, fg, bg); break;
+    case 16: CellGlyphRows<16>(line, px.stride, rows, count, shift, fg, bg); break;
+    case 24: CellGlyphRows<24>(line, px.stride, rows, count, shift, fg, bg); break;
+    case 32: CellGlyphRows<32>(line, px.stride, rows, count, shift, fg, bg); break;
     default: GlyphRowsOfWidth(width, line, px.stride, rows, count, shift, fg, bg); break;
   }
   AddDamage(area);
