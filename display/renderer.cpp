@@ -49,8 +49,7 @@ Renderer::Colours Renderer::CellColours(uint32_t word) const {
   return c;
 }
 
-bool Renderer::TaggedPhoto(uint32_t word) const {
-  if (!(word & attr::kPhoto) || !photos_) return false;
+bool Renderer::TaggedPhotoShown(uint32_t word) const {
   return photos_->Shows(static_cast<int>((word & attr::kPhotoNumberMask) >> attr::kPhotoNumberShift));
 }
 

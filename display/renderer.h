@@ -19,6 +19,7 @@
 #include "display/splash.h"
 #include "display/surface.h"
 #include "display/terminal_font.h"
+#include "terminal/attributes.h"
 
 namespace corvil::display {
 
@@ -154,11 +155,16 @@ class Renderer {
   // One cell of mode 140 by itself (DrawCell, the redraw after DefineGlyph);
   // returns the cell's attribute word.
   uint32_t DrawOneCell(int row, int col, glyphs::CellSize cell);
+  bool DrawBothHalves(int row, int col, glyphs::CellSize cell);
   void DrawVideotexGlyph(int row, int col, uint8_t code, uint32_t word, const VideotexLook& look,
                          bool filled);
   void DrawTextCells(int row, int col, int count, uint32_t word);
   void Underline(int row, int x0, int x1, QRgb colour);
-  bool TaggedPhoto(uint32_t word) const;
+  // A cell of a photograph that is shown: the photograph drew it.
+  bool TaggedPhoto(uint32_t word) const {
+    return (word & terminal::attr::kPhoto) && photos_ && TaggedPhotoShown(word);
+  }
+  bool TaggedPhotoShown(uint32_t word) const;
 
   const PageReader& page_;
   const glyphs::GlyphFont& glyphs_;

@@ -149,6 +149,28 @@ uint32_t Renderer::DrawOneCell(int row, int col, glyphs::CellSize cs) {
   return w;
 }
 
+// The lower half of a double-height glyph at (row, col) and its upper half
+// above it, with the same colours and character: the whole glyph drawn once
+// over both rows, pixel for pixel what drawing the two cells gives. False,
+// with nothing drawn, for any other pair.
+bool Renderer::DrawBothHalves(int row, int col, glyphs::CellSize cs) {
+  const uint32_t w = page_.AttrRow(row)[col];
+  if (!attr::IsDoubleHeight(FormOf(w)) ||
+      (w & (attr::kTopHalf | attr::kRightHalf | attr::kDownloadable | attr::kPhoto)))
+    return false;
+  const uint8_t code = page_.CharRow(row)[col];
+  if (page_.AttrRow(row - 1)[col] != (w | attr::kTopHalf) || page_.CharRow(row - 1)[col] != code)
+    return false;
+  const VideotexLook& look = LookOf(w, cs);
+  const int width = cs.width * (look.dw ? 2 : 1);
+  const glyphs::GlyphBitmap* g = glyphs_.ForForm(look.form, GlyphCode(code, w), videotex_size_);
+  if (!g || g->width != width || g->height < 2 * cs.height) return false;
+  const QRect both(col * cs.width, (row - 1) * cs.height, width, 2 * cs.height);
+  surface_.PutGlyph(*g, both.topLeft(), 0, both, look.colours.fg, look.colours.bg);
+  if (Underlined(w)) Underline(row, col * cs.width, col * cs.width + width, look.colours.fg);
+  return true;
+}
+
 void Renderer::DrawCell(int row, int col) {
   if (minimised_ || splash_.shown()) return;
   if (row < 0 || row >= kPageRows || col < 0 || col >= page_.columns()) return;
@@ -158,6 +180,7 @@ void Renderer::DrawCell(int row, int col) {
     return;
   }
   const glyphs::CellSize cs = CellOf(mode);
+  if (row > 1 && DrawBothHalves(row, col, cs)) return;
   const uint32_t w = DrawOneCell(row, col, cs);
   // A double-height glyph shows its upper half in the row above.
   if (attr::IsDoubleHeight(FormOf(w)) && row > 1) DrawOneCell(row - 1, col, cs);
