@@ -152,10 +152,14 @@ class Renderer {
   // `first_col` or beyond.
   void PaintRowVideotex(int row, int first_col, int last_col);
   void PaintRowText(int row, int first_col, int last_col);
-  // One cell of mode 140 by itself (DrawCell, the redraw after DefineGlyph);
-  // returns the cell's attribute word.
-  uint32_t DrawOneCell(int row, int col, glyphs::CellSize cell);
-  bool DrawBothHalves(int row, int col, glyphs::CellSize cell);
+  // One cell of mode 140 by itself (DrawCell, the redraw after DefineGlyph),
+  // given its word and character or read from the page.
+  void DrawOneCell(int row, int col, uint32_t word, uint8_t code, glyphs::CellSize cell);
+  void DrawOneCell(int row, int col, glyphs::CellSize cell) {
+    DrawOneCell(row, col, page_.AttrRow(row)[col], page_.CharRow(row)[col], cell);
+  }
+  // The lower half at (row, col), row > 1, of a double-height `word`.
+  bool DrawBothHalves(int row, int col, uint32_t word, uint8_t code, glyphs::CellSize cell);
   void DrawVideotexGlyph(int row, int col, uint8_t code, uint32_t word, const VideotexLook& look,
                          bool filled);
   void DrawTextCells(int row, int col, int count, uint32_t word);

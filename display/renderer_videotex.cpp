@@ -140,25 +140,19 @@ void Renderer::PaintRowVideotex(int row, int first_col, int last_col) {
   }
 }
 
-uint32_t Renderer::DrawOneCell(int row, int col, glyphs::CellSize cs) {
-  const uint32_t w = page_.AttrRow(row)[col];
-  if ((w & attr::kRightHalf) || TaggedPhoto(w)) return w;
+void Renderer::DrawOneCell(int row, int col, uint32_t w, uint8_t code, glyphs::CellSize cs) {
+  if ((w & attr::kRightHalf) || TaggedPhoto(w)) return;
   const VideotexLook& look = LookOf(w, cs);
-  DrawVideotexGlyph(row, col, page_.CharRow(row)[col], w, look, false);
+  DrawVideotexGlyph(row, col, code, w, look, false);
   if (Underlined(w)) Underline(row, col * cs.width, (col + 1 + look.dw) * cs.width, look.colours.fg);
-  return w;
 }
 
 // The lower half of a double-height glyph at (row, col) and its upper half
 // above it, with the same colours and character: the whole glyph drawn once
 // over both rows, pixel for pixel what drawing the two cells gives. False,
 // with nothing drawn, for any other pair.
-bool Renderer::DrawBothHalves(int row, int col, glyphs::CellSize cs) {
-  const uint32_t w = page_.AttrRow(row)[col];
-  if (!attr::IsDoubleHeight(FormOf(w)) ||
-      (w & (attr::kTopHalf | attr::kRightHalf | attr::kDownloadable | attr::kPhoto)))
-    return false;
-  const uint8_t code = page_.CharRow(row)[col];
+bool Renderer::DrawBothHalves(int row, int col, uint32_t w, uint8_t code, glyphs::CellSize cs) {
+  if (w & (attr::kTopHalf | attr::kRightHalf | attr::kDownloadable | attr::kPhoto)) return false;
   if (page_.AttrRow(row - 1)[col] != (w | attr::kTopHalf) || page_.CharRow(row - 1)[col] != code)
     return false;
   const VideotexLook& look = LookOf(w, cs);
@@ -180,10 +174,13 @@ void Renderer::DrawCell(int row, int col) {
     return;
   }
   const glyphs::CellSize cs = CellOf(mode);
-  if (row > 1 && DrawBothHalves(row, col, cs)) return;
-  const uint32_t w = DrawOneCell(row, col, cs);
+  const uint32_t w = page_.AttrRow(row)[col];
+  const uint8_t code = page_.CharRow(row)[col];
   // A double-height glyph shows its upper half in the row above.
-  if (attr::IsDoubleHeight(FormOf(w)) && row > 1) DrawOneCell(row - 1, col, cs);
+  const bool upper = attr::IsDoubleHeight(FormOf(w)) && row > 1;
+  if (upper && DrawBothHalves(row, col, w, code, cs)) return;
+  DrawOneCell(row, col, w, code, cs);
+  if (upper) DrawOneCell(row - 1, col, cs);
 }
 
 void Renderer::GlyphDefined(int set, int code) {
