@@ -196,6 +196,7 @@ void GlyphFont::BuildFormTables() {
     for (int size = 1; size <= 3; ++size) {
       auto& table = forms_[form][size - 1];
       table.assign(256, GlyphBitmap());
+      lit_[form][size - 1].reset();
       const CellSize cell = VideotexCell(size);
       for (int code = 0; code < 256; ++code) {
         const GlyphBitmap* g = Stored(FaceOfForm(form), static_cast<uint8_t>(code), cell.width, cell.height);
@@ -206,14 +207,9 @@ void GlyphFont::BuildFormTables() {
           case kDoubleSize: table[code] = DoubleSize(*g); break;
           default: table[code] = *g; break;
         }
+        lit_[form][size - 1][code] = g->LitCount() > 0;
       }
     }
-}
-
-const GlyphBitmap* GlyphFont::ForForm(int form, uint8_t code, int fontSize) const {
-  if (form < 0 || form > 4 || strikes_.empty()) return nullptr;
-  const GlyphBitmap& g = forms_[form][ClampFontSize(fontSize) - 1][code];
-  return g.empty() ? nullptr : &g;
 }
 
 }  // namespace corvil::glyphs

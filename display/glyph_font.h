@@ -21,6 +21,7 @@
 // and size. Nothing else is implied: a code without a glyph is simply absent.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <map>
 #include <span>
@@ -76,14 +77,25 @@ class GlyphFont {
   // word) shows for `code` at FontSize `fontSize`: FormGlyphSize(form,
   // fontSize) pixels, doubled forms already doubled. nullptr when the font
   // has no such glyph.
-  const GlyphBitmap* ForForm(int form, uint8_t code, int fontSize) const;
+  const GlyphBitmap* ForForm(int form, uint8_t code, int fontSize) const {
+    if (form < 0 || form > 4 || strikes_.empty()) return nullptr;
+    const GlyphBitmap& g = forms_[form][ClampedSizeIndex(fontSize)][code];
+    return g.empty() ? nullptr : &g;
+  }
+  // Whether that glyph exists and has a lit pixel: over a filled background
+  // a blank glyph (the space, the empty mosaic) has nothing to draw.
+  bool HasLitPixels(int form, uint8_t code, int fontSize) const {
+    return form >= 0 && form <= 4 && lit_[form][ClampedSizeIndex(fontSize)][code];
+  }
 
  private:
   void BuildFormTables();
+  static int ClampedSizeIndex(int fontSize) { return fontSize <= 1 ? 0 : fontSize >= 3 ? 2 : 1; }
 
   std::vector<Strike> strikes_;
   // [form][fontSize - 1][code]; an empty bitmap where there is no glyph.
   std::vector<GlyphBitmap> forms_[5][3];
+  std::bitset<256> lit_[5][3];
 };
 
 }  // namespace corvil::glyphs

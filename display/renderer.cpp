@@ -23,13 +23,9 @@ void Renderer::SetTerminalFont(const TerminalFont& font) {
   cell_mode_ = 0;
 }
 
-glyphs::CellSize Renderer::cell() const {
-  const int mode = page_.mode();
-  if (mode != cell_mode_) {
-    cell_mode_ = mode;
-    cell_ = mode == mode::Videotex40 ? glyphs::VideotexCell(videotex_size_) : terminal_font_.cell;
-  }
-  return cell_;
+void Renderer::SettleCell(int mode) const {
+  cell_mode_ = mode;
+  cell_ = mode == mode::Videotex40 ? glyphs::VideotexCell(videotex_size_) : terminal_font_.cell;
 }
 
 void Renderer::FitSurface() {
@@ -39,6 +35,7 @@ void Renderer::FitSurface() {
 
 void Renderer::SetColourMode(bool grey) {
   palette_.SetGrey(grey);
+  ForgetLooks();
   RedrawAll();
 }
 
@@ -52,8 +49,7 @@ Renderer::Colours Renderer::CellColours(uint32_t word) const {
   return c;
 }
 
-bool Renderer::TaggedPhoto(uint32_t word) const {
-  if (!(word & attr::kPhoto) || !photos_) return false;
+bool Renderer::TaggedPhotoShown(uint32_t word) const {
   return photos_->Shows(static_cast<int>((word & attr::kPhotoNumberMask) >> attr::kPhotoNumberShift));
 }
 
@@ -163,9 +159,11 @@ void Renderer::FocusLost() {
   PlaceCaret();
 }
 
-void Renderer::PlaceCaret() {
-  const glyphs::CellSize cs = cell();
-  const CaretShape shape = CaretShapeOf(page_.mode(), cs, border_);
+void Renderer::SettleCaret() const {
+  caret_stale_ = false;
+  const int mode = page_.mode();
+  const glyphs::CellSize cs = CellOf(mode);
+  const CaretShape shape = CaretShapeOf(mode, cs, border_);
   caret_.exists = focus_;
   caret_.shown = focus_ && page_.cursor_visible() && !splash_.shown();
   caret_.rect = QRect(page_.cursor_column() * cs.width, page_.cursor_row() * cs.height + shape.offset,

@@ -8,6 +8,7 @@
 
 #include <QRect>
 
+#include <array>
 #include <cstdint>
 
 #include "display/geometry.h"
@@ -18,6 +19,7 @@
 #include "display/splash.h"
 #include "display/surface.h"
 #include "display/terminal_font.h"
+#include "terminal/attributes.h"
 
 namespace corvil::display {
 
@@ -44,7 +46,7 @@ class Renderer {
   void SetTerminalFont(const TerminalFont& font);
   const TerminalFont& terminal_font() const { return terminal_font_; }
   // The cell of the page's current mode.
-  glyphs::CellSize cell() const;
+  glyphs::CellSize cell() const { return CellOf(page_.mode()); }
   // The page's client size at the current cell.
   QSize page_size() const { return PageClientSize(page_.mode(), cell()); }
   // Makes the surface the page's size (black) and repaints it.
@@ -52,7 +54,10 @@ class Renderer {
 
   // ---- Colours ------------------------------------------------------------
 
-  void SettleGrey(DisplayDepth depth) { palette_.SettleGrey(depth); }
+  void SettleGrey(DisplayDepth depth) {
+    palette_.SettleGrey(depth);
+    ForgetLooks();
+  }
   // SetColourMode: the grey table or the colour table for mode 140, then a
   // full repaint unless the splash is shown.
   void SetColourMode(bool grey);
@@ -83,7 +88,10 @@ class Renderer {
 
   void FocusGained();
   void FocusLost();
-  const Caret& caret() const { return caret_; }
+  const Caret& caret() const {
+    if (caret_stale_) SettleCaret();
+    return caret_;
+  }
   // The system border's height, the height of the bar caret.
   void SetBorder(int border) { border_ = border; }
 
@@ -108,18 +116,59 @@ class Renderer {
   struct Colours {
     QRgb fg, bg;
   };
+  // What drawing the cells of one attribute word in mode 140 needs, worked
+  // out once for a run or a cell rather than for every glyph.
+  struct VideotexLook {
+    glyphs::CellSize cell;
+    int form;  // 0-4: the damaged forms 5-7 draw as the normal form
+    bool dw, dh, top;
+    Colours colours;
+  };
+  // The cell of `mode`, the page's current mode: worked out again only when
+  // the mode changed since the last call.
+  glyphs::CellSize CellOf(int mode) const {
+    if (mode != cell_mode_) SettleCell(mode);
+    return cell_;
+  }
+  void SettleCell(int mode) const;
   Colours CellColours(uint32_t word) const;
-  void PlaceCaret();
+  // Cells in a row mostly share their word, and a double-height glyph's two
+  // halves alternate between two: the last two looks are kept. The look
+  // holds until the next call.
+  const VideotexLook& LookOf(uint32_t word, glyphs::CellSize cell) const {
+    for (const KeptLook& k : looks_)
+      if (k.kept && k.word == word && k.look.cell == cell) return k.look;
+    return SettleLook(word, cell);
+  }
+  const VideotexLook& SettleLook(uint32_t word, glyphs::CellSize cell) const;
+  void ForgetLooks() const {
+    for (KeptLook& k : looks_) k.kept = false;
+  }
+  // The caret follows the cursor on every byte but is read far less often:
+  // it is worked out when read.
+  void PlaceCaret() { caret_stale_ = true; }
+  void SettleCaret() const;
   // The cells of `row` up to `last_col` (excluded) whose runs reach
   // `first_col` or beyond.
   void PaintRowVideotex(int row, int first_col, int last_col);
   void PaintRowText(int row, int first_col, int last_col);
-  // One cell of mode 140 by itself (DrawCell, the redraw after DefineGlyph).
-  void DrawOneCell(int row, int col);
-  void DrawVideotexGlyph(int row, int col, uint8_t code, uint32_t word, bool filled);
+  // One cell of mode 140 by itself (DrawCell, the redraw after DefineGlyph),
+  // given its word and character or read from the page.
+  void DrawOneCell(int row, int col, uint32_t word, uint8_t code, glyphs::CellSize cell);
+  void DrawOneCell(int row, int col, glyphs::CellSize cell) {
+    DrawOneCell(row, col, page_.AttrRow(row)[col], page_.CharRow(row)[col], cell);
+  }
+  // The lower half at (row, col), row > 1, of a double-height `word`.
+  bool DrawBothHalves(int row, int col, uint32_t word, uint8_t code, glyphs::CellSize cell);
+  void DrawVideotexGlyph(int row, int col, uint8_t code, uint32_t word, const VideotexLook& look,
+                         bool filled);
   void DrawTextCells(int row, int col, int count, uint32_t word);
   void Underline(int row, int x0, int x1, QRgb colour);
-  bool TaggedPhoto(uint32_t word) const;
+  // A cell of a photograph that is shown: the photograph drew it.
+  bool TaggedPhoto(uint32_t word) const {
+    return (word & terminal::attr::kPhoto) && photos_ && TaggedPhotoShown(word);
+  }
+  bool TaggedPhotoShown(uint32_t word) const;
 
   const PageReader& page_;
   const glyphs::GlyphFont& glyphs_;
@@ -133,7 +182,15 @@ class Renderer {
   bool minimised_ = false;
   bool focus_ = false;
   int border_ = 1;
-  Caret caret_;
+  struct KeptLook {
+    bool kept = false;
+    uint32_t word = 0;
+    VideotexLook look{};
+  };
+  mutable std::array<KeptLook, 2> looks_;
+  mutable int next_look_ = 0;
+  mutable Caret caret_;
+  mutable bool caret_stale_ = true;
   Splash splash_;
   bool highlighted_ = false;
   QRect highlight_;

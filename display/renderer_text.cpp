@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
 
 #include "display/renderer.h"
 #include "resources/ids.h"
@@ -37,12 +38,12 @@ void Renderer::DrawTextCells(int row, int col, int count, uint32_t word) {
   const int mode = page_.mode();
   count = std::min(count, page_.columns() - col);
   if (count <= 0) return;
-  QString text;
-  text.reserve(count);
-  for (int k = col; k < col + count; ++k) {
-    const char32_t c = TextChar(page_.Char(row, k), mode);
-    text += QString::fromUcs4(&c, 1);
-  }
+  // The row's characters converted in one go rather than one string each.
+  std::array<char32_t, 132> ucs;
+  count = std::min(count, static_cast<int>(ucs.size()));
+  const uint8_t* chars = page_.CharRow(row);
+  for (int k = 0; k < count; ++k) ucs[k] = TextChar(chars[col + k], mode);
+  const QString text = QString::fromUcs4(ucs.data(), count);
   const Colours colours = CellColours(word & kTextLook);
   const QRect rect(col * cs.width, row * cs.height, count * cs.width, cs.height);
   {
@@ -80,7 +81,8 @@ void Renderer::DrawText(int row, int col, int count) {
   if (minimised_ || splash_.shown()) return;
   if (row < 0 || row >= kPageRows || col < 0 || col >= page_.columns() || count <= 0) return;
   if (page_.mode() == mode::Videotex40) {
-    for (int k = col; k < std::min(col + count, page_.columns()); ++k) DrawOneCell(row, k);
+    const glyphs::CellSize cs = cell();
+    for (int k = col; k < std::min(col + count, page_.columns()); ++k) DrawOneCell(row, k, cs);
     return;
   }
   const uint32_t w = page_.Attr(row, col);

@@ -2,6 +2,7 @@
 // as the decoder writes them, and the cells of a redefined glyph.
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "display/renderer.h"
 #include "resources/ids.h"
@@ -37,37 +38,51 @@ bool Underlined(uint32_t word) {
 
 }  // namespace
 
+const Renderer::VideotexLook& Renderer::SettleLook(uint32_t word, glyphs::CellSize cell) const {
+  const int form = FormOf(word);
+  const int fg = attr::ForegroundOf(word), bg = attr::BackgroundOf(word);
+  // Mosaic cells ignore the inverse bit.
+  Colours colours{palette_.Videotex(fg), palette_.Videotex(bg)};
+  if ((word & attr::kInverse) && form != terminal::kFormMosaic) std::swap(colours.fg, colours.bg);
+  KeptLook& k = looks_[next_look_];
+  next_look_ = (next_look_ + 1) % static_cast<int>(looks_.size());
+  k.kept = true;
+  k.word = word;
+  k.look = {cell, form, attr::IsDoubleWidth(form), attr::IsDoubleHeight(form), (word & attr::kTopHalf) != 0,
+            colours};
+  return k.look;
+}
+
 // One glyph cell (two cells wide for the double-width forms); a
 // double-height form shows the half its top-half bit selects. The glyph's
 // background is filled unless `filled` says the caller did.
-void Renderer::DrawVideotexGlyph(int row, int col, uint8_t code, uint32_t word, bool filled) {
-  const glyphs::CellSize cs = cell();
-  const int form = FormOf(word);
-  const bool dw = attr::IsDoubleWidth(form), dh = attr::IsDoubleHeight(form);
-  const bool top = word & attr::kTopHalf;
-  const Colours colours = CellColours(word);
-  const QRect rect(col * cs.width, row * cs.height, cs.width * (dw ? 2 : 1), cs.height);
+void Renderer::DrawVideotexGlyph(int row, int col, uint8_t code, uint32_t word,
+                                 const VideotexLook& look, bool filled) {
+  const glyphs::CellSize cs = look.cell;
+  const QRect rect(col * cs.width, row * cs.height, cs.width * (look.dw ? 2 : 1), cs.height);
 
   if ((word & attr::kDownloadable) && code > 0x20 && code < 0x7F) {
-    const int slot = (code - 0x21) + (form == terminal::kFormMosaic ? 96 : 0);
+    const int slot = (code - 0x21) + (look.form == terminal::kFormMosaic ? 96 : 0);
     if (const uint8_t* rows = page_.Glyph(slot)) {
-      surface_.StretchGlyph(rows, dh && !top ? 5 : 0, dh ? 5 : 10, rect, colours.fg, colours.bg);
+      surface_.StretchGlyph(rows, look.dh && !look.top ? 5 : 0, look.dh ? 5 : 10, rect, look.colours.fg,
+                            look.colours.bg);
       return;
     }
   }
   // An empty downloadable slot shows the stored character as text.
-  const glyphs::GlyphBitmap* g = glyphs_.ForForm(form, GlyphCode(code, word), videotex_size_);
-  const int first_row = dh && !top ? cs.height : 0;
+  const uint8_t glyph_code = GlyphCode(code, word);
+  const glyphs::GlyphBitmap* g = glyphs_.ForForm(look.form, glyph_code, videotex_size_);
+  const int first_row = look.dh && !look.top ? cs.height : 0;
   if (filled) {
     // Over a filled background a glyph without lit pixels (the blank cell of
     // a cleared page) has nothing to draw.
-    if (g && std::any_of(g->rows.begin(), g->rows.end(), [](uint32_t r) { return r != 0; }))
-      surface_.PutGlyphLit(*g, rect.topLeft(), first_row, rect, colours.fg);
+    if (g && glyphs_.HasLitPixels(look.form, glyph_code, videotex_size_))
+      surface_.PutGlyphLit(*g, rect.topLeft(), first_row, rect, look.colours.fg);
   } else if (g && g->width == rect.width() && g->height - first_row >= cs.height) {
-    surface_.PutGlyph(*g, rect.topLeft(), first_row, rect, colours.fg, colours.bg);
+    surface_.PutGlyph(*g, rect.topLeft(), first_row, rect, look.colours.fg, look.colours.bg);
   } else {
-    surface_.Fill(rect, colours.bg);
-    if (g) surface_.PutGlyphLit(*g, rect.topLeft(), first_row, rect, colours.fg);
+    surface_.Fill(rect, look.colours.bg);
+    if (g) surface_.PutGlyphLit(*g, rect.topLeft(), first_row, rect, look.colours.fg);
   }
 }
 
@@ -75,7 +90,8 @@ void Renderer::DrawVideotexGlyph(int row, int col, uint8_t code, uint32_t word, 
 // on its left. A downloadable cell is a run of its own.
 void Renderer::PaintRowVideotex(int row, int first_col, int last_col) {
   const int columns = std::min(page_.columns(), kMaxColumns);
-  const int cw = cell().width, ch = cell().height;
+  const glyphs::CellSize cs = cell();
+  const int cw = cs.width, ch = cs.height;
   std::array<int16_t, kMaxColumns> glyph_at;  // the columns of the run's glyphs
   const uint32_t* attrs = page_.AttrRow(row);
   const uint8_t* chars = page_.CharRow(row);
@@ -109,38 +125,62 @@ void Renderer::PaintRowVideotex(int row, int first_col, int last_col) {
     }
     const int cover = span + dw;
     if (c + cover > first_col) {
-      // One fill for the run's background, then the lit pixels of each glyph.
-      const Colours colours = CellColours(w);
-      surface_.Fill(QRect(c * cw, row * ch, cover * cw, ch), colours.bg);
-      for (int i = 0; i < glyphs; ++i)
-        DrawVideotexGlyph(row, glyph_at[i], chars[glyph_at[i]], w, true);
-      if (Underlined(w)) Underline(row, c * cw, (c + cover) * cw, colours.fg);
+      // One fill for the run's background, then the lit pixels of each
+      // glyph: a cleared page is one fill a row.
+      const VideotexLook look = LookOf(w, cs);
+      surface_.Fill(QRect(c * cw, row * ch, cover * cw, ch), look.colours.bg);
+      for (int i = 0; i < glyphs; ++i) {
+        const uint8_t code = chars[glyph_at[i]];
+        if (!d && !glyphs_.HasLitPixels(form, GlyphCode(code, w), videotex_size_)) continue;
+        DrawVideotexGlyph(row, glyph_at[i], code, w, look, true);
+      }
+      if (Underlined(w)) Underline(row, c * cw, (c + cover) * cw, look.colours.fg);
     }
     c += cover;
   }
 }
 
-void Renderer::DrawOneCell(int row, int col) {
-  const uint32_t w = page_.Attr(row, col);
+void Renderer::DrawOneCell(int row, int col, uint32_t w, uint8_t code, glyphs::CellSize cs) {
   if ((w & attr::kRightHalf) || TaggedPhoto(w)) return;
-  DrawVideotexGlyph(row, col, page_.Char(row, col), w, false);
-  if (Underlined(w)) {
-    const int cw = cell().width;
-    const int dw = attr::IsDoubleWidth(FormOf(w)) ? 1 : 0;
-    Underline(row, col * cw, (col + 1 + dw) * cw, CellColours(w).fg);
-  }
+  const VideotexLook& look = LookOf(w, cs);
+  DrawVideotexGlyph(row, col, code, w, look, false);
+  if (Underlined(w)) Underline(row, col * cs.width, (col + 1 + look.dw) * cs.width, look.colours.fg);
+}
+
+// The lower half of a double-height glyph at (row, col) and its upper half
+// above it, with the same colours and character: the whole glyph drawn once
+// over both rows, pixel for pixel what drawing the two cells gives. False,
+// with nothing drawn, for any other pair.
+bool Renderer::DrawBothHalves(int row, int col, uint32_t w, uint8_t code, glyphs::CellSize cs) {
+  if (w & (attr::kTopHalf | attr::kRightHalf | attr::kDownloadable | attr::kPhoto)) return false;
+  if (page_.AttrRow(row - 1)[col] != (w | attr::kTopHalf) || page_.CharRow(row - 1)[col] != code)
+    return false;
+  const VideotexLook& look = LookOf(w, cs);
+  const int width = cs.width * (look.dw ? 2 : 1);
+  const glyphs::GlyphBitmap* g = glyphs_.ForForm(look.form, GlyphCode(code, w), videotex_size_);
+  if (!g || g->width != width || g->height < 2 * cs.height) return false;
+  const QRect both(col * cs.width, (row - 1) * cs.height, width, 2 * cs.height);
+  surface_.PutGlyph(*g, both.topLeft(), 0, both, look.colours.fg, look.colours.bg);
+  if (Underlined(w)) Underline(row, col * cs.width, col * cs.width + width, look.colours.fg);
+  return true;
 }
 
 void Renderer::DrawCell(int row, int col) {
   if (minimised_ || splash_.shown()) return;
   if (row < 0 || row >= kPageRows || col < 0 || col >= page_.columns()) return;
-  if (page_.mode() != mode::Videotex40) {
+  const int mode = page_.mode();
+  if (mode != mode::Videotex40) {
     DrawText(row, col, 1);
     return;
   }
-  DrawOneCell(row, col);
+  const glyphs::CellSize cs = CellOf(mode);
+  const uint32_t w = page_.AttrRow(row)[col];
+  const uint8_t code = page_.CharRow(row)[col];
   // A double-height glyph shows its upper half in the row above.
-  if (attr::IsDoubleHeight(FormOf(page_.Attr(row, col))) && row > 1) DrawOneCell(row - 1, col);
+  const bool upper = attr::IsDoubleHeight(FormOf(w)) && row > 1;
+  if (upper && DrawBothHalves(row, col, w, code, cs)) return;
+  DrawOneCell(row, col, w, code, cs);
+  if (upper) DrawOneCell(row - 1, col, cs);
 }
 
 void Renderer::GlyphDefined(int set, int code) {
@@ -155,7 +195,7 @@ void Renderer::GlyphDefined(int set, int code) {
       const uint32_t w = attrs[col];
       if (!(w & attr::kDownloadable)) continue;
       if ((FormOf(w) == terminal::kFormMosaic) != mosaic_set) continue;
-      DrawOneCell(row, col);
+      DrawOneCell(row, col, cell());
     }
   }
 }

@@ -8,18 +8,55 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define CORVIL_AVX2_PATHS 1
+#endif
 
 namespace corvil::display {
 
 namespace {
 
-// Four pixels a store where the processor has it: a cell row is 8 to 32
-// pixels, and a plain loop stores one at a time.
+#if defined(CORVIL_AVX2_PATHS)
+// Eight pixels a store on the processors that have it (chosen when running:
+// the build targets every x86-64).
+bool HasAvx2() {
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return has;
+}
+
+__attribute__((target("avx2"))) void FillPixelsAvx2(QRgb* p, int n, QRgb colour) {
+  // No lambda here: it would not share the function's target.
+  const __m256i v = _mm256_set1_epi32(static_cast<int>(colour));
+  __m256i* q = reinterpret_cast<__m256i*>(p);
+  int i = 0;
+  for (; i + 32 <= n; i += 32, q += 4) {
+    _mm256_storeu_si256(q, v);
+    _mm256_storeu_si256(q + 1, v);
+    _mm256_storeu_si256(q + 2, v);
+    _mm256_storeu_si256(q + 3, v);
+  }
+  for (; i + 8 <= n; i += 8, ++q) _mm256_storeu_si256(q, v);
+  if (i + 4 <= n) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), _mm256_castsi256_si128(v)), i += 4;
+  for (; i < n; ++i) p[i] = colour;
+}
+#endif
+
+// Four pixels a store where the processor has it, sixteen a turn of the
+// loop: a cell row is 8 to 32 pixels, a cleared row the page's width.
 void FillPixels(QRgb* p, int n, QRgb colour) {
+#if defined(CORVIL_AVX2_PATHS)
+  if (n >= 32 && HasAvx2()) return FillPixelsAvx2(p, n, colour);
+#endif
   int i = 0;
 #if defined(__SSE2__)
   const __m128i v = _mm_set1_epi32(static_cast<int>(colour));
-  for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
+  auto put = [&](int at) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p + at), v); };
+  for (; i + 16 <= n; i += 16) put(i), put(i + 4), put(i + 8), put(i + 12);
+  for (; i + 4 <= n; i += 4) put(i);
 #endif
   for (; i < n; ++i) p[i] = colour;
 }
@@ -30,6 +67,7 @@ void Surface::Resize(QSize size) {
   if (size.width() < 0 || size.height() < 0) size = QSize();
   image_ = QImage(size, QImage::Format_RGB32);
   image_.fill(qRgb(0, 0, 0));
+  width_ = image_.width(), height_ = image_.height();
   damage_ = {0, 0, 0, 0};
   AddDamage(image_.rect());
 }
@@ -71,14 +109,104 @@ void Surface::Invert(const QRect& r) {
 
 namespace {
 
-// For each group of four pixels (a nibble of a glyph row, leftmost pixel in
-// its high bit), the mask that selects the foreground of each.
-constexpr std::array<std::array<uint32_t, 4>, 16> kNibbleMasks = [] {
-  std::array<std::array<uint32_t, 4>, 16> m{};
-  for (int n = 0; n < 16; ++n)
-    for (int i = 0; i < 4; ++i) m[n][i] = (n >> (3 - i)) & 1 ? 0xFFFFFFFFu : 0;
-  return m;
+// For each byte of a glyph row (leftmost pixel in its high bit), the masks
+// that select the foreground of its eight pixels: a cell row of 8 to 32
+// pixels takes one to four look-ups. The first four masks of an entry serve
+// a group of four pixels (the upper nibble) as well.
+struct alignas(32) ByteMasks {
+  uint32_t m[8];
+};
+constexpr std::array<ByteMasks, 256> kByteMasks = [] {
+  std::array<ByteMasks, 256> t{};
+  for (int b = 0; b < 256; ++b)
+    for (int i = 0; i < 8; ++i) t[b].m[i] = (b >> (7 - i)) & 1 ? 0xFFFFFFFFu : 0;
+  return t;
 }();
+
+}  // namespace
+
+namespace {
+
+// The rows of a glyph `Width` pixels wide (a multiple of 4, up to 32), each
+// row's bits already shifted to the clipped left edge: the width known when
+// compiling, every row is a few straight loads and stores, blank or not.
+template <int Width>
+void GlyphRows(uchar* line, qsizetype stride, const uint32_t* rows, int count, int shift, QRgb fg,
+               QRgb bg) {
+  const QRgb diff = fg ^ bg;
+#if defined(__SSE2__)
+  const __m128i bgv = _mm_set1_epi32(static_cast<int>(bg));
+  const __m128i diffv = _mm_set1_epi32(static_cast<int>(diff));
+  auto four = [&](QRgb* p, const uint32_t* m) {
+    const __m128i mv = _mm_load_si128(reinterpret_cast<const __m128i*>(m));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_xor_si128(bgv, _mm_and_si128(diffv, mv)));
+  };
+#else
+  auto four = [&](QRgb* p, const uint32_t* m) {
+    for (int i = 0; i < 4; ++i) p[i] = bg ^ (diff & m[i]);
+  };
+#endif
+  for (int y = 0; y < count; ++y, line += stride) {
+    const uint32_t bits = rows[y] << shift;
+    QRgb* p = reinterpret_cast<QRgb*>(line);
+    for (int x = 0; x + 8 <= Width; x += 8) {
+      const uint32_t* m = kByteMasks[(bits << x) >> 24].m;
+      four(p + x, m);
+      four(p + x + 4, m + 4);
+    }
+    if constexpr (Width % 8 == 4) four(p + Width - 4, kByteMasks[(bits << (Width - 4)) >> 24].m);
+  }
+}
+
+#if defined(CORVIL_AVX2_PATHS)
+// The same, eight pixels a store.
+template <int Width>
+__attribute__((target("avx2"))) void GlyphRowsAvx2(uchar* line, qsizetype stride, const uint32_t* rows,
+                                                    int count, int shift, QRgb fg, QRgb bg) {
+  const __m256i bgv = _mm256_set1_epi32(static_cast<int>(bg));
+  const __m256i diffv = _mm256_set1_epi32(static_cast<int>(fg ^ bg));
+  for (int y = 0; y < count; ++y, line += stride) {
+    const uint32_t bits = rows[y] << shift;
+    QRgb* p = reinterpret_cast<QRgb*>(line);
+    for (int x = 0; x + 8 <= Width; x += 8) {
+      const __m256i m = _mm256_load_si256(reinterpret_cast<const __m256i*>(kByteMasks[(bits << x) >> 24].m));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + x), _mm256_xor_si256(bgv, _mm256_and_si256(diffv, m)));
+    }
+    if constexpr (Width % 8 == 4) {
+      const __m128i m =
+          _mm_load_si128(reinterpret_cast<const __m128i*>(kByteMasks[(bits << (Width - 4)) >> 24].m));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + Width - 4),
+                       _mm_xor_si128(_mm256_castsi256_si128(bgv), _mm_and_si128(_mm256_castsi256_si128(diffv), m)));
+    }
+  }
+}
+#endif
+
+// Rows of one of the cell widths, eight pixels a store where the processor can.
+template <int Width>
+void CellGlyphRows(uchar* line, qsizetype stride, const uint32_t* rows, int count, int shift, QRgb fg,
+                   QRgb bg) {
+#if defined(CORVIL_AVX2_PATHS)
+  if (HasAvx2()) return GlyphRowsAvx2<Width>(line, stride, rows, count, shift, fg, bg);
+#endif
+  GlyphRows<Width>(line, stride, rows, count, shift, fg, bg);
+}
+
+// Any other width: groups of four, then pixel by pixel.
+void GlyphRowsOfWidth(int width, uchar* line, qsizetype stride, const uint32_t* rows, int count,
+                      int shift, QRgb fg, QRgb bg) {
+  const QRgb diff = fg ^ bg;
+  for (int y = 0; y < count; ++y, line += stride) {
+    uint32_t bits = rows[y] << shift;
+    QRgb* p = reinterpret_cast<QRgb*>(line);
+    int x = 0;
+    for (; x + 4 <= width; x += 4, bits <<= 4) {
+      const uint32_t* m = kByteMasks[bits >> 24].m;
+      for (int i = 0; i < 4; ++i) p[x + i] = bg ^ (diff & m[i]);
+    }
+    for (; x < width; ++x, bits <<= 1) p[x] = bg ^ (diff & (0u - (bits >> 31)));
+  }
+}
 
 }  // namespace
 
@@ -88,34 +216,18 @@ void Surface::PutGlyph(const glyphs::GlyphBitmap& glyph, QPoint at, int first_ro
                    Clip(clip);
   if (area.empty()) return;
   const Pixels px = Lines();
-  const int width = area.x1 - area.x0;
+  const int width = area.x1 - area.x0, count = area.y1 - area.y0;
   const int shift = area.x0 - at.x();
-  const QRgb diff = fg ^ bg;
-  for (int y = area.y0; y < area.y1; ++y) {
-    uint32_t bits = glyph.rows[y - at.y() + first_row] << shift;
-    QRgb* p = px.Line(y) + area.x0;
-    if (bits == 0) {
-      FillPixels(p, width, bg);
-      continue;
-    }
-    int x = 0;
-#if defined(__SSE2__)
-    const __m128i bgv = _mm_set1_epi32(static_cast<int>(bg));
-    const __m128i diffv = _mm_set1_epi32(static_cast<int>(diff));
-    for (; x + 4 <= width; x += 4, bits <<= 4) {
-      const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kNibbleMasks[bits >> 28].data()));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + x), _mm_xor_si128(bgv, _mm_and_si128(diffv, m)));
-    }
-#else
-    for (; x + 4 <= width; x += 4, bits <<= 4) {
-      const auto& m = kNibbleMasks[bits >> 28];
-      p[x] = bg ^ (diff & m[0]);
-      p[x + 1] = bg ^ (diff & m[1]);
-      p[x + 2] = bg ^ (diff & m[2]);
-      p[x + 3] = bg ^ (diff & m[3]);
-    }
-#endif
-    for (; x < width; ++x, bits <<= 1) p[x] = bg ^ (diff & (0u - (bits >> 31)));
+  const uint32_t* rows = glyph.rows.data() + (area.y0 - at.y() + first_row);
+  uchar* line = reinterpret_cast<uchar*>(px.Line(area.y0) + area.x0);
+  switch (width) {
+    // The cell widths of the three sizes, single and double.
+    case 8: CellGlyphRows<8>(line, px.stride, rows, count, shift, fg, bg); break;
+    case 12: CellGlyphRows<12>(line, px.stride, rows, count, shift, fg, bg); break;
+    case 16: CellGlyphRows<16>(line, px.stride, rows, count, shift, fg, bg); break;
+    case 24: CellGlyphRows<24>(line, px.stride, rows, count, shift, fg, bg); break;
+    case 32: CellGlyphRows<32>(line, px.stride, rows, count, shift, fg, bg); break;
+    default: GlyphRowsOfWidth(width, line, px.stride, rows, count, shift, fg, bg); break;
   }
   AddDamage(area);
 }

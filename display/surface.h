@@ -25,7 +25,8 @@ class Surface {
   QSize size() const { return image_.size(); }
   QRect rect() const { return image_.rect(); }
   const QImage& image() const { return image_; }
-  // For painting through a QPainter; the caller adds the damage.
+  // For painting through a QPainter; the caller adds the damage. Only
+  // Resize changes the size: the image is never replaced through this.
   QImage& image() { return image_; }
 
   // All operations clip to the area.
@@ -76,7 +77,7 @@ class Surface {
     }
   };
   static Box BoxOf(const QRect& r) { return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()}; }
-  Box Clip(const QRect& r) const { return BoxOf(r) & Box{0, 0, image_.width(), image_.height()}; }
+  Box Clip(const QRect& r) const { return BoxOf(r) & Box{0, 0, width_, height_}; }
   void AddDamage(const Box& b) {
     if (b.empty()) return;
     if (damage_.empty()) {
@@ -88,6 +89,8 @@ class Surface {
   }
 
   QImage image_;
+  // The image's size, read for every clip: QImage reads it through a call.
+  int width_ = 0, height_ = 0;
   Box damage_{0, 0, 0, 0};
 };
 

@@ -114,15 +114,35 @@ void BM_Repaint80x25(benchmark::State& state) {
 }
 BENCHMARK(BM_Repaint80x25)->Unit(benchmark::kMicrosecond);
 
-// Decoding and drawing: every cell is drawn as it arrives.
+// Decoding and drawing: every cell is drawn as it arrives, at FontSize
+// 1 (8 x 10 cells), 2 (12 x 15) and 3 (16 x 20).
 void BM_DecodeAndRenderVideotex(benchmark::State& state) {
   Setup setup;
+  setup.renderer.SetVideotexSize(static_cast<int>(state.range(0)));
+  setup.renderer.FitSurface();
   std::string stream;
   while (stream.size() < (1u << 20)) stream += MixedVideotexPage();
   for (auto _ : state) setup.Feed(stream);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(stream.size()));
 }
-BENCHMARK(BM_DecodeAndRenderVideotex)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeAndRenderVideotex)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
+// Rolling: in roll mode every line feed on the last row moves rows 1-24 up
+// one row and clears the last.
+void BM_DecodeAndRenderVideotexRoll(benchmark::State& state) {
+  Setup setup;
+  setup.renderer.SetVideotexSize(static_cast<int>(state.range(0)));
+  setup.renderer.FitSurface();
+  std::string stream = "\x0c\x1b\x3a\x69\x43\x1f\x58\x41";  // roll mode, row 24
+  const std::string line = "Corvil: une ligne de texte qui defile   ";
+  while (stream.size() < (1u << 20)) {
+    stream += "\x0d\x0a\x1b\x41";
+    stream += line.substr(0, 38);
+  }
+  for (auto _ : state) setup.Feed(stream);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(stream.size()));
+}
+BENCHMARK(BM_DecodeAndRenderVideotexRoll)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -74,6 +74,13 @@ TEST_F(StreamDrawing, VideotexDrawnAsItArrives) {
        std::string("\x0c\x1b\x3a\x69\x43") + std::string(30, 'L') + "\x0a\x0a\x0a\x0a" +
            std::string(1, '\x1f') + "\x58\x41" + std::string(100, 'x') + "\x0a\x0a\x0a\x0a\x0b\x0b"},
       {"erase to the end of the row", "\x0c" + std::string(80, 'E') + "\x1f\x41\x45\x18"},
+      // The two halves of a double-height glyph are drawn in one piece only
+      // when they share colours and character.
+      {"double height whose upper half lies on another background",
+       "\x0c\x1f\x44\x41\x1b\x54 abcdefghij\x1f\x45\x43\x1b\x4d\x1b\x42HAUT\x1b\x4f\x1b\x5dGR"},
+      {"stacked double-height rows", "\x0c\x1f\x43\x41\x1b\x4dXY\x1f\x44\x41\x1b\x4dZW\x1f\x45\x41\x1b\x4fQ"},
+      {"double height underlined, over double width",
+       "\x0c\x1f\x47\x41\x1b\x4eLARGE\x1f\x48\x41\x1b\x4d\x1b\x5a SOUS\x1b\x59 LIGNE"},
   };
   for (const Case& c : cases) {
     Feed(c.bytes);

@@ -80,6 +80,22 @@ TEST_F(VideotexRender, DoubleHeightHalvesTakeTheirOwnCellsColours) {
   }
 }
 
+// Halves of one colour and one character (drawn as one glyph), and halves of
+// two characters (a damaged page): each half shows its own cell's glyph.
+TEST_F(VideotexRender, DoubleHeightHalvesOfOneOrTwoCharacters) {
+  const glyphs::GlyphBitmap* a = BuildGlyphs().ForForm(kFormDoubleHeight, 'A', 1);
+  const glyphs::GlyphBitmap* b = BuildGlyphs().ForForm(kFormDoubleHeight, 'B', 1);
+  ASSERT_TRUE(a && b);
+  for (const uint8_t upper : {'A', 'B'}) {
+    page.Set(9, 4, upper, Word(kFormDoubleHeight, 7, 0, attr::kTopHalf));
+    page.Set(10, 4, 'A', Word(kFormDoubleHeight, 7, 0));
+    surface.Fill(surface.rect(), kRed);
+    renderer.DrawCell(10, 4);
+    EXPECT_EQ(Pixels(surface, CellRect(9, 4), kWhite, kBlack), Rows(upper == 'A' ? *a : *b, 0, 10)) << upper;
+    EXPECT_EQ(Pixels(surface, CellRect(10, 4), kWhite, kBlack), Rows(*a, 10, 10)) << upper;
+  }
+}
+
 // On rows 0 and 1 a double-height cell shows the half its bit selects,
 // inside its own cell: nothing reaches the row below.
 TEST_F(VideotexRender, DoubleHeightOnRowOneStaysInItsCell) {
