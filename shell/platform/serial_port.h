@@ -64,6 +64,9 @@ class SerialPort {
   virtual void DiscardKernelQueue(bool input) = 0;
   void QueueRaw(const std::vector<uint8_t>& raw);
   void Pump();
+  // The far end's XON and XOFF handled here rather than by the device: XOFF
+  // holds the output queue, XON releases it, and neither reaches the reader.
+  void SetOutputFlowControl(bool on);
 
   int fd_;
   bool mask7_ = false;
@@ -72,12 +75,15 @@ class SerialPort {
  private:
   void Lose();
   void Send();
+  void TakeFlowControl(std::vector<uint8_t>& data);
 
   std::vector<uint8_t> in_;
   size_t inStart_ = 0;
   PendingOutput out_;
   bool lost_ = false;
   bool lossReported_ = false;
+  bool outputFlow_ = false;
+  bool outputHeld_ = false;  // an XOFF came and no XON since
 };
 
 enum class PortError {
