@@ -37,6 +37,13 @@ TransferHost::TransferHost(Hwnd mainWindow, platform::SharedBlock& block, Transf
     : main_(mainWindow), shared_(block), block_(block.data()), front_(front),
       msg_(RegisterAllMessages()) {}
 
+TransferHost::~TransferHost() { StopWatchingForRoom(); }
+
+void TransferHost::SetPort(platform::SerialPort* port) {
+  if (port != port_) StopWatchingForRoom();
+  port_ = port;
+}
+
 TransferHost::StartResult TransferHost::StartReceive(int protocol) {
   if (Running()) return StartResult::Busy;
   const std::optional<WorkerProgram> program = ProgramForProtocol(protocol);
@@ -101,6 +108,10 @@ TransferHost::StartResult TransferHost::Launch(WorkerProgram program, bool recei
 
 std::optional<LResult> TransferHost::HandleMessage(std::uint16_t message, std::uint16_t wParam,
                                                    std::uint32_t lParam) {
+  if (message == kPortWritableMessage) {
+    OnPortWritable();
+    return 0;
+  }
   if (message < platform::wm::FirstRegistered) return std::nullopt;
   if (message == msg_.start) return OnStart(wParam);
   if (message == msg_.setName) return OnSetName();
@@ -242,8 +253,42 @@ LResult TransferHost::WriteForWorker(const std::uint8_t* bytes, std::size_t n) {
   std::memcpy(outgoing_, bytes, n);
   platform::ReplyMessage(1);
   if (!front_.Replaying() && n > 0) port_->Write(outgoing_, static_cast<int>(n));
-  block_.SetOutputQueued(port_->Status().outQueue);
+  PublishOutputQueued(port_->Status().outQueue);
+  if (port_->OutputHeld() > 0) WatchForRoom();
   return 1;
+}
+
+void TransferHost::PublishOutputQueued(std::uint32_t count) {
+  const std::uint16_t before = block_.OutputQueued();
+  block_.SetOutputQueued(count);
+  // The worker may be waiting for room, on the count it read before: it
+  // looks again now rather than at the next tick.
+  if (block_.OutputQueued() < before) WakeWorker();
+}
+
+void TransferHost::WatchForRoom() {
+  if (roomWatchFd_ >= 0 || port_ == nullptr || port_->notify_fd() < 0) return;
+  platform::MessageQueue* q = platform::MessageQueue::Current();
+  if (q != nullptr && q->NotifyWritable(port_->notify_fd(), main_, kPortWritableMessage))
+    roomWatchFd_ = port_->notify_fd();
+}
+
+void TransferHost::StopWatchingForRoom() {
+  if (roomWatchFd_ < 0) return;
+  if (platform::MessageQueue* q = platform::MessageQueue::Current()) q->CancelWriteNotify(roomWatchFd_);
+  roomWatchFd_ = -1;
+}
+
+void TransferHost::OnPortWritable() {
+  roomWatchFd_ = -1;  // the notification is spent
+  if (port_ == nullptr) return;
+  const platform::CommStatus status = port_->Status();  // writes what the port takes now
+  PublishOutputQueued(status.outQueue);
+  if (port_->OutputHeld() > 0) WatchForRoom();
+}
+
+void TransferHost::WakeWorker() {
+  if (worker_ != 0 && (receiving_ || sending_)) platform::PostMessage(worker_, platform::wm::Null, 0, 0);
 }
 
 void TransferHost::SetXonXoff(bool on) {
@@ -264,7 +309,7 @@ void TransferHost::SetXonXoff(bool on) {
 std::size_t TransferHost::PollPort() {
   if (port_ == nullptr) return block_.Waiting();
   const platform::CommStatus status = port_->Status();
-  block_.SetOutputQueued(status.outQueue);
+  PublishOutputQueued(status.outQueue);
   const std::uint16_t before = block_.WriteIndex();
   std::size_t stored = 0;
   if (status.errors == 0) {
@@ -284,7 +329,7 @@ std::size_t TransferHost::PollPort() {
   if (stored > 0 && worker_ != 0 && (receiving_ || sending_)) {
     // The worker may have emptied the ring and gone to wait: a message
     // wakes it now rather than at the next tick.
-    if (block_.ReadIndex() == before) platform::PostMessage(worker_, platform::wm::Null, 0, 0);
+    if (block_.ReadIndex() == before) WakeWorker();
   } else if (waiting > 0 && !Running()) {
     platform::PostMessage(main_, platform::wm::User,
                           static_cast<std::uint16_t>(std::min<std::size_t>(waiting, 0xFFFF)), 0);

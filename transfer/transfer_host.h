@@ -28,18 +28,22 @@ namespace corvil::transfer {
 // Posted to the main window when a DAX download in ITE mode reported a
 // listing file: the ITE interface takes over.
 constexpr std::uint16_t kIteListingMessage = platform::wm::User + 256;
+// Posted to the main window when the port has room again for the bytes a
+// worker handed over; the transfer host takes it in HandleMessage.
+constexpr std::uint16_t kPortWritableMessage = platform::wm::User + 257;
 
 class TransferHost {
  public:
   // `block` is the transfer block the host allocated (shared, so that the
   // workers can open it); the main window receives the workers' messages.
   TransferHost(platform::Hwnd mainWindow, platform::SharedBlock& block, TransferFrontEnd& front);
+  ~TransferHost();
   TransferHost(const TransferHost&) = delete;
   TransferHost& operator=(const TransferHost&) = delete;
 
   // The port that received bytes come from and bytes to send go to; null
   // while none is open.
-  void SetPort(platform::SerialPort* port) { port_ = port; }
+  void SetPort(platform::SerialPort* port);
 
   // How a worker's command line is started: platform::StartProgram unless
   // set otherwise (a test starts its own programs).
@@ -116,6 +120,14 @@ class TransferHost {
   platform::LResult OnStop();
   platform::LResult OnGetUploadName();
   platform::LResult WriteForWorker(const std::uint8_t* bytes, std::size_t n);
+  // Word 0 follows the port's queue as it drains, not only at the next
+  // write or poll: the port says when it has room, the queue is written
+  // then, and a worker waiting for room is woken.
+  void WatchForRoom();
+  void StopWatchingForRoom();
+  void OnPortWritable();
+  void PublishOutputQueued(std::uint32_t count);
+  void WakeWorker();
   void SetXonXoff(bool on);
   bool WorkerVanished();
 
@@ -134,6 +146,7 @@ class TransferHost {
   pid_t workerPid_ = -1;
   std::uint8_t workerProgram_ = 0;  // the program id of the started worker
   bool stopPosted_ = false;
+  int roomWatchFd_ = -1;  // the port descriptor watched for room, -1 when none
 
   long bytesDone_ = 0;
   long fileSize_ = 0;

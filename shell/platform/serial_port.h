@@ -35,6 +35,9 @@ class SerialPort {
   int Write(const uint8_t* bytes, int n);
   // Reports and clears the line errors; gives both queue counts.
   CommStatus Status();
+  // The written bytes the driver holds because the device took no more
+  // (or the far end sent XOFF); the device's own queue is not counted.
+  size_t OutputHeld() const { return out_.size(); }
   void FlushInput();
   void FlushOutput();
 
