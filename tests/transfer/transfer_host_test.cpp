@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "resources/ids.h"
 #include "tests/transfer/host_rig.h"
@@ -178,6 +179,40 @@ TEST_F(TransferHostTest, BytesOfAWorkerGoToThePort) {
   usleep(20000);
   EXPECT_EQ(read(rig->master, buf, sizeof buf), 6);
   EXPECT_STREQ(buf, "HELLO!");
+}
+
+TEST_F(TransferHostTest, HeldBytesLeaveAsSoonAsThePortHasRoomAndTheWorkerIsWoken) {
+  ASSERT_TRUE(rig->OpenPty());
+  host().StartReceive(cmd::ProtoLine);
+  WorkerStarts(worker);
+  // No tick of the host's: only the port's room can move the bytes.
+  rig->queue().KillTimer(rig->window, 1);
+  rig->queue().SetTimer(worker, 5, 10);
+  std::memset(host().Block().text(), 'z', transfer::kTextSize);
+  size_t sent = 0;
+  for (int i = 0; i < 400 && host().Block().OutputQueued() == 0; ++i) {
+    rig->queue().SendMessage(rig->window, msg().putString, 0, transfer::kTextSize);
+    sent += transfer::kTextSize;
+  }
+  ASSERT_GT(host().Block().OutputQueued(), 0u);  // the line took no more
+  got.clear();
+  size_t drained = 0;
+  std::thread farEnd([&] {
+    char buf[65536];
+    for (int idle = 0; drained < sent && idle < 3000; ++idle) {
+      const ssize_t n = read(rig->master, buf, sizeof buf);
+      if (n > 0) {
+        drained += static_cast<size_t>(n);
+        idle = 0;
+      } else {
+        usleep(1000);
+      }
+    }
+  });
+  EXPECT_TRUE(rig->RunUntil(
+      [&] { return host().Block().OutputQueued() == 0 && WorkerGot(platform::wm::Null); }, 5));
+  farEnd.join();
+  EXPECT_EQ(drained, sent);
 }
 
 TEST_F(TransferHostTest, TheRingIsFedFromThePortAndTheTerminalToldWithoutATransfer) {
