@@ -23,6 +23,8 @@ constexpr int kStrReceiving = 129;  // "Réception de "
 constexpr int kStrSending = 130;    // "Emission de "
 constexpr std::size_t kCaptionMax = 128;
 constexpr std::size_t kFileNameMax = 259;
+// Posted to the host's own window when the port has room to write.
+constexpr std::uint16_t kPortWritable = platform::wm::User + 1;
 
 // Puts a NUL-terminated text into the text area, cut to fit.
 void WriteText(TransferBlock& block, const std::string& text) {
@@ -35,9 +37,21 @@ void WriteText(TransferBlock& block, const std::string& text) {
 
 TransferHost::TransferHost(Hwnd mainWindow, platform::SharedBlock& block, TransferFrontEnd& front)
     : main_(mainWindow), shared_(block), block_(block.data()), front_(front),
-      msg_(RegisterAllMessages()) {}
+      msg_(RegisterAllMessages()) {
+  if (platform::MessageQueue* q = platform::MessageQueue::Current())
+    own_ = q->CreateWindow([this](Hwnd, std::uint16_t m, std::uint16_t, std::uint32_t) { return OwnMessage(m); });
+}
 
-TransferHost::~TransferHost() { StopWatchingForRoom(); }
+TransferHost::~TransferHost() {
+  StopWatchingForRoom();
+  if (platform::MessageQueue* q = platform::MessageQueue::Current(); q != nullptr && own_ != 0)
+    q->DestroyWindow(own_);
+}
+
+LResult TransferHost::OwnMessage(std::uint16_t message) {
+  if (message == kPortWritable) OnPortWritable();
+  return 0;
+}
 
 void TransferHost::SetPort(platform::SerialPort* port) {
   if (port != port_) StopWatchingForRoom();
@@ -108,8 +122,11 @@ TransferHost::StartResult TransferHost::Launch(WorkerProgram program, bool recei
 
 std::optional<LResult> TransferHost::HandleMessage(std::uint16_t message, std::uint16_t wParam,
                                                    std::uint32_t lParam) {
-  if (message == kPortWritableMessage) {
-    OnPortWritable();
+  if (message == platform::wm::Null && ringFull_) {
+    // The worker took from the full ring: the bytes the port held go now.
+    ringFull_ = false;
+    PollPort();
+    if (pollRequest_ && !ringFull_) pollRequest_();
     return 0;
   }
   if (message < platform::wm::FirstRegistered) return std::nullopt;
@@ -269,7 +286,7 @@ void TransferHost::PublishOutputQueued(std::uint32_t count) {
 void TransferHost::WatchForRoom() {
   if (roomWatchFd_ >= 0 || port_ == nullptr || port_->notify_fd() < 0) return;
   platform::MessageQueue* q = platform::MessageQueue::Current();
-  if (q != nullptr && q->NotifyWritable(port_->notify_fd(), main_, kPortWritableMessage))
+  if (q != nullptr && own_ != 0 && q->NotifyWritable(port_->notify_fd(), own_, kPortWritable))
     roomWatchFd_ = port_->notify_fd();
 }
 
@@ -306,34 +323,48 @@ void TransferHost::SetXonXoff(bool on) {
   }
 }
 
-std::size_t TransferHost::PollPort() {
-  if (port_ == nullptr) return block_.Waiting();
-  const platform::CommStatus status = port_->Status();
-  PublishOutputQueued(status.outQueue);
+std::size_t TransferHost::FeedRing(bool fromDevice) {
+  const bool transfer = worker_ != 0 && (receiving_ || sending_);
   const std::uint16_t before = block_.WriteIndex();
   std::size_t stored = 0;
-  if (status.errors == 0) {
-    // Straight into the ring, in two pieces when the data wrap past its end.
-    for (int piece = 0; piece < 2; ++piece) {
-      std::size_t room = 0;
-      std::uint8_t* span = block_.FreeSpan(&room);
-      if (room == 0) break;
-      const int got = port_->Read(span, static_cast<int>(room));
-      if (got <= 0) break;
-      block_.Publish(static_cast<std::size_t>(got));
-      stored += static_cast<std::size_t>(got);
-      if (static_cast<std::size_t>(got) < room) break;
-    }
+  // Straight into the ring, in two pieces when the data wrap past its end.
+  for (int piece = 0; piece < 2; ++piece) {
+    std::size_t room = 0;
+    std::uint8_t* span = block_.FreeSpan(&room);
+    if (room == 0) break;
+    const int max = static_cast<int>(room);
+    const int got = fromDevice ? port_->Read(span, max) : port_->ReadBuffered(span, max);
+    if (got <= 0) break;
+    block_.Publish(static_cast<std::size_t>(got));
+    stored += static_cast<std::size_t>(got);
+    if (got < max) break;
   }
-  const std::size_t waiting = block_.Waiting();
-  if (stored > 0 && worker_ != 0 && (receiving_ || sending_)) {
+  if (stored > 0 && transfer) {
     // The worker may have emptied the ring and gone to wait: a message
     // wakes it now rather than at the next tick.
+    TransferBlock::Fence();
     if (block_.ReadIndex() == before) WakeWorker();
-  } else if (waiting > 0 && !Running()) {
+  }
+  return stored;
+}
+
+std::size_t TransferHost::PollPort() {
+  if (port_ == nullptr) return block_.Waiting();
+  const bool transfer = worker_ != 0 && (receiving_ || sending_);
+  // During a transfer what the driver already holds goes first: reading the
+  // device can take a while (a pseudo-terminal hands over 4 KB at a time,
+  // each when the kernel has moved it), and the worker works meanwhile.
+  if (transfer) FeedRing(false);
+  const platform::CommStatus status = port_->Status();
+  PublishOutputQueued(status.outQueue);
+  if (status.errors == 0) FeedRing(true);
+  const std::size_t waiting = block_.Waiting();
+  // What a full ring could not take waits in the port; the worker says when
+  // it has taken from a full ring, and the port is read again then.
+  ringFull_ = transfer && waiting >= kRingCapacity;
+  if (waiting > 0 && !Running())
     platform::PostMessage(main_, platform::wm::User,
                           static_cast<std::uint16_t>(std::min<std::size_t>(waiting, 0xFFFF)), 0);
-  }
   return waiting;
 }
 

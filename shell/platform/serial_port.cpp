@@ -109,6 +109,11 @@ uint32_t SerialPort::BytesWaiting() {
 int SerialPort::Read(uint8_t* buffer, int max) {
   if (max <= 0) return 0;
   if (in_.size() - inStart_ < static_cast<size_t>(max)) Pump();
+  return ReadBuffered(buffer, max);
+}
+
+int SerialPort::ReadBuffered(uint8_t* buffer, int max) {
+  if (max <= 0) return 0;
   const size_t n = std::min(static_cast<size_t>(max), in_.size() - inStart_);
   if (n > 0) memcpy(buffer, in_.data() + inStart_, n);
   inStart_ += n;

@@ -31,6 +31,8 @@ class SerialPort {
   uint32_t BytesWaiting();
   // Up to `max` received bytes; the count taken (0 when none).
   int Read(uint8_t* buffer, int max);
+  // The same from what the driver already holds, without reading the device.
+  int ReadBuffered(uint8_t* buffer, int max);
   // Queues the bytes for sending: the count taken, -1 once the line is gone.
   int Write(const uint8_t* bytes, int n);
   // Reports and clears the line errors; gives both queue counts.

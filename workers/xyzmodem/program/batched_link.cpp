@@ -61,8 +61,17 @@ void BatchedLink::Flush() {
 int BatchedLink::getLinkByte(int tenths) {
   const int ready = inner_.pollLinkByte();
   if (ready >= 0) return ready;
-  Flush();
-  return inner_.getLinkByte(tenths);
+  FlushBytes();
+  // A count held back waits for its time: handing it over at every wait
+  // would cost a round trip each time the receive ring runs dry.
+  if (ProgressDue()) FlushProgress();
+  const int c = inner_.getLinkByte(tenths);
+  if (ProgressDue()) FlushProgress();
+  return c;
+}
+
+bool BatchedLink::ProgressDue() {
+  return progressHeld_ && inner_.milliseconds() - lastReport_ >= kProgressEveryMs;
 }
 
 void BatchedLink::sendBytes(const std::uint8_t* data, std::size_t n) {
