@@ -215,6 +215,39 @@ TEST_F(TransferHostTest, HeldBytesLeaveAsSoonAsThePortHasRoomAndTheWorkerIsWoken
   EXPECT_EQ(drained, sent);
 }
 
+TEST_F(TransferHostTest, AFullRingIsFedAgainWhenTheWorkerSaysItTookFromIt) {
+  ASSERT_TRUE(rig->OpenPty());
+  host().StartReceive(cmd::ProtoLine);
+  WorkerStarts(worker);
+  rig->queue().KillTimer(rig->window, 1);  // no tick: only the worker's word
+  rig->queue().SetTimer(worker, 5, 10);
+  const std::string data = TestBytes(20000, 3);
+  size_t written = 0;
+  std::thread farEnd([&] {  // a pseudo-terminal takes a few KB at a time
+    for (int tries = 0; written < data.size() && tries < 5000; ++tries) {
+      const ssize_t n = write(rig->master, data.data() + written, data.size() - written);
+      if (n > 0) written += static_cast<size_t>(n);
+      else usleep(1000);
+    }
+  });
+  ASSERT_TRUE(rig->RunUntil([&] { return host().Block().Waiting() == transfer::kRingCapacity; }, 5));
+  farEnd.join();
+  ASSERT_EQ(written, data.size());
+  rig->RunUntil([] { return false; }, 0.05);
+  std::string got(data.size(), '\0');
+  size_t taken = host().Block().Take(reinterpret_cast<uint8_t*>(got.data()), 5000);
+  ASSERT_EQ(taken, 5000u);
+  rig->RunUntil([] { return false; }, 0.05);
+  EXPECT_EQ(host().Block().Waiting(), transfer::kRingCapacity - 5000);  // not without a word
+  rig->queue().PostMessage(rig->window, platform::wm::Null, 0, 0);
+  ASSERT_TRUE(rig->RunUntil([&] { return host().Block().Waiting() == data.size() - 5000; }, 5));
+  taken += host().Block().Take(reinterpret_cast<uint8_t*>(got.data()) + taken, data.size());
+  EXPECT_EQ(got.substr(0, taken), data);  // in order, nothing lost
+  // And the port is watched again: more data arrives by itself.
+  ASSERT_EQ(write(rig->master, "xy", 2), 2);
+  EXPECT_TRUE(rig->RunUntil([&] { return host().Block().Waiting() == 2; }, 5));
+}
+
 TEST_F(TransferHostTest, TheRingIsFedFromThePortAndTheTerminalToldWithoutATransfer) {
   ASSERT_TRUE(rig->OpenPty());
   ASSERT_EQ(write(rig->master, "abc", 3), 3);
