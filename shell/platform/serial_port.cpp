@@ -53,6 +53,8 @@ void SerialPort::SetOutputFlowControl(bool on) {
 
 void SerialPort::TakeFlowControl(std::vector<uint8_t>& data) {
   constexpr uint8_t kXon = 0x11, kXoff = 0x13;
+  if (data.empty() || (!memchr(data.data(), kXon, data.size()) && !memchr(data.data(), kXoff, data.size())))
+    return;  // the usual case, looked at at memory speed
   auto keep = data.begin();
   for (auto it = data.begin(); it != data.end(); ++it) {
     if (*it == kXon || *it == kXoff)
