@@ -325,7 +325,10 @@ void TransferHost::SetXonXoff(bool on) {
 
 std::size_t TransferHost::FeedRing(bool fromDevice) {
   const bool transfer = worker_ != 0 && (receiving_ || sending_);
-  const std::uint16_t before = block_.WriteIndex();
+  // Where the ring ended before each piece was published: a worker that
+  // emptied the ring up to one of them may have gone to wait since.
+  std::uint16_t ends[2];
+  int pieces = 0;
   std::size_t stored = 0;
   // Straight into the ring, in two pieces when the data wrap past its end.
   for (int piece = 0; piece < 2; ++piece) {
@@ -335,15 +338,20 @@ std::size_t TransferHost::FeedRing(bool fromDevice) {
     const int max = static_cast<int>(room);
     const int got = fromDevice ? port_->Read(span, max) : port_->ReadBuffered(span, max);
     if (got <= 0) break;
+    ends[pieces++] = block_.WriteIndex();
     block_.Publish(static_cast<std::size_t>(got));
     stored += static_cast<std::size_t>(got);
     if (got < max) break;
   }
   if (stored > 0 && transfer) {
-    // The worker may have emptied the ring and gone to wait: a message
-    // wakes it now rather than at the next tick.
+    // A message wakes a waiting worker now rather than at the next tick.
     TransferBlock::Fence();
-    if (block_.ReadIndex() == before) WakeWorker();
+    const std::uint16_t r = block_.ReadIndex();
+    for (int i = 0; i < pieces; ++i)
+      if (r == ends[i]) {
+        WakeWorker();
+        break;
+      }
   }
   return stored;
 }
