@@ -23,6 +23,8 @@ constexpr int kStrReceiving = 129;  // "Réception de "
 constexpr int kStrSending = 130;    // "Emission de "
 constexpr std::size_t kCaptionMax = 128;
 constexpr std::size_t kFileNameMax = 259;
+// Posted to the host's own window when the port has room to write.
+constexpr std::uint16_t kPortWritable = platform::wm::User + 1;
 
 // Puts a NUL-terminated text into the text area, cut to fit.
 void WriteText(TransferBlock& block, const std::string& text) {
@@ -35,7 +37,26 @@ void WriteText(TransferBlock& block, const std::string& text) {
 
 TransferHost::TransferHost(Hwnd mainWindow, platform::SharedBlock& block, TransferFrontEnd& front)
     : main_(mainWindow), shared_(block), block_(block.data()), front_(front),
-      msg_(RegisterAllMessages()) {}
+      msg_(RegisterAllMessages()) {
+  if (platform::MessageQueue* q = platform::MessageQueue::Current())
+    own_ = q->CreateWindow([this](Hwnd, std::uint16_t m, std::uint16_t, std::uint32_t) { return OwnMessage(m); });
+}
+
+TransferHost::~TransferHost() {
+  StopWatchingForRoom();
+  if (platform::MessageQueue* q = platform::MessageQueue::Current(); q != nullptr && own_ != 0)
+    q->DestroyWindow(own_);
+}
+
+LResult TransferHost::OwnMessage(std::uint16_t message) {
+  if (message == kPortWritable) OnPortWritable();
+  return 0;
+}
+
+void TransferHost::SetPort(platform::SerialPort* port) {
+  if (port != port_) StopWatchingForRoom();
+  port_ = port;
+}
 
 TransferHost::StartResult TransferHost::StartReceive(int protocol) {
   if (Running()) return StartResult::Busy;
@@ -101,6 +122,13 @@ TransferHost::StartResult TransferHost::Launch(WorkerProgram program, bool recei
 
 std::optional<LResult> TransferHost::HandleMessage(std::uint16_t message, std::uint16_t wParam,
                                                    std::uint32_t lParam) {
+  if (message == platform::wm::Null && ringFull_) {
+    // The worker took from the full ring: the bytes the port held go now.
+    ringFull_ = false;
+    PollPort();
+    if (pollRequest_ && !ringFull_) pollRequest_();
+    return 0;
+  }
   if (message < platform::wm::FirstRegistered) return std::nullopt;
   if (message == msg_.start) return OnStart(wParam);
   if (message == msg_.setName) return OnSetName();
@@ -242,8 +270,42 @@ LResult TransferHost::WriteForWorker(const std::uint8_t* bytes, std::size_t n) {
   std::memcpy(outgoing_, bytes, n);
   platform::ReplyMessage(1);
   if (!front_.Replaying() && n > 0) port_->Write(outgoing_, static_cast<int>(n));
-  block_.SetOutputQueued(port_->Status().outQueue);
+  PublishOutputQueued(port_->Status().outQueue);
+  if (port_->OutputHeld() > 0) WatchForRoom();
   return 1;
+}
+
+void TransferHost::PublishOutputQueued(std::uint32_t count) {
+  const std::uint16_t before = block_.OutputQueued();
+  block_.SetOutputQueued(count);
+  // The worker may be waiting for room, on the count it read before: it
+  // looks again now rather than at the next tick.
+  if (block_.OutputQueued() < before) WakeWorker();
+}
+
+void TransferHost::WatchForRoom() {
+  if (roomWatchFd_ >= 0 || port_ == nullptr || port_->notify_fd() < 0) return;
+  platform::MessageQueue* q = platform::MessageQueue::Current();
+  if (q != nullptr && own_ != 0 && q->NotifyWritable(port_->notify_fd(), own_, kPortWritable))
+    roomWatchFd_ = port_->notify_fd();
+}
+
+void TransferHost::StopWatchingForRoom() {
+  if (roomWatchFd_ < 0) return;
+  if (platform::MessageQueue* q = platform::MessageQueue::Current()) q->CancelWriteNotify(roomWatchFd_);
+  roomWatchFd_ = -1;
+}
+
+void TransferHost::OnPortWritable() {
+  roomWatchFd_ = -1;  // the notification is spent
+  if (port_ == nullptr) return;
+  const platform::CommStatus status = port_->Status();  // writes what the port takes now
+  PublishOutputQueued(status.outQueue);
+  if (port_->OutputHeld() > 0) WatchForRoom();
+}
+
+void TransferHost::WakeWorker() {
+  if (worker_ != 0 && (receiving_ || sending_)) platform::PostMessage(worker_, platform::wm::Null, 0, 0);
 }
 
 void TransferHost::SetXonXoff(bool on) {
@@ -261,34 +323,56 @@ void TransferHost::SetXonXoff(bool on) {
   }
 }
 
+std::size_t TransferHost::FeedRing(bool fromDevice) {
+  const bool transfer = worker_ != 0 && (receiving_ || sending_);
+  // Where the ring ended before each piece was published: a worker that
+  // emptied the ring up to one of them may have gone to wait since.
+  std::uint16_t ends[2];
+  int pieces = 0;
+  std::size_t stored = 0;
+  // Straight into the ring, in two pieces when the data wrap past its end.
+  for (int piece = 0; piece < 2; ++piece) {
+    std::size_t room = 0;
+    std::uint8_t* span = block_.FreeSpan(&room);
+    if (room == 0) break;
+    const int max = static_cast<int>(room);
+    const int got = fromDevice ? port_->Read(span, max) : port_->ReadBuffered(span, max);
+    if (got <= 0) break;
+    ends[pieces++] = block_.WriteIndex();
+    block_.Publish(static_cast<std::size_t>(got));
+    stored += static_cast<std::size_t>(got);
+    if (got < max) break;
+  }
+  if (stored > 0 && transfer) {
+    // A message wakes a waiting worker now rather than at the next tick.
+    TransferBlock::Fence();
+    const std::uint16_t r = block_.ReadIndex();
+    for (int i = 0; i < pieces; ++i)
+      if (r == ends[i]) {
+        WakeWorker();
+        break;
+      }
+  }
+  return stored;
+}
+
 std::size_t TransferHost::PollPort() {
   if (port_ == nullptr) return block_.Waiting();
+  const bool transfer = worker_ != 0 && (receiving_ || sending_);
+  // During a transfer what the driver already holds goes first: reading the
+  // device can take a while (a pseudo-terminal hands over 4 KB at a time,
+  // each when the kernel has moved it), and the worker works meanwhile.
+  if (transfer) FeedRing(false);
   const platform::CommStatus status = port_->Status();
-  block_.SetOutputQueued(status.outQueue);
-  const std::uint16_t before = block_.WriteIndex();
-  std::size_t stored = 0;
-  if (status.errors == 0) {
-    // Straight into the ring, in two pieces when the data wrap past its end.
-    for (int piece = 0; piece < 2; ++piece) {
-      std::size_t room = 0;
-      std::uint8_t* span = block_.FreeSpan(&room);
-      if (room == 0) break;
-      const int got = port_->Read(span, static_cast<int>(room));
-      if (got <= 0) break;
-      block_.Publish(static_cast<std::size_t>(got));
-      stored += static_cast<std::size_t>(got);
-      if (static_cast<std::size_t>(got) < room) break;
-    }
-  }
+  PublishOutputQueued(status.outQueue);
+  if (status.errors == 0) FeedRing(true);
   const std::size_t waiting = block_.Waiting();
-  if (stored > 0 && worker_ != 0 && (receiving_ || sending_)) {
-    // The worker may have emptied the ring and gone to wait: a message
-    // wakes it now rather than at the next tick.
-    if (block_.ReadIndex() == before) platform::PostMessage(worker_, platform::wm::Null, 0, 0);
-  } else if (waiting > 0 && !Running()) {
+  // What a full ring could not take waits in the port; the worker says when
+  // it has taken from a full ring, and the port is read again then.
+  ringFull_ = transfer && waiting >= kRingCapacity;
+  if (waiting > 0 && !Running())
     platform::PostMessage(main_, platform::wm::User,
                           static_cast<std::uint16_t>(std::min<std::size_t>(waiting, 0xFFFF)), 0);
-  }
   return waiting;
 }
 

@@ -34,12 +34,18 @@ class TransferHost {
   // `block` is the transfer block the host allocated (shared, so that the
   // workers can open it); the main window receives the workers' messages.
   TransferHost(platform::Hwnd mainWindow, platform::SharedBlock& block, TransferFrontEnd& front);
+  ~TransferHost();
   TransferHost(const TransferHost&) = delete;
   TransferHost& operator=(const TransferHost&) = delete;
 
   // The port that received bytes come from and bytes to send go to; null
   // while none is open.
-  void SetPort(platform::SerialPort* port) { port_ = port; }
+  void SetPort(platform::SerialPort* port);
+  // A poll that left the ring full is followed by another once the worker
+  // has taken from it (the worker then posts WM_NULL to the main window);
+  // when that one leaves room, the host's loop is asked with `request` to
+  // poll and watch the port again, as it does after data arrived.
+  void SetPollRequest(std::function<void()> request) { pollRequest_ = std::move(request); }
 
   // How a worker's command line is started: platform::StartProgram unless
   // set otherwise (a test starts its own programs).
@@ -68,6 +74,8 @@ class TransferHost {
   void OnTimer();
   // Reads what the port received into the ring (at each tick, in every wait
   // for a byte, and when the port signals data); wakes a waiting worker.
+  // A caller that watches the port for data stops while this gives a full
+  // ring (kRingCapacity): the port is then read on the worker's word.
   // Without a transfer, bytes waiting are announced to the main window with
   // WM_USER (wParam = bytes waiting). Gives the bytes waiting.
   std::size_t PollPort();
@@ -116,6 +124,18 @@ class TransferHost {
   platform::LResult OnStop();
   platform::LResult OnGetUploadName();
   platform::LResult WriteForWorker(const std::uint8_t* bytes, std::size_t n);
+  // Word 0 follows the port's queue as it drains, not only at the next
+  // write or poll: the port says when it has room, the queue is written
+  // then, and a worker waiting for room is woken.
+  void WatchForRoom();
+  void StopWatchingForRoom();
+  void OnPortWritable();
+  platform::LResult OwnMessage(std::uint16_t message);
+  void PublishOutputQueued(std::uint32_t count);
+  void WakeWorker();
+  // Moves received bytes into the ring: those the port already holds, or
+  // also what the device has; wakes a worker that may wait. The count moved.
+  std::size_t FeedRing(bool fromDevice);
   void SetXonXoff(bool on);
   bool WorkerVanished();
 
@@ -134,6 +154,10 @@ class TransferHost {
   pid_t workerPid_ = -1;
   std::uint8_t workerProgram_ = 0;  // the program id of the started worker
   bool stopPosted_ = false;
+  int roomWatchFd_ = -1;  // the port descriptor watched for room, -1 when none
+  platform::Hwnd own_ = 0;  // the host's own window: the port's room to write
+  bool ringFull_ = false;  // the last poll left the ring full during a transfer
+  std::function<void()> pollRequest_;
 
   long bytesDone_ = 0;
   long fileSize_ = 0;

@@ -96,7 +96,10 @@ struct BenchHost {
         host->PollPort();
         host->OnTimer();
       } else if (m == kPortReady) {
+        const bool first = hostWoke == 0;
+        if (first) hostWoke = NowNs();
         host->PollPort();
+        if (first) hostPosted = NowNs();
         queue.NotifyReadable(port->notify_fd(), window, kPortReady);
       }
       return 0;
@@ -149,6 +152,7 @@ struct BenchHost {
 
   // Writes one byte on the far end and waits for the worker's report of it.
   bool Poke(uint8_t b) {
+    hostWoke = 0;
     if (write(master, &b, 1) != 1) return false;
     return RunUntil([&] { return host->BytesDone() == b + 1; }, 2000);
   }
@@ -163,6 +167,8 @@ struct BenchHost {
   platform::Hwnd window = 0;
   int master = -1;
   bool ready = false;
+  long hostWoke = 0;
+  long hostPosted = 0;  // when the host was told of the port's data, after a Poke
   std::atomic<bool> draining{false};
   std::thread drain;
 };
@@ -203,7 +209,7 @@ void BM_LineByteToWorker(benchmark::State& state) {
     return;
   }
   uint8_t b = 0;
-  std::vector<double> delays;
+  std::vector<double> delays, toHost, toWorker, inHost;
   for (auto _ : state) {
     std::this_thread::sleep_for(std::chrono::microseconds(200));  // the worker is waiting again
     const long written = NowNs();
@@ -213,14 +219,25 @@ void BM_LineByteToWorker(benchmark::State& state) {
     }
     const double delay = static_cast<double>(h.host->FileSize() - written) * 1e-9;
     delays.push_back(delay);
+    // The two hops: the line to the host's loop, the host's loop to the worker.
+    toHost.push_back(static_cast<double>(h.hostWoke - written) * 1e-9);
+    toWorker.push_back(static_cast<double>(h.host->FileSize() - h.hostWoke) * 1e-9);
+    inHost.push_back(static_cast<double>(h.hostPosted - h.hostWoke) * 1e-9);
     state.SetIterationTime(delay);
     b = static_cast<uint8_t>((b + 1) % 200);
   }
-  std::sort(delays.begin(), delays.end());
-  auto at = [&](double q) { return delays[static_cast<size_t>(q * static_cast<double>(delays.size() - 1))] * 1e6; };
-  state.counters["median_us"] = at(0.5);
-  state.counters["p99_us"] = at(0.99);
-  state.counters["worst_us"] = delays.back() * 1e6;
+  auto at = [](std::vector<double>& v, double q) {
+    std::sort(v.begin(), v.end());
+    return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1))] * 1e6;
+  };
+  state.counters["median_us"] = at(delays, 0.5);
+  state.counters["p99_us"] = at(delays, 0.99);
+  state.counters["worst_us"] = at(delays, 1);
+  state.counters["host_p99_us"] = at(toHost, 0.99);
+  state.counters["host_worst_us"] = at(toHost, 1);
+  state.counters["worker_p99_us"] = at(toWorker, 0.99);
+  state.counters["worker_worst_us"] = at(toWorker, 1);
+  state.counters["inhost_worst_us"] = at(inHost, 1);
 }
 BENCHMARK(BM_LineByteToWorker)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
 

@@ -174,6 +174,8 @@ void CreateTransferHost() {
   g_wiring->host->SetPort(p.port ? p.port->serial() : nullptr);
   g_wiring->host->SetProtocol(p.startup.server.protocol);
   g_wiring->host->SetUploadDirectory(charset::Cp1252ToUtf8(p.startup.work_dir));
+  // The main loop reads the port (and watches it again) after this message.
+  g_wiring->host->SetPollRequest([] { platform::PostMessage(P().window, kPortReadable, 0, 0); });
 }
 
 void SetUploadDirectory(const std::string& directory) {

@@ -96,7 +96,8 @@ void EventWait::PollFds(int timeoutMs) {
     auto it = fds_.find(p.fd);
     if (it == fds_.end()) continue;
     const bool readable = it->second.read && (p.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL));
-    const bool writable = it->second.write && (p.revents & (POLLOUT | POLLERR | POLLHUP));
+    // A descriptor closed under its watch is reported once either way.
+    const bool writable = it->second.write && (p.revents & (POLLOUT | POLLERR | POLLHUP | POLLNVAL));
     if (readable || writable) ready_(p.fd, readable, writable);
   }
   --depth_;

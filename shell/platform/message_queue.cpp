@@ -56,6 +56,7 @@ MessageQueue::MessageQueue(int parentFd)
 MessageQueue::~MessageQueue() {
   for (auto& [peer, link] : links_) wait_.Unwatch(link->fd());
   for (auto& [fd, m] : notifies_) wait_.Unwatch(fd);
+  for (auto& [fd, m] : writeNotifies_) wait_.Unwatch(fd);
   links_.clear();
   if (tCurrent == this) tCurrent = nullptr;
 }
@@ -137,14 +138,17 @@ bool MessageQueue::DestroyWindow(Hwnd hwnd) {
   CallProc(hwnd, wm::Destroy, 0, 0);
   windows_.erase(IndexOf(hwnd));
   std::erase_if(timers_, [hwnd](const Timer& t) { return t.hwnd == hwnd; });
-  for (auto it = notifies_.begin(); it != notifies_.end();) {
-    if (it->second.hwnd == hwnd) {
-      wait_.Unwatch(it->first);
-      it = notifies_.erase(it);
-    } else {
-      ++it;
+  std::vector<int> unwatched;
+  for (auto* map : {&notifies_, &writeNotifies_})
+    for (auto it = map->begin(); it != map->end();) {
+      if (it->second.hwnd == hwnd) {
+        unwatched.push_back(it->first);
+        it = map->erase(it);
+      } else {
+        ++it;
+      }
     }
-  }
+  for (int fd : unwatched) WatchNotified(fd);
   LinkFrame f;
   f.kind = FrameKind::WindowClosed;
   f.hwnd = hwnd;
@@ -266,14 +270,25 @@ void MessageQueue::Ready(int fd, bool readable, bool writable) {
     DispatchInboundSends();
     return;
   }
-  auto it = notifies_.find(fd);
-  if (it != notifies_.end() && readable) {
+  // Each notification is spent when it is posted.
+  for (auto* map : {readable ? &notifies_ : nullptr, writable ? &writeNotifies_ : nullptr}) {
+    if (map == nullptr) continue;
+    auto it = map->find(fd);
+    if (it == map->end()) continue;
     Message m = it->second;
-    notifies_.erase(it);
-    wait_.Unwatch(fd);
+    map->erase(it);
     m.time = TickCount();
     if (IsWindow(m.hwnd) && posted_.size() < kMaxPosted) posted_.push_back(m);
   }
+  WatchNotified(fd);
+}
+
+void MessageQueue::WatchNotified(int fd) {
+  const bool read = notifies_.count(fd) != 0, write = writeNotifies_.count(fd) != 0;
+  if (read || write)
+    wait_.Watch(fd, read, write);
+  else
+    wait_.Unwatch(fd);
 }
 
 void MessageQueue::HandleFrame(MessageLink& link, const LinkFrame& f) {
@@ -435,12 +450,24 @@ bool MessageQueue::NotifyReadable(int fd, Hwnd hwnd, uint16_t message) {
   if (fd < 0 || ProgramOf(hwnd) != programId_ || windows_.count(IndexOf(hwnd)) == 0) return false;
   if (LinkByFd(fd) != nullptr) return false;
   notifies_[fd] = Message{hwnd, message, 0, 0, 0};
-  wait_.Watch(fd, true, false);
+  WatchNotified(fd);
   return true;
 }
 
 void MessageQueue::CancelNotify(int fd) {
-  if (notifies_.erase(fd) != 0) wait_.Unwatch(fd);
+  if (notifies_.erase(fd) != 0) WatchNotified(fd);
+}
+
+bool MessageQueue::NotifyWritable(int fd, Hwnd hwnd, uint16_t message) {
+  if (fd < 0 || ProgramOf(hwnd) != programId_ || windows_.count(IndexOf(hwnd)) == 0) return false;
+  if (LinkByFd(fd) != nullptr) return false;
+  writeNotifies_[fd] = Message{hwnd, message, 0, 0, 0};
+  WatchNotified(fd);
+  return true;
+}
+
+void MessageQueue::CancelWriteNotify(int fd) {
+  if (writeNotifies_.erase(fd) != 0) WatchNotified(fd);
 }
 
 int MessageQueue::OpenChildLink(uint8_t* childId) {

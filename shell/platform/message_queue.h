@@ -80,6 +80,10 @@ class MessageQueue {
   // readable (or hangs up); call again to be told the next time.
   bool NotifyReadable(int fd, Hwnd hwnd, uint16_t message);
   void CancelNotify(int fd);
+  // The same for room to write on `fd` (or its hang-up); independent of a
+  // readable notification on the same descriptor.
+  bool NotifyWritable(int fd, Hwnd hwnd, uint16_t message);
+  void CancelWriteNotify(int fd);
 
   // A new socket for a program about to be started: the returned end (close
   // on exec) is for the child, which learns its id and this program's
@@ -128,6 +132,7 @@ class MessageQueue {
   bool TakeMessage(Message& msg, bool remove);
   int MsUntilTimer() const;
   void ReapChildren();
+  void WatchNotified(int fd);
   LResult CallProc(Hwnd hwnd, uint16_t message, uint16_t wParam, uint32_t lParam);
 
   uint8_t programId_ = 1;
@@ -139,7 +144,8 @@ class MessageQueue {
   uint8_t nextChild_ = 2;
   std::deque<Message> posted_;
   std::vector<Timer> timers_;
-  std::map<int, Message> notifies_;
+  std::map<int, Message> notifies_;       // by descriptor: readable
+  std::map<int, Message> writeNotifies_;  // by descriptor: writable
   std::deque<InboundSend> inbound_;
   std::map<uint32_t, PendingSend> pending_;
   std::vector<SendContext> contexts_;

@@ -43,8 +43,30 @@ void SerialPort::QueueRaw(const std::vector<uint8_t>& raw) {
   out_.Append(raw.data(), raw.size());
 }
 
+void SerialPort::SetOutputFlowControl(bool on) {
+  outputFlow_ = on;
+  if (!on && outputHeld_) {
+    outputHeld_ = false;
+    Send();
+  }
+}
+
+void SerialPort::TakeFlowControl(std::vector<uint8_t>& data) {
+  constexpr uint8_t kXon = 0x11, kXoff = 0x13;
+  if (data.empty() || (!memchr(data.data(), kXon, data.size()) && !memchr(data.data(), kXoff, data.size())))
+    return;  // the usual case, looked at at memory speed
+  auto keep = data.begin();
+  for (auto it = data.begin(); it != data.end(); ++it) {
+    if (*it == kXon || *it == kXoff)
+      outputHeld_ = *it == kXoff;
+    else
+      *keep++ = *it;
+  }
+  data.erase(keep, data.end());
+}
+
 void SerialPort::Send() {
-  if (lost_) return;
+  if (lost_ || outputHeld_) return;
   const bool ok =
       out_.Drain([this](const uint8_t* bytes, size_t n) { return WriteRaw(bytes, n); });
   if (!ok) Lose();
@@ -68,6 +90,7 @@ void SerialPort::Pump() {
       Received(raw, static_cast<size_t>(n), data);
       if (mask7_)
         for (uint8_t& b : data) b &= 0x7F;
+      if (outputFlow_) TakeFlowControl(data);
       in_.insert(in_.end(), data.begin(), data.end());
       Send();  // answers the decoding may have queued
     } else if (n < 0 && errno == EINTR) {
@@ -88,6 +111,11 @@ uint32_t SerialPort::BytesWaiting() {
 int SerialPort::Read(uint8_t* buffer, int max) {
   if (max <= 0) return 0;
   if (in_.size() - inStart_ < static_cast<size_t>(max)) Pump();
+  return ReadBuffered(buffer, max);
+}
+
+int SerialPort::ReadBuffered(uint8_t* buffer, int max) {
+  if (max <= 0) return 0;
   const size_t n = std::min(static_cast<size_t>(max), in_.size() - inStart_);
   if (n > 0) memcpy(buffer, in_.data() + inStart_, n);
   inStart_ += n;
@@ -143,6 +171,7 @@ void SerialPort::FlushInput() {
 
 void SerialPort::FlushOutput() {
   out_.Clear();
+  outputHeld_ = false;
   if (!lost_) DiscardKernelQueue(false);
 }
 

@@ -31,10 +31,15 @@ class SerialPort {
   uint32_t BytesWaiting();
   // Up to `max` received bytes; the count taken (0 when none).
   int Read(uint8_t* buffer, int max);
+  // The same from what the driver already holds, without reading the device.
+  int ReadBuffered(uint8_t* buffer, int max);
   // Queues the bytes for sending: the count taken, -1 once the line is gone.
   int Write(const uint8_t* bytes, int n);
   // Reports and clears the line errors; gives both queue counts.
   CommStatus Status();
+  // The written bytes the driver holds because the device took no more
+  // (or the far end sent XOFF); the device's own queue is not counted.
+  size_t OutputHeld() const { return out_.size(); }
   void FlushInput();
   void FlushOutput();
 
@@ -64,6 +69,9 @@ class SerialPort {
   virtual void DiscardKernelQueue(bool input) = 0;
   void QueueRaw(const std::vector<uint8_t>& raw);
   void Pump();
+  // The far end's XON and XOFF handled here rather than by the device: XOFF
+  // holds the output queue, XON releases it, and neither reaches the reader.
+  void SetOutputFlowControl(bool on);
 
   int fd_;
   bool mask7_ = false;
@@ -72,12 +80,15 @@ class SerialPort {
  private:
   void Lose();
   void Send();
+  void TakeFlowControl(std::vector<uint8_t>& data);
 
   std::vector<uint8_t> in_;
   size_t inStart_ = 0;
   PendingOutput out_;
   bool lost_ = false;
   bool lossReported_ = false;
+  bool outputFlow_ = false;
+  bool outputHeld_ = false;  // an XOFF came and no XON since
 };
 
 enum class PortError {

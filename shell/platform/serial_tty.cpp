@@ -5,6 +5,7 @@
 #include <linux/serial.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace corvil::platform {
@@ -32,12 +33,19 @@ speed_t SpeedConstant(uint32_t baud) {
   }
 }
 
+// The device numbers of pseudo-terminal slaves (/dev/pts/N).
+constexpr unsigned kFirstPtySlaveMajor = 136;
+constexpr unsigned kPtySlaveMajors = 8;
+
 // A device without the call (a pseudo-terminal) answers with one of these.
 bool Unsupported(int err) { return err == ENOTTY || err == EINVAL || err == ENOTSUP || err == ENOSYS; }
 
 }  // namespace
 
 TtyPort::TtyPort(int fd, const termios& saved) : SerialPort(fd), saved_(saved) {
+  struct stat st {};
+  isPty_ = fstat(fd_, &st) == 0 && major(st.st_rdev) >= kFirstPtySlaveMajor &&
+           major(st.st_rdev) < kFirstPtySlaveMajor + kPtySlaveMajors;
   int bits = 0;
   hasModemLines_ = ioctl(fd_, TIOCMGET, &bits) == 0;
   serial_icounter_struct c{};
@@ -70,7 +78,10 @@ bool TtyPort::Configure(const LineSettings& s) {
   if (s.stopBits == 2) t.c_cflag |= CSTOPB;
   if (s.rtsCts) t.c_cflag |= CRTSCTS;
   t.c_iflag &= ~(IXON | IXOFF | IXANY);
-  if (s.xonXoff) t.c_iflag |= IXON | IXOFF;
+  // A pseudo-terminal that obeys XOFF itself looks at every byte it passes
+  // on, at half the speed of its raw path: there the driver takes the far
+  // end's XON and XOFF out of the received data itself.
+  if (s.xonXoff) t.c_iflag |= isPty_ ? IXOFF : IXON | IXOFF;
   // One byte minimum: a read with nothing to give then fails with EAGAIN
   // instead of returning 0, which is kept for the end of the line.
   t.c_cc[VMIN] = 1;
@@ -89,6 +100,7 @@ bool TtyPort::Configure(const LineSettings& s) {
   if (speed == B0 && !SetCustomSpeed(fd_, s.baud)) return false;
   // A pseudo-terminal keeps CS8 whatever is asked: strip the bit here.
   mask7_ = s.dataBits == 7 && (now.c_cflag & CSIZE) != CS7;
+  SetOutputFlowControl(s.xonXoff && isPty_);
   settings_ = s;
   return true;
 }

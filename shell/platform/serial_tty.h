@@ -1,6 +1,7 @@
 // A serial device or pseudo-terminal, set through termios. Where the device
 // has no modem lines (a pseudo-terminal) break, DTR and carrier detect are
 // no-ops; where it ignores 7 data bits the driver masks the bytes itself.
+// On a pseudo-terminal the driver obeys the far end's XON/XOFF itself.
 #pragma once
 
 #include <termios.h>
@@ -28,6 +29,7 @@ class TtyPort : public SerialPort {
   bool ModemIoctl(unsigned long request, int bits);
 
   termios saved_;
+  bool isPty_ = false;
   bool hasModemLines_;
   bool hasCounters_;
   int counters_[5] = {};  // overrun, buffer overrun, parity, frame, break

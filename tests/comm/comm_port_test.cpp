@@ -518,7 +518,9 @@ TEST_F(PortTest, SignalsAndTheirWaits) {
   ASSERT_TRUE(port.SetTransferFlowControl(true));
   EXPECT_TRUE(port.line().xonXoff);
   testing::TermiosView t = ReadTermios(link.near());
-  EXPECT_TRUE(t.ixon && t.ixoff);
+  // On a pseudo-terminal the driver, not the device, obeys the far end's XOFF.
+  EXPECT_TRUE(t.ixoff);
+  EXPECT_FALSE(t.ixon);
   ASSERT_TRUE(port.SetTransferFlowControl(false));
   t = ReadTermios(link.near());
   EXPECT_FALSE(t.ixon || t.ixoff);

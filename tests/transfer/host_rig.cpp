@@ -86,18 +86,24 @@ HostRig::HostRig(const std::string& dir, const std::string& workDir) {
     if (m == host_->Messages().start) ++starts;
     if (m == host_->Messages().stop) ++stops;
     if (auto r = host_->HandleMessage(m, w, l)) return *r;
+    // As the main program does: the port is watched again after every read,
+    // unless the ring is full; the host asks for the next read then.
+    auto poll = [this] {
+      if (host_->PollPort() < transfer::kRingCapacity && port_ && port_->notify_fd() >= 0)
+        queue_->NotifyReadable(port_->notify_fd(), window, portReady_);
+    };
     if (m == platform::wm::Timer) {
-      host_->PollPort();
+      poll();
       if (forwardTicks) host_->OnTimer();
     } else if (m == portReady_) {
-      host_->PollPort();
-      if (port_ && port_->notify_fd() >= 0) queue_->NotifyReadable(port_->notify_fd(), window, portReady_);
+      poll();
     } else if (m == platform::wm::User) {
       ++userMessages;
     }
     return 0;
   });
   host_ = std::make_unique<transfer::TransferHost>(window, *block_, front);
+  host_->SetPollRequest([this] { queue_->PostMessage(window, portReady_, 0, 0); });
   transfer::TransferBlock(block_->data()).ResetRing();
   queue_->SetTimer(window, 1, 100);
 }

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "resources/ids.h"
 #include "tests/transfer/host_rig.h"
@@ -178,6 +179,73 @@ TEST_F(TransferHostTest, BytesOfAWorkerGoToThePort) {
   usleep(20000);
   EXPECT_EQ(read(rig->master, buf, sizeof buf), 6);
   EXPECT_STREQ(buf, "HELLO!");
+}
+
+TEST_F(TransferHostTest, HeldBytesLeaveAsSoonAsThePortHasRoomAndTheWorkerIsWoken) {
+  ASSERT_TRUE(rig->OpenPty());
+  host().StartReceive(cmd::ProtoLine);
+  WorkerStarts(worker);
+  // No tick of the host's: only the port's room can move the bytes.
+  rig->queue().KillTimer(rig->window, 1);
+  rig->queue().SetTimer(worker, 5, 10);
+  std::memset(host().Block().text(), 'z', transfer::kTextSize);
+  size_t sent = 0;
+  for (int i = 0; i < 400 && host().Block().OutputQueued() == 0; ++i) {
+    rig->queue().SendMessage(rig->window, msg().putString, 0, transfer::kTextSize);
+    sent += transfer::kTextSize;
+  }
+  ASSERT_GT(host().Block().OutputQueued(), 0u);  // the line took no more
+  got.clear();
+  size_t drained = 0;
+  std::thread farEnd([&] {
+    char buf[65536];
+    for (int idle = 0; drained < sent && idle < 3000; ++idle) {
+      const ssize_t n = read(rig->master, buf, sizeof buf);
+      if (n > 0) {
+        drained += static_cast<size_t>(n);
+        idle = 0;
+      } else {
+        usleep(1000);
+      }
+    }
+  });
+  EXPECT_TRUE(rig->RunUntil(
+      [&] { return host().Block().OutputQueued() == 0 && WorkerGot(platform::wm::Null); }, 5));
+  farEnd.join();
+  EXPECT_EQ(drained, sent);
+}
+
+TEST_F(TransferHostTest, AFullRingIsFedAgainWhenTheWorkerSaysItTookFromIt) {
+  ASSERT_TRUE(rig->OpenPty());
+  host().StartReceive(cmd::ProtoLine);
+  WorkerStarts(worker);
+  rig->queue().KillTimer(rig->window, 1);  // no tick: only the worker's word
+  rig->queue().SetTimer(worker, 5, 10);
+  const std::string data = TestBytes(20000, 3);
+  size_t written = 0;
+  std::thread farEnd([&] {  // a pseudo-terminal takes a few KB at a time
+    for (int tries = 0; written < data.size() && tries < 5000; ++tries) {
+      const ssize_t n = write(rig->master, data.data() + written, data.size() - written);
+      if (n > 0) written += static_cast<size_t>(n);
+      else usleep(1000);
+    }
+  });
+  ASSERT_TRUE(rig->RunUntil([&] { return host().Block().Waiting() == transfer::kRingCapacity; }, 5));
+  farEnd.join();
+  ASSERT_EQ(written, data.size());
+  rig->RunUntil([] { return false; }, 0.05);
+  std::string got(data.size(), '\0');
+  size_t taken = host().Block().Take(reinterpret_cast<uint8_t*>(got.data()), 5000);
+  ASSERT_EQ(taken, 5000u);
+  rig->RunUntil([] { return false; }, 0.05);
+  EXPECT_EQ(host().Block().Waiting(), transfer::kRingCapacity - 5000);  // not without a word
+  rig->queue().PostMessage(rig->window, platform::wm::Null, 0, 0);
+  ASSERT_TRUE(rig->RunUntil([&] { return host().Block().Waiting() == data.size() - 5000; }, 5));
+  taken += host().Block().Take(reinterpret_cast<uint8_t*>(got.data()) + taken, data.size());
+  EXPECT_EQ(got.substr(0, taken), data);  // in order, nothing lost
+  // And the port is watched again: more data arrives by itself.
+  ASSERT_EQ(write(rig->master, "xy", 2), 2);
+  EXPECT_TRUE(rig->RunUntil([&] { return host().Block().Waiting() == 2; }, 5));
 }
 
 TEST_F(TransferHostTest, TheRingIsFedFromThePortAndTheTerminalToldWithoutATransfer) {

@@ -31,6 +31,8 @@ void TransferBlock::ResetRing() {
   Store16(kWriteIndexOffset, 0, true);
 }
 
+void TransferBlock::Fence() { std::atomic_thread_fence(std::memory_order_seq_cst); }
+
 std::uint16_t TransferBlock::OutputQueued() const { return Load16(kOutQueueOffset, false); }
 
 void TransferBlock::SetOutputQueued(std::uint32_t count) {

@@ -63,6 +63,12 @@ class TransferBlock {
   // Up to `max` bytes at once; the count taken.
   std::size_t Take(std::uint8_t* out, std::size_t max);
 
+  // Between a side's store of its own ring index and its look at the other
+  // side's, when it decides whether to wake the other (the host) or to go
+  // to sleep (the consumer): without it each could miss the other's store,
+  // and a consumer that found the ring empty would sleep until the next tick.
+  static void Fence();
+
   // The text area as a string: up to its first NUL, at most the area.
   std::size_t TextLength() const;
 

@@ -182,7 +182,8 @@ int WorkerShell::getLinkByte(int tenths) {
   const std::uint32_t start = platform::TickCount();
   for (;;) {
     if (!HostAlive()) return -1;
-    const int byte = block_->Take();
+    transfer::TransferBlock::Fence();  // the host may be deciding whether to wake us
+    const int byte = TakeByte();
     if (byte >= 0) return byte;
     if (quit_ || abort_) return -1;
     Message m;
@@ -194,10 +195,23 @@ int WorkerShell::getLinkByte(int tenths) {
   }
 }
 
-int WorkerShell::pollLinkByte() { return block_ != nullptr ? block_->Take() : -1; }
+// The host stops reading the port while the ring is full: taking from a full
+// ring tells it that there is room again.
+int WorkerShell::TakeByte() {
+  const bool full = block_->Waiting() >= transfer::kRingCapacity;
+  const int byte = block_->Take();
+  if (full && byte >= 0) queue_->PostMessage(host_, wm::Null, 0, 0);
+  return byte;
+}
+
+int WorkerShell::pollLinkByte() { return block_ != nullptr ? TakeByte() : -1; }
 
 std::size_t WorkerShell::readLinkBytes(std::uint8_t* buffer, std::size_t max) {
-  return block_ != nullptr ? block_->Take(buffer, max) : 0;
+  if (block_ == nullptr) return 0;
+  const bool full = block_->Waiting() >= transfer::kRingCapacity;
+  const std::size_t n = block_->Take(buffer, max);
+  if (full && n > 0) queue_->PostMessage(host_, wm::Null, 0, 0);
+  return n;
 }
 
 void WorkerShell::sendBytes(const std::uint8_t* data, std::size_t n) {

@@ -89,6 +89,7 @@ class WorkerShell final : public EngineLink {
   // One message fetched and dispatched; false (and the quit flag) on WM_QUIT.
   bool PumpOne(platform::Message& m);
   bool HostAlive();
+  int TakeByte();
 
   WorkerTraits traits_;
   std::unique_ptr<platform::MessageQueue> queue_;

@@ -59,7 +59,7 @@ void Channel::putText(const char* text) {
 void Channel::flush() {
     std::size_t done = 0;
     while (done < out_.size()) {
-        std::size_t n = std::min(kChunk, out_.size() - done);
+        std::size_t n = std::min(kPiece, out_.size() - done);
         send(out_.data() + done, n);
         done += n;
     }

@@ -73,7 +73,10 @@ public:
     worker::EngineLink& link() { return link_; }
 
 private:
-    static constexpr std::size_t kChunk = 4096;
+    // Output is handed over once this much is gathered, in pieces of at most
+    // kPiece (the host's text area): one message per piece.
+    static constexpr std::size_t kChunk = 7168;
+    static constexpr std::size_t kPiece = 8192;
     void send(const std::uint8_t* data, std::size_t n);
     // What waits to go out is moot once the user cancelled: the cancel
     // sequence should reach the peer while it waits, not behind a block.

@@ -201,7 +201,10 @@ Sync Sender::resynchronise(bool waitingAck, bool atEof) {
     }
 }
 
-// While the host still holds bytes for the port, show what really left.
+// While the host still holds bytes for the port, show what really left,
+// every half second. A pause ends as soon as the queue is empty or the
+// receiver has something to say: the host wakes the worker for both, and a
+// file's end should not wait out a half second the line did not need.
 void Sender::reportDrain() {
     worker::EngineLink& link = ch_.link();
     ch_.flush();
@@ -215,7 +218,15 @@ void Sender::reportDrain() {
         }
         long shown = std::max(0L, pos_ - static_cast<long>(queued)) / 256 * 256;
         link.reportProgress(shown, file_.size(), " ");
-        link.pauseTenths(5);
+        const std::uint32_t start = ch_.now();
+        while (ch_.now() - start < 500 && link.outputQueued() && !ch_.aborted()) {
+            c = ch_.poll();
+            if (c >= 0) {
+                ch_.unget(c);
+                return;
+            }
+            link.pauseTenths(0);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "shell/platform/message_queue.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -123,6 +124,40 @@ TEST(MessageQueue, ReadableDescriptorPostsOnceUntilAskedAgain) {
   EXPECT_TRUE(PumpUntil(q, w, [&] { return notified == 2; }));
   close(p[0]);
   close(p[1]);
+}
+
+TEST(MessageQueue, RoomToWriteIsToldApartFromDataToRead) {
+  MessageQueue q;
+  int readable = 0, writable = 0;
+  const Hwnd w = q.CreateWindow([&](Hwnd, uint16_t msg, uint16_t, uint32_t) {
+    if (msg == kDone) ++readable;
+    if (msg == kDone + 1) ++writable;
+    return 0;
+  });
+  int s[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, s), 0);
+  // Full: nothing more can be written until the other end reads.
+  char block[4096] = {};
+  while (write(s[0], block, sizeof block) > 0) {
+  }
+  ASSERT_TRUE(q.NotifyReadable(s[0], w, kDone));
+  ASSERT_TRUE(q.NotifyWritable(s[0], w, kDone + 1));
+  PumpUntil(q, w, [] { return false; }, 30);
+  EXPECT_EQ(writable, 0);
+  while (read(s[1], block, sizeof block) > 0) {
+  }
+  EXPECT_TRUE(PumpUntil(q, w, [&] { return writable == 1; }));
+  EXPECT_EQ(readable, 0);  // the readable notification still waits
+  PumpUntil(q, w, [] { return false; }, 30);
+  EXPECT_EQ(writable, 1);  // spent until asked again
+  ASSERT_EQ(write(s[1], "x", 1), 1);
+  EXPECT_TRUE(PumpUntil(q, w, [&] { return readable == 1; }));
+  ASSERT_TRUE(q.NotifyWritable(s[0], w, kDone + 1));
+  q.CancelWriteNotify(s[0]);
+  PumpUntil(q, w, [] { return false; }, 30);
+  EXPECT_EQ(writable, 1);
+  close(s[0]);
+  close(s[1]);
 }
 
 TEST(MessageQueue, DeferredDeletesRunAtTheTopOfTheLoopOnly) {

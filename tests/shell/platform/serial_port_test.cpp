@@ -133,6 +133,28 @@ TEST_F(PtyPair, BytesBothWaysWithEightBits) {
   EXPECT_EQ(s.inQueue, 0u);
 }
 
+TEST_F(PtyPair, FarEndXoffHoldsTheOutputUntilXon) {
+  PortOpen o = OpenPortTarget(near_);
+  ASSERT_TRUE(o.port);
+  SerialPort& port = *o.port;
+  ASSERT_TRUE(port.Configure(LineSettings{9600, 8, Parity::None, 1, false, true}));
+  FarWrite({0x41, 0x13, 0x42});
+  EXPECT_EQ(ReadPort(port, 2), (Bytes{0x41, 0x42}));  // the XOFF is the driver's
+  const Bytes out = {0x31, 0x32, 0x33};
+  EXPECT_EQ(port.Write(out.data(), 3), 3);
+  EXPECT_EQ(port.Status().outQueue, 3u);  // held, and counted as queued
+  pollfd p{farFd_, POLLIN, 0};
+  EXPECT_EQ(poll(&p, 1, 100), 0);
+  FarWrite({0x11, 0x43});
+  EXPECT_EQ(ReadPort(port, 1), (Bytes{0x43}));
+  EXPECT_EQ(ReadFd(farFd_, 3), out);
+  EXPECT_EQ(port.Status().outQueue, 0u);
+  // Without XON/XOFF both are data like any other byte.
+  ASSERT_TRUE(port.Configure(LineSettings{9600, 8, Parity::None, 1, false, false}));
+  FarWrite({0x13, 0x11});
+  EXPECT_EQ(ReadPort(port, 2), (Bytes{0x13, 0x11}));
+}
+
 TEST_F(PtyPair, SevenDataBitsAreAppliedByTheDriver) {
   PortOpen o = OpenPortTarget(near_);
   ASSERT_TRUE(o.port);

@@ -268,20 +268,21 @@ TEST(ZModemSend, AnswersAChallengeWithItsValue) {
 }
 
 // At the end of the file, while the host still holds bytes for the port, the
-// progress shows what really left, in steps of 256, every half second.
+// progress shows what really left, in steps of 256, every half second; the
+// last wait ends when the queue is empty, not at its half second.
 TEST(ZModemSend, EndOfFileProgressFollowsTheHostsQueue) {
     std::string dir = uploadFile("zmodem_drain", 10000);
     ScriptLink link;
     link.uploadDir = dir;
     link.uploadName = "up.bin";
     link.queued = 5000;
-    link.drainPerPause = 1000;
+    link.drainPerPause = 300;  // each round of messages takes a tenth
     ScriptedZReceiver peer(link);  // answers once the engine waits, after the queue drained
     EXPECT_TRUE(runTransfer(link, {325, false, 9600, false})) << link.log;
     auto at = std::find(link.progress.begin(), link.progress.end(), 10000L);
     ASSERT_NE(at, link.progress.end());
-    EXPECT_EQ(std::vector<long>(at + 1, link.progress.end()), (std::vector<long>{4864, 5888, 6912, 7936, 8960}));
-    EXPECT_EQ(link.pauses, 5);
+    EXPECT_EQ(std::vector<long>(at + 1, link.progress.end()), (std::vector<long>{4864, 6400, 7936, 9472}));
+    EXPECT_EQ(link.pauses, 3 * 5 + 2);
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 #include "workers/xyzmodem/program/batched_link.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 namespace corvil::xyzmodem {
 namespace {
@@ -10,9 +8,8 @@ namespace {
 constexpr std::uint32_t kProgressEveryMs = 50;
 // What the shell keeps free in the port's queue before it hands bytes over.
 constexpr unsigned kQueueReserve = 1024;
-// Below this much room, the line gets a moment to drain first.
+// Below this much room the bytes wait for the queue to drain.
 constexpr std::size_t kSmallPiece = 512;
-constexpr int kRecounts = 5;
 
 std::size_t Room(unsigned queued) {
   return queued + kQueueReserve < worker::kOutputQueueSize
@@ -27,26 +24,20 @@ BatchedLink::BatchedLink(worker::EngineLink& inner, std::size_t piece)
   out_.reserve(piece_);
 }
 
-// The host learns that the port's queue drained only when it writes or
-// polls the port, and the shell would wait for the next tick of the host's
-// clock when the queue looks full. What fits goes now: each hand-over also
-// tells the worker how full the queue is.
+// What fits goes now; the rest goes through the shell, which waits for the
+// host's word that the port's queue has drained (the host updates the count
+// and wakes the worker as soon as the port takes more).
 void BatchedLink::FlushBytes() {
   std::size_t sent = 0;
   while (sent < out_.size()) {
     const std::size_t left = out_.size() - sent;
-    std::size_t room = Room(inner_.outputQueued());
-    // The host counts the queue again just after it took the last bytes.
-    for (int i = 0; i < kRecounts && room == 0; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      room = Room(inner_.outputQueued());
-    }
-    if (room == 0 || inner_.cancelRequested()) {
+    const std::size_t room = Room(inner_.outputQueued());
+    // A sliver of room is not worth a message of its own.
+    if (room < std::min(left, kSmallPiece) || inner_.cancelRequested()) {
       inner_.sendBytes(out_.data() + sent, left);  // the shell waits as it must
       ++sendsOut_;
       break;
     }
-    if (room < std::min(left, kSmallPiece)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const std::size_t n = std::min(left, room);
     inner_.sendBytes(out_.data() + sent, n);
     ++sendsOut_;
@@ -70,8 +61,17 @@ void BatchedLink::Flush() {
 int BatchedLink::getLinkByte(int tenths) {
   const int ready = inner_.pollLinkByte();
   if (ready >= 0) return ready;
-  Flush();
-  return inner_.getLinkByte(tenths);
+  FlushBytes();
+  // A count held back waits for its time: handing it over at every wait
+  // would cost a round trip each time the receive ring runs dry.
+  if (ProgressDue()) FlushProgress();
+  const int c = inner_.getLinkByte(tenths);
+  if (ProgressDue()) FlushProgress();
+  return c;
+}
+
+bool BatchedLink::ProgressDue() {
+  return progressHeld_ && inner_.milliseconds() - lastReport_ >= kProgressEveryMs;
 }
 
 void BatchedLink::sendBytes(const std::uint8_t* data, std::size_t n) {

@@ -1,8 +1,9 @@
 // The engines write a ZModem subpacket in several small pieces and report
 // progress after each one; across processes every call is a message round
 // trip. This link gathers the bytes into text-area-sized messages and
-// passes progress on at most every 50 ms, and hands everything over before
-// any wait, so that the far end always has what it is to answer.
+// passes progress on at most every 50 ms; it hands the bytes over before
+// any wait, so that the far end always has what it is to answer, and a
+// held count once its 50 ms are over.
 #pragma once
 
 #include <cstdint>
@@ -47,6 +48,7 @@ class BatchedLink final : public worker::EngineLink {
  private:
   void FlushBytes();
   void FlushProgress();
+  bool ProgressDue();
 
   worker::EngineLink& inner_;
   std::size_t piece_;

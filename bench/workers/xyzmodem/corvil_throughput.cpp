@@ -1,0 +1,167 @@
+// A ZModem download through the corvil program itself (started by the far
+// end's sz, taken by the worker it starts), beside lrzsz against itself on
+// the same line: two pseudo-terminals joined by socat, each peer behind a
+// socat of its own.
+//   xyzmodem_corvil_throughput [runs] [bytes]
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/e2e/harness.h"
+
+namespace fs = std::filesystem;
+namespace e2e = corvil::e2e;
+
+extern char** environ;
+
+namespace {
+
+double Now() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string TestBytes(size_t n, unsigned seed) {
+  std::string s(n, '\0');
+  uint32_t x = seed * 2654435761u + 1;
+  for (char& c : s) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    c = static_cast<char>(x);
+  }
+  return s;
+}
+
+// `command` (an lrzsz program) in `dir`, its stdio on the pseudo-terminal `pty`.
+class Peer {
+ public:
+  Peer(const fs::path& pty, const std::string& command, const fs::path& dir) {
+    const std::string a = "GOPEN:" + pty.string() + ",raw,echo=0";
+    const std::string b = "EXEC:" + command;
+    const std::string cd = dir.string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, cd.c_str());
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const char* argv[] = {"socat", "-d", "-t", "0.05", a.c_str(), b.c_str(), nullptr};
+    if (posix_spawnp(&pid_, "socat", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
+      pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~Peer() {
+    if (pid_ <= 0 || Exited(0)) return;
+    kill(pid_, SIGTERM);
+    if (!Exited(1)) {
+      kill(pid_, SIGKILL);
+      Exited(1);
+    }
+  }
+  // Ended within `seconds`.
+  bool Exited(double seconds) {
+    const double end = Now() + seconds;
+    for (;;) {
+      if (pid_ <= 0 || waitpid(pid_, nullptr, WNOHANG) != 0) {
+        pid_ = -1;
+        return true;
+      }
+      if (Now() >= end) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// The time from `start` until `path` holds `size` bytes; -1 after a minute.
+double UntilComplete(const fs::path& path, size_t size, double start) {
+  for (double end = start + 60; Now() < end; std::this_thread::sleep_for(std::chrono::milliseconds(1))) {
+    std::error_code ec;
+    if (fs::file_size(path, ec) == size) return Now() - start;
+  }
+  return -1;
+}
+
+double LrzszToLrzsz(const std::string& data) {
+  const fs::path dir = e2e::FreshDir("zbench-ref");
+  fs::create_directories(dir / "a");
+  fs::create_directories(dir / "b");
+  e2e::WriteAll(dir / "a" / "data.bin", data);
+  e2e::PtyPair line(dir);
+  if (!line.ok()) return -1;
+  const double start = Now();
+  Peer receiver(line.near_path(), "rz -q -y", dir / "b");
+  Peer sender(dir / "far", "sz -q data.bin", dir / "a");
+  const double s = UntilComplete(dir / "b" / "data.bin", data.size(), start);
+  const bool ok = sender.Exited(60) && receiver.Exited(60);
+  return ok && e2e::ReadAll(dir / "b" / "data.bin") == data ? s : -1;
+}
+
+bool LogHas(const fs::path& log, const std::string& text) {
+  return e2e::ReadAll(log).find(text) != std::string::npos;
+}
+
+// From the start of sz on the far end to the whole file on disk (corvil then
+// has to say that the transfer ended, and the file has to be right).
+double SzToCorvil(const std::string& data) {
+  const fs::path dir = e2e::FreshDir("zbench-corvil");
+  e2e::WriteAll(dir / "data.bin", data);
+  e2e::PtyPair line(dir);
+  if (!line.ok()) return -1;
+  fs::create_directories(dir / "down");
+  e2e::WriteAll(dir / "home" / "CORVIL.INI",
+                e2e::IniFor(line.near_path()) + "WorkDir=" + (dir / "down").string() + "\n");
+  e2e::Corvil corvil(dir, std::string(e2e::kStartOnDefaultEntry) + "wait 0.5\nwait 3\nwait-idle 40\nquit\n");
+  const fs::path log = dir / "run.log";
+  for (double end = Now() + 20; !LogHas(log, "step 3"); std::this_thread::sleep_for(std::chrono::milliseconds(5)))
+    if (Now() >= end) return -1;
+  const double start = Now();
+  Peer sender(dir / "far", "sz -q data.bin", dir);
+  const fs::path got = dir / "down" / "DATA.BIN";
+  const double s = UntilComplete(got, data.size(), start);
+  for (double end = Now() + 60; !LogHas(log, "transfer ended"); std::this_thread::sleep_for(std::chrono::milliseconds(5)))
+    if (Now() >= end) return -1;
+  return s >= 0 && e2e::ReadAll(got) == data ? s : -1;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int runs = argc > 1 ? std::atoi(argv[1]) : 3;
+  const size_t size = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 5u << 20;
+  const std::string data = TestBytes(size, 42);
+  std::vector<double> ref, through;
+  for (int r = 0; r < runs; ++r) {
+    const double a = LrzszToLrzsz(data), b = SzToCorvil(data);
+    if (a < 0 || b < 0) {
+      std::fprintf(stderr, "%s: transfer failed\n", a < 0 ? "lrzsz" : "corvil");
+      return 1;
+    }
+    ref.push_back(a);
+    through.push_back(b);
+  }
+  std::printf("ZModem download, %zu bytes, median of %d runs (start of sz to the whole file on disk)\n", size,
+              runs);
+  const double r = Median(ref), c = Median(through);
+  std::printf("  lrzsz sz -> lrzsz rz      %7.3f s  %6.1f MB/s  1.00\n", r, size / r / 1e6);
+  std::printf("  lrzsz sz -> corvil        %7.3f s  %6.1f MB/s  %.2f of lrzsz-to-lrzsz\n", c,
+              size / c / 1e6, r / c);
+  return 0;
+}
