@@ -1,7 +1,7 @@
-// A ZModem download through the corvil program itself (started by the far
-// end's sz, taken by the worker it starts), beside lrzsz against itself on
-// the same line: two pseudo-terminals joined by socat, each peer behind a
-// socat of its own.
+// ZModem through the corvil program itself, beside lrzsz against itself on
+// the same line (two pseudo-terminals joined by socat, each peer behind a
+// socat of its own): a download started by the far end's sz and taken by the
+// worker corvil starts, and an upload chosen from the menu to the far end's rz.
 //   xyzmodem_corvil_throughput [runs] [bytes]
 #include <fcntl.h>
 #include <signal.h>
@@ -136,6 +136,31 @@ double SzToCorvil(const std::string& data) {
   return s >= 0 && e2e::ReadAll(got) == data ? s : -1;
 }
 
+// From the file chosen in the send chooser to the whole file on disk at the
+// far end's rz.
+double CorvilToRz(const std::string& data) {
+  const fs::path dir = e2e::FreshDir("zbench-corvil-up");
+  e2e::WriteAll(dir / "data.bin", data);
+  e2e::PtyPair line(dir);
+  if (!line.ok()) return -1;
+  fs::create_directories(dir / "far-end");
+  e2e::WriteAll(dir / "home" / "CORVIL.INI",
+                e2e::IniFor(line.near_path()) + "WorkDir=" + dir.string() + "\n");
+  Peer receiver(dir / "far", "rz -q -y", dir / "far-end");
+  e2e::Corvil corvil(dir, std::string(e2e::kStartOnDefaultEntry) +
+                              "command 325\ncommand 108\nfile-dialog \"" + (dir / "data.bin").string() +
+                              "\"\nwait 1\nwait-idle 40\nquit\n");
+  const fs::path log = dir / "run.log";
+  for (double end = Now() + 20; !LogHas(log, "transfer send 325: started");
+       std::this_thread::sleep_for(std::chrono::milliseconds(1)))
+    if (Now() >= end) return -1;
+  const double start = Now();
+  const fs::path got = dir / "far-end" / "data.bin";
+  const double s = UntilComplete(got, data.size(), start);
+  if (!receiver.Exited(60)) return -1;
+  return s >= 0 && e2e::ReadAll(got) == data ? s : -1;
+}
+
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
@@ -147,21 +172,23 @@ int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::atoi(argv[1]) : 3;
   const size_t size = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 5u << 20;
   const std::string data = TestBytes(size, 42);
-  std::vector<double> ref, through;
+  std::vector<double> ref, down, up;
   for (int r = 0; r < runs; ++r) {
-    const double a = LrzszToLrzsz(data), b = SzToCorvil(data);
-    if (a < 0 || b < 0) {
-      std::fprintf(stderr, "%s: transfer failed\n", a < 0 ? "lrzsz" : "corvil");
+    const double a = LrzszToLrzsz(data), b = SzToCorvil(data), c = CorvilToRz(data);
+    if (a < 0 || b < 0 || c < 0) {
+      std::fprintf(stderr, "%s: transfer failed\n", a < 0 ? "lrzsz" : b < 0 ? "corvil download" : "corvil upload");
       return 1;
     }
     ref.push_back(a);
-    through.push_back(b);
+    down.push_back(b);
+    up.push_back(c);
   }
-  std::printf("ZModem download, %zu bytes, median of %d runs (start of sz to the whole file on disk)\n", size,
-              runs);
-  const double r = Median(ref), c = Median(through);
+  std::printf("ZModem, %zu bytes, median of %d runs\n", size, runs);
+  const double r = Median(ref), d = Median(down), u = Median(up);
   std::printf("  lrzsz sz -> lrzsz rz      %7.3f s  %6.1f MB/s  1.00\n", r, size / r / 1e6);
-  std::printf("  lrzsz sz -> corvil        %7.3f s  %6.1f MB/s  %.2f of lrzsz-to-lrzsz\n", c,
-              size / c / 1e6, r / c);
+  std::printf("  lrzsz sz -> corvil        %7.3f s  %6.1f MB/s  %.2f of lrzsz-to-lrzsz (start of sz to the file on disk)\n",
+              d, size / d / 1e6, r / d);
+  std::printf("  corvil   -> lrzsz rz      %7.3f s  %6.1f MB/s  %.2f of lrzsz-to-lrzsz (file chosen to the file on disk)\n",
+              u, size / u / 1e6, r / u);
   return 0;
 }
