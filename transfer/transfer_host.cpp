@@ -314,6 +314,12 @@ void TransferHost::OnTimer() {
 void TransferHost::Cancel() {
   front_.SetCancelFlag(true);
   if (worker_ == 0) return;
+  // What the port still holds belongs to the cancelled transfer: dropped, so
+  // that the cancel sequence the worker sends next is not held behind it.
+  if (port_ != nullptr) {
+    port_->FlushOutput();
+    block_.SetOutputQueued(port_->Status().outQueue);
+  }
   platform::PostMessage(platform::IsWindow(worker_) ? worker_ : main_, msg_.stop, 0, 0);
 }
 

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "resources/ids.h"
@@ -192,6 +193,202 @@ const Case kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Lrzsz, CorvilXyzModem, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// A download that finds part of its file in the work directory: ZModem
+// resumes from the last whole 512 bytes it holds, or starts again when the
+// local file is longer than the one announced.
+struct Resume {
+  const char* label;
+  size_t local;   // bytes already in the work directory
+  bool matching;  // the local bytes are the start of the file
+  long seek;      // where the transfer restarts
+};
+
+void PrintTo(const Resume& r, std::ostream* os) { *os << r.label; }
+
+class CorvilZmodemResume : public ::testing::TestWithParam<Resume> {};
+
+TEST_P(CorvilZmodemResume, CompletesThePartialFile) {
+  const Resume& r = GetParam();
+  RunDir run(std::string("resume-") + r.label);
+  PtyPair line(run.dir);
+  ASSERT_TRUE(line.ok());
+  run.Settings(line.near_path());
+  const std::string data = randomBytes(20000, 23);
+  WriteAll(run.far / "suite.bin", data);
+  WriteAll(run.work / "SUITE.BIN", r.matching ? data.substr(0, r.local) : randomBytes(r.local, 29));
+  const Case c = {r.label, cmd::ProtoZModem, true, "sz -q", {{"suite.bin", 20000, "SUITE.BIN"}}};
+  Corvil corvil(run.dir, TransferSteps(c, {}));
+  ASSERT_TRUE(WaitForText(run.dir / "run.log", ReadyLine(c), 10)) << run.Log();
+  Peer peer(run.far.string(), PeerCommand(c), "GOPEN:" + (run.dir / "far").string() + ",raw,echo=0");
+  EXPECT_EQ(corvil.Wait(60).status, 0) << run.Log();
+  EXPECT_TRUE(peer.waitExit(10000)) << peer.errors();
+  const std::string worker = run.WorkerLog();
+  EXPECT_NE(worker.find("\tFile exists\r\n\tCurrent size : " + std::to_string(r.local) + "\r\n"),
+            std::string::npos)
+      << worker;
+  EXPECT_NE(worker.find("\tSeek (ZRPOS) at " + std::to_string(r.seek) + "\r\n"), std::string::npos)
+      << worker;
+  EXPECT_NE(worker.find("Normally terminated at "), std::string::npos) << worker;
+  EXPECT_EQ(difference(ReadAll(run.work / "SUITE.BIN"), data), "") << worker;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lrzsz, CorvilZmodemResume,
+                         ::testing::Values(Resume{"HalfThere", 5000, true, 4608},
+                                           Resume{"LongerThanSent", 30000, false, 0}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// The entries of a folder and of its sub-folders, as paths relative to it.
+std::set<std::string> Tree(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& e : fs::recursive_directory_iterator(dir))
+    names.insert(fs::relative(e.path(), dir).string());
+  return names;
+}
+
+// A relay between corvil's pty pair and lrzsz damages what the sender
+// sends: the file arrives exact, or the transfer ends cleanly with its log
+// line, what was kept is the start of the file, and nothing is written
+// anywhere but the work directory.
+struct Damaged {
+  const char* label;
+  int protocol;
+  bool download;
+  const char* peer;
+  Damage damage;
+};
+
+void PrintTo(const Damaged& d, std::ostream* os) { *os << d.label; }
+
+class CorvilDamagedLine : public ::testing::TestWithParam<std::tuple<Damaged, unsigned>> {};
+
+TEST_P(CorvilDamagedLine, DeliversExactFilesOrFailsCleanly) {
+  const auto& [d, seed] = GetParam();
+  RunDir run(std::string("damaged-") + d.label + std::to_string(seed));
+  PtyPair line(run.dir);
+  ASSERT_TRUE(line.ok());
+  run.Settings(line.near_path());
+  const Damage none;
+  // The relay's first side is corvil's, its second lrzsz's.
+  Relay relay(run.dir / "far", d.download ? none : d.damage, d.download ? d.damage : none, seed);
+  ASSERT_TRUE(relay.ok());
+  const std::string data = randomBytes(64 * 1024 + 100, seed);
+  const File file = {"data.bin", data.size(), "DATA.BIN"};
+  WriteAll((d.download ? run.far : run.dir) / file.name, data);
+  const Case c = {d.label, d.protocol, d.download, d.peer, {file}};
+  const std::string steps = TransferSteps(c, run.dir / file.name);
+  WriteAll(run.dir / "script.txt", steps);  // in the listing before the run
+  const std::set<std::string> before = Tree(run.dir);
+  Corvil corvil(run.dir, steps);
+  ASSERT_TRUE(WaitForText(run.dir / "run.log", ReadyLine(c), 10)) << run.Log();
+  Peer peer(run.far.string(), PeerCommand(c), "GOPEN:" + relay.enginePath() + ",raw,echo=0");
+  EXPECT_EQ(corvil.Wait(90).status, 0) << run.Log();
+  EXPECT_TRUE(peer.waitExit(15000)) << peer.errors();
+  const std::string worker = run.WorkerLog();
+  const bool ok = worker.find("Normally terminated at ") != std::string::npos;
+  const std::string got = ReadAll(d.download ? run.work / file.local : run.far / file.name);
+  if (ok) {
+    EXPECT_EQ(difference(got, data), "") << worker;
+  } else {
+    EXPECT_NE(worker.find("Abnormally terminated at "), std::string::npos) << worker;
+    if (d.download) {
+      EXPECT_EQ(difference(got, data.substr(0, got.size())), "") << "what was kept is right";
+    }
+  }
+  EXPECT_GT(relay.damaged(), 0);
+  // Only the run's own files are new.
+  std::set<std::string> known = before;
+  for (const char* made : {"run.log", "corvil.err", "home/CORVIL.LOG", "far-end/peer.sh",
+                           "far-end/peer.err", "far-end/socat.err", "far-end/data.bin"})
+    known.insert(made);
+  if (d.download) known.insert("down/" + file.local);
+  for (const std::string& name : Tree(run.dir)) EXPECT_TRUE(known.count(name)) << name;
+}
+
+// Rates that damage a few dozen bytes of 64 KB.
+const Damaged kDamaged[] = {
+    {"ZModemDownloadDrops", cmd::ProtoZModem, true, "sz -q", {1.0 / 3000, 0}},
+    {"ZModemDownloadFlips", cmd::ProtoZModem, true, "sz -q", {0, 1.0 / 3000}},
+    {"ZModemUpload", cmd::ProtoZModem, false, "rz -q -y", {1.0 / 6000, 1.0 / 6000}},
+    {"YModemDownload", cmd::ProtoYModem, true, "sb -q", {1.0 / 6000, 1.0 / 6000}},
+    {"YModemUpload", cmd::ProtoYModem, false, "rb -q -y", {1.0 / 6000, 1.0 / 6000}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lrzsz, CorvilDamagedLine,
+                         ::testing::Combine(::testing::ValuesIn(kDamaged), ::testing::Values(1u, 2u)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).label) + "_" +
+                                  std::to_string(std::get<1>(info.param));
+                         });
+
+// The user stops a transfer in its middle: the line is paced so that it
+// lasts, the worker sends the cancel sequence and lrzsz ends at once.
+struct Cancel {
+  const char* label;
+  int protocol;
+  bool download;
+  const char* peer;
+  const char* step;  // how the user cancels
+};
+
+void PrintTo(const Cancel& k, std::ostream* os) { *os << k.label; }
+
+class CorvilXyzCancel : public ::testing::TestWithParam<Cancel> {};
+
+TEST_P(CorvilXyzCancel, StopsTheTransferAndTheFarEnd) {
+  const Cancel& k = GetParam();
+  RunDir run(std::string("cancel-") + k.label);
+  PtyPair line(run.dir);
+  ASSERT_TRUE(line.ok());
+  run.Settings(line.near_path());
+  Damage paced;
+  paced.bytesPerSecond = 100000;
+  const Damage none;
+  Relay relay(run.dir / "far", k.download ? none : paced, k.download ? paced : none, 1);
+  ASSERT_TRUE(relay.ok());
+  const std::string data = randomBytes(2 * 1024 * 1024, 31);
+  const File file = {"long.bin", data.size(), "LONG.BIN"};
+  WriteAll((k.download ? run.far : run.dir) / file.name, data);
+  const Case c = {k.label, k.protocol, k.download, k.peer, {file}};
+  std::string steps = TransferSteps(c, run.dir / file.name);
+  // The cancel goes in once the transfer has run a while; corvil then stays
+  // a moment, as a user would, for the line to carry the cancel sequence
+  // (closing the port drops what it still holds).
+  const std::string idle = "wait-idle 40\n";
+  steps.replace(steps.find(idle), idle.size(),
+                "wait 2\n" + std::string(k.step) + "\nwait-idle 20\nwait 1\n");
+  Corvil corvil(run.dir, steps);
+  ASSERT_TRUE(WaitForText(run.dir / "run.log", ReadyLine(c), 10)) << run.Log();
+  Peer peer(run.far.string(), PeerCommand(c), "GOPEN:" + relay.enginePath() + ",raw,echo=0");
+  EXPECT_EQ(corvil.Wait(40).status, 0) << run.Log();
+  // lrzsz waits ten seconds and more for a peer that went silent.
+  EXPECT_TRUE(peer.waitExit(5000)) << peer.errors();
+  const std::string log = run.Log();
+  const size_t step = log.find(k.step);
+  ASSERT_NE(step, std::string::npos) << log;
+  EXPECT_NE(log.find("transfer cancelled", step), std::string::npos) << log;
+  EXPECT_NE(log.find("transfer ended", step), std::string::npos) << log;
+  const std::string worker = run.WorkerLog();
+  EXPECT_NE(worker.find("Abnormally terminated at "), std::string::npos) << worker;
+  const std::string got = ReadAll(k.download ? run.work / file.local : run.far / file.name);
+  EXPECT_LT(got.size(), data.size());
+  if (k.download) {
+    EXPECT_EQ(difference(got, data.substr(0, got.size())), "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lrzsz, CorvilXyzCancel,
+    ::testing::Values(
+        Cancel{"ZModemDownloadEscape", cmd::ProtoZModem, true, "sz -q", "key Escape"},
+        Cancel{"ZModemDownloadDialog", cmd::ProtoZModem, true, "sz -q", "dialog 17 press 2"},
+        Cancel{"YModemDownloadEscape", cmd::ProtoYModem, true, "sb -q", "key Escape"},
+        // An XModem or YModem receiver takes a cancel that arrives inside a
+        // block as data and then drops it with the rest of the bad block:
+        // rx and rb wait out their retries. Only ZModem is sure to see it.
+        Cancel{"ZModemUploadDialog", cmd::ProtoZModem, false, "rz -q -y", "dialog 18 press 2"},
+        Cancel{"ZModemUploadEscape", cmd::ProtoZModem, false, "rz -q -y", "key Escape"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace corvil::e2e
