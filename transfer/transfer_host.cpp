@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "resources/ids.h"
+#include "shell/platform/clock.h"
 #include "shell/platform/message_queue.h"
 #include "shell/platform/serial_port.h"
 #include "shell/platform/shared_memory.h"
@@ -23,6 +24,9 @@ constexpr int kStrReceiving = 129;  // "Réception de "
 constexpr int kStrSending = 130;    // "Emission de "
 constexpr std::size_t kCaptionMax = 128;
 constexpr std::size_t kFileNameMax = 259;
+// The longest an XOFF from the line may hold the output of a transfer (the
+// worker's own sender waits as long for the XON).
+constexpr std::uint32_t kXoffHoldMs = 10000;
 
 // Puts a NUL-terminated text into the text area, cut to fit.
 void WriteText(TransferBlock& block, const std::string& text) {
@@ -155,6 +159,8 @@ LResult TransferHost::OnStart(Hwnd worker) {
   p.entryName = front_.EntryName();
   WriteText(block_, FormatStartParams(p));
   if (protocol_ == cmd::ProtoZModem) SetXonXoff(true);
+  heldSince_ = platform::TickCount();
+  lastQueued_ = 0;
   platform::PostMessage(worker_, msg_.start, 0, 0);
   return 1;
 }
@@ -301,8 +307,23 @@ bool TransferHost::WorkerVanished() {
   return false;
 }
 
+// A byte damaged into an XOFF stops the output until an XON that a peer
+// waiting for our answer never sends: past the limit the output resumes.
+void TransferHost::WatchHeldOutput() {
+  if (!xonSwitched_ || port_ == nullptr) return;
+  const std::uint32_t queued = port_->Status().outQueue;
+  const std::uint32_t now = platform::TickCount();
+  if (queued == 0 || queued < lastQueued_) heldSince_ = now;
+  lastQueued_ = queued;
+  if (now - heldSince_ >= kXoffHoldMs) {
+    port_->ResumeOutput();
+    heldSince_ = now;
+  }
+}
+
 void TransferHost::OnTimer() {
   if (worker_ != 0) platform::PostMessage(worker_, platform::wm::Timer, 0, 0);
+  WatchHeldOutput();
   // A worker that was killed or crashed never sends Corvil_Stop: end its
   // transfer as if it had.
   if (!stopPosted_ && Running() && WorkerVanished()) {

@@ -117,6 +117,7 @@ class TransferHost {
   platform::LResult OnGetUploadName();
   platform::LResult WriteForWorker(const std::uint8_t* bytes, std::size_t n);
   void SetXonXoff(bool on);
+  void WatchHeldOutput();
   bool WorkerVanished();
 
   platform::Hwnd main_;
@@ -148,6 +149,9 @@ class TransferHost {
   bool topmost_ = false;
   bool xonSwitched_ = false;
   bool xonBefore_ = false;
+  // Since when the port's output queue has not gone down (XON/XOFF on).
+  std::uint32_t heldSince_ = 0;
+  std::uint32_t lastQueued_ = 0;
 
   int protocol_ = 330;
   int savedProtocol_ = 0;

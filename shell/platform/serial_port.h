@@ -44,6 +44,8 @@ class SerialPort {
   virtual bool CarrierPresent() = 0;
   // The original reset only printer devices; a line has nothing to reset.
   bool ResetDevice() { return !lost_; }
+  // Sends again after an XOFF received, as if its XON had come.
+  virtual void ResumeOutput() {}
 
   // The descriptor to watch for received data; -1 once the line is gone.
   int notify_fd() const { return lost_ ? -1 : fd_; }

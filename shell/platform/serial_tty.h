@@ -18,6 +18,7 @@ class TtyPort : public SerialPort {
   bool SetBreak(bool on) override;
   bool SetDtr(bool on) override;
   bool CarrierPresent() override;
+  void ResumeOutput() override;
 
  private:
   friend PortOpen OpenTtyPort(const std::string& path);

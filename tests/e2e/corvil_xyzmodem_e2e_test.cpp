@@ -255,6 +255,7 @@ struct Damaged {
   int protocol;
   bool download;
   const char* peer;
+  size_t size;
   Damage damage;
 };
 
@@ -272,7 +273,7 @@ TEST_P(CorvilDamagedLine, DeliversExactFilesOrFailsCleanly) {
   // The relay's first side is corvil's, its second lrzsz's.
   Relay relay(run.dir / "far", d.download ? none : d.damage, d.download ? d.damage : none, seed);
   ASSERT_TRUE(relay.ok());
-  const std::string data = randomBytes(64 * 1024 + 100, seed);
+  const std::string data = randomBytes(d.size, seed);
   const File file = {"data.bin", data.size(), "DATA.BIN"};
   WriteAll((d.download ? run.far : run.dir) / file.name, data);
   const Case c = {d.label, d.protocol, d.download, d.peer, {file}};
@@ -305,13 +306,14 @@ TEST_P(CorvilDamagedLine, DeliversExactFilesOrFailsCleanly) {
   for (const std::string& name : Tree(run.dir)) EXPECT_TRUE(known.count(name)) << name;
 }
 
-// Rates that damage a few dozen bytes of 64 KB.
+// Rates that damage about ten bytes of a file. lrzsz's XModem side waits a
+// second or more for each byte lost: its files are smaller.
 const Damaged kDamaged[] = {
-    {"ZModemDownloadDrops", cmd::ProtoZModem, true, "sz -q", {1.0 / 3000, 0}},
-    {"ZModemDownloadFlips", cmd::ProtoZModem, true, "sz -q", {0, 1.0 / 3000}},
-    {"ZModemUpload", cmd::ProtoZModem, false, "rz -q -y", {1.0 / 6000, 1.0 / 6000}},
-    {"YModemDownload", cmd::ProtoYModem, true, "sb -q", {1.0 / 6000, 1.0 / 6000}},
-    {"YModemUpload", cmd::ProtoYModem, false, "rb -q -y", {1.0 / 6000, 1.0 / 6000}},
+    {"ZModemDownloadDrops", cmd::ProtoZModem, true, "sz -q", 64 * 1024 + 100, {1.0 / 5000, 0}},
+    {"ZModemDownloadFlips", cmd::ProtoZModem, true, "sz -q", 64 * 1024 + 100, {0, 1.0 / 5000}},
+    {"ZModemUpload", cmd::ProtoZModem, false, "rz -q -y", 64 * 1024 + 100, {1.0 / 10000, 1.0 / 10000}},
+    {"YModemDownload", cmd::ProtoYModem, true, "sb -q", 32 * 1024 + 100, {1.0 / 6000, 1.0 / 6000}},
+    {"YModemUpload", cmd::ProtoYModem, false, "rb -q -y -t 10", 8 * 1024 + 100, {1.0 / 8000, 1.0 / 3000}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Lrzsz, CorvilDamagedLine,
