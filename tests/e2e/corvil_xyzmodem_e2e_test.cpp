@@ -49,6 +49,12 @@ std::string PaddedDifference(const std::string& got, const std::string& want) {
 
 bool IsXModem(int protocol) { return protocol <= cmd::ProtoXModem1K; }
 
+// The protocol's name in the progress dialog's caption and the worker's log.
+std::string ProtocolName(int protocol) {
+  if (IsXModem(protocol)) return "XModem";
+  return protocol == cmd::ProtoZModem ? "ZModem" : "YModem";
+}
+
 std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
 
 struct File {
@@ -67,8 +73,8 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.label; }
 
-// One run: the settings, the work directory, the far end's directory, the
-// script, and what the worker logged.
+// One run's folder: the settings, the work directory, the far end's
+// directory, and the logs of corvil and of its worker.
 class RunDir {
  public:
   explicit RunDir(const std::string& name)
@@ -140,7 +146,14 @@ TEST_P(CorvilXyzModem, MovesTheFilesExactly) {
   const std::string log = run.Log();
   EXPECT_EQ(o.status, 0) << log;
   EXPECT_NE(log.find("transfer ended"), std::string::npos) << log;
+  const std::string name = ProtocolName(c.protocol);
+  EXPECT_NE(log.find(c.download ? "transfer dialog 17: " + name + " : Réception de fichier"
+                                : "transfer dialog 18: " + name + " : Envoi de fichier"),
+            std::string::npos)
+      << log;
   const std::string worker = run.WorkerLog();
+  EXPECT_EQ(worker.rfind((c.download ? "Download " : "Upload ") + name + " started at ", 0), 0u)
+      << worker;
   EXPECT_NE(worker.find("Normally terminated at "), std::string::npos) << worker;
   for (size_t i = 0; i < c.files.size(); ++i) {
     const File& f = c.files[i];
