@@ -202,6 +202,9 @@ const Case kCases[] = {
      {{"Relevé de compte.txt", 3000, "RELEV__D.TXT"}}},
     {"YModemAccentedUpload", cmd::ProtoYModem, false, "rb -q -y", {{"Relevé de compte.txt", 3000, ""}}},
     {"ZModemAccentedUpload", cmd::ProtoZModem, false, "rz -q -y", {{"Relevé de compte.txt", 3000, ""}}},
+    // A sender that names a path: the file still lands in the work directory.
+    {"YModemPathDownload", cmd::ProtoYModem, true, "sb -q -f", {{"../dehors.bin", 2000, "DEHORS.BIN"}}},
+    {"ZModemPathDownload", cmd::ProtoZModem, true, "sz -q -f", {{"../dehors.bin", 2000, "DEHORS.BIN"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Lrzsz, CorvilXyzModem, ::testing::ValuesIn(kCases),
