@@ -36,6 +36,9 @@ void CancelRunningTransfer();
 void TransferLineLost();
 void TransferWindowRestored();
 void TransferQuit();
+// The main window closes while a transfer runs: it is cancelled, and its
+// worker given a moment to send the cancel sequence and end (bounded).
+void FinishTransferBeforeClose();
 
 // Commands 108 and 114 with the chosen protocol.
 void RunTransferSend(int protocol);

@@ -405,7 +405,10 @@ INSTANTIATE_TEST_SUITE_P(
         // block as data and then drops it with the rest of the bad block:
         // rx and rb wait out their retries. Only ZModem is sure to see it.
         Cancel{"ZModemUploadDialog", cmd::ProtoZModem, false, "rz -q -y", "dialog 18 press 2"},
-        Cancel{"ZModemUploadEscape", cmd::ProtoZModem, false, "rz -q -y", "key Escape"}),
+        Cancel{"ZModemUploadEscape", cmd::ProtoZModem, false, "rz -q -y", "key Escape"},
+        // Closing corvil cancels the transfer too.
+        Cancel{"ZModemDownloadQuit", cmd::ProtoZModem, true, "sz -q", "quit"},
+        Cancel{"YModemDownloadQuit", cmd::ProtoYModem, true, "sb -q", "quit"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
