@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "resources/ids.h"
+#include "shell/platform/clock.h"
 #include "shell/platform/message_queue.h"
 #include "shell/platform/serial_port.h"
 #include "shell/platform/shared_memory.h"
@@ -25,6 +26,9 @@ constexpr std::size_t kCaptionMax = 128;
 constexpr std::size_t kFileNameMax = 259;
 // Posted to the host's own window when the port has room to write.
 constexpr std::uint16_t kPortWritable = platform::wm::User + 1;
+// The longest an XOFF from the line may hold the output of a transfer (the
+// worker's own sender waits as long for the XON).
+constexpr std::uint32_t kXoffHoldMs = 10000;
 
 // Puts a NUL-terminated text into the text area, cut to fit.
 void WriteText(TransferBlock& block, const std::string& text) {
@@ -183,6 +187,8 @@ LResult TransferHost::OnStart(Hwnd worker) {
   p.entryName = front_.EntryName();
   WriteText(block_, FormatStartParams(p));
   if (protocol_ == cmd::ProtoZModem) SetXonXoff(true);
+  heldSince_ = platform::TickCount();
+  lastQueued_ = 0;
   platform::PostMessage(worker_, msg_.start, 0, 0);
   return 1;
 }
@@ -385,8 +391,23 @@ bool TransferHost::WorkerVanished() {
   return false;
 }
 
+// A byte damaged into an XOFF stops the output until an XON that a peer
+// waiting for our answer never sends: past the limit the output resumes.
+void TransferHost::WatchHeldOutput() {
+  if (!xonSwitched_ || port_ == nullptr) return;
+  const std::uint32_t queued = port_->Status().outQueue;
+  const std::uint32_t now = platform::TickCount();
+  if (queued == 0 || queued < lastQueued_) heldSince_ = now;
+  lastQueued_ = queued;
+  if (now - heldSince_ >= kXoffHoldMs) {
+    port_->ResumeOutput();
+    heldSince_ = now;
+  }
+}
+
 void TransferHost::OnTimer() {
   if (worker_ != 0) platform::PostMessage(worker_, platform::wm::Timer, 0, 0);
+  WatchHeldOutput();
   // A worker that was killed or crashed never sends Corvil_Stop: end its
   // transfer as if it had.
   if (!stopPosted_ && Running() && WorkerVanished()) {
@@ -398,6 +419,12 @@ void TransferHost::OnTimer() {
 void TransferHost::Cancel() {
   front_.SetCancelFlag(true);
   if (worker_ == 0) return;
+  // What the port still holds belongs to the cancelled transfer: dropped, so
+  // that the cancel sequence the worker sends next is not held behind it.
+  if (port_ != nullptr) {
+    port_->FlushOutput();
+    block_.SetOutputQueued(port_->Status().outQueue);
+  }
   platform::PostMessage(platform::IsWindow(worker_) ? worker_ : main_, msg_.stop, 0, 0);
 }
 

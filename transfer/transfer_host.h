@@ -137,6 +137,7 @@ class TransferHost {
   // also what the device has; wakes a worker that may wait. The count moved.
   std::size_t FeedRing(bool fromDevice);
   void SetXonXoff(bool on);
+  void WatchHeldOutput();
   bool WorkerVanished();
 
   platform::Hwnd main_;
@@ -172,6 +173,9 @@ class TransferHost {
   bool topmost_ = false;
   bool xonSwitched_ = false;
   bool xonBefore_ = false;
+  // Since when the port's output queue has not gone down (XON/XOFF on).
+  std::uint32_t heldSince_ = 0;
+  std::uint32_t lastQueued_ = 0;
 
   int protocol_ = 330;
   int savedProtocol_ = 0;

@@ -1,7 +1,9 @@
 #include "shell/main/transfer_wiring.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "resources/ids.h"
 #include "shell/automate/runner.h"
@@ -9,9 +11,11 @@
 #include "shell/main/page_wiring.h"
 #include "shell/main/program.h"
 #include "shell/main/window_proc.h"
+#include "shell/platform/clock.h"
 #include "shell/platform/dialog.h"
 #include "shell/platform/file_chooser.h"
 #include "shell/platform/main_window.h"
+#include "shell/platform/message_queue.h"
 #include "shell/platform/qt_text.h"
 #include "shell/platform/window.h"
 #include "terminal/charset.h"
@@ -233,6 +237,32 @@ void TransferWindowRestored() {
 
 void TransferQuit() {
   if (g_wiring) g_wiring->host->OnQuit();
+}
+
+void FinishTransferBeforeClose() {
+  if (!g_wiring || !g_wiring->host->Running()) return;
+  // Long enough for a worker to notice and write; short beside a user's wait.
+  constexpr uint64_t kWorkerEndMs = 2000, kOutputMs = 1000, kTickMs = 100;
+  CancelRunningTransfer();
+  Program& p = P();
+  uint64_t now = platform::MonotonicMs();
+  const uint64_t end = now + kWorkerEndMs;
+  uint64_t tick = now + kTickMs;
+  platform::Message m;
+  while (g_wiring->host->Running() && (now = platform::MonotonicMs()) < end) {
+    // The worker's writes and its end come as sent messages, which the
+    // peek answers; posted ones wait: the window is going.
+    p.queue->PeekMessage(m, false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (now >= tick) {
+      TransferTick();
+      tick = now + kTickMs;
+    }
+  }
+  platform::SerialPort* port = p.port ? p.port->serial() : nullptr;
+  const uint64_t drained = platform::MonotonicMs() + kOutputMs;
+  while (port && port->Status().outQueue > 0 && platform::MonotonicMs() < drained)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
 void RunTransferSend(int protocol) {

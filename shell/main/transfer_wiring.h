@@ -37,6 +37,9 @@ void CancelRunningTransfer();
 void TransferLineLost();
 void TransferWindowRestored();
 void TransferQuit();
+// The main window closes while a transfer runs: it is cancelled, and its
+// worker given a moment to send the cancel sequence and end (bounded).
+void FinishTransferBeforeClose();
 
 // Where the chooser of the file to send starts (a native path): the work
 // directory at start-up and each time it is chosen again.

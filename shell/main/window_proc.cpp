@@ -70,6 +70,7 @@ void Destroy(platform::Hwnd hwnd) {
   if (p.words && p.words->highlighted()) p.words->CancelHighlight();
   ShutdownPagesNow();
   DisarmPortNotify();
+  FinishTransferBeforeClose();
   if (p.port) p.port->ClosePort();
   if (p.caret_exists) FocusLost();
   p.queue->KillTimer(hwnd, kTimerId);

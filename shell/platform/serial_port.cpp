@@ -51,6 +51,15 @@ void SerialPort::SetOutputFlowControl(bool on) {
   }
 }
 
+void SerialPort::ResumeOutput() {
+  if (lost_) return;
+  ResumeDeviceOutput();
+  if (outputHeld_) {
+    outputHeld_ = false;
+    Send();
+  }
+}
+
 void SerialPort::TakeFlowControl(std::vector<uint8_t>& data) {
   constexpr uint8_t kXon = 0x11, kXoff = 0x13;
   if (data.empty() || (!memchr(data.data(), kXon, data.size()) && !memchr(data.data(), kXoff, data.size())))

@@ -49,6 +49,9 @@ class SerialPort {
   virtual bool CarrierPresent() = 0;
   // The original reset only printer devices; a line has nothing to reset.
   bool ResetDevice() { return !lost_; }
+  // Sends again after an XOFF received, as if its XON had come: the hold
+  // kept here and the device's own.
+  void ResumeOutput();
 
   // The descriptor to watch for received data; -1 once the line is gone.
   int notify_fd() const { return lost_ ? -1 : fd_; }
@@ -67,6 +70,8 @@ class SerialPort {
   virtual uint32_t KernelOutQueue() = 0;
   virtual uint16_t TakeLineErrors() { return 0; }
   virtual void DiscardKernelQueue(bool input) = 0;
+  // Restarts an output the device itself stopped on an XOFF.
+  virtual void ResumeDeviceOutput() {}
   void QueueRaw(const std::vector<uint8_t>& raw);
   void Pump();
   // The far end's XON and XOFF handled here rather than by the device: XOFF

@@ -146,6 +146,14 @@ uint16_t TtyPort::TakeLineErrors() {
   return errors;
 }
 
+void TtyPort::ResumeDeviceOutput() {
+  if (lost()) return;
+  // TCOON alone restarts only an output that TCOOFF stopped, not one an
+  // XOFF stopped: both in turn clear either.
+  tcflow(fd_, TCOOFF);
+  tcflow(fd_, TCOON);
+}
+
 void TtyPort::DiscardKernelQueue(bool input) { tcflush(fd_, input ? TCIFLUSH : TCOFLUSH); }
 
 PortOpen OpenTtyPort(const std::string& path) {

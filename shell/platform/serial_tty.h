@@ -21,6 +21,7 @@ class TtyPort : public SerialPort {
   bool CarrierPresent() override;
 
  private:
+  void ResumeDeviceOutput() override;
   friend PortOpen OpenTtyPort(const std::string& path);
   TtyPort(int fd, const termios& saved);
   uint32_t KernelOutQueue() override;

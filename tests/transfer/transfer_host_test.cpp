@@ -382,6 +382,34 @@ TEST_F(TransferHostTest, IteModeKeepsTheNameAndTitleAndHandsOverTheListing) {
   EXPECT_TRUE(listing);
 }
 
+TEST_F(TransferHostTest, ACancelDropsWhatThePortHoldsSoTheCancelSequenceGoesNext) {
+  ASSERT_TRUE(rig->OpenPty());
+  host().StartReceive(cmd::ProtoLine);
+  WorkerStarts(worker);
+  // The far end reads nothing yet: the worker's bytes pile up in the port.
+  std::memset(host().Block().text(), 'D', transfer::kTextSize);
+  for (int i = 0; i < 16; ++i)
+    rig->queue().SendMessage(rig->window, msg().putString, 0, transfer::kTextSize);
+  ASSERT_GT(rig->port()->Status().outQueue, 0u);
+  host().Cancel();
+  EXPECT_EQ(rig->port()->Status().outQueue, 0u);
+  EXPECT_EQ(host().Block().OutputQueued(), 0u);
+  const std::string cancel(10, '\x18');
+  std::memcpy(host().Block().text(), cancel.data(), cancel.size());
+  rig->queue().SendMessage(rig->window, msg().putString, 0, 10);
+  // At most what the pseudo-terminal had taken comes before it.
+  std::string got;
+  for (int i = 0; i < 200 && (got.size() < 10 || got.substr(got.size() - 10) != cancel); ++i) {
+    char buf[4096];
+    const ssize_t n = read(rig->master, buf, sizeof buf);
+    if (n > 0) got.append(buf, static_cast<size_t>(n));
+    else usleep(5000);
+  }
+  ASSERT_GE(got.size(), 10u);
+  EXPECT_EQ(got.substr(got.size() - 10), cancel);
+  EXPECT_LT(got.size(), 16 * transfer::kTextSize);
+}
+
 TEST_F(TransferHostTest, OnlyTheStartedWorkerTakesTheSlot) {
   host().SetProgramStarter([](std::string_view) { return platform::StartedProgram{0x105, 4242, 5}; });
   host().StartReceive(cmd::ProtoLine);

@@ -172,6 +172,24 @@ TEST_F(PtyPair, SevenDataBitsAreAppliedByTheDriver) {
   EXPECT_FALSE(port.Configure(LineSettings{1200, 6, Parity::Even, 1, false, false}));
 }
 
+TEST_F(PtyPair, OutputHeldByAnXoffGoesOnWhenResumed) {
+  PortOpen o = OpenPortTarget(near_);
+  ASSERT_TRUE(o.port);
+  SerialPort& port = *o.port;
+  ASSERT_TRUE(port.Configure(LineSettings{9600, 8, Parity::None, 1, false, true}));
+  FarWrite({0x13});
+  // The XOFF is the driver's: nothing is received, and the output stops.
+  usleep(100000);
+  EXPECT_EQ(port.Status().inQueue, 0u);
+  const Bytes out = {0x41, 0x42, 0x43};
+  ASSERT_EQ(port.Write(out.data(), 3), 3);
+  pollfd p{farFd_, POLLIN, 0};
+  EXPECT_EQ(poll(&p, 1, 200), 0);
+  port.ResumeOutput();
+  port.Status();  // writes what waited
+  EXPECT_EQ(ReadFd(farFd_, 3), out);
+}
+
 TEST_F(PtyPair, FarEndThatGoesAwayIsReportedOnceAndNeverSpins) {
   PortOpen o = OpenPortTarget(near_);
   ASSERT_TRUE(o.port);

@@ -60,6 +60,18 @@ TEST(BatchedLink, AFullQueueGetsWhatFitsAndTheRestAfter) {
   EXPECT_EQ(inner.queued, 16000u);
 }
 
+TEST(BatchedLink, BytesGatheredBeforeACancelAreDroppedAndTheCancelSequenceSent) {
+  ScriptLink inner;
+  BatchedLink link(inner, 8192);
+  const std::vector<std::uint8_t> data(6000, 'z');
+  link.sendBytes(data.data(), data.size());
+  inner.cancel = true;
+  const std::vector<std::uint8_t> cancel(10, 0x18);
+  link.sendBytes(cancel.data(), cancel.size());
+  link.Flush();
+  EXPECT_EQ(inner.sent, cancel);
+}
+
 TEST(BatchedLink, ProgressIsThinnedButTheLastCountArrives) {
   ScriptLink inner;
   BatchedLink link(inner, 8192);

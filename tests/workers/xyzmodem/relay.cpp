@@ -6,6 +6,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <random>
 #include <vector>
 
@@ -27,6 +29,7 @@ struct Direction {
     int from, to;
     Damage damage;
     std::vector<std::uint8_t> pending;
+    long passed = 0;
 };
 
 }  // namespace
@@ -51,6 +54,12 @@ Relay::~Relay() {
         if (fd >= 0) ::close(fd);
 }
 
+std::string Relay::enginePath() const {
+    char name[128];
+    if (slave_ < 0 || ::ttyname_r(slave_, name, sizeof name) != 0) return "";
+    return name;
+}
+
 int Relay::takeEngineFd() {
     int fd = slave_;
     slave_ = -1;
@@ -60,7 +69,8 @@ int Relay::takeEngineFd() {
 void Relay::run(unsigned seed) {
     std::mt19937 gen(seed);
     std::uniform_real_distribution<double> chance(0, 1);
-    Direction dirs[2] = {{peer_, master_, toEngine_, {}}, {master_, peer_, toPeer_, {}}};
+    Direction dirs[2] = {{peer_, master_, toEngine_, {}, 0}, {master_, peer_, toPeer_, {}, 0}};
+    const auto start = std::chrono::steady_clock::now();
     while (!stop_) {
         pollfd p[2] = {{peer_, POLLIN, 0}, {master_, POLLIN, 0}};
         for (int i = 0; i < 2; ++i)
@@ -68,9 +78,17 @@ void Relay::run(unsigned seed) {
         ::poll(p, 2, 20);
         bool moved = false;
         for (Direction& d : dirs) {
-            if (d.pending.size() < (1 << 16)) {
+            std::size_t room = 8192;
+            if (d.damage.bytesPerSecond > 0) {
+                const double seconds =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                const long allowed = static_cast<long>(seconds * static_cast<double>(d.damage.bytesPerSecond));
+                room = std::min<std::size_t>(room, allowed > d.passed ? static_cast<std::size_t>(allowed - d.passed) : 0);
+            }
+            if (room > 0 && d.pending.size() < (1 << 16)) {
                 std::uint8_t buf[8192];
-                ssize_t n = ::read(d.from, buf, sizeof buf);
+                ssize_t n = ::read(d.from, buf, room);
+                if (n > 0) d.passed += n;
                 if (n > 0) moved = true;
                 for (ssize_t i = 0; i < n; ++i) {
                     std::uint8_t c = buf[i];

@@ -14,6 +14,9 @@ struct Damage {
     double flip = 0;
     // Replace one byte value by another (0 to leave all), e.g. "C" by "G".
     int mapFrom = -1, mapTo = -1;
+    // At most this many bytes a second pass (0: as fast as they come), so
+    // that a transfer lasts long enough to be interrupted.
+    long bytesPerSecond = 0;
 };
 
 class Relay {
@@ -27,6 +30,9 @@ public:
     bool ok() const { return peer_ >= 0 && master_ >= 0; }
     // The descriptor the engine's link uses (handed over to it).
     int takeEngineFd();
+    // The path of that descriptor's pty, for a program that opens the line
+    // by name; the relay keeps its own descriptor open.
+    std::string enginePath() const;
     long damaged() const { return damaged_; }
 
 private:

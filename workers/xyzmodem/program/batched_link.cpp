@@ -76,6 +76,12 @@ bool BatchedLink::ProgressDue() {
 
 void BatchedLink::sendBytes(const std::uint8_t* data, std::size_t n) {
   ++sendsIn_;
+  // What was gathered before the user's cancel is moot: the cancel sequence
+  // that follows should not wait behind it on a slow line.
+  if (!cancelSeen_ && inner_.cancelRequested()) {
+    cancelSeen_ = true;
+    out_.clear();
+  }
   if (out_.size() + n > piece_) FlushBytes();
   if (n >= piece_) {
     inner_.sendBytes(data, n);

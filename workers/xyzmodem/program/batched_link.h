@@ -57,6 +57,7 @@ class BatchedLink final : public worker::EngineLink {
   long done_ = 0, total_ = 0;
   std::uint32_t lastReport_ = 0;
   bool reported_ = false;
+  bool cancelSeen_ = false;
   std::size_t sendsIn_ = 0, sendsOut_ = 0;
 };
 
