@@ -14,10 +14,17 @@ using namespace z;
 
 enum class Next { File, Finished, Failed, NoSender };
 
+// Data the sender streamed before it read our ZRPOS is still on its way in
+// the host's ring and the line's buffers when the search for its answer
+// starts; with an allowance of the line speed alone a fast line never got
+// past it, and every damaged byte cost a new ZRPOS over the same data.
+constexpr long kBufferedAhead = 64 * 1024;
+
 class Receiver {
 public:
     explicit Receiver(Session& s)
-        : s_(s), ch_(s.ch), allowance_(s.params.lineSpeed > 0 ? s.params.lineSpeed : 1200) {}
+        : s_(s), ch_(s.ch),
+          allowance_((s.params.lineSpeed > 0 ? s.params.lineSpeed : 1200) + kBufferedAhead) {}
 
     Next waitForFile(bool afterSkip);
     bool receiveFile(bool& skipped);

@@ -178,7 +178,9 @@ TEST_F(CvilxyzmTest, YModemGDownloadFromSb) {
 }
 
 TEST_F(CvilxyzmTest, CancelDuringZModemDownload) {
-  const std::string bytes = TestBytes(3000000, 16);
+  // Large enough that a pty at full speed is still busy with it when the
+  // cancel comes.
+  const std::string bytes = TestBytes(32000000, 16);
   WriteFile(far + "/big.bin", bytes);
   ASSERT_TRUE(Connect("sz -q big.bin"));
   ASSERT_EQ(rig->host().StartReceive(cmd::ProtoZModem), TransferHost::StartResult::Started);
