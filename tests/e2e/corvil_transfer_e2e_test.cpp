@@ -18,56 +18,6 @@ namespace corvil::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-std::string RandomBytes(size_t n, unsigned seed) {
-  std::mt19937 rng(seed);
-  std::string s(n, '\0');
-  for (char& c : s) c = static_cast<char>(rng() & 0xFF);
-  return s;
-}
-
-// Waits until `path` holds `text`, at most `seconds`.
-bool WaitForText(const fs::path& path, const std::string& text, double seconds) {
-  const auto start = Clock::now();
-  while (std::chrono::duration<double>(Clock::now() - start).count() < seconds) {
-    if (ReadAll(path).find(text) != std::string::npos) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
-}
-
-// A far-end program on the test's side of the pty pair, behind socat (which
-// keeps lrzsz's final flush from losing bytes).
-class FarPeer {
- public:
-  FarPeer(const fs::path& farPty, const std::string& command, const fs::path& dir) {
-    pid_ = fork();
-    if (pid_ == 0) {
-      if (chdir(dir.c_str()) != 0) _exit(126);
-      const int null = open("/dev/null", O_RDWR);
-      dup2(null, 2);
-      const std::string a = "GOPEN:" + farPty.string() + ",raw,echo=0";
-      const std::string b = "EXEC:" + command;
-      execlp("socat", "socat", "-d", "-t", "0.05", a.c_str(), b.c_str(),
-             static_cast<char*>(nullptr));
-      _exit(127);
-    }
-  }
-  ~FarPeer() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    int status = 0;
-    const auto start = Clock::now();
-    while (waitpid(pid_, &status, WNOHANG) == 0) {
-      if (Clock::now() - start > std::chrono::seconds(1)) kill(pid_, SIGKILL);
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  }
-
- private:
-  pid_t pid_ = -1;
-};
 
 std::string IniWithWorkDir(const PtyPair& line, const fs::path& workDir) {
   fs::create_directories(workDir);
@@ -93,7 +43,7 @@ TEST(CorvilTransfer, TheLineProtocolReceivesAFileChosenFromTheMenu) {
                 "quit\n");
   ASSERT_TRUE(WaitForText(dir / "run.log", "transfer receive 318: started", 10))
       << ReadAll(dir / "run.log");
-  FarPeer sender(dir / "far",
+  PeerOnPty sender(dir / "far",
                  std::string(LINE_SENDER) + " --file source.bin --name data.bin --report report.txt",
                  dir);
   const Outcome o = corvil.Wait(60);
@@ -135,7 +85,7 @@ TEST(CorvilTransfer, AZmodemSendFromTheFarEndIsReceivedWithoutTheUser) {
                 "wait-idle 40\n"
                 "quit\n");
   ASSERT_TRUE(WaitForText(dir / "run.log", "wait 0.5", 10)) << ReadAll(dir / "run.log");
-  FarPeer sender(dir / "far", "sz -q zsource.bin", dir);
+  PeerOnPty sender(dir / "far", "sz -q zsource.bin", dir);
   const Outcome o = corvil.Wait(60);
   const std::string log = ReadAll(dir / "run.log");
   EXPECT_EQ(o.status, 0) << log;
@@ -173,7 +123,7 @@ TEST_P(CorvilTransferCancel, StopsALineDownloadAndOtherKeysOnlyBeep) {
   ASSERT_TRUE(WaitForText(dir / "run.log", "transfer receive 318: started", 10))
       << ReadAll(dir / "run.log");
   // The far end goes silent after the first block, as a line that hangs.
-  FarPeer sender(dir / "far",
+  PeerOnPty sender(dir / "far",
                  std::string(LINE_SENDER) + " --file source.bin --name data.bin --stall-block 1",
                  dir);
   const Outcome o = corvil.Wait(40);
@@ -209,7 +159,7 @@ TEST(CorvilTransfer, QuittingDuringADownloadStopsTheWorker) {
                 "quit\n");
   ASSERT_TRUE(WaitForText(dir / "run.log", "transfer receive 318: started", 10))
       << ReadAll(dir / "run.log");
-  FarPeer sender(dir / "far",
+  PeerOnPty sender(dir / "far",
                  std::string(LINE_SENDER) + " --file source.bin --name data.bin --stall-block 1",
                  dir);
   EXPECT_EQ(corvil.Wait(30).status, 0) << ReadAll(dir / "run.log");
@@ -236,7 +186,7 @@ TEST(CorvilTransfer, ALineLostDuringADownloadEndsItAndTheProgramStaysUsable) {
   ASSERT_TRUE(WaitForText(dir / "run.log", "transfer receive 318: started", 10))
       << ReadAll(dir / "run.log");
   {
-    FarPeer sender(dir / "far",
+    PeerOnPty sender(dir / "far",
                    std::string(LINE_SENDER) + " --file source.bin --name data.bin --stall-block 1",
                    dir);
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
@@ -267,7 +217,7 @@ TEST(CorvilTransfer, AZmodemUploadSendsTheFileChosen) {
   const std::string data = RandomBytes(200 * 1024 + 5, 5);
   WriteAll(dir / "upload.bin", data);
   fs::create_directories(dir / "far-end");
-  FarPeer receiver(dir / "far", "rz -y -q", dir / "far-end");
+  PeerOnPty receiver(dir / "far", "rz -y -q", dir / "far-end");
   Corvil corvil(dir,
                 std::string(kStartOnDefaultEntry) +
                 "command 325\n"

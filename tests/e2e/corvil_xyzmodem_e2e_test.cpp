@@ -21,21 +21,12 @@ namespace corvil::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 using corvil::testing::Damage;
 using corvil::testing::Peer;
 using corvil::testing::Relay;
 using corvil::testing::difference;
 using corvil::testing::randomBytes;
 
-bool WaitForText(const fs::path& path, const std::string& text, double seconds) {
-  const auto start = Clock::now();
-  while (std::chrono::duration<double>(Clock::now() - start).count() < seconds) {
-    if (ReadAll(path).find(text) != std::string::npos) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
-}
 
 // What lrzsz's and our XModem store: the data, then the filler of the last
 // block (128 or 1024 bytes).

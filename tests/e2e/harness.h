@@ -16,6 +16,11 @@ void WriteAll(const std::filesystem::path& path, const std::string& text);
 // A fresh folder under the test area; the settings live in its "home".
 std::filesystem::path FreshDir(const std::string& name);
 
+// `n` bytes of every value, the same for the same seed.
+std::string RandomBytes(size_t n, unsigned seed);
+// Waits until the file at `path` holds `text`, at most `seconds`.
+bool WaitForText(const std::filesystem::path& path, const std::string& text, double seconds);
+
 // socat joining two pseudo-terminals: corvil opens `near`, the test `far`.
 class PtyPair {
  public:
