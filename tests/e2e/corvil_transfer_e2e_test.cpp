@@ -44,8 +44,8 @@ TEST(CorvilTransfer, TheLineProtocolReceivesAFileChosenFromTheMenu) {
   ASSERT_TRUE(WaitForText(dir / "run.log", "transfer receive 318: started", 10))
       << ReadAll(dir / "run.log");
   PeerOnPty sender(dir / "far",
-                 std::string(LINE_SENDER) + " --file source.bin --name data.bin --report report.txt",
-                 dir);
+                   std::string(LINE_SENDER) + " --file source.bin --name data.bin --report report.txt",
+                   dir);
   const Outcome o = corvil.Wait(60);
   const std::string log = ReadAll(dir / "run.log");
   EXPECT_EQ(o.status, 0) << log;
@@ -124,8 +124,8 @@ TEST_P(CorvilTransferCancel, StopsALineDownloadAndOtherKeysOnlyBeep) {
       << ReadAll(dir / "run.log");
   // The far end goes silent after the first block, as a line that hangs.
   PeerOnPty sender(dir / "far",
-                 std::string(LINE_SENDER) + " --file source.bin --name data.bin --stall-block 1",
-                 dir);
+                   std::string(LINE_SENDER) + " --file source.bin --name data.bin --stall-block 1",
+                   dir);
   const Outcome o = corvil.Wait(40);
   const std::string log = ReadAll(dir / "run.log");
   EXPECT_EQ(o.status, 0) << log;
@@ -160,8 +160,8 @@ TEST(CorvilTransfer, QuittingDuringADownloadStopsTheWorker) {
   ASSERT_TRUE(WaitForText(dir / "run.log", "transfer receive 318: started", 10))
       << ReadAll(dir / "run.log");
   PeerOnPty sender(dir / "far",
-                 std::string(LINE_SENDER) + " --file source.bin --name data.bin --stall-block 1",
-                 dir);
+                   std::string(LINE_SENDER) + " --file source.bin --name data.bin --stall-block 1",
+                   dir);
   EXPECT_EQ(corvil.Wait(30).status, 0) << ReadAll(dir / "run.log");
   // The worker ends too, and says so in its log.
   EXPECT_TRUE(WaitForText(dir / "home" / "CORVIL.LOG", "Download aborted at ", 10))
@@ -187,8 +187,8 @@ TEST(CorvilTransfer, ALineLostDuringADownloadEndsItAndTheProgramStaysUsable) {
       << ReadAll(dir / "run.log");
   {
     PeerOnPty sender(dir / "far",
-                   std::string(LINE_SENDER) + " --file source.bin --name data.bin --stall-block 1",
-                   dir);
+                     std::string(LINE_SENDER) + " --file source.bin --name data.bin --stall-block 1",
+                     dir);
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     line->Kill();
   }
