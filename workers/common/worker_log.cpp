@@ -1,6 +1,9 @@
 #include "workers/common/worker_log.h"
 
+#include <unistd.h>
+
 #include <ctime>
+#include <system_error>
 
 #include "shell/platform/file_commit.h"
 #include "shell/settings/directories.h"
@@ -16,6 +19,15 @@ bool WorkerLog::Open(const std::filesystem::path& path) {
 }
 
 void WorkerLog::Close() {
+  if (committer_.joinable()) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      closing_ = true;
+    }
+    wake_.notify_one();
+    committer_.join();  // the last lines are on the disk before the file closes
+    closing_ = commitOwed_ = false;
+  }
   if (file_ != nullptr) std::fclose(file_);
   file_ = nullptr;
 }
@@ -23,7 +35,34 @@ void WorkerLog::Close() {
 void WorkerLog::Write(const std::string& line) {
   if (file_ == nullptr || line.empty()) return;
   std::fputs(line.c_str(), file_);
-  platform::CommitFile(file_);
+  if (std::fflush(file_) != 0) return;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    commitOwed_ = true;
+  }
+  if (!committer_.joinable()) {
+    try {
+      committer_ = std::thread([this] { CommitLoop(); });
+    } catch (const std::system_error&) {
+      commitOwed_ = false;
+      platform::CommitFile(file_);  // no thread to spare: the line waits for the disk here
+      return;
+    }
+  }
+  wake_.notify_one();
+}
+
+void WorkerLog::CommitLoop() {
+  const int fd = fileno(file_);
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return commitOwed_ || closing_; });
+    if (!commitOwed_) return;
+    commitOwed_ = false;
+    lock.unlock();
+    fdatasync(fd);  // what was flushed before the flag was set is committed
+    lock.lock();
+  }
 }
 
 std::filesystem::path LogFilePath() { return settings::WindowsDirectory() / "CORVIL.LOG"; }

@@ -2,9 +2,12 @@
 // appended after what the file already holds and committed to disk at once.
 #pragma once
 
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace corvil::worker {
 
@@ -21,11 +24,22 @@ class WorkerLog {
   void Close();
   bool is_open() const { return file_ != nullptr; }
 
-  // Writes the line as given (its CR LF included) and commits it.
+  // Writes the line as given (its CR LF included) and commits it: the line
+  // is in the file when this returns, and on the disk a moment later.
   void Write(const std::string& line);
 
  private:
+  // Waiting for the disk takes up to a millisecond a line, and a transfer
+  // logs its lines between the packets of its start: a thread of the log
+  // waits for it instead.
+  void CommitLoop();
+
   std::FILE* file_ = nullptr;
+  std::thread committer_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool commitOwed_ = false;
+  bool closing_ = false;
 };
 
 // Where the workers log: CORVIL.LOG in the Windows directory.

@@ -24,18 +24,25 @@ std::time_t fileDate(const std::string& path) {
         time_point_cast<seconds>(file_clock::to_sys(t)).time_since_epoch().count());
 }
 
+// Gives `file` the buffer `buffer` (made on first use), before any other
+// operation on the file as the C library asks.
+void giveBuffer(std::FILE* file, std::unique_ptr<char[]>& buffer) {
+    if (!buffer) buffer = std::make_unique<char[]>(kFileBufferSize);
+    std::setvbuf(file, buffer.get(), _IOFBF, kFileBufferSize);
+}
+
 }  // namespace
 
 bool ReceivedFile::openAt(const std::string& path, const char* mode, long position) {
     close();
     file_ = std::fopen(path.c_str(), mode);
     if (!file_) return false;
+    giveBuffer(file_, buffer_);
     if (position > 0 && std::fseek(file_, position, SEEK_SET) != 0) {
         std::fclose(file_);
         file_ = nullptr;
         return false;
     }
-    std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
     path_ = path;
     position_ = position;
     date_ = 0;
@@ -84,7 +91,7 @@ bool SentFile::open(const std::string& path) {
     if (fs::is_directory(path, ec)) return false;
     file_ = std::fopen(path.c_str(), "rb");
     if (!file_) return false;
-    std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
+    giveBuffer(file_, buffer_);
     auto n = fs::file_size(path, ec);
     size_ = ec ? 0 : static_cast<long>(n);
     date_ = fileDate(path);

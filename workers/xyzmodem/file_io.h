@@ -6,9 +6,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <string>
 
 namespace corvil::xyzmodem {
+
+// The stdio buffer of a transfer's file. The C library takes the size of a
+// buffer it allocates itself from the file system (4 KB), which would cost a
+// system call for every 4 KB of a transfer: this one is given to it.
+constexpr std::size_t kFileBufferSize = 1 << 16;
 
 class ReceivedFile {
 public:
@@ -32,6 +38,7 @@ public:
 private:
     bool openAt(const std::string& path, const char* mode, long position);
 
+    std::unique_ptr<char[]> buffer_;
     std::FILE* file_ = nullptr;
     std::string path_;
     long position_ = 0;
@@ -59,6 +66,7 @@ public:
     void close();
 
 private:
+    std::unique_ptr<char[]> buffer_;
     std::FILE* file_ = nullptr;
     long size_ = 0;
     std::time_t date_ = 0;

@@ -86,15 +86,20 @@ class Peer {
 };
 
 // The time from `start` until `path` holds `size` bytes; -1 after a minute.
-double UntilComplete(const fs::path& path, size_t size, double start) {
-  for (double end = start + 60; Now() < end; std::this_thread::sleep_for(std::chrono::milliseconds(1))) {
+// `first`, when given, gets the time until it held any.
+double UntilComplete(const fs::path& path, size_t size, double start, double* first = nullptr) {
+  if (first != nullptr) *first = -1;
+  for (double end = start + 60; Now() < end; std::this_thread::sleep_for(std::chrono::microseconds(200))) {
     std::error_code ec;
-    if (fs::file_size(path, ec) == size) return Now() - start;
+    const auto now = fs::file_size(path, ec);
+    if (ec) continue;
+    if (first != nullptr && *first < 0 && now > 0) *first = Now() - start;
+    if (now == size) return Now() - start;
   }
   return -1;
 }
 
-double LrzszToLrzsz(const std::string& data) {
+double LrzszToLrzsz(const std::string& data, double* first) {
   const fs::path dir = e2e::FreshDir("zbench-ref");
   fs::create_directories(dir / "a");
   fs::create_directories(dir / "b");
@@ -104,7 +109,7 @@ double LrzszToLrzsz(const std::string& data) {
   const double start = Now();
   Peer receiver(line.near_path(), "rz -q -y", dir / "b");
   Peer sender(dir / "far", "sz -q data.bin", dir / "a");
-  const double s = UntilComplete(dir / "b" / "data.bin", data.size(), start);
+  const double s = UntilComplete(dir / "b" / "data.bin", data.size(), start, first);
   const bool ok = sender.Exited(60) && receiver.Exited(60);
   return ok && e2e::ReadAll(dir / "b" / "data.bin") == data ? s : -1;
 }
@@ -115,7 +120,7 @@ bool LogHas(const fs::path& log, const std::string& text) {
 
 // From the start of sz on the far end to the whole file on disk (corvil then
 // has to say that the transfer ended, and the file has to be right).
-double SzToCorvil(const std::string& data) {
+double SzToCorvil(const std::string& data, double* first) {
   const fs::path dir = e2e::FreshDir("zbench-corvil");
   e2e::WriteAll(dir / "data.bin", data);
   e2e::PtyPair line(dir);
@@ -130,7 +135,7 @@ double SzToCorvil(const std::string& data) {
   const double start = Now();
   Peer sender(dir / "far", "sz -q data.bin", dir);
   const fs::path got = dir / "down" / "DATA.BIN";
-  const double s = UntilComplete(got, data.size(), start);
+  const double s = UntilComplete(got, data.size(), start, first);
   for (double end = Now() + 60; !LogHas(log, "transfer ended"); std::this_thread::sleep_for(std::chrono::milliseconds(5)))
     if (Now() >= end) return -1;
   return s >= 0 && e2e::ReadAll(got) == data ? s : -1;
@@ -138,7 +143,7 @@ double SzToCorvil(const std::string& data) {
 
 // From the file chosen in the send chooser to the whole file on disk at the
 // far end's rz.
-double CorvilToRz(const std::string& data) {
+double CorvilToRz(const std::string& data, double* first) {
   const fs::path dir = e2e::FreshDir("zbench-corvil-up");
   e2e::WriteAll(dir / "data.bin", data);
   e2e::PtyPair line(dir);
@@ -156,7 +161,7 @@ double CorvilToRz(const std::string& data) {
     if (Now() >= end) return -1;
   const double start = Now();
   const fs::path got = dir / "far-end" / "data.bin";
-  const double s = UntilComplete(got, data.size(), start);
+  const double s = UntilComplete(got, data.size(), start, first);
   if (!receiver.Exited(60)) return -1;
   return s >= 0 && e2e::ReadAll(got) == data ? s : -1;
 }
@@ -172,9 +177,10 @@ int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::atoi(argv[1]) : 3;
   const size_t size = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 5u << 20;
   const std::string data = TestBytes(size, 42);
-  std::vector<double> ref, down, up;
+  std::vector<double> ref, down, up, ref1, down1, up1;
   for (int r = 0; r < runs; ++r) {
-    const double a = LrzszToLrzsz(data), b = SzToCorvil(data), c = CorvilToRz(data);
+    double a1 = 0, b1 = 0, c1 = 0;
+    const double a = LrzszToLrzsz(data, &a1), b = SzToCorvil(data, &b1), c = CorvilToRz(data, &c1);
     if (a < 0 || b < 0 || c < 0) {
       std::fprintf(stderr, "%s: transfer failed\n", a < 0 ? "lrzsz" : b < 0 ? "corvil download" : "corvil upload");
       return 1;
@@ -182,6 +188,9 @@ int main(int argc, char** argv) {
     ref.push_back(a);
     down.push_back(b);
     up.push_back(c);
+    ref1.push_back(a1);
+    down1.push_back(b1);
+    up1.push_back(c1);
   }
   std::printf("ZModem, %zu bytes, median of %d runs\n", size, runs);
   const double r = Median(ref), d = Median(down), u = Median(up);
@@ -190,5 +199,8 @@ int main(int argc, char** argv) {
               d, size / d / 1e6, r / d);
   std::printf("  corvil   -> lrzsz rz      %7.3f s  %6.1f MB/s  %.2f of lrzsz-to-lrzsz (file chosen to the file on disk)\n",
               u, size / u / 1e6, r / u);
+  // The fixed part: until the first bytes of the file are on disk.
+  std::printf("  first bytes on disk after %.1f ms (lrzsz), %.1f ms (download), %.1f ms (upload)\n",
+              Median(ref1) * 1e3, Median(down1) * 1e3, Median(up1) * 1e3);
   return 0;
 }

@@ -178,9 +178,9 @@ TEST_F(CvilxyzmTest, YModemGDownloadFromSb) {
 }
 
 TEST_F(CvilxyzmTest, CancelDuringZModemDownload) {
-  // Large enough that a pty at full speed is still busy with it when the
-  // cancel comes.
-  const std::string bytes = TestBytes(32000000, 16);
+  // Large enough that the cancel lands before the end at full speed (about
+  // 50 MB/s here), so that the transfer is cut.
+  const std::string bytes = TestBytes(24000000, 16);
   WriteFile(far + "/big.bin", bytes);
   ASSERT_TRUE(Connect("sz -q big.bin"));
   ASSERT_EQ(rig->host().StartReceive(cmd::ProtoZModem), TransferHost::StartResult::Started);
