@@ -16,7 +16,9 @@ namespace fs = std::filesystem;
 class WorkDirs : public testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::path(CORVIL_TEST_TMP) / "work-dirs";
+    // One folder a test: ctest runs the tests of this file side by side.
+    root_ = fs::path(CORVIL_TEST_TMP) / "work-dirs" /
+            testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(root_);
     fs::create_directories(root_ / "work");
     fs::create_directories(root_ / "T\xC3\xA9l\xC3\xA9" "chargements");  // UTF-8 on disk
