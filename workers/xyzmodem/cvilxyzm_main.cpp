@@ -3,11 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "shell/platform/beep.h"
 #include "transfer/workerlink/transfer_block.h"
 #include "workers/common/worker_shell.h"
 #include "workers/xyzmodem/program/batched_link.h"
-#include "workers/xyzmodem/program/name_dialog.h"
+#include "workers/xyzmodem/program/dialog_module.h"
 #include "workers/xyzmodem/program/worker_script.h"
 #include "workers/xyzmodem/transfer.h"
 
@@ -43,11 +42,19 @@ int main(int argc, char** argv) {
       corvil::xyzmodem::LoadWorkerDialogSteps(traits.name);
   shell.downloadNameDialog = [&](std::string& name) {
     std::string failure;
-    const bool named = corvil::xyzmodem::AskDownloadName(
-        shell.hostWindow(), name, steps, [&] { return shell.cancelRequested(); }, failure);
+    const corvil::xyzmodem::DialogModule* dialogs = corvil::xyzmodem::LoadDialogModule(failure);
+    const bool named =
+        dialogs != nullptr &&
+        dialogs->askDownloadName(shell.hostWindow(), name, steps,
+                                 [&] { return shell.cancelRequested(); }, failure);
     if (!failure.empty()) shell.writeLog("\t" + failure + "\r\n");
     return named;
   };
-  shell.beeper = [](corvil::worker::Beep) { corvil::platform::MessageBeep(); };
+  // A beep is heard only through a window system, which the worker has
+  // once the dialog was shown.
+  shell.beeper = [](corvil::worker::Beep) {
+    if (const corvil::xyzmodem::DialogModule* dialogs = corvil::xyzmodem::LoadedDialogModule())
+      dialogs->beep();
+  };
   return shell.Run(corvil::worker::ProgramArguments(argc, argv), Run, Run);
 }

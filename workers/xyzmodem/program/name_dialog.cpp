@@ -7,6 +7,8 @@
 #include "shell/platform/automation_hooks.h"
 #include "shell/platform/dialog.h"
 #include "shell/platform/message_queue.h"
+#include "shell/platform/beep.h"
+#include "workers/xyzmodem/program/dialog_module.h"
 
 namespace corvil::xyzmodem {
 namespace {
@@ -115,3 +117,12 @@ bool AskDownloadName(platform::Hwnd owner, std::string& name, std::vector<Dialog
 }
 
 }  // namespace corvil::xyzmodem
+
+// The module's entry, looked up by the worker when it loads it.
+extern "C" __attribute__((visibility("default"))) const corvil::xyzmodem::DialogModule*
+corvil_xyzmodem_dialogs() {
+  static const corvil::xyzmodem::DialogModule module = {
+      corvil::xyzmodem::kDialogModuleVersion, &corvil::xyzmodem::AskDownloadName,
+      [] { corvil::platform::MessageBeep(); }};
+  return &module;
+}
