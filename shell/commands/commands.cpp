@@ -101,7 +101,7 @@ void Commands::SendFile() {
 void Commands::ReceiveFile() {
   const int protocol = host_.Protocol();
   const bool known = protocol == cmd::ProtoLine || protocol == cmd::ProtoKermit ||
-                     (protocol >= cmd::ProtoXModem && protocol <= cmd::ProtoYModemG);
+                     (protocol >= cmd::ProtoXModem && protocol <= cmd::ProtoZModem);
   if (!known) return;
   if (LineBusy()) {
     host_.Beep();

@@ -53,7 +53,9 @@ void Commands::UpdateMenuStates(platform::Hmenu menu) {
   for (const uint16_t item : kProtocolItems) platform::CheckMenuItem(menu, item, mf::Unchecked);
   platform::CheckMenuItem(menu, static_cast<uint16_t>(protocol), mf::Checked);
 
-  Enable(menu, cmd::ReceiveFile, protocol < cmd::ProtoZModem);
+  // Every protocol but DAX receives from the menu (ZModem too: the receiver
+  // then invites the far end's sender).
+  Enable(menu, cmd::ReceiveFile, protocol <= cmd::ProtoZModem);
   Enable(menu, cmd::SendFile, protocol != cmd::ProtoLine && !busy_);
 }
 

@@ -60,6 +60,7 @@ struct Case {
   bool download;
   std::string peer;  // the lrzsz command, the files' names appended for a sender
   std::vector<File> files;
+  bool fromMenu = false;  // a ZModem download started with "Réception de fichier"
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.label; }
@@ -86,7 +87,7 @@ class RunDir {
 // The script steps that start the case's transfer, up to its end.
 std::string TransferSteps(const Case& c, const fs::path& upload) {
   std::string s = std::string(kStartOnDefaultEntry);
-  if (c.download && c.protocol == cmd::ProtoZModem)
+  if (c.download && c.protocol == cmd::ProtoZModem && !c.fromMenu)
     // A ZModem download starts by itself when the sender's header arrives.
     return s + "wait 0.5\nwait 3\nwait-idle 40\nquit\n";
   s += "command " + std::to_string(c.protocol) + "\n";
@@ -102,7 +103,7 @@ std::string TransferSteps(const Case& c, const fs::path& upload) {
 
 // The run log line after which the far end may start.
 std::string ReadyLine(const Case& c) {
-  if (c.download && c.protocol == cmd::ProtoZModem) return "wait 0.5";
+  if (c.download && c.protocol == cmd::ProtoZModem && !c.fromMenu) return "wait 0.5";
   return std::string("transfer ") + (c.download ? "receive " : "send ") +
          std::to_string(c.protocol) + ": started";
 }
@@ -168,6 +169,8 @@ const Case kCases[] = {
     {"XModem1KDownload", cmd::ProtoXModem1K, true, "sx -k -q", {{"grand.bin", 64 * 1024 + 300, "GRAND.BIN"}}},
     {"YModemDownload", cmd::ProtoYModem, true, "sb -q", {kSmall}},
     {"YModemGDownload", cmd::ProtoYModemG, true, "sb -q", {kLarge}},
+    // The receiver started first invites the sender with its ZRINIT.
+    {"ZModemDownloadFromTheMenu", cmd::ProtoZModem, true, "sz -q", {kSmall}, true},
     {"ZModemDownload", cmd::ProtoZModem, true, "sz -q", {kLarge}},
     // Sent with "Envoi de fichier", the file chosen in the chooser; rx names
     // the XModem file itself.

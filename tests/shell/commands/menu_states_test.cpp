@@ -28,7 +28,7 @@ const Situation kSituations[] = {
     // name               mode  proto mac  xfer rply text capt clip | paste colr font keyp remi macr recv send
     {"videotex idle",     140, 330, 0, 0, 0, 0, 0, 1,   0, 0, 1, 0, 0, 0, 1, 0},
     {"videotex 80",       141, 320, 0, 0, 0, 0, 0, 1,   0, 1, 0, 0, 0, 0, 0, 0},
-    {"unix, zmodem",      142, 325, 0, 0, 0, 0, 0, 0,   1, 1, 0, 0, 0, 0, 1, 0},
+    {"unix, zmodem",      142, 325, 0, 0, 0, 0, 0, 0,   1, 1, 0, 0, 0, 0, 0, 0},
     {"bbs, other",        143, 318, 0, 0, 0, 0, 0, 1,   0, 1, 0, 1, 1, 0, 0, 1},
     {"macro running",     140, 319, 1, 0, 0, 0, 0, 1,   1, 0, 1, 0, 0, 1, 0, 0},
     {"file transfer",     140, 321, 0, 1, 0, 0, 0, 1,   1, 0, 1, 0, 0, 0, 0, 0},

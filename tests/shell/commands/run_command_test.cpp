@@ -72,7 +72,7 @@ TEST_F(CommandTest, TransfersFollowTheCurrentProtocol) {
     bool sends, receives;
   };
   const Case cases[] = {{318, 1, 1}, {319, 1, 1}, {320, 1, 1}, {323, 1, 1}, {324, 1, 1},
-                        {325, 1, 0}, {326, 0, 0}, {329, 0, 0}, {330, 1, 0}};
+                        {325, 1, 1}, {326, 0, 0}, {329, 0, 0}, {330, 1, 0}};
   for (const Case& c : cases) {
     host.protocol = c.protocol;
     host.calls.clear();
