@@ -20,13 +20,12 @@ namespace {
 #if defined(CORVIL_AVX2_PATHS)
 // Eight pixels a store on the processors that have it (chosen when running:
 // the build targets every x86-64).
-bool HasAvx2() {
-  static const bool has = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-  }();
-  return has;
-}
+// Read once at load time: a guarded local would be tested on every glyph.
+const bool kHasAvx2 = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}();
+bool HasAvx2() { return kHasAvx2; }
 
 __attribute__((target("avx2"))) void FillPixelsAvx2(QRgb* p, int n, QRgb colour) {
   // No lambda here: it would not share the function's target.
@@ -67,6 +66,8 @@ void Surface::Resize(QSize size) {
   if (size.width() < 0 || size.height() < 0) size = QSize();
   image_ = QImage(size, QImage::Format_RGB32);
   image_.fill(qRgb(0, 0, 0));
+  bits_ = nullptr;
+  origin_ = 0;
   width_ = image_.width(), height_ = image_.height();
   damage_ = {0, 0, 0, 0};
   AddDamage(image_.rect());
@@ -94,6 +95,49 @@ void Surface::Move(const QRect& source, QPoint delta) {
   else
     for (int y = from.top(); y <= from.bottom(); ++y) row(y);
   AddDamage(from.translated(delta));
+}
+
+void Surface::Settle() const {
+  if (origin_ != 0) {
+    // Rows are stored one after the other: the rows before the origin go
+    // to the end.
+    uchar* bits = image_.bits();
+    const size_t head = static_cast<size_t>(origin_) * image_.bytesPerLine();
+    const size_t all = static_cast<size_t>(height_) * image_.bytesPerLine();
+    std::vector<uchar> before(bits, bits + head);
+    std::memmove(bits, bits + head, all - head);
+    std::memcpy(bits + all - head, before.data(), head);
+    origin_ = 0;
+  }
+  bits_ = nullptr;
+}
+
+void Surface::Scroll(int y0, int y1, int dy, QRgb fill) {
+  y0 = std::max(y0, 0), y1 = std::min(y1, height_);
+  if (y0 >= y1 || dy == 0 || width_ <= 0) return;
+  const int band = y1 - y0, k = std::abs(dy);
+  if (k >= band) return Fill(QRect(0, y0, width_, band), fill);
+  const int outside = height_ - band;
+  if (outside >= band - k) {
+    // Few rows move: moving them costs less than keeping the others.
+    Move(QRect(0, dy < 0 ? y0 + k : y0, width_, band - k), QPoint(0, dy));
+    return Fill(QRect(0, dy < 0 ? y1 - k : y0, width_, k), fill);
+  }
+  // Every row turns by `dy`; the rows above and below the band are put back.
+  const size_t row_bytes = static_cast<size_t>(width_) * sizeof(QRgb);
+  kept_.resize(static_cast<size_t>(outside) * width_);
+  Pixels px = Lines();
+  auto each_outside = [&](auto copy) {
+    QRgb* keep = kept_.data();
+    for (int y = 0; y < y0; ++y, keep += width_) copy(px.Line(y), keep);
+    for (int y = y1; y < height_; ++y, keep += width_) copy(px.Line(y), keep);
+  };
+  each_outside([&](QRgb* line, QRgb* keep) { std::memcpy(keep, line, row_bytes); });
+  origin_ = dy < 0 ? px.Stored(k) : px.Stored(height_ - k);
+  px = Lines();
+  each_outside([&](QRgb* line, QRgb* keep) { std::memcpy(line, keep, row_bytes); });
+  for (int y = dy < 0 ? y1 - k : y0, n = 0; n < k; ++y, ++n) FillPixels(px.Line(y), width_, fill);
+  AddDamage(Box{0, y0, width_, y1});
 }
 
 void Surface::Invert(const QRect& r) {
@@ -219,15 +263,25 @@ void Surface::PutGlyph(const glyphs::GlyphBitmap& glyph, QPoint at, int first_ro
   const int width = area.x1 - area.x0, count = area.y1 - area.y0;
   const int shift = area.x0 - at.x();
   const uint32_t* rows = glyph.rows.data() + (area.y0 - at.y() + first_row);
-  uchar* line = reinterpret_cast<uchar*>(px.Line(area.y0) + area.x0);
-  switch (width) {
-    // The cell widths of the three sizes, single and double.
-    case 8: CellGlyphRows<8>(line, px.stride, rows, count, shift, fg, bg); break;
-    case 12: CellGlyphRows<12>(line, px.stride, rows, count, shift, fg, bg); break;
-    case 16: CellGlyphRows<16>(line, px.stride, rows, count, shift, fg, bg); break;
-    case 24: CellGlyphRows<24>(line, px.stride, rows, count, shift, fg, bg); break;
-    case 32: CellGlyphRows<32>(line, px.stride, rows, count, shift, fg, bg); break;
-    default: GlyphRowsOfWidth(width, line, px.stride, rows, count, shift, fg, bg); break;
+  auto put = [&](int y, int n, const uint32_t* from) {
+    uchar* line = reinterpret_cast<uchar*>(px.Line(y) + area.x0);
+    switch (width) {
+      // The cell widths of the three sizes, single and double.
+      case 8: CellGlyphRows<8>(line, px.stride, from, n, shift, fg, bg); break;
+      case 12: CellGlyphRows<12>(line, px.stride, from, n, shift, fg, bg); break;
+      case 16: CellGlyphRows<16>(line, px.stride, from, n, shift, fg, bg); break;
+      case 24: CellGlyphRows<24>(line, px.stride, from, n, shift, fg, bg); break;
+      case 32: CellGlyphRows<32>(line, px.stride, from, n, shift, fg, bg); break;
+      default: GlyphRowsOfWidth(width, line, px.stride, from, n, shift, fg, bg); break;
+    }
+  };
+  // Rows are stored in order up to the last stored row, then from the first.
+  const int before_wrap = px.height - px.Stored(area.y0);
+  if (count <= before_wrap) {
+    put(area.y0, count, rows);
+  } else {
+    put(area.y0, before_wrap, rows);
+    put(area.y0 + before_wrap, count - before_wrap, rows + before_wrap);
   }
   AddDamage(area);
 }
