@@ -79,7 +79,7 @@ void Renderer::DrawVideotexGlyph(int row, int col, uint8_t code, uint32_t word,
     if (g && glyphs_.HasLitPixels(look.form, glyph_code, videotex_size_))
       surface_.PutGlyphLit(*g, rect.topLeft(), first_row, rect, look.colours.fg);
   } else if (g && g->width == rect.width() && g->height - first_row >= cs.height) {
-    surface_.PutGlyph(*g, rect.topLeft(), first_row, rect, look.colours.fg, look.colours.bg);
+    surface_.PutCellGlyph(*g, rect.x(), rect.y(), first_row, cs.height, look.colours.fg, look.colours.bg);
   } else {
     surface_.Fill(rect, look.colours.bg);
     if (g) surface_.PutGlyphLit(*g, rect.topLeft(), first_row, rect, look.colours.fg);
@@ -159,8 +159,8 @@ bool Renderer::DrawBothHalves(int row, int col, uint32_t w, uint8_t code, glyphs
   const int width = cs.width * (look.dw ? 2 : 1);
   const glyphs::GlyphBitmap* g = glyphs_.ForForm(look.form, GlyphCode(code, w), videotex_size_);
   if (!g || g->width != width || g->height < 2 * cs.height) return false;
-  const QRect both(col * cs.width, (row - 1) * cs.height, width, 2 * cs.height);
-  surface_.PutGlyph(*g, both.topLeft(), 0, both, look.colours.fg, look.colours.bg);
+  surface_.PutCellGlyph(*g, col * cs.width, (row - 1) * cs.height, 0, 2 * cs.height, look.colours.fg,
+                        look.colours.bg);
   if (Underlined(w)) Underline(row, col * cs.width, col * cs.width + width, look.colours.fg);
   return true;
 }

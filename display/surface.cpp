@@ -209,6 +209,7 @@ __attribute__((target("avx2"))) void GlyphRowsAvx2(uchar* line, qsizetype stride
                                                     int count, int shift, QRgb fg, QRgb bg) {
   const __m256i bgv = _mm256_set1_epi32(static_cast<int>(bg));
   const __m256i diffv = _mm256_set1_epi32(static_cast<int>(fg ^ bg));
+#pragma GCC unroll 5
   for (int y = 0; y < count; ++y, line += stride) {
     const uint32_t bits = rows[y] << shift;
     QRgb* p = reinterpret_cast<QRgb*>(line);
@@ -254,35 +255,36 @@ void GlyphRowsOfWidth(int width, uchar* line, qsizetype stride, const uint32_t* 
 
 }  // namespace
 
+void Surface::PutGlyphRows(int width, int x, int y, const uint32_t* rows, int count, int shift, QRgb fg,
+                           QRgb bg) {
+  const Pixels px = Lines();
+  // Rows are stored in order up to the last stored row, then from the
+  // first: one piece, or two where the glyph crosses the wrap.
+  for (int first = y, left = count; left > 0;) {
+    const int n = std::min(left, px.height - px.Stored(first));
+    uchar* line = reinterpret_cast<uchar*>(px.Line(first) + x);
+    switch (width) {
+      // The cell widths of the three sizes, single and double.
+      case 8: CellGlyphRows<8>(line, px.stride, rows, n, shift, fg, bg); break;
+      case 12: CellGlyphRows<12>(line, px.stride, rows, n, shift, fg, bg); break;
+      case 16: CellGlyphRows<16>(line, px.stride, rows, n, shift, fg, bg); break;
+      case 24: CellGlyphRows<24>(line, px.stride, rows, n, shift, fg, bg); break;
+      case 32: CellGlyphRows<32>(line, px.stride, rows, n, shift, fg, bg); break;
+      default: GlyphRowsOfWidth(width, line, px.stride, rows, n, shift, fg, bg); break;
+    }
+    first += n, rows += n, left -= n;
+  }
+}
+
 void Surface::PutGlyph(const glyphs::GlyphBitmap& glyph, QPoint at, int first_row,
                        const QRect& clip, QRgb fg, QRgb bg) {
   const Box area = Box{at.x(), at.y(), at.x() + glyph.width, at.y() + glyph.height - first_row} &
                    Clip(clip);
   if (area.empty()) return;
-  const Pixels px = Lines();
   const int width = area.x1 - area.x0, count = area.y1 - area.y0;
   const int shift = area.x0 - at.x();
   const uint32_t* rows = glyph.rows.data() + (area.y0 - at.y() + first_row);
-  auto put = [&](int y, int n, const uint32_t* from) {
-    uchar* line = reinterpret_cast<uchar*>(px.Line(y) + area.x0);
-    switch (width) {
-      // The cell widths of the three sizes, single and double.
-      case 8: CellGlyphRows<8>(line, px.stride, from, n, shift, fg, bg); break;
-      case 12: CellGlyphRows<12>(line, px.stride, from, n, shift, fg, bg); break;
-      case 16: CellGlyphRows<16>(line, px.stride, from, n, shift, fg, bg); break;
-      case 24: CellGlyphRows<24>(line, px.stride, from, n, shift, fg, bg); break;
-      case 32: CellGlyphRows<32>(line, px.stride, from, n, shift, fg, bg); break;
-      default: GlyphRowsOfWidth(width, line, px.stride, from, n, shift, fg, bg); break;
-    }
-  };
-  // Rows are stored in order up to the last stored row, then from the first.
-  const int before_wrap = px.height - px.Stored(area.y0);
-  if (count <= before_wrap) {
-    put(area.y0, count, rows);
-  } else {
-    put(area.y0, before_wrap, rows);
-    put(area.y0 + before_wrap, count - before_wrap, rows + before_wrap);
-  }
+  PutGlyphRows(width, area.x0, area.y0, rows, count, shift, fg, bg);
   AddDamage(area);
 }
 
