@@ -16,6 +16,7 @@ Renderer::Renderer(const PageReader& page, const glyphs::GlyphFont& glyphs, Surf
 void Renderer::SetVideotexSize(int font_size) {
   videotex_size_ = glyphs::ClampFontSize(font_size);
   cell_mode_ = 0;
+  ForgetLooks();
 }
 
 void Renderer::SetTerminalFont(const TerminalFont& font) {

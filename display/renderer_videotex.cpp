@@ -48,8 +48,16 @@ const Renderer::VideotexLook& Renderer::SettleLook(uint32_t word, glyphs::CellSi
   next_look_ = (next_look_ + 1) % static_cast<int>(looks_.size());
   k.kept = true;
   k.word = word;
-  k.look = {cell, form, attr::IsDoubleWidth(form), attr::IsDoubleHeight(form), (word & attr::kTopHalf) != 0,
-            colours};
+  const uint8_t code_or = static_cast<uint8_t>(GlyphCode(0, word));
+  k.look = {cell,
+            form,
+            attr::IsDoubleWidth(form),
+            attr::IsDoubleHeight(form),
+            (word & attr::kTopHalf) != 0,
+            colours,
+            code_or,
+            glyphs_.Packed(form, videotex_size_),
+            glyphs_.generation()};
   return k.look;
 }
 
@@ -70,9 +78,19 @@ void Renderer::DrawVideotexGlyph(int row, int col, uint8_t code, uint32_t word,
     }
   }
   // An empty downloadable slot shows the stored character as text.
-  const uint8_t glyph_code = GlyphCode(code, word);
-  const glyphs::GlyphBitmap* g = glyphs_.ForForm(look.form, glyph_code, videotex_size_);
+  const uint8_t glyph_code = code | look.code_or;
   const int first_row = look.dh && !look.top ? cs.height : 0;
+  const glyphs::GlyphFont::PackedForm& packed = look.glyphs;
+  if (!filled && packed.rows && packed.width == rect.width() && packed.height - first_row >= cs.height) {
+    // The common case: the glyph's rows read from the packed table.
+    if ((*packed.present)[glyph_code])
+      surface_.PutCellRows(packed.rows + glyph_code * packed.height + first_row, packed.width, rect.x(), rect.y(),
+                           cs.height, look.colours.fg, look.colours.bg);
+    else
+      surface_.Fill(rect, look.colours.bg);
+    return;
+  }
+  const glyphs::GlyphBitmap* g = glyphs_.ForForm(look.form, glyph_code, videotex_size_);
   if (filled) {
     // Over a filled background a glyph without lit pixels (the blank cell of
     // a cleared page) has nothing to draw.
@@ -131,7 +149,7 @@ void Renderer::PaintRowVideotex(int row, int first_col, int last_col) {
       surface_.Fill(QRect(c * cw, row * ch, cover * cw, ch), look.colours.bg);
       for (int i = 0; i < glyphs; ++i) {
         const uint8_t code = chars[glyph_at[i]];
-        if (!d && !glyphs_.HasLitPixels(form, GlyphCode(code, w), videotex_size_)) continue;
+        if (!d && !(look.glyphs.lit && (*look.glyphs.lit)[code | look.code_or])) continue;
         DrawVideotexGlyph(row, glyph_at[i], code, w, look, true);
       }
       if (Underlined(w)) Underline(row, c * cw, (c + cover) * cw, look.colours.fg);
@@ -157,10 +175,18 @@ bool Renderer::DrawBothHalves(int row, int col, uint32_t w, uint8_t code, glyphs
     return false;
   const VideotexLook& look = LookOf(w, cs);
   const int width = cs.width * (look.dw ? 2 : 1);
-  const glyphs::GlyphBitmap* g = glyphs_.ForForm(look.form, GlyphCode(code, w), videotex_size_);
-  if (!g || g->width != width || g->height < 2 * cs.height) return false;
-  surface_.PutCellGlyph(*g, col * cs.width, (row - 1) * cs.height, 0, 2 * cs.height, look.colours.fg,
-                        look.colours.bg);
+  const uint8_t glyph_code = code | look.code_or;
+  const glyphs::GlyphFont::PackedForm& packed = look.glyphs;
+  if (packed.rows && packed.width == width && packed.height >= 2 * cs.height) {
+    if (!(*packed.present)[glyph_code]) return false;
+    surface_.PutCellRows(packed.rows + glyph_code * packed.height, width, col * cs.width, (row - 1) * cs.height,
+                         2 * cs.height, look.colours.fg, look.colours.bg);
+  } else {
+    const glyphs::GlyphBitmap* g = glyphs_.ForForm(look.form, glyph_code, videotex_size_);
+    if (!g || g->width != width || g->height < 2 * cs.height) return false;
+    surface_.PutCellGlyph(*g, col * cs.width, (row - 1) * cs.height, 0, 2 * cs.height, look.colours.fg,
+                          look.colours.bg);
+  }
   if (Underlined(w)) Underline(row, col * cs.width, col * cs.width + width, look.colours.fg);
   return true;
 }

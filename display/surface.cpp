@@ -288,6 +288,14 @@ void Surface::PutGlyph(const glyphs::GlyphBitmap& glyph, QPoint at, int first_ro
   AddDamage(area);
 }
 
+void Surface::PutRowsClipped(const uint32_t* rows, int width, int x, int y, int count, QRgb fg, QRgb bg) {
+  const Box area = Box{x, y, x + std::min(width, 32), y + count} & Box{0, 0, width_, height_};
+  if (area.empty()) return;
+  PutGlyphRows(area.x1 - area.x0, area.x0, area.y0, rows + (area.y0 - y), area.y1 - area.y0, area.x0 - x, fg,
+               bg);
+  AddDamage(area);
+}
+
 void Surface::PutGlyphLit(const glyphs::GlyphBitmap& glyph, QPoint at, int first_row,
                           const QRect& clip, QRgb fg) {
   const Box area = Box{at.x(), at.y(), at.x() + glyph.width, at.y() + glyph.height - first_row} &

@@ -57,15 +57,19 @@ class Surface {
   // shows its lower half when drawn from its row `height / 2`.
   void PutGlyph(const glyphs::GlyphBitmap& glyph, QPoint at, int first_row, const QRect& clip,
                 QRgb fg, QRgb bg);
-  // The same for a glyph that fills a page cell: rows first_row ..
-  // first_row + count - 1 of it at (x, y), its own width, checked once.
+  // The same for a glyph that fills a page cell: `count` rows from `rows`,
+  // `width` (1-32) pixels wide, at (x, y), checked against the area once.
+  void PutCellRows(const uint32_t* rows, int width, int x, int y, int count, QRgb fg, QRgb bg) {
+    if (x < 0 || y < 0 || x + width > width_ || y + count > height_ || count <= 0 || width <= 0)
+      return PutRowsClipped(rows, width, x, y, count, fg, bg);
+    PutGlyphRows(width, x, y, rows, count, 0, fg, bg);
+    AddDamage(Box{x, y, x + width, y + count});
+  }
   void PutCellGlyph(const glyphs::GlyphBitmap& glyph, int x, int y, int first_row, int count, QRgb fg,
                     QRgb bg) {
-    if (x < 0 || y < 0 || x + glyph.width > width_ || y + count > height_ || first_row < 0 ||
-        first_row + count > glyph.height || count <= 0)
+    if (first_row < 0 || first_row + count > glyph.height)
       return PutGlyph(glyph, QPoint(x, y), first_row, QRect(x, y, glyph.width, count), fg, bg);
-    PutGlyphRows(glyph.width, x, y, glyph.rows.data() + first_row, count, 0, fg, bg);
-    AddDamage(Box{x, y, x + glyph.width, y + count});
+    PutCellRows(glyph.rows.data() + first_row, glyph.width, x, y, count, fg, bg);
   }
   // The same, lit pixels only: the background is left as it is.
   void PutGlyphLit(const glyphs::GlyphBitmap& glyph, QPoint at, int first_row, const QRect& clip,
@@ -102,6 +106,7 @@ class Surface {
     if (!bits_) bits_ = image_.bits(), stride_ = image_.bytesPerLine();
     return {bits_, stride_, origin_, height_};
   }
+  void PutRowsClipped(const uint32_t* rows, int width, int x, int y, int count, QRgb fg, QRgb bg);
   // `count` glyph rows `width` pixels wide at (x, y), inside the area.
   void PutGlyphRows(int width, int x, int y, const uint32_t* rows, int count, int shift, QRgb fg, QRgb bg);
   // The rows back in order, the pixels dropped.
