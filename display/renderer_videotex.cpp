@@ -171,7 +171,10 @@ void Renderer::DrawOneCell(int row, int col, uint32_t w, uint8_t code, glyphs::C
 // with nothing drawn, for any other pair.
 bool Renderer::DrawBothHalves(int row, int col, uint32_t w, uint8_t code, glyphs::CellSize cs) {
   if (w & (attr::kTopHalf | attr::kRightHalf | attr::kDownloadable | attr::kPhoto)) return false;
-  if (page_.AttrRow(row - 1)[col] != (w | attr::kTopHalf) || page_.CharRow(row - 1)[col] != code)
+  uint32_t above = 0;
+  uint8_t above_code = 0;
+  if (!page_.VideotexCellAt(row - 1, col, above, above_code) || above != (w | attr::kTopHalf) ||
+      above_code != code)
     return false;
   const VideotexLook& look = LookOf(w, cs);
   const int width = cs.width * (look.dw ? 2 : 1);
@@ -193,15 +196,14 @@ bool Renderer::DrawBothHalves(int row, int col, uint32_t w, uint8_t code, glyphs
 
 void Renderer::DrawCell(int row, int col) {
   if (minimised_ || splash_.shown()) return;
-  if (row < 0 || row >= kPageRows || col < 0 || col >= page_.columns()) return;
-  const int mode = page_.mode();
-  if (mode != mode::Videotex40) {
+  uint32_t w = 0;
+  uint8_t code = 0;
+  if (!page_.VideotexCellAt(row, col, w, code)) {
+    if (row < 0 || row >= kPageRows || col < 0 || col >= page_.columns()) return;
     DrawText(row, col, 1);
     return;
   }
-  const glyphs::CellSize cs = CellOf(mode);
-  const uint32_t w = page_.AttrRow(row)[col];
-  const uint8_t code = page_.CharRow(row)[col];
+  const glyphs::CellSize cs = CellOf(mode::Videotex40);
   // A double-height glyph shows its upper half in the row above.
   const bool upper = attr::IsDoubleHeight(FormOf(w)) && row > 1;
   if (upper && DrawBothHalves(row, col, w, code, cs)) return;
