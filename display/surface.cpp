@@ -125,17 +125,38 @@ void Surface::Scroll(int y0, int y1, int dy, QRgb fill) {
   }
   // Every row turns by `dy`; the rows above and below the band are put back.
   const size_t row_bytes = static_cast<size_t>(width_) * sizeof(QRgb);
-  kept_.resize(static_cast<size_t>(outside) * width_);
-  Pixels px = Lines();
-  auto each_outside = [&](auto copy) {
-    QRgb* keep = kept_.data();
-    for (int y = 0; y < y0; ++y, keep += width_) copy(px.Line(y), keep);
-    for (int y = y1; y < height_; ++y, keep += width_) copy(px.Line(y), keep);
+  const int turn = dy < 0 ? k : height_ - k;  // row y now shows what row y + turn showed
+  auto outside_row = [&](int y) { return y < y0 || y >= y1; };
+  auto each_outside_row = [&](auto f) {
+    for (int y = 0; y < y0; ++y) f(y);
+    for (int y = y1; y < height_; ++y) f(y);
   };
-  each_outside([&](QRgb* line, QRgb* keep) { std::memcpy(keep, line, row_bytes); });
-  origin_ = dy < 0 ? px.Stored(k) : px.Stored(height_ - k);
-  px = Lines();
-  each_outside([&](QRgb* line, QRgb* keep) { std::memcpy(line, keep, row_bytes); });
+  // Where no outside row lands on another outside row (a status row over a
+  // band that scrolls by at least its height), each is copied once, straight
+  // to its new place; otherwise through a copy kept aside.
+  bool direct = true;
+  each_outside_row([&](int y) {
+    const int to = y + turn >= height_ ? y + turn - height_ : y + turn;
+    direct = direct && !outside_row(to);
+  });
+  Pixels px = Lines();
+  if (direct) {
+    const Pixels before = px;
+    origin_ = px.Stored(turn);
+    px = Lines();
+    each_outside_row([&](int y) { std::memcpy(px.Line(y), before.Line(y), row_bytes); });
+  } else {
+    kept_.resize(static_cast<size_t>(outside) * width_);
+    auto each_outside = [&](auto copy) {
+      QRgb* keep = kept_.data();
+      for (int y = 0; y < y0; ++y, keep += width_) copy(px.Line(y), keep);
+      for (int y = y1; y < height_; ++y, keep += width_) copy(px.Line(y), keep);
+    };
+    each_outside([&](QRgb* line, QRgb* keep) { std::memcpy(keep, line, row_bytes); });
+    origin_ = px.Stored(turn);
+    px = Lines();
+    each_outside([&](QRgb* line, QRgb* keep) { std::memcpy(line, keep, row_bytes); });
+  }
   for (int y = dy < 0 ? y1 - k : y0, n = 0; n < k; ++y, ++n) FillPixels(px.Line(y), width_, fill);
   AddDamage(Box{0, y0, width_, y1});
 }
