@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -248,16 +249,6 @@ __attribute__((target("avx2"))) void GlyphRowsAvx2(uchar* line, qsizetype stride
 }
 #endif
 
-// Rows of one of the cell widths, eight pixels a store where the processor can.
-template <int Width>
-void CellGlyphRows(uchar* line, qsizetype stride, const uint32_t* rows, int count, int shift, QRgb fg,
-                   QRgb bg) {
-#if defined(CORVIL_AVX2_PATHS)
-  if (HasAvx2()) return GlyphRowsAvx2<Width>(line, stride, rows, count, shift, fg, bg);
-#endif
-  GlyphRows<Width>(line, stride, rows, count, shift, fg, bg);
-}
-
 // Any other width: groups of four, then pixel by pixel.
 void GlyphRowsOfWidth(int width, uchar* line, qsizetype stride, const uint32_t* rows, int count,
                       int shift, QRgb fg, QRgb bg) {
@@ -274,25 +265,46 @@ void GlyphRowsOfWidth(int width, uchar* line, qsizetype stride, const uint32_t* 
   }
 }
 
+// The row writer of each width 0-32, chosen once at load time: the cell
+// widths of the three sizes, single and double, have their own, eight pixels
+// a store where the processor can.
+using RowWriter = void (*)(uchar*, qsizetype, const uint32_t*, int, int, QRgb, QRgb);
+
+template <int Width>
+void AnyWidthRows(uchar* line, qsizetype stride, const uint32_t* rows, int count, int shift, QRgb fg, QRgb bg) {
+  GlyphRowsOfWidth(Width, line, stride, rows, count, shift, fg, bg);
+}
+
+template <int Width>
+RowWriter CellWriter() {
+#if defined(CORVIL_AVX2_PATHS)
+  if (kHasAvx2) return GlyphRowsAvx2<Width>;
+#endif
+  return GlyphRows<Width>;
+}
+
+template <int... W>
+std::array<RowWriter, sizeof...(W)> RowWritersOf(std::integer_sequence<int, W...>) {
+  std::array<RowWriter, sizeof...(W)> t{AnyWidthRows<W>...};
+  t[8] = CellWriter<8>(), t[12] = CellWriter<12>(), t[16] = CellWriter<16>();
+  t[24] = CellWriter<24>(), t[32] = CellWriter<32>();
+  return t;
+}
+
+const std::array<RowWriter, 33> kRowWriters = RowWritersOf(std::make_integer_sequence<int, 33>());
+
 }  // namespace
 
 void Surface::PutGlyphRows(int width, int x, int y, const uint32_t* rows, int count, int shift, QRgb fg,
                            QRgb bg) {
+  if (width <= 0 || width > 32) return;
+  const RowWriter write = kRowWriters[width];
   const Pixels px = Lines();
   // Rows are stored in order up to the last stored row, then from the
   // first: one piece, or two where the glyph crosses the wrap.
   for (int first = y, left = count; left > 0;) {
     const int n = std::min(left, px.height - px.Stored(first));
-    uchar* line = reinterpret_cast<uchar*>(px.Line(first) + x);
-    switch (width) {
-      // The cell widths of the three sizes, single and double.
-      case 8: CellGlyphRows<8>(line, px.stride, rows, n, shift, fg, bg); break;
-      case 12: CellGlyphRows<12>(line, px.stride, rows, n, shift, fg, bg); break;
-      case 16: CellGlyphRows<16>(line, px.stride, rows, n, shift, fg, bg); break;
-      case 24: CellGlyphRows<24>(line, px.stride, rows, n, shift, fg, bg); break;
-      case 32: CellGlyphRows<32>(line, px.stride, rows, n, shift, fg, bg); break;
-      default: GlyphRowsOfWidth(width, line, px.stride, rows, n, shift, fg, bg); break;
-    }
+    write(reinterpret_cast<uchar*>(px.Line(first) + x), px.stride, rows, n, shift, fg, bg);
     first += n, rows += n, left -= n;
   }
 }
