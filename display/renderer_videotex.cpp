@@ -204,6 +204,23 @@ void Renderer::DrawCell(int row, int col) {
     return;
   }
   const glyphs::CellSize cs = CellOf(mode::Videotex40);
+  // Most cells are of one row, neither underlined, downloadable, photograph
+  // nor right half: their glyph straight from the packed table.
+  constexpr uint32_t kNotPlain = attr::kRightHalf | attr::kPhoto | attr::kDownloadable | attr::kUnderline;
+  if (!(w & kNotPlain) && !attr::IsDoubleHeight(FormOf(w))) {
+    const VideotexLook& look = LookOf(w, cs);
+    const glyphs::GlyphFont::PackedForm& packed = look.glyphs;
+    const int width = cs.width * (look.dw ? 2 : 1);
+    if (packed.rows && packed.width == width && packed.height >= cs.height) {
+      const uint8_t glyph_code = code | look.code_or;
+      if ((*packed.present)[glyph_code])
+        surface_.PutCellRows(packed.rows + glyph_code * packed.height, width, col * cs.width, row * cs.height,
+                             cs.height, look.colours.fg, look.colours.bg);
+      else
+        surface_.Fill(QRect(col * cs.width, row * cs.height, width, cs.height), look.colours.bg);
+      return;
+    }
+  }
   // A double-height glyph shows its upper half in the row above.
   const bool upper = attr::IsDoubleHeight(FormOf(w)) && row > 1;
   if (upper && DrawBothHalves(row, col, w, code, cs)) return;
