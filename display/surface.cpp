@@ -196,9 +196,14 @@ namespace {
 // The rows of a glyph `Width` pixels wide (a multiple of 4, up to 32), each
 // row's bits already shifted to the clipped left edge: the width known when
 // compiling, every row is a few straight loads and stores, blank or not.
+// A glyph's two colours, passed to the row writers in one register.
+struct Ink {
+  QRgb fg, bg;
+};
+
 template <int Width>
-void GlyphRows(uchar* line, qsizetype stride, const uint32_t* rows, int count, int shift, QRgb fg,
-               QRgb bg) {
+void GlyphRows(uchar* line, qsizetype stride, const uint32_t* rows, int count, int shift, Ink ink) {
+  const QRgb fg = ink.fg, bg = ink.bg;
   const QRgb diff = fg ^ bg;
 #if defined(__SSE2__)
   const __m128i bgv = _mm_set1_epi32(static_cast<int>(bg));
@@ -228,7 +233,8 @@ void GlyphRows(uchar* line, qsizetype stride, const uint32_t* rows, int count, i
 // The same, eight pixels a store.
 template <int Width>
 __attribute__((target("avx2"))) void GlyphRowsAvx2(uchar* line, qsizetype stride, const uint32_t* rows,
-                                                    int count, int shift, QRgb fg, QRgb bg) {
+                                                    int count, int shift, Ink ink) {
+  const QRgb fg = ink.fg, bg = ink.bg;
   const __m256i bgv = _mm256_set1_epi32(static_cast<int>(bg));
   const __m256i diffv = _mm256_set1_epi32(static_cast<int>(fg ^ bg));
 #pragma GCC unroll 5
@@ -268,11 +274,11 @@ void GlyphRowsOfWidth(int width, uchar* line, qsizetype stride, const uint32_t* 
 // The row writer of each width 0-32, chosen once at load time: the cell
 // widths of the three sizes, single and double, have their own, eight pixels
 // a store where the processor can.
-using RowWriter = void (*)(uchar*, qsizetype, const uint32_t*, int, int, QRgb, QRgb);
+using RowWriter = void (*)(uchar*, qsizetype, const uint32_t*, int, int, Ink);
 
 template <int Width>
-void AnyWidthRows(uchar* line, qsizetype stride, const uint32_t* rows, int count, int shift, QRgb fg, QRgb bg) {
-  GlyphRowsOfWidth(Width, line, stride, rows, count, shift, fg, bg);
+void AnyWidthRows(uchar* line, qsizetype stride, const uint32_t* rows, int count, int shift, Ink ink) {
+  GlyphRowsOfWidth(Width, line, stride, rows, count, shift, ink.fg, ink.bg);
 }
 
 template <int Width>
@@ -302,11 +308,11 @@ void Surface::PutGlyphRows(int width, int x, int y, const uint32_t* rows, int co
   const Pixels px = Lines();
   // Rows are stored in order up to the last stored row, then from the
   // first: one piece, or two where the glyph crosses the wrap.
-  for (int first = y, left = count; left > 0;) {
-    const int n = std::min(left, px.height - px.Stored(first));
-    write(reinterpret_cast<uchar*>(px.Line(first) + x), px.stride, rows, n, shift, fg, bg);
-    first += n, rows += n, left -= n;
-  }
+  const int stored = px.Stored(y);
+  const int n = std::min(count, px.height - stored);
+  uchar* const left = px.bits + static_cast<qsizetype>(x) * sizeof(QRgb);
+  write(left + stored * px.stride, px.stride, rows, n, shift, Ink{fg, bg});
+  if (n < count) write(left, px.stride, rows + n, count - n, shift, Ink{fg, bg});
 }
 
 void Surface::PutGlyph(const glyphs::GlyphBitmap& glyph, QPoint at, int first_row,
