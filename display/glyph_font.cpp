@@ -209,7 +209,24 @@ void GlyphFont::BuildFormTables() {
         }
         lit_[form][size - 1][code] = g->LitCount() > 0;
       }
+      // Packed only when every glyph has the form's size, as the doubling
+      // gives them; otherwise each is drawn from its own bitmap.
+      Pack& pack = packed_[form][size - 1];
+      const CellSize fs = FormGlyphSize(form, size);
+      pack = Pack{};
+      bool uniform = true;
+      for (const GlyphBitmap& g : table) uniform &= g.empty() || (g.width == fs.width && g.height == fs.height);
+      if (!uniform) continue;
+      pack.width = fs.width, pack.height = fs.height;
+      pack.rows.assign(static_cast<size_t>(256) * fs.height, 0);
+      for (int code = 0; code < 256; ++code) {
+        if (table[code].empty()) continue;
+        pack.present[code] = true;
+        std::copy(table[code].rows.begin(), table[code].rows.begin() + fs.height,
+                  pack.rows.begin() + static_cast<ptrdiff_t>(code) * fs.height);
+      }
     }
+  ++generation_;
 }
 
 }  // namespace corvil::glyphs

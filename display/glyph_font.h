@@ -88,6 +88,25 @@ class GlyphFont {
     return form >= 0 && form <= 4 && lit_[form][ClampedSizeIndex(fontSize)][code];
   }
 
+  // The glyphs of one form at one size packed for drawing: `height` rows of
+  // each code one after the other (code * height), blank where the font has
+  // no glyph. `rows` is nullptr for an empty font.
+  struct PackedForm {
+    const uint32_t* rows = nullptr;
+    int width = 0, height = 0;
+    const std::bitset<256>* present = nullptr;
+    const std::bitset<256>* lit = nullptr;
+  };
+  PackedForm Packed(int form, int fontSize) const {
+    if (form < 0 || form > 4 || strikes_.empty()) return {};
+    const int s = ClampedSizeIndex(fontSize);
+    const Pack& p = packed_[form][s];
+    return {p.rows.empty() ? nullptr : p.rows.data(), p.width, p.height, &p.present, &lit_[form][s]};
+  }
+  // Changes whenever the tables are built again: what was read of them
+  // before is stale.
+  int generation() const { return generation_; }
+
  private:
   void BuildFormTables();
   static int ClampedSizeIndex(int fontSize) { return fontSize <= 1 ? 0 : fontSize >= 3 ? 2 : 1; }
@@ -96,6 +115,13 @@ class GlyphFont {
   // [form][fontSize - 1][code]; an empty bitmap where there is no glyph.
   std::vector<GlyphBitmap> forms_[5][3];
   std::bitset<256> lit_[5][3];
+  struct Pack {
+    std::vector<uint32_t> rows;
+    int width = 0, height = 0;
+    std::bitset<256> present;
+  };
+  Pack packed_[5][3];
+  int generation_ = 0;
 };
 
 }  // namespace corvil::glyphs

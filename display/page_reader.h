@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "resources/ids.h"
+
 namespace corvil::display {
 
 class PageReader {
@@ -23,6 +25,11 @@ class PageReader {
   uint8_t Char(int row, int col) const { return CharRow(row)[col]; }
   uint32_t Attr(int row, int col) const { return AttrRow(row)[col]; }
 
+  // The word and character of cell (row, col) in mode 140; false, with
+  // nothing read, in the other modes or outside the page. A cell drawn as it
+  // arrives takes this one call rather than four.
+  virtual bool VideotexCellAt(int row, int col, uint32_t& word, uint8_t& code) const;
+
   virtual int cursor_row() const = 0;
   virtual int cursor_column() const = 0;
   virtual bool cursor_visible() const = 0;
@@ -34,5 +41,12 @@ class PageReader {
 
 constexpr int kPageRows = 25;
 constexpr int kGlyphSlots = 192;
+
+inline bool PageReader::VideotexCellAt(int row, int col, uint32_t& word, uint8_t& code) const {
+  if (mode() != mode::Videotex40 || row < 0 || row >= kPageRows || col < 0 || col >= columns()) return false;
+  word = AttrRow(row)[col];
+  code = CharRow(row)[col];
+  return true;
+}
 
 }  // namespace corvil::display

@@ -18,6 +18,14 @@ class PageView : public PageReader {
   const uint32_t* AttrRow(int row) const override {
     return page_.buffer().attrs + row * terminal::Page::kStorageColumns;
   }
+  bool VideotexCellAt(int row, int col, uint32_t& word, uint8_t& code) const override {
+    if (page_.mode() != mode::Videotex40 || row < 0 || row >= kPageRows || col < 0 || col >= page_.columns())
+      return false;
+    const int at = row * terminal::Page::kStorageColumns + col;
+    word = page_.buffer().attrs[at];
+    code = page_.buffer().chars[at];
+    return true;
+  }
   int cursor_row() const override { return page_.cursor().row; }
   int cursor_column() const override { return page_.cursor().column; }
   bool cursor_visible() const override { return page_.modes().cursor_visible; }

@@ -16,6 +16,7 @@ Renderer::Renderer(const PageReader& page, const glyphs::GlyphFont& glyphs, Surf
 void Renderer::SetVideotexSize(int font_size) {
   videotex_size_ = glyphs::ClampFontSize(font_size);
   cell_mode_ = 0;
+  ForgetLooks();
 }
 
 void Renderer::SetTerminalFont(const TerminalFont& font) {
@@ -110,9 +111,8 @@ void Renderer::ScrollUp(int top, int n) {
   top = std::clamp(top, 0, kPageRows - 1);
   n = std::min(n, kPageRows - top);
   if (n <= 0) return;
-  const int ch = cell().height, width = surface_.size().width();
-  surface_.Move(QRect(0, (top + n) * ch, width, (kPageRows - top - n) * ch), QPoint(0, -n * ch));
-  surface_.Fill(QRect(0, (kPageRows - n) * ch, width, n * ch), palette_.Black());
+  const int ch = cell().height;
+  surface_.Scroll(top * ch, kPageRows * ch, -n * ch, palette_.Black());
 }
 
 void Renderer::ScrollDown(int top, int n) {
@@ -120,9 +120,8 @@ void Renderer::ScrollDown(int top, int n) {
   top = std::clamp(top, 0, kPageRows - 1);
   n = std::min(n, kPageRows - top);
   if (n <= 0) return;
-  const int ch = cell().height, width = surface_.size().width();
-  surface_.Move(QRect(0, top * ch, width, (kPageRows - top - n) * ch), QPoint(0, n * ch));
-  surface_.Fill(QRect(0, top * ch, width, n * ch), palette_.Black());
+  const int ch = cell().height;
+  surface_.Scroll(top * ch, kPageRows * ch, n * ch, palette_.Black());
 }
 
 void Renderer::InsertCells(int row, int col, int n) {

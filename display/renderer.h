@@ -123,6 +123,11 @@ class Renderer {
     int form;  // 0-4: the damaged forms 5-7 draw as the normal form
     bool dw, dh, top;
     Colours colours;
+    // What a cell's character adds to find its glyph (the mosaics' forms),
+    // and the glyphs of the form at the current size.
+    uint8_t code_or;
+    glyphs::GlyphFont::PackedForm glyphs;
+    int generation;  // of the font's tables
   };
   // The cell of `mode`, the page's current mode: worked out again only when
   // the mode changed since the last call.
@@ -137,7 +142,8 @@ class Renderer {
   // holds until the next call.
   const VideotexLook& LookOf(uint32_t word, glyphs::CellSize cell) const {
     for (const KeptLook& k : looks_)
-      if (k.kept && k.word == word && k.look.cell == cell) return k.look;
+      if (k.kept && k.word == word && k.look.cell == cell && k.look.generation == glyphs_.generation())
+        return k.look;
     return SettleLook(word, cell);
   }
   const VideotexLook& SettleLook(uint32_t word, glyphs::CellSize cell) const;

@@ -48,8 +48,16 @@ const Renderer::VideotexLook& Renderer::SettleLook(uint32_t word, glyphs::CellSi
   next_look_ = (next_look_ + 1) % static_cast<int>(looks_.size());
   k.kept = true;
   k.word = word;
-  k.look = {cell, form, attr::IsDoubleWidth(form), attr::IsDoubleHeight(form), (word & attr::kTopHalf) != 0,
-            colours};
+  const uint8_t code_or = static_cast<uint8_t>(GlyphCode(0, word));
+  k.look = {cell,
+            form,
+            attr::IsDoubleWidth(form),
+            attr::IsDoubleHeight(form),
+            (word & attr::kTopHalf) != 0,
+            colours,
+            code_or,
+            glyphs_.Packed(form, videotex_size_),
+            glyphs_.generation()};
   return k.look;
 }
 
@@ -70,16 +78,26 @@ void Renderer::DrawVideotexGlyph(int row, int col, uint8_t code, uint32_t word,
     }
   }
   // An empty downloadable slot shows the stored character as text.
-  const uint8_t glyph_code = GlyphCode(code, word);
-  const glyphs::GlyphBitmap* g = glyphs_.ForForm(look.form, glyph_code, videotex_size_);
+  const uint8_t glyph_code = code | look.code_or;
   const int first_row = look.dh && !look.top ? cs.height : 0;
+  const glyphs::GlyphFont::PackedForm& packed = look.glyphs;
+  if (!filled && packed.rows && packed.width == rect.width() && packed.height - first_row >= cs.height) {
+    // The common case: the glyph's rows read from the packed table.
+    if ((*packed.present)[glyph_code])
+      surface_.PutCellRows(packed.rows + glyph_code * packed.height + first_row, packed.width, rect.x(), rect.y(),
+                           cs.height, look.colours.fg, look.colours.bg);
+    else
+      surface_.Fill(rect, look.colours.bg);
+    return;
+  }
+  const glyphs::GlyphBitmap* g = glyphs_.ForForm(look.form, glyph_code, videotex_size_);
   if (filled) {
     // Over a filled background a glyph without lit pixels (the blank cell of
     // a cleared page) has nothing to draw.
     if (g && glyphs_.HasLitPixels(look.form, glyph_code, videotex_size_))
       surface_.PutGlyphLit(*g, rect.topLeft(), first_row, rect, look.colours.fg);
   } else if (g && g->width == rect.width() && g->height - first_row >= cs.height) {
-    surface_.PutGlyph(*g, rect.topLeft(), first_row, rect, look.colours.fg, look.colours.bg);
+    surface_.PutCellGlyph(*g, rect.x(), rect.y(), first_row, cs.height, look.colours.fg, look.colours.bg);
   } else {
     surface_.Fill(rect, look.colours.bg);
     if (g) surface_.PutGlyphLit(*g, rect.topLeft(), first_row, rect, look.colours.fg);
@@ -131,7 +149,7 @@ void Renderer::PaintRowVideotex(int row, int first_col, int last_col) {
       surface_.Fill(QRect(c * cw, row * ch, cover * cw, ch), look.colours.bg);
       for (int i = 0; i < glyphs; ++i) {
         const uint8_t code = chars[glyph_at[i]];
-        if (!d && !glyphs_.HasLitPixels(form, GlyphCode(code, w), videotex_size_)) continue;
+        if (!d && !(look.glyphs.lit && (*look.glyphs.lit)[code | look.code_or])) continue;
         DrawVideotexGlyph(row, glyph_at[i], code, w, look, true);
       }
       if (Underlined(w)) Underline(row, c * cw, (c + cover) * cw, look.colours.fg);
@@ -153,29 +171,56 @@ void Renderer::DrawOneCell(int row, int col, uint32_t w, uint8_t code, glyphs::C
 // with nothing drawn, for any other pair.
 bool Renderer::DrawBothHalves(int row, int col, uint32_t w, uint8_t code, glyphs::CellSize cs) {
   if (w & (attr::kTopHalf | attr::kRightHalf | attr::kDownloadable | attr::kPhoto)) return false;
-  if (page_.AttrRow(row - 1)[col] != (w | attr::kTopHalf) || page_.CharRow(row - 1)[col] != code)
+  uint32_t above = 0;
+  uint8_t above_code = 0;
+  if (!page_.VideotexCellAt(row - 1, col, above, above_code) || above != (w | attr::kTopHalf) ||
+      above_code != code)
     return false;
   const VideotexLook& look = LookOf(w, cs);
   const int width = cs.width * (look.dw ? 2 : 1);
-  const glyphs::GlyphBitmap* g = glyphs_.ForForm(look.form, GlyphCode(code, w), videotex_size_);
-  if (!g || g->width != width || g->height < 2 * cs.height) return false;
-  const QRect both(col * cs.width, (row - 1) * cs.height, width, 2 * cs.height);
-  surface_.PutGlyph(*g, both.topLeft(), 0, both, look.colours.fg, look.colours.bg);
+  const uint8_t glyph_code = code | look.code_or;
+  const glyphs::GlyphFont::PackedForm& packed = look.glyphs;
+  if (packed.rows && packed.width == width && packed.height >= 2 * cs.height) {
+    if (!(*packed.present)[glyph_code]) return false;
+    surface_.PutCellRows(packed.rows + glyph_code * packed.height, width, col * cs.width, (row - 1) * cs.height,
+                         2 * cs.height, look.colours.fg, look.colours.bg);
+  } else {
+    const glyphs::GlyphBitmap* g = glyphs_.ForForm(look.form, glyph_code, videotex_size_);
+    if (!g || g->width != width || g->height < 2 * cs.height) return false;
+    surface_.PutCellGlyph(*g, col * cs.width, (row - 1) * cs.height, 0, 2 * cs.height, look.colours.fg,
+                          look.colours.bg);
+  }
   if (Underlined(w)) Underline(row, col * cs.width, col * cs.width + width, look.colours.fg);
   return true;
 }
 
 void Renderer::DrawCell(int row, int col) {
   if (minimised_ || splash_.shown()) return;
-  if (row < 0 || row >= kPageRows || col < 0 || col >= page_.columns()) return;
-  const int mode = page_.mode();
-  if (mode != mode::Videotex40) {
+  uint32_t w = 0;
+  uint8_t code = 0;
+  if (!page_.VideotexCellAt(row, col, w, code)) {
+    if (row < 0 || row >= kPageRows || col < 0 || col >= page_.columns()) return;
     DrawText(row, col, 1);
     return;
   }
-  const glyphs::CellSize cs = CellOf(mode);
-  const uint32_t w = page_.AttrRow(row)[col];
-  const uint8_t code = page_.CharRow(row)[col];
+  const glyphs::CellSize cs = CellOf(mode::Videotex40);
+  // Most cells are of one row, neither underlined, downloadable, photograph
+  // nor right half: their glyph straight from the packed table.
+  constexpr uint32_t kNotPlain = attr::kRightHalf | attr::kPhoto | attr::kDownloadable | attr::kUnderline;
+  if (!(w & kNotPlain) && !attr::IsDoubleHeight(FormOf(w))) {
+    const VideotexLook& look = LookOf(w, cs);
+    const glyphs::GlyphFont::PackedForm& packed = look.glyphs;
+    const int width = cs.width * (look.dw ? 2 : 1);
+    if (packed.rows && packed.width == width && packed.height >= cs.height) {
+      const uint8_t glyph_code = code | look.code_or;
+      if ((*packed.present)[glyph_code])
+        surface_.PutCellRows(packed.rows + glyph_code * packed.height, width, col * cs.width, row * cs.height,
+                             cs.height, look.colours.fg, look.colours.bg);
+      else
+        surface_.Fill(QRect(col * cs.width, row * cs.height, width, cs.height), look.colours.bg);
+      return;
+    }
+  }
   // A double-height glyph shows its upper half in the row above.
   const bool upper = attr::IsDoubleHeight(FormOf(w)) && row > 1;
   if (upper && DrawBothHalves(row, col, w, code, cs)) return;

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -20,13 +21,12 @@ namespace {
 #if defined(CORVIL_AVX2_PATHS)
 // Eight pixels a store on the processors that have it (chosen when running:
 // the build targets every x86-64).
-bool HasAvx2() {
-  static const bool has = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-  }();
-  return has;
-}
+// Read once at load time: a guarded local would be tested on every glyph.
+const bool kHasAvx2 = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}();
+bool HasAvx2() { return kHasAvx2; }
 
 __attribute__((target("avx2"))) void FillPixelsAvx2(QRgb* p, int n, QRgb colour) {
   // No lambda here: it would not share the function's target.
@@ -67,6 +67,8 @@ void Surface::Resize(QSize size) {
   if (size.width() < 0 || size.height() < 0) size = QSize();
   image_ = QImage(size, QImage::Format_RGB32);
   image_.fill(qRgb(0, 0, 0));
+  bits_ = nullptr;
+  origin_ = 0;
   width_ = image_.width(), height_ = image_.height();
   damage_ = {0, 0, 0, 0};
   AddDamage(image_.rect());
@@ -94,6 +96,70 @@ void Surface::Move(const QRect& source, QPoint delta) {
   else
     for (int y = from.top(); y <= from.bottom(); ++y) row(y);
   AddDamage(from.translated(delta));
+}
+
+void Surface::Settle() const {
+  if (origin_ != 0) {
+    // Rows are stored one after the other: the rows before the origin go
+    // to the end.
+    uchar* bits = image_.bits();
+    const size_t head = static_cast<size_t>(origin_) * image_.bytesPerLine();
+    const size_t all = static_cast<size_t>(height_) * image_.bytesPerLine();
+    std::vector<uchar> before(bits, bits + head);
+    std::memmove(bits, bits + head, all - head);
+    std::memcpy(bits + all - head, before.data(), head);
+    origin_ = 0;
+  }
+  bits_ = nullptr;
+}
+
+void Surface::Scroll(int y0, int y1, int dy, QRgb fill) {
+  y0 = std::max(y0, 0), y1 = std::min(y1, height_);
+  if (y0 >= y1 || dy == 0 || width_ <= 0) return;
+  const int band = y1 - y0, k = std::abs(dy);
+  if (k >= band) return Fill(QRect(0, y0, width_, band), fill);
+  const int outside = height_ - band;
+  if (outside >= band - k) {
+    // Few rows move: moving them costs less than keeping the others.
+    Move(QRect(0, dy < 0 ? y0 + k : y0, width_, band - k), QPoint(0, dy));
+    return Fill(QRect(0, dy < 0 ? y1 - k : y0, width_, k), fill);
+  }
+  // Every row turns by `dy`; the rows above and below the band are put back.
+  const size_t row_bytes = static_cast<size_t>(width_) * sizeof(QRgb);
+  const int turn = dy < 0 ? k : height_ - k;  // row y now shows what row y + turn showed
+  auto outside_row = [&](int y) { return y < y0 || y >= y1; };
+  auto each_outside_row = [&](auto f) {
+    for (int y = 0; y < y0; ++y) f(y);
+    for (int y = y1; y < height_; ++y) f(y);
+  };
+  // Where no outside row lands on another outside row (a status row over a
+  // band that scrolls by at least its height), each is copied once, straight
+  // to its new place; otherwise through a copy kept aside.
+  bool direct = true;
+  each_outside_row([&](int y) {
+    const int to = y + turn >= height_ ? y + turn - height_ : y + turn;
+    direct = direct && !outside_row(to);
+  });
+  Pixels px = Lines();
+  if (direct) {
+    const Pixels before = px;
+    origin_ = px.Stored(turn);
+    px = Lines();
+    each_outside_row([&](int y) { std::memcpy(px.Line(y), before.Line(y), row_bytes); });
+  } else {
+    kept_.resize(static_cast<size_t>(outside) * width_);
+    auto each_outside = [&](auto copy) {
+      QRgb* keep = kept_.data();
+      for (int y = 0; y < y0; ++y, keep += width_) copy(px.Line(y), keep);
+      for (int y = y1; y < height_; ++y, keep += width_) copy(px.Line(y), keep);
+    };
+    each_outside([&](QRgb* line, QRgb* keep) { std::memcpy(keep, line, row_bytes); });
+    origin_ = px.Stored(turn);
+    px = Lines();
+    each_outside([&](QRgb* line, QRgb* keep) { std::memcpy(line, keep, row_bytes); });
+  }
+  for (int y = dy < 0 ? y1 - k : y0, n = 0; n < k; ++y, ++n) FillPixels(px.Line(y), width_, fill);
+  AddDamage(Box{0, y0, width_, y1});
 }
 
 void Surface::Invert(const QRect& r) {
@@ -130,9 +196,14 @@ namespace {
 // The rows of a glyph `Width` pixels wide (a multiple of 4, up to 32), each
 // row's bits already shifted to the clipped left edge: the width known when
 // compiling, every row is a few straight loads and stores, blank or not.
+// A glyph's two colours, passed to the row writers in one register.
+struct Ink {
+  QRgb fg, bg;
+};
+
 template <int Width>
-void GlyphRows(uchar* line, qsizetype stride, const uint32_t* rows, int count, int shift, QRgb fg,
-               QRgb bg) {
+void GlyphRows(uchar* line, qsizetype stride, const uint32_t* rows, int count, int shift, Ink ink) {
+  const QRgb fg = ink.fg, bg = ink.bg;
   const QRgb diff = fg ^ bg;
 #if defined(__SSE2__)
   const __m128i bgv = _mm_set1_epi32(static_cast<int>(bg));
@@ -162,9 +233,11 @@ void GlyphRows(uchar* line, qsizetype stride, const uint32_t* rows, int count, i
 // The same, eight pixels a store.
 template <int Width>
 __attribute__((target("avx2"))) void GlyphRowsAvx2(uchar* line, qsizetype stride, const uint32_t* rows,
-                                                    int count, int shift, QRgb fg, QRgb bg) {
+                                                    int count, int shift, Ink ink) {
+  const QRgb fg = ink.fg, bg = ink.bg;
   const __m256i bgv = _mm256_set1_epi32(static_cast<int>(bg));
   const __m256i diffv = _mm256_set1_epi32(static_cast<int>(fg ^ bg));
+#pragma GCC unroll 5
   for (int y = 0; y < count; ++y, line += stride) {
     const uint32_t bits = rows[y] << shift;
     QRgb* p = reinterpret_cast<QRgb*>(line);
@@ -182,16 +255,6 @@ __attribute__((target("avx2"))) void GlyphRowsAvx2(uchar* line, qsizetype stride
 }
 #endif
 
-// Rows of one of the cell widths, eight pixels a store where the processor can.
-template <int Width>
-void CellGlyphRows(uchar* line, qsizetype stride, const uint32_t* rows, int count, int shift, QRgb fg,
-                   QRgb bg) {
-#if defined(CORVIL_AVX2_PATHS)
-  if (HasAvx2()) return GlyphRowsAvx2<Width>(line, stride, rows, count, shift, fg, bg);
-#endif
-  GlyphRows<Width>(line, stride, rows, count, shift, fg, bg);
-}
-
 // Any other width: groups of four, then pixel by pixel.
 void GlyphRowsOfWidth(int width, uchar* line, qsizetype stride, const uint32_t* rows, int count,
                       int shift, QRgb fg, QRgb bg) {
@@ -208,27 +271,67 @@ void GlyphRowsOfWidth(int width, uchar* line, qsizetype stride, const uint32_t* 
   }
 }
 
+// The row writer of each width 0-32, chosen once at load time: the cell
+// widths of the three sizes, single and double, have their own, eight pixels
+// a store where the processor can.
+using RowWriter = void (*)(uchar*, qsizetype, const uint32_t*, int, int, Ink);
+
+template <int Width>
+void AnyWidthRows(uchar* line, qsizetype stride, const uint32_t* rows, int count, int shift, Ink ink) {
+  GlyphRowsOfWidth(Width, line, stride, rows, count, shift, ink.fg, ink.bg);
+}
+
+template <int Width>
+RowWriter CellWriter() {
+#if defined(CORVIL_AVX2_PATHS)
+  if (kHasAvx2) return GlyphRowsAvx2<Width>;
+#endif
+  return GlyphRows<Width>;
+}
+
+template <int... W>
+std::array<RowWriter, sizeof...(W)> RowWritersOf(std::integer_sequence<int, W...>) {
+  std::array<RowWriter, sizeof...(W)> t{AnyWidthRows<W>...};
+  t[8] = CellWriter<8>(), t[12] = CellWriter<12>(), t[16] = CellWriter<16>();
+  t[24] = CellWriter<24>(), t[32] = CellWriter<32>();
+  return t;
+}
+
+const std::array<RowWriter, 33> kRowWriters = RowWritersOf(std::make_integer_sequence<int, 33>());
+
 }  // namespace
+
+void Surface::PutGlyphRows(int width, int x, int y, const uint32_t* rows, int count, int shift, QRgb fg,
+                           QRgb bg) {
+  if (width <= 0 || width > 32) return;
+  const RowWriter write = kRowWriters[width];
+  const Pixels px = Lines();
+  // Rows are stored in order up to the last stored row, then from the
+  // first: one piece, or two where the glyph crosses the wrap.
+  const int stored = px.Stored(y);
+  const int n = std::min(count, px.height - stored);
+  uchar* const left = px.bits + static_cast<qsizetype>(x) * sizeof(QRgb);
+  write(left + stored * px.stride, px.stride, rows, n, shift, Ink{fg, bg});
+  if (n < count) write(left, px.stride, rows + n, count - n, shift, Ink{fg, bg});
+}
 
 void Surface::PutGlyph(const glyphs::GlyphBitmap& glyph, QPoint at, int first_row,
                        const QRect& clip, QRgb fg, QRgb bg) {
   const Box area = Box{at.x(), at.y(), at.x() + glyph.width, at.y() + glyph.height - first_row} &
                    Clip(clip);
   if (area.empty()) return;
-  const Pixels px = Lines();
   const int width = area.x1 - area.x0, count = area.y1 - area.y0;
   const int shift = area.x0 - at.x();
   const uint32_t* rows = glyph.rows.data() + (area.y0 - at.y() + first_row);
-  uchar* line = reinterpret_cast<uchar*>(px.Line(area.y0) + area.x0);
-  switch (width) {
-    // The cell widths of the three sizes, single and double.
-    case 8: CellGlyphRows<8>(line, px.stride, rows, count, shift, fg, bg); break;
-    case 12: CellGlyphRows<12>(line, px.stride, rows, count, shift, fg, bg); break;
-    case 16: CellGlyphRows<16>(line, px.stride, rows, count, shift, fg, bg); break;
-    case 24: CellGlyphRows<24>(line, px.stride, rows, count, shift, fg, bg); break;
-    case 32: CellGlyphRows<32>(line, px.stride, rows, count, shift, fg, bg); break;
-    default: GlyphRowsOfWidth(width, line, px.stride, rows, count, shift, fg, bg); break;
-  }
+  PutGlyphRows(width, area.x0, area.y0, rows, count, shift, fg, bg);
+  AddDamage(area);
+}
+
+void Surface::PutRowsClipped(const uint32_t* rows, int width, int x, int y, int count, QRgb fg, QRgb bg) {
+  const Box area = Box{x, y, x + std::min(width, 32), y + count} & Box{0, 0, width_, height_};
+  if (area.empty()) return;
+  PutGlyphRows(area.x1 - area.x0, area.x0, area.y0, rows + (area.y0 - y), area.y1 - area.y0, area.x0 - x, fg,
+               bg);
   AddDamage(area);
 }
 

@@ -1,6 +1,10 @@
 // The client area as pixels: a QImage the renderer draws into and the main
 // window shows. Every change adds to a damaged rectangle, which the window
 // takes to know what to show again. Nothing here knows about the page.
+//
+// Rows are addressed through an origin, so that scrolling a band that spans
+// most of the height moves the origin and copies only the rows outside the
+// band; whoever reads image() gets the rows in order again.
 #pragma once
 
 #include <QImage>
@@ -10,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "display/glyph_bitmap.h"
 
@@ -24,10 +29,18 @@ class Surface {
   void Resize(QSize size);
   QSize size() const { return image_.size(); }
   QRect rect() const { return image_.rect(); }
-  const QImage& image() const { return image_; }
+  // The image, its rows in order. Copies of it may be kept: the next
+  // drawing takes the pixels afresh.
+  const QImage& image() const {
+    Settle();
+    return image_;
+  }
   // For painting through a QPainter; the caller adds the damage. Only
   // Resize changes the size: the image is never replaced through this.
-  QImage& image() { return image_; }
+  QImage& image() {
+    Settle();
+    return image_;
+  }
 
   // All operations clip to the area.
   void Fill(const QRect& r, QRgb colour);
@@ -35,12 +48,29 @@ class Surface {
   // old pixels until the caller fills it.
   void Move(const QRect& source, QPoint delta);
   void Invert(const QRect& r);
+  // Rows y0 .. y1 - 1, the whole width, moved by `dy` rows (down when
+  // positive); the rows uncovered in the band are filled with `fill`.
+  void Scroll(int y0, int y1, int dy, QRgb fill);
 
   // Glyph pixels at `at`: lit pixels in `fg`, clear ones in `bg`, limited
   // to `clip`. Rows before `first_row` are skipped, so a double-height glyph
   // shows its lower half when drawn from its row `height / 2`.
   void PutGlyph(const glyphs::GlyphBitmap& glyph, QPoint at, int first_row, const QRect& clip,
                 QRgb fg, QRgb bg);
+  // The same for a glyph that fills a page cell: `count` rows from `rows`,
+  // `width` (1-32) pixels wide, at (x, y), checked against the area once.
+  void PutCellRows(const uint32_t* rows, int width, int x, int y, int count, QRgb fg, QRgb bg) {
+    if (x < 0 || y < 0 || x + width > width_ || y + count > height_ || count <= 0 || width <= 0)
+      return PutRowsClipped(rows, width, x, y, count, fg, bg);
+    PutGlyphRows(width, x, y, rows, count, 0, fg, bg);
+    AddDamage(Box{x, y, x + width, y + count});
+  }
+  void PutCellGlyph(const glyphs::GlyphBitmap& glyph, int x, int y, int first_row, int count, QRgb fg,
+                    QRgb bg) {
+    if (first_row < 0 || first_row + count > glyph.height)
+      return PutGlyph(glyph, QPoint(x, y), first_row, QRect(x, y, glyph.width, count), fg, bg);
+    PutCellRows(glyph.rows.data() + first_row, glyph.width, x, y, count, fg, bg);
+  }
   // The same, lit pixels only: the background is left as it is.
   void PutGlyphLit(const glyphs::GlyphBitmap& glyph, QPoint at, int first_row, const QRect& clip,
                    QRgb fg);
@@ -50,7 +80,10 @@ class Surface {
   // falls in.
   void StretchGlyph(const uint8_t rows[10], int first_row, int row_count, const QRect& dest,
                     QRgb fg, QRgb bg);
-  QRgb Pixel(int x, int y) const { return image_.pixel(x, y); }
+  QRgb Pixel(int x, int y) const {
+    Settle();
+    return image_.pixel(x, y);
+  }
 
   void AddDamage(const QRect& r) { AddDamage(Clip(r)); }
   // The bounding rectangle changed since the last call, then none.
@@ -58,14 +91,26 @@ class Surface {
   QRect damage() const;
 
  private:
-  // The pixels, taken once per operation: QImage::scanLine checks for
-  // sharing on every call.
+  // The pixels, kept between operations: QImage::bits checks for sharing
+  // on every call. Any access to the image from outside drops them, since
+  // the image may be shared from then on.
   struct Pixels {
     uchar* bits;
     qsizetype stride;
-    QRgb* Line(int y) const { return reinterpret_cast<QRgb*>(bits + y * stride); }
+    int origin, height;
+    // The stored row of row `y` (0 <= y < height).
+    int Stored(int y) const { return y + origin >= height ? y + origin - height : y + origin; }
+    QRgb* Line(int y) const { return reinterpret_cast<QRgb*>(bits + Stored(y) * stride); }
   };
-  Pixels Lines() { return {image_.bits(), image_.bytesPerLine()}; }
+  Pixels Lines() {
+    if (!bits_) bits_ = image_.bits(), stride_ = image_.bytesPerLine();
+    return {bits_, stride_, origin_, height_};
+  }
+  void PutRowsClipped(const uint32_t* rows, int width, int x, int y, int count, QRgb fg, QRgb bg);
+  // `count` glyph rows `width` pixels wide at (x, y), inside the area.
+  void PutGlyphRows(int width, int x, int y, const uint32_t* rows, int count, int shift, QRgb fg, QRgb bg);
+  // The rows back in order, the pixels dropped.
+  void Settle() const;
 
   // Rectangles as edges, end exclusive: the drawing of every cell clips
   // and adds damage, and the QRect operators are calls into the library.
@@ -88,7 +133,13 @@ class Surface {
     }
   }
 
-  QImage image_;
+  mutable QImage image_;
+  mutable uchar* bits_ = nullptr;
+  mutable qsizetype stride_ = 0;
+  // The stored row of row 0.
+  mutable int origin_ = 0;
+  // The rows outside a scrolled band, kept while the origin moves.
+  std::vector<QRgb> kept_;
   // The image's size, read for every clip: QImage reads it through a call.
   int width_ = 0, height_ = 0;
   Box damage_{0, 0, 0, 0};

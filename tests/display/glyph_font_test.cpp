@@ -73,6 +73,32 @@ TEST_F(BuiltFont, EveryStoredCodeHasAGlyphInEveryFormAndSize) {
   EXPECT_EQ(font_->ForForm(-1, 'A', 1), nullptr);
 }
 
+// The packed tables the renderer draws from hold the same glyphs, and a
+// reload gives the tables a new generation.
+TEST_F(BuiltFont, PackedFormsHoldEveryGlyphRowForRow) {
+  ASSERT_TRUE(status_.ok()) << status_.detail;
+  for (int size = 1; size <= 3; ++size)
+    for (int form = kNormal; form <= kMosaic; ++form) {
+      const GlyphFont::PackedForm p = font_->Packed(form, size);
+      ASSERT_NE(p.rows, nullptr) << "form " << form << " size " << size;
+      EXPECT_EQ((CellSize{p.width, p.height}), FormGlyphSize(form, size));
+      int wrong = 0;
+      for (int code = 0; code < 256; ++code) {
+        const GlyphBitmap* g = font_->ForForm(form, static_cast<uint8_t>(code), size);
+        wrong += (*p.present)[code] != (g != nullptr);
+        wrong += (*p.lit)[code] != font_->HasLitPixels(form, static_cast<uint8_t>(code), size);
+        for (int y = 0; y < p.height; ++y) wrong += p.rows[code * p.height + y] != (g ? g->rows[y] : 0u);
+      }
+      EXPECT_EQ(wrong, 0) << "form " << form << " size " << size;
+    }
+  EXPECT_EQ(GlyphFont().Packed(kNormal, 1).rows, nullptr);
+  GlyphFont again;
+  ASSERT_TRUE(again.Load(kBuiltFont).ok());
+  const int first = again.generation();
+  ASSERT_TRUE(again.Load(kBuiltFont).ok());
+  EXPECT_NE(again.generation(), first);
+}
+
 TEST_F(BuiltFont, LargerSizesFollowTheScalingRulesExactly) {
   ASSERT_TRUE(status_.ok()) << status_.detail;
   for (uint8_t code : TextCodes()) {

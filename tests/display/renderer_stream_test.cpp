@@ -73,6 +73,11 @@ TEST_F(StreamDrawing, VideotexDrawnAsItArrives) {
       {"roll mode scrolling",
        std::string("\x0c\x1b\x3a\x69\x43") + std::string(30, 'L') + "\x0a\x0a\x0a\x0a" +
            std::string(1, '\x1f') + "\x58\x41" + std::string(100, 'x') + "\x0a\x0a\x0a\x0a\x0b\x0b"},
+      // Rolled rows turn the surface: glyphs of two rows then cross the
+      // place where its stored rows wrap.
+      {"double height and status row while rolling",
+       std::string("\x0c\x1f\x40\x41STATUT\x0a\x1b\x3a\x69\x43\x1f\x58\x41\x1b\x4dHAUT") +
+           "\x0d\x0a\x1b\x4fGRAND\x0d\x0a\x0a\x1f\x56\x41\x1b\x4d" "BAS\x1f\x58\x45\x0b\x0bXY"},
       {"erase to the end of the row", "\x0c" + std::string(80, 'E') + "\x1f\x41\x45\x18"},
       // The two halves of a double-height glyph are drawn in one piece only
       // when they share colours and character.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 #include "display/glyph_bitmap.h"
 #include "display/surface.h"
@@ -74,6 +75,87 @@ TEST(SurfaceGlyphs, FillsOfEveryLength) {
       for (int x = 0; x < 100; ++x) wrong += surface.Pixel(x, y) != (y == 1 && x < length ? kFg : kOld);
     EXPECT_EQ(wrong, 0) << length;
   }
+}
+
+// Scrolls of every band and distance, mixed with glyphs and fills drawn
+// across the place where the stored rows wrap, against plain row copies; the
+// image read in between and copies of it kept must not disturb either.
+TEST(SurfaceScroll, AnyBandAndDistanceMatchesRowCopies) {
+  constexpr int kW = 24, kH = 40;
+  std::mt19937 rng(11);
+  Surface surface(QSize(kW, kH));
+  std::vector<QRgb> model(kW * kH, 0xFF000000);
+  auto at = [&](int x, int y) -> QRgb& { return model[y * kW + x]; };
+  std::vector<QImage> copies;
+  std::vector<std::vector<QRgb>> copied;
+  int wrong = 0;
+  auto compare = [&](int step) {
+    const QImage& image = surface.image();
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) wrong += image.pixel(x, y) != at(x, y);
+    EXPECT_EQ(wrong, 0) << "after step " << step;
+  };
+  const glyphs::GlyphBitmap g = RandomGlyph(rng, 16, 20);
+  for (int step = 0; step < 400; ++step) {
+    const QRgb colour = 0xFF000000 | (rng() & 0xFFFFFF);
+    switch (rng() % 4) {
+      case 0: {
+        const int y0 = static_cast<int>(rng() % kH), y1 = y0 + 1 + static_cast<int>(rng() % (kH - y0));
+        const int dy = static_cast<int>(rng() % (2 * kH)) - kH;
+        surface.Scroll(y0, y1, dy, colour);
+        std::vector<QRgb> before = model;
+        for (int y = y0; y < y1; ++y)
+          for (int x = 0; x < kW; ++x) {
+            const int from = y - dy;
+            at(x, y) = from >= y0 && from < y1 ? before[from * kW + x] : colour;
+          }
+        break;
+      }
+      case 1: {
+        const QPoint p(static_cast<int>(rng() % kW) - 4, static_cast<int>(rng() % kH) - 4);
+        surface.PutGlyph(g, p, 0, surface.rect(), kFg, colour);
+        for (int y = 0; y < kH; ++y)
+          for (int x = 0; x < kW; ++x) {
+            const QRgb e = Expected(g, p, 0, surface.rect(), x, y, true);
+            if (e != kOld) at(x, y) = e == kBg ? colour : e;
+          }
+        break;
+      }
+      case 2: {
+        const QRect r(static_cast<int>(rng() % kW), static_cast<int>(rng() % kH), 1 + static_cast<int>(rng() % kW),
+                      1 + static_cast<int>(rng() % kH));
+        surface.Fill(r, colour);
+        for (int y = 0; y < kH; ++y)
+          for (int x = 0; x < kW; ++x)
+            if (r.contains(x, y)) at(x, y) = colour;
+        break;
+      }
+      case 3:
+        if (rng() % 8 == 0) {
+          compare(step);
+          copies.push_back(surface.image());
+          copied.push_back(model);
+        }
+        break;
+    }
+  }
+  compare(400);
+  for (size_t i = 0; i < copies.size(); ++i) {
+    int changed = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) changed += copies[i].pixel(x, y) != copied[i][y * kW + x];
+    EXPECT_EQ(changed, 0) << "copy " << i;
+  }
+}
+
+// A scroll reports its band as damaged, whichever way it is done.
+TEST(SurfaceScroll, DamagesTheBand) {
+  Surface surface(QSize(10, 100));
+  surface.TakeDamage();
+  surface.Scroll(10, 100, -10, kBg);  // most rows move: the origin turns
+  EXPECT_EQ(surface.TakeDamage(), QRect(0, 10, 10, 90));
+  surface.Scroll(0, 20, 5, kBg);  // few rows move: copied
+  EXPECT_EQ(surface.TakeDamage(), QRect(0, 0, 10, 20));
 }
 
 }  // namespace
