@@ -51,20 +51,20 @@ TEST(CorvilCapture, ThreePagesCapturedAtTheKeysAreReplayedPageByPage) {
                 "dialog 13 press 2\n"  // "&Arrêter"
                 "command 113\n"
                 "file-dialog \"" + capture + "\"\n"
-                "wait-text 1 0 \"Page un\" 10\n"
+                "wait-text 5 0 \"Ligne cinq de Page un\" 10\n"  // the whole page replayed
                 "dump-page replay1.txt\n"
                 "dump-menu menu.txt\n"
                 "key Down\n"
-                "wait-text 1 0 \"Page deux\" 10\n"
+                "wait-text 5 0 \"Ligne cinq de Page deux\" 10\n"  // the whole page replayed
                 "dump-page replay2.txt\n"
                 "key Down\n"
-                "wait-text 1 0 \"Page trois\" 10\n"
+                "wait-text 5 0 \"Ligne cinq de Page trois\" 10\n"  // the whole page replayed
                 "dump-page replay3.txt\n"
                 "key Down\n"  // SUITE on the last page replays it
                 "wait 0.5\n"
                 "wait-text 1 0 \"Page trois\" 10\n"
                 "key Up\n"
-                "wait-text 1 0 \"Page deux\" 10\n"
+                "wait-text 5 0 \"Ligne cinq de Page deux\" 10\n"
                 "dump-page back2.txt\n"
                 "type \"Z\"\n"  // nothing reaches the line during a replay
                 "wait 0.3\n"
