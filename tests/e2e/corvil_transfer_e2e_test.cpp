@@ -19,17 +19,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string IniWithWorkDir(const PtyPair& line, const fs::path& workDir) {
-  fs::create_directories(workDir);
-  return IniFor(line.near_path()) + "WorkDir=" + workDir.string() + "\n";
-}
-
 TEST(CorvilTransfer, TheLineProtocolReceivesAFileChosenFromTheMenu) {
   const fs::path dir = FreshDir("transfer-line");
   PtyPair line(dir);
   ASSERT_TRUE(line.ok());
   const fs::path down = dir / "down";
-  WriteAll(dir / "home" / "CORVIL.INI", IniWithWorkDir(line, down));
+  WriteAll(dir / "home" / "CORVIL.INI", IniWithWorkDir(line.near_path(), down));
   // Several blocks of 2048 bytes and a short last one.
   const std::string data = RandomBytes(5 * 2048 + 700, 7);
   WriteAll(dir / "source.bin", data);
@@ -75,7 +70,7 @@ TEST(CorvilTransfer, AZmodemSendFromTheFarEndIsReceivedWithoutTheUser) {
   PtyPair line(dir);
   ASSERT_TRUE(line.ok());
   const fs::path down = dir / "down";
-  WriteAll(dir / "home" / "CORVIL.INI", IniWithWorkDir(line, down));
+  WriteAll(dir / "home" / "CORVIL.INI", IniWithWorkDir(line.near_path(), down));
   const std::string data = RandomBytes(300 * 1024 + 17, 11);
   WriteAll(dir / "zsource.bin", data);
   Corvil corvil(dir,
@@ -107,7 +102,7 @@ TEST_P(CorvilTransferCancel, StopsALineDownloadAndOtherKeysOnlyBeep) {
   PtyPair line(dir);
   ASSERT_TRUE(line.ok());
   const fs::path down = dir / "down";
-  WriteAll(dir / "home" / "CORVIL.INI", IniWithWorkDir(line, down));
+  WriteAll(dir / "home" / "CORVIL.INI", IniWithWorkDir(line.near_path(), down));
   WriteAll(dir / "source.bin", RandomBytes(4 * 2048, 3));
   Corvil corvil(dir,
                 std::string(kStartOnDefaultEntry) +
@@ -149,7 +144,7 @@ TEST(CorvilTransfer, QuittingDuringADownloadStopsTheWorker) {
   const fs::path dir = FreshDir("transfer-quit");
   PtyPair line(dir);
   ASSERT_TRUE(line.ok());
-  WriteAll(dir / "home" / "CORVIL.INI", IniWithWorkDir(line, dir / "down"));
+  WriteAll(dir / "home" / "CORVIL.INI", IniWithWorkDir(line.near_path(), dir / "down"));
   WriteAll(dir / "source.bin", RandomBytes(4 * 2048, 9));
   Corvil corvil(dir,
                 std::string(kStartOnDefaultEntry) +
@@ -172,7 +167,7 @@ TEST(CorvilTransfer, ALineLostDuringADownloadEndsItAndTheProgramStaysUsable) {
   const fs::path dir = FreshDir("transfer-lost");
   auto line = std::make_unique<PtyPair>(dir);
   ASSERT_TRUE(line->ok());
-  WriteAll(dir / "home" / "CORVIL.INI", IniWithWorkDir(*line, dir / "down"));
+  WriteAll(dir / "home" / "CORVIL.INI", IniWithWorkDir(line->near_path(), dir / "down"));
   WriteAll(dir / "source.bin", RandomBytes(4 * 2048, 13));
   Corvil corvil(dir,
                 std::string(kStartOnDefaultEntry) +
@@ -213,7 +208,7 @@ TEST(CorvilTransfer, AZmodemUploadSendsTheFileChosen) {
   const fs::path dir = FreshDir("transfer-upload");
   PtyPair line(dir);
   ASSERT_TRUE(line.ok());
-  WriteAll(dir / "home" / "CORVIL.INI", IniWithWorkDir(line, dir / "down"));
+  WriteAll(dir / "home" / "CORVIL.INI", IniWithWorkDir(line.near_path(), dir / "down"));
   const std::string data = RandomBytes(200 * 1024 + 5, 5);
   WriteAll(dir / "upload.bin", data);
   fs::create_directories(dir / "far-end");

@@ -76,7 +76,7 @@ class RunDir {
   }
   // corvil's line: the pty pair's near end, or another path.
   void Settings(const std::string& port) {
-    WriteAll(dir / "home" / "CORVIL.INI", IniFor(port) + "WorkDir=" + work.string() + "\n");
+    WriteAll(dir / "home" / "CORVIL.INI", IniWithWorkDir(port, work));
   }
   std::string Log() const { return ReadAll(dir / "run.log"); }
   std::string WorkerLog() const { return ReadAll(dir / "home" / "CORVIL.LOG"); }

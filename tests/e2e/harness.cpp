@@ -201,6 +201,11 @@ std::string IniFor(const std::string& port, int modem_type) {
          "\nPort=COM1:9600,N,8,1\n";
 }
 
+std::string IniWithWorkDir(const std::string& port, const fs::path& work_dir) {
+  fs::create_directories(work_dir);
+  return IniFor(port) + "WorkDir=" + work_dir.string() + "\n";
+}
+
 int FreeTcpPort() {
   const int s = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in a{};

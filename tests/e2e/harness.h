@@ -89,5 +89,7 @@ int FreeTcpPort();
 
 // The settings file for a line on `port` ("/dev/pts/N" or "tcp:HOST:PORT").
 std::string IniFor(const std::string& port, int modem_type = 501);
+// The same with received files going to `work_dir` (made if missing).
+std::string IniWithWorkDir(const std::string& port, const std::filesystem::path& work_dir);
 
 }  // namespace corvil::e2e

@@ -92,7 +92,7 @@ TEST(TransferSettings, TheChosenWorkDirectoriesAreStoredAndUsedAtOnce) {
   const fs::path chosen = dir / "T\xC3\xA9l\xC3\xA9" "chargements";
   const fs::path ite = dir / "ite";
   for (const fs::path& d : {first, chosen, ite}) fs::create_directories(d);
-  WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()) + "WorkDir=" + first.string() + "\n");
+  WriteAll(dir / "home" / "CORVIL.INI", IniWithWorkDir(line.near_path(), first));
   const std::string data = RandomBytes(3 * 2048 + 100, 21);
   WriteAll(dir / "source.bin", data);
   Corvil corvil(dir,
@@ -153,10 +153,9 @@ TEST(TransferSettings, AFileDroppedOnTheSendChooserIsSent) {
   const fs::path dir = FreshDir("drop-upload");
   PtyPair line(dir);
   ASSERT_TRUE(line.ok());
-  fs::create_directories(dir / "down");
   fs::create_directories(dir / "far-end");
   WriteAll(dir / "home" / "CORVIL.INI",
-           IniFor(line.near_path()) + "WorkDir=" + (dir / "down").string() + "\n");
+           IniWithWorkDir(line.near_path(), dir / "down"));
   const std::string data = RandomBytes(64 * 1024 + 3, 9);
   WriteAll(dir / "dropped.bin", data);
   PeerOnPty receiver(dir / "far", "rz -y -q", dir / "far-end");

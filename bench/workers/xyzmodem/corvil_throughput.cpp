@@ -3,10 +3,6 @@
 // socat of its own): a download started by the far end's sz and taken by the
 // worker corvil starts, and an upload chosen from the menu to the far end's rz.
 //   xyzmodem_corvil_throughput [runs] [bytes]
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,11 +15,10 @@
 #include <vector>
 
 #include "tests/e2e/harness.h"
+#include "tests/workers/xyzmodem/peer.h"
 
 namespace fs = std::filesystem;
 namespace e2e = corvil::e2e;
-
-extern char** environ;
 
 namespace {
 
@@ -44,46 +39,10 @@ std::string TestBytes(size_t n, unsigned seed) {
   return s;
 }
 
-// `command` (an lrzsz program) in `dir`, its stdio on the pseudo-terminal `pty`.
-class Peer {
- public:
-  Peer(const fs::path& pty, const std::string& command, const fs::path& dir) {
-    const std::string a = "GOPEN:" + pty.string() + ",raw,echo=0";
-    const std::string b = "EXEC:" + command;
-    const std::string cd = dir.string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, cd.c_str());
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const char* argv[] = {"socat", "-d", "-t", "0.05", a.c_str(), b.c_str(), nullptr};
-    if (posix_spawnp(&pid_, "socat", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
-      pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-  }
-  ~Peer() {
-    if (pid_ <= 0 || Exited(0)) return;
-    kill(pid_, SIGTERM);
-    if (!Exited(1)) {
-      kill(pid_, SIGKILL);
-      Exited(1);
-    }
-  }
-  // Ended within `seconds`.
-  bool Exited(double seconds) {
-    const double end = Now() + seconds;
-    for (;;) {
-      if (pid_ <= 0 || waitpid(pid_, nullptr, WNOHANG) != 0) {
-        pid_ = -1;
-        return true;
-      }
-      if (Now() >= end) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }
+using corvil::testing::Peer;
 
- private:
-  pid_t pid_ = -1;
-};
+// The socat address of a pseudo-terminal.
+std::string Line(const fs::path& pty) { return "GOPEN:" + pty.string() + ",raw,echo=0"; }
 
 // The time from `start` until `path` holds `size` bytes; -1 after a minute.
 // `first`, when given, gets the time until it held any.
@@ -107,10 +66,10 @@ double LrzszToLrzsz(const std::string& data, double* first) {
   e2e::PtyPair line(dir);
   if (!line.ok()) return -1;
   const double start = Now();
-  Peer receiver(line.near_path(), "rz -q -y", dir / "b");
-  Peer sender(dir / "far", "sz -q data.bin", dir / "a");
+  Peer receiver((dir / "b").string(), "rz -q -y", Line(line.near_path()));
+  Peer sender((dir / "a").string(), "sz -q data.bin", Line(dir / "far"));
   const double s = UntilComplete(dir / "b" / "data.bin", data.size(), start, first);
-  const bool ok = sender.Exited(60) && receiver.Exited(60);
+  const bool ok = sender.waitExit(60000) && receiver.waitExit(60000);
   return ok && e2e::ReadAll(dir / "b" / "data.bin") == data ? s : -1;
 }
 
@@ -125,15 +84,14 @@ double SzToCorvil(const std::string& data, double* first) {
   e2e::WriteAll(dir / "data.bin", data);
   e2e::PtyPair line(dir);
   if (!line.ok()) return -1;
-  fs::create_directories(dir / "down");
   e2e::WriteAll(dir / "home" / "CORVIL.INI",
-                e2e::IniFor(line.near_path()) + "WorkDir=" + (dir / "down").string() + "\n");
+                e2e::IniWithWorkDir(line.near_path(), dir / "down"));
   e2e::Corvil corvil(dir, std::string(e2e::kStartOnDefaultEntry) + "wait 0.5\nwait 3\nwait-idle 40\nquit\n");
   const fs::path log = dir / "run.log";
   for (double end = Now() + 20; !LogHas(log, "step 3"); std::this_thread::sleep_for(std::chrono::milliseconds(5)))
     if (Now() >= end) return -1;
   const double start = Now();
-  Peer sender(dir / "far", "sz -q data.bin", dir);
+  Peer sender(dir.string(), "sz -q data.bin", Line(dir / "far"));
   const fs::path got = dir / "down" / "DATA.BIN";
   const double s = UntilComplete(got, data.size(), start, first);
   for (double end = Now() + 60; !LogHas(log, "transfer ended"); std::this_thread::sleep_for(std::chrono::milliseconds(5)))
@@ -150,8 +108,8 @@ double CorvilToRz(const std::string& data, double* first) {
   if (!line.ok()) return -1;
   fs::create_directories(dir / "far-end");
   e2e::WriteAll(dir / "home" / "CORVIL.INI",
-                e2e::IniFor(line.near_path()) + "WorkDir=" + dir.string() + "\n");
-  Peer receiver(dir / "far", "rz -q -y", dir / "far-end");
+                e2e::IniWithWorkDir(line.near_path(), dir));
+  Peer receiver((dir / "far-end").string(), "rz -q -y", Line(dir / "far"));
   e2e::Corvil corvil(dir, std::string(e2e::kStartOnDefaultEntry) +
                               "command 325\ncommand 108\nfile-dialog \"" + (dir / "data.bin").string() +
                               "\"\nwait 1\nwait-idle 40\nquit\n");
@@ -162,7 +120,7 @@ double CorvilToRz(const std::string& data, double* first) {
   const double start = Now();
   const fs::path got = dir / "far-end" / "data.bin";
   const double s = UntilComplete(got, data.size(), start, first);
-  if (!receiver.Exited(60)) return -1;
+  if (!receiver.waitExit(60000)) return -1;
   return s >= 0 && e2e::ReadAll(got) == data ? s : -1;
 }
 
