@@ -4,6 +4,8 @@
 #include "shell/commands/about_box.h"
 #include "shell/commands/command_host.h"
 #include "shell/platform/message_queue.h"
+#include "transfer/frontend/transfer_commands.h"
+#include "transfer/workerlink/command_line.h"
 
 namespace corvil::shell::commands {
 
@@ -86,10 +88,7 @@ bool Commands::LineBusy() const {
 
 void Commands::SendFile() {
   const int protocol = host_.Protocol();
-  const bool known = protocol == cmd::ProtoLine || protocol == cmd::ProtoKermit ||
-                     (protocol >= cmd::ProtoXModem && protocol <= cmd::ProtoZModem) ||
-                     protocol == cmd::ProtoDax;
-  if (!known) return;
+  if (!transfer::ProgramForProtocol(protocol)) return;
   if (LineBusy()) {
     host_.Beep();
     return;
@@ -100,9 +99,7 @@ void Commands::SendFile() {
 
 void Commands::ReceiveFile() {
   const int protocol = host_.Protocol();
-  const bool known = protocol == cmd::ProtoLine || protocol == cmd::ProtoKermit ||
-                     (protocol >= cmd::ProtoXModem && protocol <= cmd::ProtoZModem);
-  if (!known) return;
+  if (!transfer::ReceiveCommandEnabled(protocol)) return;
   if (LineBusy()) {
     host_.Beep();
     return;

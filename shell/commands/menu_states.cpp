@@ -7,20 +7,12 @@
 #include "shell/commands/commands.h"
 #include "shell/platform/clipboard.h"
 #include "shell/platform/window.h"
+#include "transfer/frontend/transfer_commands.h"
 
 namespace corvil::shell::commands {
 namespace {
 
 namespace mf = platform::mf;
-
-constexpr uint16_t kBusyCommands[] = {cmd::Directory,   cmd::SendFile,       cmd::SendText,
-                                      cmd::ReplayCapture, cmd::ProtoDax,     cmd::ProtoXModem,
-                                      cmd::ProtoXModemCrc, cmd::ProtoXModem1K, cmd::ProtoYModem,
-                                      cmd::ProtoZModem,  cmd::ProtoKermit};
-
-constexpr uint16_t kProtocolItems[] = {cmd::ProtoDax,      cmd::ProtoXModem, cmd::ProtoXModemCrc,
-                                       cmd::ProtoXModem1K, cmd::ProtoYModem, cmd::ProtoKermit,
-                                       cmd::ProtoLine};
 
 // The "&?" menu, whose first item is the key-reminder pop-up.
 constexpr int kHelpMenuPosition = 3;
@@ -50,25 +42,24 @@ void Commands::UpdateMenuStates(platform::Hmenu menu) {
   Enable(menu, cmd::DefineMacros, !host_.MacroRunning());
 
   const int protocol = host_.Protocol();
-  for (const uint16_t item : kProtocolItems) platform::CheckMenuItem(menu, item, mf::Unchecked);
+  for (const int item : transfer::ProtocolMenuItems())
+    platform::CheckMenuItem(menu, static_cast<uint16_t>(item), mf::Unchecked);
   platform::CheckMenuItem(menu, static_cast<uint16_t>(protocol), mf::Checked);
 
-  // Every protocol but DAX receives from the menu (ZModem too: the receiver
-  // then invites the far end's sender).
-  Enable(menu, cmd::ReceiveFile, protocol <= cmd::ProtoZModem);
-  Enable(menu, cmd::SendFile, protocol != cmd::ProtoLine && !busy_);
+  Enable(menu, cmd::ReceiveFile, transfer::ReceiveCommandEnabled(protocol));
+  Enable(menu, cmd::SendFile, transfer::SendCommandEnabled(protocol) && !busy_);
 }
 
 void Commands::GreyBusyCommands() {
   busy_ = true;
   const platform::Hmenu menu = platform::GetMenu(host_.MainWindow());
-  for (const uint16_t item : kBusyCommands) Enable(menu, item, false);
+  for (const int item : transfer::BusyCommands()) Enable(menu, item, false);
 }
 
 void Commands::EnableBusyCommands() {
   busy_ = false;
   const platform::Hmenu menu = platform::GetMenu(host_.MainWindow());
-  for (const uint16_t item : kBusyCommands) Enable(menu, item, true);
+  for (const int item : transfer::BusyCommands()) Enable(menu, item, true);
 }
 
 }  // namespace corvil::shell::commands

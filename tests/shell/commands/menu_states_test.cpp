@@ -39,7 +39,8 @@ const Situation kSituations[] = {
 };
 
 TEST_F(CommandTest, MenuStatesFollowTheSituation) {
-  constexpr int kProtocolItems[] = {330, 320, 321, 322, 323, 319, 318};
+  // Every protocol item, so that a check left over from the situation before shows.
+  constexpr int kProtocolItems[] = {330, 320, 321, 322, 323, 324, 325, 319, 318};
   const platform::Hmenu reminderMenu = platform::GetSubMenu(menu, 3);
   for (const Situation& s : kSituations) {
     SCOPED_TRACE(s.name);
@@ -68,7 +69,7 @@ TEST_F(CommandTest, MenuStatesFollowTheSituation) {
 }
 
 TEST_F(CommandTest, BusyCommandsStayGreyedUntilTheEnd) {
-  constexpr int kBusy[] = {301, 108, 111, 113, 330, 320, 321, 322, 323, 319};
+  constexpr int kBusy[] = {301, 108, 111, 113, 330, 320, 321, 322, 323, 324, 325, 319};
   commands->GreyBusyCommands();
   for (const int id : kBusy) EXPECT_TRUE(Greyed(id)) << id;
   EXPECT_FALSE(Greyed(cmd::ProtoLine));
