@@ -24,12 +24,13 @@ const DialogModule* LoadDialogModule(std::string& failure) {
     if (handle == nullptr) {
       const char* error = dlerror();
       why = "the file name dialog cannot be loaded: " + std::string(error ? error : path);
-    } else if (auto entry = reinterpret_cast<const DialogModule* (*)()>(
-                   dlsym(handle, "corvil_xyzmodem_dialogs"));
-               entry == nullptr || entry() == nullptr || entry()->version != kDialogModuleVersion) {
-      why = "the file name dialog module " + path + " is not of this program";
     } else {
-      loaded = entry();
+      auto entry = reinterpret_cast<const DialogModule* (*)()>(dlsym(handle, "corvil_xyzmodem_dialogs"));
+      const DialogModule* module = entry != nullptr ? entry() : nullptr;
+      if (module != nullptr && module->version == kDialogModuleVersion)
+        loaded = module;
+      else
+        why = "the file name dialog module " + path + " is not of this program";
     }
   }
   if (loaded == nullptr) failure = why;
