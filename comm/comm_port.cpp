@@ -91,8 +91,21 @@ bool CommPort::OpenPort(bool quiet) {
   Release();
   const std::string entry = host_.CurrentEntry();
   const bool on_default = settings::SameName(entry, settings::DefaultSection());
+  // A device that refused us for want of a permission is named after the
+  // message, with the way to get it.
+  std::string denied_device, denied_group;
+  auto open = [&](int n) {
+    platform::PortOpen opened = OpenNumber(n);
+    if (opened.error == platform::PortError::AccessDenied && denied_device.empty()) {
+      denied_device = opened.device;
+      denied_group = opened.device_group;
+    }
+    return std::move(opened.port);
+  };
   auto fail = [&](int message) {
-    if (!quiet) ShowErrorBox(host_.MainWindow(), message);
+    if (quiet) return false;
+    ShowErrorBox(host_.MainWindow(), message);
+    if (!denied_device.empty()) ShowAccessDeniedBox(host_.MainWindow(), denied_device, denied_group);
     return false;
   };
 
@@ -103,7 +116,7 @@ bool CommPort::OpenPort(bool quiet) {
     const PortText t = ParsePortText(stored);
     if (t.fields >= 1 && t.port >= 1) {
       number = static_cast<int>(t.port);
-      port = OpenNumber(number).port;
+      port = open(number);
     }
     // The default entry may name a port that is gone: another one will do.
     if (!port && !on_default) return fail(str::CannotOpenPort);
@@ -111,7 +124,7 @@ bool CommPort::OpenPort(bool quiet) {
   if (!port) {
     const int highest = platform::HighestPortNumber();
     for (int n = 1; n <= highest && !port; ++n) {
-      port = OpenNumber(n).port;
+      port = open(n);
       number = n;
     }
     if (!port) return fail(str::NoPortAvailable);
@@ -157,6 +170,8 @@ bool CommPort::ApplyPortChoice(platform::Hwnd dialog) {
     platform::PortOpen opened = OpenNumber(index + 1);
     if (!opened.port) {
       ShowErrorBox(dialog, str::CannotOpenPort);
+      if (opened.error == platform::PortError::AccessDenied && !opened.device.empty())
+        ShowAccessDeniedBox(dialog, opened.device, opened.device_group);
       return false;
     }
     Release();

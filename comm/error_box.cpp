@@ -11,4 +11,15 @@ void ShowErrorBox(platform::Hwnd owner, int string_id) {
                        platform::mb::Ok | platform::mb::IconStop);
 }
 
+void ShowAccessDeniedBox(platform::Hwnd owner, const std::string& device, const std::string& group) {
+  std::string text = settings::StringText(str::PortAccessDenied);
+  for (const std::string* field : {&device, &group, &group}) {
+    const size_t at = text.find("%s");
+    if (at == std::string::npos) break;
+    text.replace(at, 2, *field);
+  }
+  platform::MessageBox(owner, text, settings::StringText(str::Program),
+                       platform::mb::Ok | platform::mb::IconStop);
+}
+
 }  // namespace corvil::comm

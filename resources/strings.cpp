@@ -73,6 +73,10 @@ constexpr String kEntries[] = {
     S(str::NoFreePortName, "Tous les noms de port COM1 à COM255 sont déjà attribués."_ansi),
     S(str::PortTargetInUse,
       "Ce port est ouvert : donnez la nouvelle liaison à un autre nom COMn."_ansi),
+    S(str::PortAccessDenied,
+      "Vous n'avez pas le droit d'ouvrir %s. Pour y avoir accès, ajoutez votre compte au groupe "
+      "« %s » qui possède ce périphérique (sudo usermod -aG %s $USER), puis ouvrez une nouvelle "
+      "session."_ansi),
 
     // File choosers.
     S(str::FilterText, "Fichiers texte (*.txt)|*.txt|Tous fichiers(*.*)|*.*|"),

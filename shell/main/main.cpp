@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <string_view>
 
 #include "resources/ids.h"
 #include "shell/automate/runner.h"
@@ -24,6 +26,7 @@
 #include "shell/platform/main_window.h"
 #include "shell/platform/menu.h"
 #include "shell/platform/message_box.h"
+#include "shell/platform/qt_messages.h"
 #include "shell/platform/registered_messages.h"
 #include "shell/platform/resource_images.h"
 #include "shell/platform/window.h"
@@ -201,9 +204,38 @@ void Shutdown() {
   platform::SetCaretBlinkTime(p.saved_blink_ms);
 }
 
+constexpr char kUsage[] =
+    "Usage: corvil [OPTION]\n"
+    "Videotex and text-terminal emulator: shows what Videotex services and text\n"
+    "hosts send on a serial line, a modem or a network connection.\n"
+    "\n"
+    "  --help     display this help and exit\n"
+    "  --version  output version information and exit\n"
+    "\n"
+    "Settings live in $CORVIL_HOME, else $XDG_CONFIG_HOME/corvil, else\n"
+    "~/.config/corvil. CORVIL_AUTOMATE=FILE runs the steps of an automation\n"
+    "script; CORVIL_DEBUG=1 lets Qt's own messages through.\n";
+
+// The program takes no command line of its own; these two answer and end.
+std::optional<int> AnswerInformationOptions(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (arg == "--version") {
+      std::puts("corvil (Corvil) " CORVIL_VERSION);
+      return 0;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int Run(int argc, char** argv) {
+  if (const std::optional<int> status = AnswerInformationOptions(argc, argv)) return *status;
   Program program;
   SetProgram(&program);
   // Without its library the program can show nothing, not even a message.
@@ -213,6 +245,9 @@ int Run(int argc, char** argv) {
   settings::UseStringSource(program.strings.get());
   program.program_name = std::string(program.library->String(str::Program)).substr(0, 10);
 
+  platform::QuietQtMessages();
+  // Whole device pixels per page pixel, so that glyphs stay sharp.
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
   QApplication app(argc, argv);
   program.queue = std::make_unique<platform::MessageQueue>();
   program.saved_blink_ms = platform::GetCaretBlinkTime();

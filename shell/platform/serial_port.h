@@ -110,6 +110,10 @@ struct PortOpen {
   std::unique_ptr<SerialPort> port;
   PortError error = PortError::None;
   std::string target;  // what the name stood for
+  // AccessDenied on a device: the device and the group that owns it, for a
+  // message that tells how to get access.
+  std::string device;
+  std::string device_group;
 };
 
 // Opens "COMn" or "COMn:" through the port table, or a target text directly

@@ -59,14 +59,14 @@ int RunProgram(const std::vector<std::string>& argv, double seconds) {
 // The demo service on a port the system picks, for one visit.
 class DemoService {
  public:
-  DemoService() {
+  explicit DemoService(const std::string& exe = kService) {
     int out[2];
     if (pipe(out) != 0) return;
     pid_ = fork();
     if (pid_ == 0) {
       dup2(out[1], 1);
       close(out[0]);
-      execl(kService.c_str(), "corvil-demo-service", "--port", "0", "--once",
+      execl(exe.c_str(), "corvil-demo-service", "--port", "0", "--once",
             static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -254,6 +254,87 @@ TEST(DemoPages, EachPageDrawsAsTheStoredPicture) {
               0);
     EXPECT_EQ(PixelsDiffering(png, name), 0);
   }
+}
+
+// The welcome page through corvil, up to its last row, then `more` steps.
+std::string WelcomeScript(const std::string& more) {
+  return std::string(kStartOnDefaultEntry) +
+         "wait-text 21 1 \"Pour commencer\" 15\n"
+         "wait-idle 10\n" +
+         more + "quit\n";
+}
+
+QImage Picture(const fs::path& file) {
+  return QImage(QString::fromStdString(file.string())).convertToFormat(QImage::Format_RGB32);
+}
+
+// On a screen of two or three device pixels per pixel the page is drawn at
+// that whole scale: every pixel becomes a square of identical pixels, so
+// glyphs and mosaics stay exactly as sharp.
+TEST(DemoVisit, HighDensityScreensEnlargeThePageByWholePixels) {
+  QImage normal;
+  for (const int scale : {1, 2, 3}) {
+    SCOPED_TRACE(scale);
+    DemoService service;
+    ASSERT_GT(service.port(), 0);
+    const fs::path run = FreshDir("demo-hidpi-" + std::to_string(scale));
+    WriteAll(run / "home" / "CORVIL.INI", IniFor("tcp:127.0.0.1:" + std::to_string(service.port())));
+    Corvil corvil(run, WelcomeScript("screenshot welcome.png\n"),
+                  {"QT_SCALE_FACTOR=" + std::to_string(scale)});
+    ASSERT_EQ(corvil.Wait(60).status, 0) << ReadAll(run / "run.log");
+    const QImage got = Picture(run / "welcome.png");
+    if (scale == 1) {
+      normal = got;
+      ASSERT_EQ(normal.size(), QSize(320, 250));
+      continue;
+    }
+    ASSERT_EQ(got.size(), normal.size() * scale);
+    int differ = 0;
+    for (int y = 0; y < got.height(); ++y)
+      for (int x = 0; x < got.width(); ++x)
+        differ += got.pixel(x, y) != normal.pixel(x / scale, y / scale);
+    EXPECT_EQ(differ, 0);
+  }
+}
+
+// The tree that `cmake --install` lays out runs by itself: corvil and the
+// demo service started from the prefix's bin, corvil-render drawing a page
+// as the build's does, and the desktop files in place.
+TEST(InstalledTree, RunsFromThePrefixAlone) {
+  const fs::path dir = FreshDir("installed-tree");
+  const fs::path prefix = dir / "prefix";
+  ASSERT_EQ(RunProgram({CORVIL_CMAKE, "--install", CORVIL_BUILD_DIR, "--prefix", prefix.string()},
+                       120),
+            0);
+  const fs::path bin = prefix / "bin";
+  for (const char* f : {"bin/corvil", "bin/corvil-render", "bin/corvil-demo-service",
+                        "lib/corvil/CVILRESF.FRN", "lib/corvil/CVILFONT.FON",
+                        "lib/corvil/CORVIL.MDM", "lib/corvil/CORVIL.html", "lib/corvil/cvilxyzm",
+                        "share/applications/org.corvil.Corvil.desktop",
+                        "share/metainfo/org.corvil.Corvil.metainfo.xml",
+                        "share/icons/hicolor/32x32/apps/corvil.png",
+                        "share/icons/hicolor/256x256/apps/corvil.png",
+                        "share/man/man1/corvil.1", "share/man/man1/corvil-render.1",
+                        "share/man/man1/corvil-demo-service.1"})
+    EXPECT_TRUE(fs::exists(prefix / f)) << f;
+  EXPECT_EQ(Picture(prefix / "share/icons/hicolor/256x256/apps/corvil.png").size(), QSize(256, 256));
+
+  DemoService service((bin / "corvil-demo-service").string());
+  ASSERT_GT(service.port(), 0);
+  WriteAll(dir / "home" / "CORVIL.INI", IniFor("tcp:127.0.0.1:" + std::to_string(service.port())));
+  Corvil corvil(dir, WelcomeScript("dump-page welcome.txt\n"), {}, bin / "corvil");
+  ASSERT_EQ(corvil.Wait(60).status, 0) << ReadAll(dir / "run.log");
+  EXPECT_TRUE(Has(Row(ReadAll(dir / "welcome.txt"), 10), "Service de démonstration"));
+
+  ASSERT_EQ(RunProgram({(bin / "corvil-demo-service").string(), "--pages-out", (dir / "vdt").string()},
+                       20),
+            0);
+  const fs::path png = dir / "accueil.png";
+  ASSERT_EQ(RunProgram({(bin / "corvil-render").string(), "--png", png.string(),
+                        (dir / "vdt" / "accueil.vdt").string()},
+                       20),
+            0);
+  EXPECT_EQ(PixelsDiffering(png, "accueil"), 0);
 }
 
 }  // namespace
