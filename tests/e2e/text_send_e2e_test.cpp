@@ -251,5 +251,112 @@ TEST(CorvilTextSend, AFileThatCannotBeReadIsRefusedWithAMessage) {
   EXPECT_EQ(host.received(), "");
 }
 
+std::string Output(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
+TEST(CorvilPrint, ThePageIsPrintedToThePdfFileThatWinIniNames) {
+  const fs::path dir = FreshDir("print-pdf");
+  PtyPair line(dir);
+  ASSERT_TRUE(line.ok());
+  WriteAll(dir / "home" / "CORVIL.INI", UnixIni(line));
+  const fs::path pdf = dir / "page.pdf";
+  WriteAll(dir / "home" / "WIN.INI", "[windows]\ndevice=PDF,PDF," + pdf.string() + "\n");
+  Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
+                         "wait-text 2 0 \"Deuxi\" 10\n"
+                         "command 106\n"
+                         "quit\n");
+  // "Café" in the host's Latin-1, a line of its own, the cursor after it.
+  ASSERT_TRUE(line.Send("\x1b[2J\x1b[1;1HBonjour l'imprimante\r\nDeuxi\xe8me ligne, caf\xe9\r\n"));
+  const Outcome o = corvil.Wait(30);
+  EXPECT_EQ(o.status, 0) << ReadAll(dir / "run.log");
+  ASSERT_TRUE(fs::exists(pdf)) << ReadAll(dir / "run.log");
+  const std::string text = Output("pdftotext -layout '" + pdf.string() + "' -");
+  EXPECT_NE(text.find("Bonjour l'imprimante"), std::string::npos) << text;
+  EXPECT_NE(text.find("Deuxième ligne, café"), std::string::npos) << text;
+  EXPECT_LT(text.find("Bonjour"), text.find("Deuxième"));
+}
+
+TEST(CorvilPrint, NoPrinterEntryPrintsNothing) {
+  const fs::path dir = FreshDir("print-none");
+  PtyPair line(dir);
+  ASSERT_TRUE(line.ok());
+  WriteAll(dir / "home" / "CORVIL.INI", UnixIni(line));
+  WriteAll(dir / "home" / "WIN.INI", "[windows]\ndevice=PDF\n");  // no driver, no port
+  Corvil corvil(dir, std::string(kStartOnDefaultEntry) + "command 106\nwait 0.3\nquit\n");
+  const Outcome o = corvil.Wait(30);
+  const std::string log = ReadAll(dir / "run.log");
+  EXPECT_EQ(o.status, 0) << log;
+  EXPECT_NE(log.find("print: no printer"), std::string::npos) << log;
+}
+
+// Copy, then paste: the page goes back to the host line by line through
+// the text sender, each line with its reply, and the temporary file goes.
+struct PasteCase {
+  const char* name;
+  int mode;
+  std::string page;               // what the host shows, ending on a new line
+  std::vector<std::string> rows;  // the page's rows 0, 1, ... as they come back
+};
+
+class CorvilCopyPaste : public ::testing::TestWithParam<PasteCase> {};
+
+TEST_P(CorvilCopyPaste, ThePageCopiedComesBackWhenPasted) {
+  const PasteCase& c = GetParam();
+  const fs::path dir = FreshDir(std::string("paste-") + c.name);
+  PtyPair line(dir);
+  ASSERT_TRUE(line.ok());
+  WriteAll(dir / "home" / "CORVIL.INI",
+           IniFor(line.near_path()) + "ModeScreen=" + std::to_string(c.mode) + "\n");
+  fs::create_directories(dir / "tmp");
+  std::atomic<bool> pasting{false};
+  Host host(line, [&pasting](char ch) { return pasting ? Echo(ch) : std::string(); });
+  Corvil corvil(dir,
+                std::string(kStartOnDefaultEntry) + "wait-text 1 0 \"" + c.name +
+                    "\" 10\n"
+                    "command 202\n"
+                    "command 303\n"  // a clear page: what comes back is the pasted text
+                    "wait 0.2\n"
+                    "command 201\n"
+                    "wait 0.5\n"
+                    "wait-idle 60\n"
+                    "quit\n",
+                {"TMP=" + (dir / "tmp").string()});
+  line.Send(c.page);
+  // The page is shown before the host starts echoing.
+  ASSERT_TRUE(WaitForText(dir / "run.log", "step 5:", 20)) << ReadAll(dir / "run.log");
+  pasting = true;
+  const Outcome o = corvil.Wait(90);
+  EXPECT_EQ(o.status, 0) << ReadAll(dir / "run.log");
+  std::string expected;
+  for (int row = 0; row < 25; ++row)
+    expected +=
+        (row < static_cast<int>(c.rows.size()) ? c.rows[static_cast<size_t>(row)] : "") + "\r";
+  EXPECT_EQ(host.received(), expected) << ReadAll(dir / "run.log");
+  EXPECT_TRUE(fs::is_empty(dir / "tmp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, CorvilCopyPaste,
+    ::testing::Values(PasteCase{"Unix",
+                                142,
+                                "\x1b[2J\x1b[1;1HUnix page\r\nCaf\xe9 cr\xe8me\r\n",
+                                {"", "Unix page", "Caf\xe9 cr\xe8me"}},
+                      // CP437 box drawing in the BBS mode survives the clipboard both ways.
+                      PasteCase{
+                          "BBS",
+                          143,
+                          "\x1b[2J\x1b[1;1H"
+                          "BBS \xc9\xcd\xcd\xbb\r\n\xba\x87\x8a\xe9\xba\r\n\xc8\xcd\xcd\xbc\r\n",
+                          {"", "BBS \xc9\xcd\xcd\xbb", "\xba\x87\x8a\xe9\xba", "\xc8\xcd\xcd\xbc"}}),
+    [](const ::testing::TestParamInfo<PasteCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace corvil::e2e
