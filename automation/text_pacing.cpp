@@ -36,6 +36,11 @@ Piece NextPiece(std::string_view line, int width, bool split) {
   return {n, n};
 }
 
+bool TypedAtOnce(std::string_view text, int cursorColumn, int width) {
+  return text.find_first_of("\r\n") == std::string_view::npos &&
+         cursorColumn + static_cast<long>(text.size()) < width;
+}
+
 bool TextStandsAt(const terminal::Page& page, int row, int column, std::string_view text) {
   const int col = column - 1;
   if (row < 0 || row >= page.rows() || col < 0 ||

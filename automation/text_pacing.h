@@ -30,6 +30,10 @@ enum class PacingSign { None = 0, LineEnd = 1, PageEnd = 2, PageChange = 3 };
 // end of page and the page change first, then the end of line.
 PacingSign SignOnPage(const settings::TextSendParams& params, const terminal::Page& page);
 
+// Whether pasted `text` is typed at once rather than sent as a file: a
+// single line, without a line end, that fits on the cursor's row.
+bool TypedAtOnce(std::string_view text, int cursorColumn, int width);
+
 // Whether `text` stands on `row` from column `column` (counted from 1).
 bool TextStandsAt(const terminal::Page& page, int row, int column, std::string_view text);
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "automation/text_pacing.h"
 #include "shell/automate/runner.h"
 #include "shell/main/program.h"
 #include "shell/main/terminal_host.h"
@@ -76,10 +77,8 @@ void PasteText() {
   if (!text) return;
   if (const size_t nul = text->find('\0'); nul != std::string::npos) text->resize(nul);
   const bool oem = format == platform::TextFormat::Oem;
-  const size_t end = text->find_first_of("\r\n");
-  const int column = p.terminal->page.cursor().column;
-  if (end == std::string::npos &&
-      column + static_cast<long>(text->size()) < p.terminal->page.columns()) {
+  if (automation::TypedAtOnce(*text, p.terminal->page.cursor().column,
+                              p.terminal->page.columns())) {
     for (char c : *text) TypeText(static_cast<uint8_t>(c), oem);
     return;
   }

@@ -109,6 +109,20 @@ TEST(LinePieces, CutsAtWordBoundaries) {
   }
 }
 
+TEST(Paste, ShortSingleLinesAreTypedAtOnce) {
+  const struct {
+    const char* text;
+    int column, width;
+    bool atOnce;
+  } cases[] = {
+      {"abc", 10, 40, true},  {"abc", 36, 40, true},    {"abc", 37, 40, false},
+      {"abc", 38, 40, false}, {"abc", 38, 80, true},    {"ab\r\n", 0, 40, false},
+      {"a\nb", 0, 40, false}, {"", 39, 40, true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TypedAtOnce(c.text, c.column, c.width), c.atOnce) << c.text << " at " << c.column;
+}
+
 class PageFixture : public ::testing::Test, public terminal::Host {
  protected:
   int NextByte(int) override { return -1; }
