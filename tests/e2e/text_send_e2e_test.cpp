@@ -167,6 +167,36 @@ TEST(CorvilTextSend, APageChangeIsAnsweredWithThePageReplySetInTheChooser) {
   EXPECT_EQ(ReadAll(dir / "home" / "CORVIL.INI").find("PageString"), std::string::npos);
 }
 
+TEST(CorvilTextSend, TheDirectorySetsTheServersParametersAndSavesThem) {
+  const fs::path dir = FreshDir("text-directory");
+  PtyPair line(dir);
+  ASSERT_TRUE(line.ok());
+  WriteAll(dir / "home" / "CORVIL.INI", UnixIni(line));
+  WriteAll(dir / "two.txt", "a\nb\n");
+  Host host(line, Echo);
+  Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
+                         "command 301\n"
+                         "dialog 2 press 200\n"
+                         "dialog 21 set 201 \"{CR}{LF}\" check 214 1 set 211 \"4\" press 1\n"
+                         "wait 0.2\n"
+                         "dialog 2 press 115 press 1\n"
+                         "wait 0.5\n"
+                         "command 111\n"
+                         "file-dialog \"" +
+                         (dir / "two.txt").string() +
+                         "\"\n"
+                         "wait 0.5\n"
+                         "wait-idle 30\n"
+                         "quit\n");
+  const Outcome o = corvil.Wait(60);
+  EXPECT_EQ(o.status, 0) << ReadAll(dir / "run.log");
+  EXPECT_EQ(host.received(), "a\r\nb\r\n");
+  const std::string ini = ReadAll(dir / "home" / "CORVIL.INI");
+  EXPECT_NE(ini.find("LineReply={CR}{LF}"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("WaitLine=4"), std::string::npos) << ini;
+  EXPECT_EQ(ini.find("LineColumn"), std::string::npos) << ini;
+}
+
 TEST(CorvilTextSend, StopStopsASendingWhileTheHostFloodsTheLine) {
   const fs::path dir = FreshDir("text-stop");
   PtyPair line(dir);
@@ -345,17 +375,17 @@ TEST_P(CorvilCopyPaste, ThePageCopiedComesBackWhenPasted) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, CorvilCopyPaste,
-    ::testing::Values(PasteCase{"Unix",
-                                142,
-                                "\x1b[2J\x1b[1;1HUnix page\r\nCaf\xe9 cr\xe8me\r\n",
-                                {"", "Unix page", "Caf\xe9 cr\xe8me"}},
-                      // CP437 box drawing in the BBS mode survives the clipboard both ways.
-                      PasteCase{
-                          "BBS",
-                          143,
-                          "\x1b[2J\x1b[1;1H"
-                          "BBS \xc9\xcd\xcd\xbb\r\n\xba\x87\x8a\xe9\xba\r\n\xc8\xcd\xcd\xbc\r\n",
-                          {"", "BBS \xc9\xcd\xcd\xbb", "\xba\x87\x8a\xe9\xba", "\xc8\xcd\xcd\xbc"}}),
+    ::testing::Values(
+        PasteCase{"Unix",
+                  142,
+                  "\x1b[2J\x1b[1;1HUnix page\r\nCaf\xe9 cr\xe8me\r\n",
+                  {"", "Unix page", "Caf\xe9 cr\xe8me"}},
+        // CP437 box drawing in the BBS mode survives the clipboard both ways.
+        PasteCase{"BBS",
+                  143,
+                  "\x1b[2J\x1b[1;1H"
+                  "BBS \xc9\xcd\xcd\xbb\r\n\xba\x87\x8a\xe9\xba\r\n\xc8\xcd\xcd\xbc\r\n",
+                  {"", "BBS \xc9\xcd\xcd\xbb", "\xba\x87\x8a\xe9\xba", "\xc8\xcd\xcd\xbc"}}),
     [](const ::testing::TestParamInfo<PasteCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
