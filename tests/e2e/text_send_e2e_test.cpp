@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -335,6 +336,8 @@ struct PasteCase {
   std::string page;               // what the host shows, ending on a new line
   std::vector<std::string> rows;  // the page's rows 0, 1, ... as they come back
 };
+
+void PrintTo(const PasteCase& c, std::ostream* os) { *os << c.name; }
 
 class CorvilCopyPaste : public ::testing::TestWithParam<PasteCase> {};
 
