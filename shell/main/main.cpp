@@ -16,6 +16,7 @@
 #include "shell/main/port_primitives.h"
 #include "shell/main/program.h"
 #include "shell/main/page_wiring.h"
+#include "shell/main/text_send_wiring.h"
 #include "shell/main/shell_port_host.h"
 #include "shell/main/terminal_host.h"
 #include "shell/main/transfer_wiring.h"
@@ -149,6 +150,7 @@ bool Initialise() {
   if (!CreateMainWindow()) return false;
   p.commands = std::make_unique<commands::Commands>(p.command_host);
   StartPages();
+  StartTextSending();
   if (!StartAutomation()) {
     p.exit_status = automate::kTimeoutStatus;  // the script's failure, as a step's
     return false;

@@ -7,6 +7,7 @@
 #include "shell/main/port_primitives.h"
 #include "shell/main/program.h"
 #include "shell/main/terminal_host.h"
+#include "shell/main/text_send_wiring.h"
 #include "shell/main/transfer_start.h"
 #include "shell/main/transfer_wiring.h"
 #include "shell/platform/caret.h"
@@ -152,6 +153,7 @@ LResult MainWindowProc(platform::Hwnd hwnd, uint16_t message, uint16_t wParam, u
       // A keypad asked for while the window was an icon opens now.
       if (p.commands && wParam != platform::size::Minimized) p.commands->keypad().Restored();
       if (wParam != platform::size::Minimized) MainWindowRestoredForPages();
+      if (wParam != platform::size::Minimized) TextSendWindowRestored();
       if (wParam != platform::size::Minimized) TransferWindowRestored();
       ShowDrawn();
       return 0;

@@ -230,6 +230,41 @@ TEST(DemoVisit, WelcomeMenuArticleAndBackThroughKeysAndAClick) {
             QSize(320, 250));
 }
 
+// The text-sending page takes a file sent with the default parameters of
+// the Videotex mode: each line with SUITE, paced by the cursor going back
+// to the start of the field, across the page change after six lines.
+TEST(DemoVisit, ATextFileGoesToTheTextSendingPageLineByLine) {
+  const fs::path dir = FreshDir("demo-text");
+  DemoService service;
+  ASSERT_GT(service.port(), 0);
+  WriteAll(dir / "home" / "CORVIL.INI", IniFor("tcp:127.0.0.1:" + std::to_string(service.port())));
+  std::string text;
+  for (int n = 1; n <= 8; ++n) text += "Ligne " + std::to_string(n) + " du fichier\r\n";
+  WriteAll(dir / "lignes.txt", text);
+  Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
+                         "wait-text 21 1 \"Pour commencer\" 15\n"
+                         "key Enter\n"
+                         "wait-text 3 1 \"Sommaire\" 10\n"
+                         "type \"11\"\n"
+                         "key Enter\n"
+                         "wait-text 3 1 \"Envoi de texte\" 10\n"
+                         "wait-idle 10\n"
+                         "command 111\n"
+                         "file-dialog \"" + (dir / "lignes.txt").string() + "\"\n"
+                         "wait 0.5\n"
+                         "wait-idle 60\n"
+                         "dump-page page.txt\n"
+                         "quit\n");
+  const Outcome o = corvil.Wait(90);
+  const std::string log = ReadAll(dir / "run.log");
+  EXPECT_EQ(o.status, 0) << log;
+  const std::string page = ReadAll(dir / "page.txt");
+  // The second page (its number at the end of the title band) holds lines 7 and 8.
+  EXPECT_EQ(Row(page, 10), "Ligne 7 du fichier") << page << log;
+  EXPECT_EQ(Row(page, 11), "Ligne 8 du fichier") << page;
+  EXPECT_TRUE(Has(Row(page, 1) + Row(page, 2) + Row(page, 3), "2")) << page;
+}
+
 // Every page of the service, drawn as corvil draws it, against the stored
 // pictures. After an intended change to a page or to the drawing, refresh
 // them with the target demo-pages-refresh and look at them before committing.

@@ -28,7 +28,8 @@ TEST(Pages, EveryPageBuildsWithoutALayoutFault) {
       for (const std::string& e : v.errors()) ADD_FAILURE() << page.name << ": " << e;
       if (page.update) {
         const Vdt update = page.update(context);
-        for (const std::string& e : update.errors()) ADD_FAILURE() << page.name << " (update): " << e;
+        for (const std::string& e : update.errors())
+          ADD_FAILURE() << page.name << " (update): " << e;
       }
       const std::string bytes = v.Bytes();
       if (v.uses_80_columns())
@@ -53,7 +54,7 @@ TEST(Pages, TheTableHoldsTogether) {
   }
   for (std::string_view name : {page::kWelcome, page::kMenu, page::kGuide, page::kGoodbye})
     EXPECT_NE(FindPage(name), nullptr) << name;
-  EXPECT_EQ(MenuSize(), 10);
+  EXPECT_EQ(MenuSize(), 11);
   EXPECT_EQ(MenuChoice(1)->name, "article-1");
   EXPECT_EQ(MenuChoice(0), nullptr);
   EXPECT_EQ(MenuChoice(MenuSize() + 1), nullptr);
@@ -74,9 +75,18 @@ TEST(Pages, MenuChoicesTypedInTheField) {
     const char* typed;
     const char* page;  // empty: a message instead
   } cases[] = {
-      {"1", "article-1"}, {"2", "mosaiques"}, {" 3 ", "couleurs"},  {"10", "identification"},
-      {"0", ""},          {"11", ""},         {"x", ""},            {"", ""},
-      {"1x", ""},         {"-1", ""},         {"99999999999", ""},
+      {"1", "article-1"},
+      {"2", "mosaiques"},
+      {" 3 ", "couleurs"},
+      {"10", "identification"},
+      {"0", ""},
+      {"12", ""},
+      {"11", "envoi-texte"},
+      {"x", ""},
+      {"", ""},
+      {"1x", ""},
+      {"-1", ""},
+      {"99999999999", ""},
   };
   for (const Case& c : cases) {
     PageContext context;
