@@ -91,21 +91,18 @@ bool CommPort::OpenPort(bool quiet) {
   Release();
   const std::string entry = host_.CurrentEntry();
   const bool on_default = settings::SameName(entry, settings::DefaultSection());
-  // A device that refused us for want of a permission is named after the
-  // message, with the way to get it.
-  std::string denied_device, denied_group;
+  // A line refused for a reason worth telling (a permission, a certificate)
+  // is explained after the message.
+  LineRefusal refusal;
   auto open = [&](int n) {
     platform::PortOpen opened = OpenNumber(n);
-    if (opened.error == platform::PortError::AccessDenied && denied_device.empty()) {
-      denied_device = opened.device;
-      denied_group = opened.device_group;
-    }
+    if (!refusal.explained()) refusal = RefusalOf(opened);
     return std::move(opened.port);
   };
   auto fail = [&](int message) {
     if (quiet) return false;
     ShowErrorBox(host_.MainWindow(), message);
-    if (!denied_device.empty()) ShowAccessDeniedBox(host_.MainWindow(), denied_device, denied_group);
+    ShowRefusalBox(host_.MainWindow(), refusal);
     return false;
   };
 
@@ -170,8 +167,7 @@ bool CommPort::ApplyPortChoice(platform::Hwnd dialog) {
     platform::PortOpen opened = OpenNumber(index + 1);
     if (!opened.port) {
       ShowErrorBox(dialog, str::CannotOpenPort);
-      if (opened.error == platform::PortError::AccessDenied && !opened.device.empty())
-        ShowAccessDeniedBox(dialog, opened.device, opened.device_group);
+      ShowRefusalBox(dialog, RefusalOf(opened));
       return false;
     }
     Release();

@@ -29,6 +29,7 @@
 #include "shell/platform/message_box.h"
 #include "shell/platform/qt_messages.h"
 #include "shell/platform/registered_messages.h"
+#include "shell/platform/serial_websocket.h"
 #include "shell/platform/resource_images.h"
 #include "shell/platform/window.h"
 #include "shell/settings/directories.h"
@@ -251,6 +252,7 @@ int Run(int argc, char** argv) {
   // Whole device pixels per page pixel, so that glyphs stay sharp.
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
   QApplication app(argc, argv);
+  platform::OfferWebSocketLines();
   program.queue = std::make_unique<platform::MessageQueue>();
   program.saved_blink_ms = platform::GetCaretBlinkTime();
 

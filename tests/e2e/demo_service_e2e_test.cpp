@@ -56,50 +56,6 @@ int RunProgram(const std::vector<std::string>& argv, double seconds) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// The demo service on a port the system picks, for one visit.
-class DemoService {
- public:
-  explicit DemoService(const std::string& exe = kService) {
-    int out[2];
-    if (pipe(out) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(out[1], 1);
-      close(out[0]);
-      execl(exe.c_str(), "corvil-demo-service", "--port", "0", "--once",
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(out[1]);
-    // "corvil-demo-service: listening on 127.0.0.1:PORT"
-    std::string said;
-    const auto start = Clock::now();
-    while (said.find('\n') == std::string::npos && Since(start) < 10) {
-      pollfd p{out[0], POLLIN, 0};
-      if (poll(&p, 1, 50) <= 0) continue;
-      char buf[256];
-      const ssize_t n = read(out[0], buf, sizeof buf);
-      if (n <= 0) break;
-      said.append(buf, static_cast<size_t>(n));
-    }
-    close(out[0]);
-    const size_t colon = said.rfind(':', said.find('\n'));
-    if (said.find("listening on 127.0.0.1:") != std::string::npos && colon != std::string::npos)
-      port_ = std::stoi(said.substr(colon + 1));
-  }
-  ~DemoService() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  int port() const { return port_; }
-
- private:
-  pid_t pid_ = -1;
-  int port_ = 0;
-};
-
 // The row of a page dump (0-based), or "" past its end.
 std::string Row(const std::string& page, int row) {
   size_t at = 0;
@@ -354,7 +310,7 @@ TEST(InstalledTree, RunsFromThePrefixAlone) {
     EXPECT_TRUE(fs::exists(prefix / f)) << f;
   EXPECT_EQ(Picture(prefix / "share/icons/hicolor/256x256/apps/corvil.png").size(), QSize(256, 256));
 
-  DemoService service((bin / "corvil-demo-service").string());
+  DemoService service({}, (bin / "corvil-demo-service").string());
   ASSERT_GT(service.port(), 0);
   WriteAll(dir / "home" / "CORVIL.INI", IniFor("tcp:127.0.0.1:" + std::to_string(service.port())));
   Corvil corvil(dir, WelcomeScript("dump-page welcome.txt\n"), {}, bin / "corvil");

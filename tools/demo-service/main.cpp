@@ -22,6 +22,8 @@ constexpr char kUsage[] =
     "  --bind ADDR     address to listen on (default 127.0.0.1)\n"
     "  --once          serve one visit, then exit\n"
     "  --idle SECONDS  end a visit after so long without a key (default 1800)\n"
+    "  --websocket     serve visits over WebSocket (ws://ADDR:PORT/) in binary frames\n"
+    "  --websocket-text  the same in text frames, one character per byte\n"
     "  --pages-out DIR write every page to DIR/NAME.vdt and exit\n"
     "  --help          display this help and exit\n"
     "  --version       output version information and exit\n";
@@ -79,6 +81,9 @@ int main(int argc, char** argv) {
     } else if (arg == "--version") {
       std::puts("corvil-demo-service (Corvil) " CORVIL_VERSION);
       return 0;
+    } else if (arg == "--websocket" || arg == "--websocket-text") {
+      options.websocket = true;
+      options.websocket_text = arg == "--websocket-text";
     } else if (arg == "--once") {
       options.once = true;
     } else if (arg == "--port" && has_value) {
