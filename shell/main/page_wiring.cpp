@@ -45,14 +45,7 @@ void ProgramPageHost::PostCommand(int id) {
 int ProgramPageHost::NextByte(int tenths) { return shell::NextByte(tenths); }
 
 void ProgramPageHost::DecodeByte(int byte) {
-  Program& p = P();
-  if (!p.terminal || byte < 0) return;
-  if (p.renderer && p.renderer->splash_shown()) {
-    p.renderer->DropSplash();
-    SyncCaret();
-  }
-  p.terminal->decoder.DecodeByte(static_cast<uint8_t>(byte));
-  ShowDrawn();
+  if (byte >= 0) ShowReceivedByte(static_cast<uint8_t>(byte));
 }
 
 void ProgramPageHost::FlushText() {

@@ -116,4 +116,15 @@ void ShowDrawn() {
   platform::InvalidateRect(p.window, &rect, false);
 }
 
+void ShowReceivedByte(uint8_t byte) {
+  Program& p = P();
+  if (!p.terminal) return;
+  if (p.renderer && p.renderer->splash_shown()) {
+    p.renderer->DropSplash();
+    SyncCaret();
+  }
+  p.terminal->decoder.DecodeByte(byte);
+  ShowDrawn();
+}
+
 }  // namespace corvil::shell

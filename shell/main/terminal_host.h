@@ -53,5 +53,7 @@ class TerminalHost : public display::RenderingHost<terminal::Host>,
 void SyncCaret();
 // What the renderer drew, invalidated on the window so that it is shown.
 void ShowDrawn();
+// A received byte decoded and shown (the start-up picture goes first).
+void ShowReceivedByte(uint8_t byte);
 
 }  // namespace corvil::shell
