@@ -123,6 +123,8 @@ void MacroBar::StorePosition() {
 }
 
 void MacroBar::Scrolled(uint16_t code, int position) {
+  // The thumb follows a drag by itself until it is released.
+  if (code == platform::sb::ThumbTrack || code == platform::sb::EndScroll) return;
   if (host_.MacroRunning()) {
     host_.Beep();
     return;
