@@ -30,6 +30,8 @@ constexpr std::array kPages = {
          .next = "identification"},
     Page{.name = "identification", .menu_title = "Votre terminal", .build = BuildIdentification,
          .asks_identification = true},
+    Page{.name = "macros", .menu_title = "Les macros", .build = BuildMacros,
+         .envoi = MacrosEnvoi},
     Page{.name = page::kGuide, .build = BuildGuide1, .next = "guide-2", .help = true},
     Page{.name = "guide-2", .build = BuildGuide2, .prev = page::kGuide, .help = true},
     Page{.name = page::kGoodbye, .build = BuildGoodbye},

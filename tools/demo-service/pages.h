@@ -71,8 +71,10 @@ Vdt BuildStatusRow(const PageContext&);
 Vdt BuildRoll(const PageContext&);
 Vdt BuildColumns80(const PageContext&);
 Vdt BuildIdentification(const PageContext&);
+Vdt BuildMacros(const PageContext&);
 
 EnvoiReply MenuEnvoi(std::string_view input, PageContext& context);
 EnvoiReply AccentsEnvoi(std::string_view input, PageContext& context);
+EnvoiReply MacrosEnvoi(std::string_view input, PageContext& context);
 
 }  // namespace corvil::demo
