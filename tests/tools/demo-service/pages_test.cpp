@@ -53,7 +53,7 @@ TEST(Pages, TheTableHoldsTogether) {
   }
   for (std::string_view name : {page::kWelcome, page::kMenu, page::kGuide, page::kGoodbye})
     EXPECT_NE(FindPage(name), nullptr) << name;
-  EXPECT_EQ(MenuSize(), 10);
+  EXPECT_EQ(MenuSize(), 11);
   EXPECT_EQ(MenuChoice(1)->name, "article-1");
   EXPECT_EQ(MenuChoice(0), nullptr);
   EXPECT_EQ(MenuChoice(MenuSize() + 1), nullptr);
@@ -74,9 +74,9 @@ TEST(Pages, MenuChoicesTypedInTheField) {
     const char* typed;
     const char* page;  // empty: a message instead
   } cases[] = {
-      {"1", "article-1"}, {"2", "mosaiques"}, {" 3 ", "couleurs"},  {"10", "identification"},
-      {"0", ""},          {"11", ""},         {"x", ""},            {"", ""},
-      {"1x", ""},         {"-1", ""},         {"99999999999", ""},
+      {"1", "article-1"}, {"2", "mosaiques"}, {" 3 ", "couleurs"}, {"10", "identification"},
+      {"0", ""},          {"11", "macros"},   {"12", ""},          {"x", ""},
+      {"", ""},           {"1x", ""},         {"-1", ""},          {"99999999999", ""},
   };
   for (const Case& c : cases) {
     PageContext context;
@@ -84,6 +84,14 @@ TEST(Pages, MenuChoicesTypedInTheField) {
     EXPECT_EQ(reply.go_to, c.page) << '"' << c.typed << '"';
     EXPECT_EQ(reply.status.empty(), *c.page != 0) << '"' << c.typed << '"';
   }
+}
+
+TEST(Pages, TheMacroPageGreetsWhoeverAnswersItsPrompt) {
+  PageContext context;
+  EXPECT_EQ(MacrosEnvoi("Camille  ", context).status, "Bonjour Camille !");
+  EXPECT_EQ(MacrosEnvoi("  ", context).status, "Tapez un nom puis ENVOI");
+  EXPECT_NE(FindPage("macros")->build({}).Bytes().find("Identifiant : "), std::string::npos)
+      << "the prompt a macro waits for, in one piece";
 }
 
 }  // namespace
