@@ -153,6 +153,26 @@ TEST_F(MacroWindowsTest, TheBarShowsTheLevelsTitlesAndFollowsItsScrollBar) {
   EXPECT_EQ(bar.hwnd(), 0);
 }
 
+TEST_F(MacroWindowsTest, TheBarKeepsItsPlaceInTheEntrysSection) {
+  BarHost host;
+  host.level = 1;
+  {
+    MacroBar bar(context, host);
+    bar.Refresh();
+    ASSERT_NE(bar.hwnd(), 0);
+    platform::MoveWindow(bar.hwnd(), 123, 45);
+    RunUntil([] { return settings::ReadIntKey("Serveur", str::KeyVYPosMacro, 0) == 45; });
+    EXPECT_EQ(settings::ReadIntKey("Serveur", str::KeyVXPosMacro, 0), 123);
+  }
+  MacroBar again(context, host);
+  again.Refresh();
+  ASSERT_NE(again.hwnd(), 0);
+  RunFor(50);
+  const platform::Rect r = platform::GetWindowRect(again.hwnd());
+  EXPECT_EQ(r.left, 123);
+  EXPECT_EQ(r.top, 45);
+}
+
 TEST_F(MacroWindowsTest, ClosingTheBarCancelsARunningMacroOrRemovesTheLevel) {
   BarHost host;
   host.level = 4;
