@@ -2,6 +2,7 @@
 
 #include "automation/macro_file.h"
 #include "automation/page_windows.h"
+#include "display/geometry.h"
 #include "resources/ids.h"
 #include "shell/platform/dialog.h"
 #include "shell/platform/keyboard.h"
@@ -18,6 +19,9 @@ namespace mb = ctl::macrobar;
 
 // The font of icon titles.
 const platform::FontSpec kButtonFont{"", 0, 8, 400, false};
+
+// The value stored for "no place".
+constexpr int kNoPosition = 0x4000;
 
 bool IsMacroButton(int id) { return id >= cmd::Macro1 && id <= cmd::Macro10; }
 
@@ -105,9 +109,14 @@ void MacroBar::Place() {
   const std::string section = host_.EntryName();
   const int x = settings::ReadIntKey(section, kx, INT16_MIN);
   const int y = settings::ReadIntKey(section, ky, INT16_MIN);
-  if (x == INT16_MIN || y == INT16_MIN) return;  // never moved: where the template puts it
+  if (x == INT16_MIN || y == INT16_MIN || x == kNoPosition) return;  // where the template puts it
+  // A place left out of reach on this screen gives way to the current edge.
+  const platform::Rect r = platform::GetWindowRect(hwnd_);
+  const platform::Size screen = platform::ScreenSize();
+  const QPoint at = display::ToolWindowPosition(
+      {x, y}, QRect(r.left, r.top, r.width(), r.height()), {screen.width, screen.height});
   placing_ = true;
-  platform::MoveWindow(hwnd_, x, y);
+  platform::MoveWindow(hwnd_, at.x(), at.y());
   placing_ = false;
 }
 

@@ -171,6 +171,14 @@ TEST_F(MacroWindowsTest, TheBarKeepsItsPlaceInTheEntrysSection) {
   const platform::Rect r = platform::GetWindowRect(again.hwnd());
   EXPECT_EQ(r.left, 123);
   EXPECT_EQ(r.top, 45);
+
+  // A place off the screen across is ignored across only.
+  settings::WriteIntKey("Serveur", str::KeyVXPosMacro, 5000);
+  settings::WriteIntKey("Serveur", str::KeyVYPosMacro, 60);
+  again.Place();
+  RunFor(50);
+  EXPECT_EQ(platform::GetWindowRect(again.hwnd()).left, 123);
+  EXPECT_EQ(platform::GetWindowRect(again.hwnd()).top, 60);
 }
 
 TEST_F(MacroWindowsTest, ClosingTheBarCancelsARunningMacroOrRemovesTheLevel) {
