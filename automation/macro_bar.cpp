@@ -113,8 +113,8 @@ void MacroBar::Place() {
   // A place left out of reach on this screen gives way to the current edge.
   const platform::Rect r = platform::GetWindowRect(hwnd_);
   const platform::Size screen = platform::ScreenSize();
-  const QPoint at = display::ToolWindowPosition(
-      {x, y}, QRect(r.left, r.top, r.width(), r.height()), {screen.width, screen.height});
+  const QPoint at = display::ToolWindowPosition({x, y}, QRect(r.left, r.top, r.width(), r.height()),
+                                                {screen.width, screen.height});
   placing_ = true;
   platform::MoveWindow(hwnd_, at.x(), at.y());
   placing_ = false;

@@ -92,6 +92,35 @@ TEST_F(CorvilMacros, ALogInWaitsForPromptsAsksAndChains) {
   EXPECT_NE(Log().find("dialog 12 set 301 \"****\" press 1"), std::string::npos) << Log();
 }
 
+// ^SA is ENVOI as if pressed: the capture gets its page marker.
+TEST_F(CorvilMacros, AKeyOfAMacroMarksTheCaptureAsThePressedKey) {
+  Start("macro-capture", "MacroLevel=1\n", Macro(1, 0, "Envoi", "^w\"go\"^SA"));
+  const std::string capture = (dir_ / "cap.log").string();
+  Corvil corvil(dir_, std::string(kStartOnDefaultEntry) +
+                          "wait 0.3\n"
+                          "command 107\n"
+                          "file-dialog \"" +
+                          capture +
+                          "\"\n"
+                          "key Shift+F1\n"
+                          "dialog 14\n"
+                          "wait-idle 15\n"
+                          "command 107\n"
+                          "dialog 13 press 2\n"
+                          "quit\n");
+  const std::string sent = Prompt(*line_, "go",
+                                  "\x13"
+                                  "A",
+                                  15);
+  EXPECT_EQ(corvil.Wait(30).status, 0) << Log();
+  EXPECT_NE(sent.find("\x13"
+                      "A"),
+            std::string::npos)
+      << sent;
+  const std::string captured = ReadAll(capture);
+  EXPECT_NE(captured.find("go\xff\xff"), std::string::npos) << captured;
+}
+
 TEST_F(CorvilMacros, TheBarRunsItsButtonsAndChangesLevelByItsScrollBar) {
   Start("macro-bar", "MacroLevel=1\n",
         Macro(1, 0, "Un", "premier") + Macro(2, 0, "Deux", "second") + Macro(2, 4, "Cinq", "x"));
