@@ -14,7 +14,7 @@ constexpr int kLevelMax = 30;
 constexpr int kChainPauseTenths = 3;
 constexpr int kStringPauseTenths = 2;
 
-uint8_t At(const std::string &text, size_t i) {
+uint8_t At(const std::string& text, size_t i) {
   return i < text.size() ? static_cast<uint8_t>(text[i]) : 0;
 }
 bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
@@ -29,8 +29,8 @@ std::string SilenceWaitStatus(int seconds) {
   return "Attente de " + std::to_string(seconds) + " seconde" + (seconds > 1 ? "s" : "");
 }
 
-void WipeText(std::string &text) {
-  volatile char *p = text.data();
+void WipeText(std::string& text) {
+  volatile char* p = text.data();
   for (size_t i = 0; i < text.size(); ++i) p[i] = 0;
   text.clear();
 }
@@ -51,7 +51,7 @@ void MacroEngine::RunText(int level, int number, std::string text) {
   running_ = false;
 }
 
-MacroEngine::Step MacroEngine::Execute(const std::string &text) {
+MacroEngine::Step MacroEngine::Execute(const std::string& text) {
   size_t i = 0;
   while (i < text.size() && !host_.CancelRequested()) {
     const uint8_t c = At(text, i);
@@ -67,7 +67,7 @@ MacroEngine::Step MacroEngine::Execute(const std::string &text) {
   return Step::Next;
 }
 
-MacroEngine::Step MacroEngine::Code(const std::string &text, size_t &i) {
+MacroEngine::Step MacroEngine::Code(const std::string& text, size_t& i) {
   const uint8_t c = At(text, i);
   if (i < text.size() && c >= 0x3B && c <= 0x5F && c != '?') {
     ++i;
@@ -148,7 +148,7 @@ MacroEngine::Step MacroEngine::Code(const std::string &text, size_t &i) {
   }
 }
 
-std::string MacroEngine::Quoted(const std::string &text, size_t &i) {
+std::string MacroEngine::Quoted(const std::string& text, size_t& i) {
   ++i;  // the opening quote
   std::string taken;
   while (i < text.size() && text[i] != '"' && taken.size() < kMacroQuoted) taken += text[i++];
@@ -157,7 +157,7 @@ std::string MacroEngine::Quoted(const std::string &text, size_t &i) {
   return taken;
 }
 
-bool MacroEngine::WaitForString(const std::string &wanted) {
+bool MacroEngine::WaitForString(const std::string& wanted) {
   if (wanted.empty()) return true;
   host_.ShowStatus(StringWaitStatus(wanted), true);
   std::string window;
@@ -200,7 +200,7 @@ bool MacroEngine::WaitForSilence(int seconds) {
   return true;
 }
 
-bool MacroEngine::Ask(bool password, const std::optional<std::string> &prompt) {
+bool MacroEngine::Ask(bool password, const std::optional<std::string>& prompt) {
   std::string answer;
   const bool ok = password ? host_.AskPassword(&answer) : host_.AskParameter(prompt, &answer);
   if (ok) {

@@ -24,7 +24,7 @@ constexpr size_t kMacroQuoted = 32;
 constexpr int kChainTenSilence = 10;
 
 // Overwrites a text before it is let go (a password must not stay in memory).
-void WipeText(std::string &text);
+void WipeText(std::string& text);
 
 // The progress window's texts while waiting for `text` and for `seconds`.
 std::string StringWaitStatus(std::string_view text);
@@ -32,9 +32,9 @@ std::string SilenceWaitStatus(int seconds);
 
 class MacroEngine {
  public:
-  explicit MacroEngine(MacroHost &host) : host_(host) {}
-  MacroEngine(const MacroEngine &) = delete;
-  MacroEngine &operator=(const MacroEngine &) = delete;
+  explicit MacroEngine(MacroHost& host) : host_(host) {}
+  MacroEngine(const MacroEngine&) = delete;
+  MacroEngine& operator=(const MacroEngine&) = delete;
 
   // Runs macro `number` (0-9) of `level` (1-30) to its end, a cancel or an
   // "Annuler" in a prompt. The caller refuses a second one while running().
@@ -48,18 +48,18 @@ class MacroEngine {
 
  private:
   enum class Step { Next, Chain, Stop };
-  Step Execute(const std::string &text);
+  Step Execute(const std::string& text);
   // One "^" code at text[i] (the character after the circumflex); i moves
   // past what it used.
-  Step Code(const std::string &text, size_t &i);
+  Step Code(const std::string& text, size_t& i);
   // The quoted text that starts at text[i] (a '"'); i moves past it and the
   // character that follows it.
-  static std::string Quoted(const std::string &text, size_t &i);
-  bool WaitForString(const std::string &wanted);
+  static std::string Quoted(const std::string& text, size_t& i);
+  bool WaitForString(const std::string& wanted);
   bool WaitForSilence(int tenths);
-  bool Ask(bool password, const std::optional<std::string> &prompt);
+  bool Ask(bool password, const std::optional<std::string>& prompt);
 
-  MacroHost &host_;
+  MacroHost& host_;
   bool running_ = false;
   int level_ = 0;
   int number_ = 0;

@@ -36,12 +36,12 @@ class MacroHost {
 
   // The progress window shows `status`; it is created when `create` is set
   // and none exists yet (an empty status only updates one that exists).
-  virtual void ShowStatus(const std::string &status, bool create) = 0;
+  virtual void ShowStatus(const std::string& status, bool create) = 0;
   // Dialog 3 with `prompt` in place of its own label when one is given, or
   // dialog 12 (hidden characters) for a password. False for "Annuler";
   // otherwise `answer` holds at most 32 characters.
-  virtual bool AskParameter(const std::optional<std::string> &prompt, std::string *answer) = 0;
-  virtual bool AskPassword(std::string *answer) = 0;
+  virtual bool AskParameter(const std::optional<std::string>& prompt, std::string* answer) = 0;
+  virtual bool AskPassword(std::string* answer) = 0;
 
   // The main window minimised without being activated, or restored.
   virtual void Minimise() = 0;

@@ -55,16 +55,16 @@ class ScriptedHost : public MacroHost {
   void DecodeByte(uint8_t b) override { events.push_back(Hex("shown", b)); }
   uint64_t NowMs() override { return now; }
   bool CancelRequested() override { return now >= cancel_at; }
-  void ShowStatus(const std::string &status, bool create) override {
+  void ShowStatus(const std::string& status, bool create) override {
     events.push_back(std::string(create ? "status " : "update ") + status);
   }
-  bool AskParameter(const std::optional<std::string> &prompt, std::string *a) override {
+  bool AskParameter(const std::optional<std::string>& prompt, std::string* a) override {
     asked_prompt = prompt;
     events.push_back("ask " + prompt.value_or("(own label)"));
     *a = answer;
     return answer_ok;
   }
-  bool AskPassword(std::string *a) override {
+  bool AskPassword(std::string* a) override {
     events.push_back("password");
     *a = answer;
     return answer_ok;
@@ -77,7 +77,7 @@ class ScriptedHost : public MacroHost {
     return it == macros.end() ? std::string() : it->second;
   }
 
-  void Arrive(uint64_t at_ms, const std::string &bytes, uint64_t gap_ms = 0) {
+  void Arrive(uint64_t at_ms, const std::string& bytes, uint64_t gap_ms = 0) {
     for (const char c : bytes) {
       line.push_back({at_ms, static_cast<uint8_t>(c)});
       at_ms += gap_ms;
@@ -85,14 +85,14 @@ class ScriptedHost : public MacroHost {
   }
 
  private:
-  static std::string Hex(const char *what, uint8_t b) {
+  static std::string Hex(const char* what, uint8_t b) {
     char s[24];
     std::snprintf(s, sizeof s, "%s %02X", what, b);
     return s;
   }
 };
 
-std::vector<std::string> Chars(const std::string &text, const char *what = "char") {
+std::vector<std::string> Chars(const std::string& text, const char* what = "char") {
   std::vector<std::string> out;
   for (const char c : text) {
     char s[24];
@@ -104,11 +104,11 @@ std::vector<std::string> Chars(const std::string &text, const char *what = "char
 
 std::vector<std::string> Join(std::vector<std::vector<std::string>> parts) {
   std::vector<std::string> out;
-  for (auto &p : parts) out.insert(out.end(), p.begin(), p.end());
+  for (auto& p : parts) out.insert(out.end(), p.begin(), p.end());
   return out;
 }
 
-std::vector<std::string> RunMacroText(ScriptedHost &host, const std::string &text, int level = 1,
+std::vector<std::string> RunMacroText(ScriptedHost& host, const std::string& text, int level = 1,
                                       int number = 0) {
   MacroEngine engine(host);
   engine.RunText(level, number, text);
@@ -119,7 +119,7 @@ std::vector<std::string> RunMacroText(ScriptedHost &host, const std::string &tex
 // Texts without waits: what goes to the keyboard, the line and the keys.
 TEST(MacroEngineTest, CodesToBytesAndKeys) {
   struct Case {
-    const char *name;
+    const char* name;
     std::string text;
     std::vector<std::string> events;
   };
@@ -151,7 +151,7 @@ TEST(MacroEngineTest, CodesToBytesAndKeys) {
       {"^i and ^r", "^i^r", {"minimise", "restore"}},
       {"ATZ^M", "ATZ^M", {"char 41", "char 54", "char 5A", "byte 0D"}},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     ScriptedHost host;
     EXPECT_EQ(RunMacroText(host, c.text), c.events) << c.name;
   }
