@@ -4,6 +4,7 @@
 #include "shell/commands/run_command.h"
 #include "shell/main/directory_wiring.h"
 #include "shell/main/page_text_commands.h"
+#include "shell/main/macro_wiring.h"
 #include "shell/main/page_wiring.h"
 #include "shell/main/program.h"
 #include "shell/main/terminal_host.h"
@@ -95,5 +96,8 @@ void ProgramCommandHost::SendTextFile() { SendTextFileCommand(); }
 void ProgramCommandHost::Print() { PrintPage(); }
 void ProgramCommandHost::CopyAll() { CopyPage(); }
 void ProgramCommandHost::Paste() { PasteText(); }
+void ProgramCommandHost::DefineMacros() { shell::DefineMacros(); }
+void ProgramCommandHost::RunMacro(int index, int level) { shell::RunMacro(index, level); }
+void ProgramCommandHost::RefreshMacroBar() { shell::RefreshMacroBar(); }
 
 }  // namespace corvil::shell

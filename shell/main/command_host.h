@@ -41,6 +41,9 @@ class ProgramCommandHost : public commands::CommandHost {
   void Print() override;
   void CopyAll() override;
   void Paste() override;
+  void DefineMacros() override;
+  void RunMacro(int index, int level) override;
+  void RefreshMacroBar() override;
 };
 
 }  // namespace corvil::shell

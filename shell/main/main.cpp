@@ -12,6 +12,7 @@
 #include "shell/main/automation_target.h"
 #include "shell/main/directory_wiring.h"
 #include "shell/main/main_display.h"
+#include "shell/main/macro_wiring.h"
 #include "shell/main/main_loop.h"
 #include "shell/main/port_primitives.h"
 #include "shell/main/program.h"
@@ -152,6 +153,7 @@ bool Initialise() {
   p.commands = std::make_unique<commands::Commands>(p.command_host);
   StartPages();
   StartTextSending();
+  StartMacros();
   if (!StartAutomation()) {
     p.exit_status = automate::kTimeoutStatus;  // the script's failure, as a step's
     return false;
@@ -181,6 +183,7 @@ void Shutdown() {
   Program& p = P();
   if (p.window != 0 && platform::IsWindow(p.window)) platform::DestroyWindow(p.window);
   p.pages.reset();
+  p.macros.reset();
   // Help pages shown during the run are let go; nothing new opens at exit.
   platform::WinHelp(0, (settings::ProgramDirectory() / "CORVILP.HLP").string(),
                     platform::help::Quit, 0);

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "shell/commands/run_command.h"
+#include "shell/main/macro_wiring.h"
 #include "shell/main/page_wiring.h"
 #include "shell/main/port_primitives.h"
 #include "shell/main/program.h"
@@ -155,6 +156,7 @@ LResult MainWindowProc(platform::Hwnd hwnd, uint16_t message, uint16_t wParam, u
       if (wParam != platform::size::Minimized) MainWindowRestoredForPages();
       if (wParam != platform::size::Minimized) TextSendWindowRestored();
       if (wParam != platform::size::Minimized) TransferWindowRestored();
+      if (wParam != platform::size::Minimized) MainWindowRestoredForMacros();
       ShowDrawn();
       return 0;
     case wm::SetFocus:

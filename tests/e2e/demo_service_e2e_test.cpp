@@ -221,6 +221,30 @@ TEST(DemoVisit, ATextFileGoesToTheTextSendingPageLineByLine) {
   EXPECT_TRUE(Has(Row(page, 1) + Row(page, 2) + Row(page, 3), "2")) << page;
 }
 
+// The macros a first run starts with: Essai goes to the macro page through
+// the sommaire, waits for its prompt, asks for a name and sends it.
+TEST(DemoVisit, TheFirstRunsMacroLogsInOnTheMacroPage) {
+  const fs::path dir = FreshDir("demo-macro");
+  DemoService service;
+  ASSERT_GT(service.port(), 0);
+  WriteAll(dir / "home" / "CORVIL.INI",
+           IniFor("tcp:127.0.0.1:" + std::to_string(service.port())) + "MacroLevel=1\n");
+  WriteAll(dir / "home" / "CORVIL.MAC",
+           ReadAll(fs::path(CORVIL_SOURCE_DIR) / "tools" / "demo-service" / "CORVIL.MAC"));
+  Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
+                         "wait-text 10 8 \"Service\" 15\n"
+                         "dump-dialog 8 bar.txt\n"
+                         "key Shift+F3\n"
+                         "dialog 3 set 301 \"Camille\" press 1\n"
+                         "wait-text 0 0 \"Bonjour Camille !\" 15\n"
+                         "dump-page page.txt\n"
+                         "quit\n");
+  EXPECT_EQ(corvil.Wait(40).status, 0) << ReadAll(dir / "run.log");
+  const std::string page = ReadAll(dir / "page.txt");
+  EXPECT_TRUE(Has(Row(page, 3), "Les macros")) << page;
+  EXPECT_TRUE(Has(ReadAll(dir / "bar.txt"), "403 button \"Essai\"")) << ReadAll(dir / "bar.txt");
+}
+
 // Every page of the service, drawn as corvil draws it, against the stored
 // pictures. After an intended change to a page or to the drawing, refresh
 // them with the target demo-pages-refresh and look at them before committing.

@@ -32,6 +32,8 @@ constexpr std::array kPages = {
          .asks_identification = true},
     Page{.name = "envoi-texte", .menu_title = "Envoi de texte", .build = BuildTextSending,
          .envoi = TextSendingSuite, .suite = TextSendingSuite, .update = UpdateTextSending},
+    Page{.name = "macros", .menu_title = "Les macros", .build = BuildMacros,
+         .envoi = MacrosEnvoi},
     Page{.name = page::kGuide, .build = BuildGuide1, .next = "guide-2", .help = true},
     Page{.name = "guide-2", .build = BuildGuide2, .prev = page::kGuide, .help = true},
     Page{.name = page::kGoodbye, .build = BuildGoodbye},

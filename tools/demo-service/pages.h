@@ -78,6 +78,7 @@ Vdt BuildStatusRow(const PageContext&);
 Vdt BuildRoll(const PageContext&);
 Vdt BuildColumns80(const PageContext&);
 Vdt BuildIdentification(const PageContext&);
+Vdt BuildMacros(const PageContext&);
 
 EnvoiReply MenuEnvoi(std::string_view input, PageContext& context);
 EnvoiReply AccentsEnvoi(std::string_view input, PageContext& context);
@@ -86,5 +87,6 @@ EnvoiReply AccentsEnvoi(std::string_view input, PageContext& context);
 Vdt BuildTextSending(const PageContext&);
 Vdt UpdateTextSending(const PageContext&);
 EnvoiReply TextSendingSuite(std::string_view input, PageContext& context);
+EnvoiReply MacrosEnvoi(std::string_view input, PageContext& context);
 
 }  // namespace corvil::demo

@@ -70,6 +70,7 @@ Vdt BuildWelcome(const PageContext& context) {
     v.Fg(Colour::Green).Text(Printable(context.identification));
   else
     v.Fg(Colour::Magenta).Text("pas de réponse");
+  v.Pos(20, 2).Fg(Colour::Cyan).Text("Macros : Alt+M, puis Maj+F1 à Maj+F10");
   v.Pos(21, 2).Fg(Colour::White).Text("Pour commencer, appuyez sur ");
   KeyCap(v, "ENVOI", Colour::Yellow);
   Footer(v, {{"Menu", "SOMMAIRE"}, {"Aide", "GUIDE"}, {"Fin", "CONNEXION/FIN"}});

@@ -80,8 +80,9 @@ TEST(Pages, MenuChoicesTypedInTheField) {
       {" 3 ", "couleurs"},
       {"10", "identification"},
       {"0", ""},
-      {"12", ""},
       {"11", "envoi-texte"},
+      {"12", "macros"},
+      {"13", ""},
       {"x", ""},
       {"", ""},
       {"1x", ""},
@@ -94,6 +95,14 @@ TEST(Pages, MenuChoicesTypedInTheField) {
     EXPECT_EQ(reply.go_to, c.page) << '"' << c.typed << '"';
     EXPECT_EQ(reply.status.empty(), *c.page != 0) << '"' << c.typed << '"';
   }
+}
+
+TEST(Pages, TheMacroPageGreetsWhoeverAnswersItsPrompt) {
+  PageContext context;
+  EXPECT_EQ(MacrosEnvoi("Camille  ", context).status, "Bonjour Camille !");
+  EXPECT_EQ(MacrosEnvoi("  ", context).status, "Tapez un nom puis ENVOI");
+  EXPECT_NE(FindPage("macros")->build({}).Bytes().find("Identifiant : "), std::string::npos)
+      << "the prompt a macro waits for, in one piece";
 }
 
 }  // namespace
