@@ -7,14 +7,16 @@ namespace corvil::render {
 
 const char kRenderUsage[] =
     "usage: corvil-render [--mode 140|141|142|143] [--modem 501|502|503|504]\n"
-    "                     [--speed N] [--parity n|o|e]\n"
+    "                     [--speed N] [--parity n|o|e] [--extended]\n"
     "                     [--text] [--cells] [--state] [--answers]\n"
     "                     [--png OUT.png [--font-size 1|2|3] [--grey] [--repaint]] [FILE]\n"
     "Decodes the byte stream in FILE (standard input without FILE or with -)\n"
     "as if received on a line that closes at its end, and prints the page.\n"
     "--png writes the client area as drawn while the stream arrived (40 columns\n"
     "at --font-size, the terminal fonts in 80 columns); --grey uses the grey\n"
-    "Videotex colours; --repaint draws the whole page again at the end.\n";
+    "Videotex colours; --repaint draws the whole page again at the end.\n"
+    "--extended decodes modes 142 and 143 with the extended VT102 / ANSI\n"
+    "emulation, as a server with ExtendedTerminal=1.\n";
 
 namespace {
 
@@ -50,6 +52,8 @@ std::string ParseRenderOptions(int argc, const char* const* argv, RenderOptions&
     } else if (arg == "--font-size") {
       if (!value(v) || !ToLong(v, n) || n < 1 || n > 3) return "--font-size takes 1, 2 or 3";
       o.font_size = static_cast<int>(n);
+    } else if (arg == "--extended") {
+      o.extended = true;
     } else if (arg == "--grey") {
       o.grey = true;
     } else if (arg == "--repaint") {

@@ -1,0 +1,152 @@
+// The page operations of the extended VT102 / ANSI emulation: writing with a
+// deferred wrap, the scroll region, and erasing in the current background.
+#include <algorithm>
+#include <cstring>
+
+#include "terminal/page.h"
+
+namespace corvil::terminal {
+
+void Page::PutVtChar(uint8_t code, bool graphic) {
+  if (modes_.transparency) return;
+  const int last = columns_ - 1;
+  if (vt_.wrap_pending) {
+    vt_.wrap_pending = false;
+    if (vt_.autowrap) {
+      cursor_.column = 0;
+      VtIndex();
+    }
+  }
+  if (modes_.insert) InsertChars(1);
+  rendition_.background_pending = false;
+  const int row = cursor_.row, col = cursor_.column;
+  StoreTextCell(row, col, code, TextWord() | (graphic ? attr::kDownloadable : 0));
+  rendition_.last_char = code;
+  if (col < last) {
+    ++cursor_.column;
+  } else if (mode_ == mode::Bbs) {
+    // ANSI-BBS terminals wrap at once.
+    cursor_.column = 0;
+    VtIndex();
+  } else if (vt_.autowrap) {
+    vt_.wrap_pending = true;
+  }
+}
+
+void Page::VtMoveCursor(int row, int col) {
+  vt_.wrap_pending = false;
+  cursor_.row = static_cast<int16_t>(std::clamp(row, 1, kLastRow));
+  cursor_.column = static_cast<int16_t>(std::clamp(col, 0, columns_ - 1));
+}
+
+void Page::VtIndex() {
+  vt_.wrap_pending = false;
+  if (cursor_.row == vt_.bottom) ScrollRows(vt_.top, vt_.bottom, 1, VtBlankWord());
+  else if (cursor_.row < kLastRow) ++cursor_.row;
+}
+
+void Page::VtReverseIndex() {
+  vt_.wrap_pending = false;
+  if (cursor_.row == vt_.top) ScrollRows(vt_.top, vt_.bottom, -1, VtBlankWord());
+  else if (cursor_.row > 1) --cursor_.row;
+}
+
+void Page::VtScroll(int n, bool up) {
+  ScrollRows(vt_.top, vt_.bottom, up ? n : -n, VtBlankWord());
+}
+
+void Page::VtInsertLines(int n) {
+  if (cursor_.row < vt_.top || cursor_.row > vt_.bottom) return;
+  ScrollRows(cursor_.row, vt_.bottom, -n, VtBlankWord());
+  VtMoveCursor(cursor_.row, 0);
+}
+
+void Page::VtDeleteLines(int n) {
+  if (cursor_.row < vt_.top || cursor_.row > vt_.bottom) return;
+  ScrollRows(cursor_.row, vt_.bottom, n, VtBlankWord());
+  VtMoveCursor(cursor_.row, 0);
+}
+
+// Whole-width rows: the full-page case keeps the pixel scroll of the plain
+// modes; a region that ends above the last row is repainted.
+void Page::ScrollRows(int top, int bottom, int n, uint32_t blank) {
+  if (top < 1 || bottom > kLastRow || top > bottom || n == 0) return;
+  FlushText();
+  const int height = bottom - top + 1;
+  const int count = std::min(n < 0 ? -n : n, height);
+  const int moved = height - count;
+  const int from = n > 0 ? top + count : top;
+  const int to = n > 0 ? top : top + count;
+  if (moved > 0) {
+    std::memmove(RowChars(to), RowChars(from), moved * kStorageColumns);
+    std::memmove(RowAttrs(to), RowAttrs(from), moved * kStorageColumns * sizeof(uint32_t));
+  }
+  const int blank_first = n > 0 ? bottom - count + 1 : top;
+  BlankRows(blank_first, blank_first + count - 1, blank);
+  if (bottom == kLastRow && blank == 0) {
+    if (n > 0) host_.ScrollUp(top, count);
+    else host_.ScrollDown(top, count);
+  } else {
+    host_.RedrawRect(top, 0, bottom, columns_ - 1);
+  }
+}
+
+void Page::VtEraseInDisplay(int k) {
+  if (k < 0 || k > 2) return;
+  FlushText();
+  const uint32_t blank = VtBlankWord();
+  const int row = cursor_.row, col = cursor_.column, last = columns_ - 1;
+  if (k == 0) {
+    FillRow(row, col, last, ' ', blank);
+    for (int r = row + 1; r <= kLastRow; ++r) FillRow(r, 0, last, ' ', blank);
+  } else if (k == 1) {
+    for (int r = 1; r < row; ++r) FillRow(r, 0, last, ' ', blank);
+    FillRow(row, 0, col, ' ', blank);
+  } else {
+    for (int r = 1; r <= kLastRow; ++r) FillRow(r, 0, last, ' ', blank);
+    // ANSI.SYS and the BBS terminals after it also home the cursor.
+    if (mode_ == mode::Bbs) VtMoveCursor(1, 0);
+  }
+  host_.RedrawAll();
+}
+
+void Page::VtEraseInLine(int k) {
+  if (k < 0 || k > 2) return;
+  FlushText();
+  const uint32_t blank = VtBlankWord();
+  const int row = cursor_.row, col = cursor_.column, last = columns_ - 1;
+  const int first = k == 0 ? col : 0;
+  const int end = k == 1 ? col : last;
+  FillRow(row, first, end, ' ', blank);
+  host_.RedrawRect(row, first, row, end);
+}
+
+void Page::VtEraseChars(int n) {
+  FlushText();
+  const int row = cursor_.row, col = cursor_.column;
+  const int end = std::min(col + std::max(n, 1), columns_) - 1;
+  FillRow(row, col, end, ' ', VtBlankWord());
+  vt_.wrap_pending = false;
+  host_.RedrawRect(row, col, row, end);
+}
+
+void Page::VtSetRegion(int top, int bottom) {
+  const int t = top <= 0 ? 1 : top;
+  const int b = bottom <= 0 || bottom > kLastRow ? kLastRow : bottom;
+  // A region of one row, or upside down, is refused as a VT102 does.
+  if (t >= b) return;
+  vt_.top = t;
+  vt_.bottom = b;
+  VtMoveCursor(vt_.origin ? t : 1, 0);
+}
+
+void Page::VtAlignment() {
+  FlushText();
+  for (int r = 1; r <= kLastRow; ++r) FillRow(r, 0, columns_ - 1, 'E', 0);
+  vt_.top = 1;
+  vt_.bottom = kLastRow;
+  VtMoveCursor(1, 0);
+  host_.RedrawAll();
+}
+
+}  // namespace corvil::terminal
