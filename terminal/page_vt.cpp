@@ -142,7 +142,8 @@ void Page::VtSetRegion(int top, int bottom) {
 
 void Page::VtAlignment() {
   FlushText();
-  for (int r = 1; r <= kLastRow; ++r) FillRow(r, 0, columns_ - 1, 'E', 0);
+  const uint32_t plain = 7u << attr::kForegroundShift;
+  for (int r = 1; r <= kLastRow; ++r) FillRow(r, 0, columns_ - 1, 'E', plain);
   vt_.top = 1;
   vt_.bottom = kLastRow;
   VtMoveCursor(1, 0);
