@@ -188,8 +188,12 @@ class Page {
   void VtEraseInDisplay(int k);
   void VtEraseInLine(int k);
   void VtEraseChars(int n);
-  // DECSTBM: rows of the host (1-based), 0 meaning the edge of the screen.
+  // DECSTBM: rows of the host (1-based), 0 meaning the edge of the screen;
+  // a bottom of 25 in mode 143 takes the 25-row layout.
   void VtSetRegion(int top, int bottom);
+  // Mode 143: the screen becomes page rows 0-24, for a host that counts 25
+  // rows. What is shown moves up one row, so each host row keeps its text.
+  void VtUseRows25();
   // DECALN: every cell an 'E'.
   void VtAlignment();
   // The word a blank cell gets: the current background.

@@ -35,7 +35,7 @@ void Page::PutVtChar(uint8_t code, bool graphic) {
 
 void Page::VtMoveCursor(int row, int col) {
   vt_.wrap_pending = false;
-  cursor_.row = static_cast<int16_t>(std::clamp(row, 1, kLastRow));
+  cursor_.row = static_cast<int16_t>(std::clamp(row, vt_.first, kLastRow));
   cursor_.column = static_cast<int16_t>(std::clamp(col, 0, columns_ - 1));
 }
 
@@ -48,7 +48,7 @@ void Page::VtIndex() {
 void Page::VtReverseIndex() {
   vt_.wrap_pending = false;
   if (cursor_.row == vt_.top) ScrollRows(vt_.top, vt_.bottom, -1, VtBlankWord());
-  else if (cursor_.row > 1) --cursor_.row;
+  else if (cursor_.row > vt_.first) --cursor_.row;
 }
 
 void Page::VtScroll(int n, bool up) {
@@ -68,9 +68,10 @@ void Page::VtDeleteLines(int n) {
 }
 
 // Whole-width rows: the full-page case keeps the pixel scroll of the plain
-// modes; a region that ends above the last row is repainted.
+// modes; a region that ends above the last row, or a blank in colour, is
+// repainted.
 void Page::ScrollRows(int top, int bottom, int n, uint32_t blank) {
-  if (top < 1 || bottom > kLastRow || top > bottom || n == 0) return;
+  if (top < vt_.first || bottom > kLastRow || top > bottom || n == 0) return;
   FlushText();
   const int height = bottom - top + 1;
   const int count = std::min(n < 0 ? -n : n, height);
@@ -83,7 +84,8 @@ void Page::ScrollRows(int top, int bottom, int n, uint32_t blank) {
   }
   const int blank_first = n > 0 ? bottom - count + 1 : top;
   BlankRows(blank_first, blank_first + count - 1, blank);
-  if (bottom == kLastRow && blank == 0) {
+  // The host's pixel scroll never moves row 0 (the 25-row layout repaints).
+  if (bottom == kLastRow && blank == 0 && top > 0) {
     if (n > 0) host_.ScrollUp(top, count);
     else host_.ScrollDown(top, count);
   } else {
@@ -100,12 +102,12 @@ void Page::VtEraseInDisplay(int k) {
     FillRow(row, col, last, ' ', blank);
     for (int r = row + 1; r <= kLastRow; ++r) FillRow(r, 0, last, ' ', blank);
   } else if (k == 1) {
-    for (int r = 1; r < row; ++r) FillRow(r, 0, last, ' ', blank);
+    for (int r = vt_.first; r < row; ++r) FillRow(r, 0, last, ' ', blank);
     FillRow(row, 0, col, ' ', blank);
   } else {
-    for (int r = 1; r <= kLastRow; ++r) FillRow(r, 0, last, ' ', blank);
+    for (int r = vt_.first; r <= kLastRow; ++r) FillRow(r, 0, last, ' ', blank);
     // ANSI.SYS and the BBS terminals after it also home the cursor.
-    if (mode_ == mode::Bbs) VtMoveCursor(1, 0);
+    if (mode_ == mode::Bbs) VtMoveCursor(vt_.first, 0);
   }
   host_.RedrawAll();
 }
@@ -131,22 +133,40 @@ void Page::VtEraseChars(int n) {
 }
 
 void Page::VtSetRegion(int top, int bottom) {
+  if (mode_ == mode::Bbs && bottom == kRows) VtUseRows25();
+  const int rows = kRows - vt_.first;
   const int t = top <= 0 ? 1 : top;
-  const int b = bottom <= 0 || bottom > kLastRow ? kLastRow : bottom;
+  const int b = bottom <= 0 || bottom > rows ? rows : bottom;
   // A region of one row, or upside down, is refused as a VT102 does.
   if (t >= b) return;
-  vt_.top = t;
-  vt_.bottom = b;
-  VtMoveCursor(vt_.origin ? t : 1, 0);
+  vt_.top = t - 1 + vt_.first;
+  vt_.bottom = b - 1 + vt_.first;
+  VtMoveCursor(vt_.origin ? vt_.top : vt_.first, 0);
+}
+
+void Page::VtUseRows25() {
+  if (mode_ != mode::Bbs || vt_.first == 0) return;
+  FlushText();
+  std::memmove(RowChars(0), RowChars(1), kLastRow * kStorageColumns);
+  std::memmove(RowAttrs(0), RowAttrs(1), kLastRow * kStorageColumns * sizeof(uint32_t));
+  FillRow(kLastRow, 0, kStorageColumns - 1, ' ', attr::kBlankText);
+  vt_.first = 0;
+  // The full screen stays the full screen; a region keeps its host rows.
+  vt_.top -= 1;
+  if (vt_.bottom != kLastRow) vt_.bottom -= 1;
+  cursor_.row = static_cast<int16_t>(cursor_.row - 1);
+  vt_.saved.row = std::max(vt_.saved.row - 1, 0);
+  modes_.saved_cursor.row = static_cast<int16_t>(std::max(modes_.saved_cursor.row - 1, 0));
+  host_.RedrawAll();
 }
 
 void Page::VtAlignment() {
   FlushText();
   const uint32_t plain = 7u << attr::kForegroundShift;
-  for (int r = 1; r <= kLastRow; ++r) FillRow(r, 0, columns_ - 1, 'E', plain);
-  vt_.top = 1;
+  for (int r = vt_.first; r <= kLastRow; ++r) FillRow(r, 0, columns_ - 1, 'E', plain);
+  vt_.top = vt_.first;
   vt_.bottom = kLastRow;
-  VtMoveCursor(1, 0);
+  VtMoveCursor(vt_.first, 0);
   host_.RedrawAll();
 }
 

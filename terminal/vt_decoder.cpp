@@ -246,7 +246,7 @@ void VtDecoder::Execute(uint8_t c) {
       if (bbs() && c == 0x0C) {
         // FF clears the screen and homes the cursor on a BBS.
         p.VtEraseInDisplay(2);
-        p.VtMoveCursor(1, 0);
+        p.VtMoveCursor(p.vt().first, 0);
         break;
       }
       p.VtIndex();
@@ -371,13 +371,18 @@ void VtDecoder::CsiByte(uint8_t b) {
 
 int VtDecoder::Row() const {
   const int row = page_.cursor().row;
-  return page_.vt().origin ? row - page_.vt().top + 1 : row;
+  return row - (page_.vt().origin ? page_.vt().top : page_.vt().first) + 1;
 }
 
 void VtDecoder::MoveTo(int host_row, int col) {
   const VtModes& vt = page_.vt();
-  if (vt.origin) page_.VtMoveCursor(std::clamp(vt.top + host_row - 1, vt.top, vt.bottom), col);
-  else page_.VtMoveCursor(host_row, col);
+  if (vt.origin) {
+    page_.VtMoveCursor(std::clamp(vt.top + host_row - 1, vt.top, vt.bottom), col);
+    return;
+  }
+  // A BBS that goes to row 25 counts 25 rows.
+  if (bbs() && host_row >= Page::kRows) page_.VtUseRows25();
+  page_.VtMoveCursor(host_row - 1 + vt.first, col);
 }
 
 void VtDecoder::CsiDispatch(uint8_t final) {
@@ -395,11 +400,15 @@ void VtDecoder::CsiDispatch(uint8_t final) {
     return;
   }
   p.FlushText();
-  const Cursor c = p.cursor();
   const int n = Param(0, 1);
   const int last = p.columns() - 1;
-  // Vertical moves stop at a margin when they start inside the region.
-  const int up_limit = c.row >= vt.top ? vt.top : 1;
+  // Vertical moves stop at a margin when they start inside the region. A
+  // BBS moving down past row 24 of the whole screen counts 25 rows.
+  if (bbs() && (final == 'B' || final == 'E') && vt.top == vt.first && vt.bottom == Page::kLastRow &&
+      p.cursor().row + n > Page::kLastRow)
+    p.VtUseRows25();
+  const Cursor c = p.cursor();
+  const int up_limit = c.row >= vt.top ? vt.top : vt.first;
   const int down_limit = c.row <= vt.bottom ? vt.bottom : Page::kLastRow;
   switch (final) {
     case '@': p.VtMoveCursor(c.row, c.column), p.InsertChars(n); break;
@@ -499,7 +508,7 @@ void VtDecoder::SoftReset() {
   p.modes().insert = p.modes().keyboard_insert = false;
   p.modes().cursor_visible = true;
   vt.origin = false, vt.autowrap = true, vt.app_cursor = false, vt.app_keypad = false;
-  vt.top = 1, vt.bottom = Page::kLastRow;
+  vt.top = vt.first, vt.bottom = Page::kLastRow;
   vt.g[0] = vt.g[1] = 'B', vt.shift = 0;
   count_ = 0;
   Renditions();

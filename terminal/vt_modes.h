@@ -10,7 +10,10 @@
 namespace corvil::terminal {
 
 struct VtModes {
-  // Scroll region, page rows (the host's row 1 is page row 1).
+  // The page row of the host's row 1: row 1 for 24 rows, row 0 once a BBS
+  // asked for a 25th.
+  int first = 1;
+  // Scroll region, page rows.
   int top = 1;
   int bottom = 24;
   // The last column was written and the next character wraps first.
