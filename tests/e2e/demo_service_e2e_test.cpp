@@ -248,10 +248,11 @@ TEST(DemoPages, EachPageDrawsAsTheStoredPicture) {
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     const fs::path png = dir / (name + ".png");
-    ASSERT_EQ(RunProgram({std::string(CORVIL_RUN_DIR) + "/corvil-render", "--png", png.string(),
-                          (dir / "vdt" / (name + ".vdt")).string()},
-                         20),
-              0);
+    std::vector<std::string> render = {std::string(CORVIL_RUN_DIR) + "/corvil-render", "--png", png.string()};
+    // A page named "...-etendu" is drawn as the extended emulation shows it.
+    if (name.ends_with("-etendu")) render.push_back("--extended");
+    render.push_back((dir / "vdt" / (name + ".vdt")).string());
+    ASSERT_EQ(RunProgram(render, 20), 0);
     EXPECT_EQ(PixelsDiffering(png, name), 0);
   }
 }

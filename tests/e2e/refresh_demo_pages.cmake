@@ -18,7 +18,12 @@ endif()
 file(GLOB pages "${WORK}/*.vdt")
 foreach(page IN LISTS pages)
   get_filename_component(name "${page}" NAME_WE)
-  execute_process(COMMAND "${RENDER}" --png "${OUT}/${name}.png" "${page}"
+  # A page named "...-etendu" is drawn as the extended emulation shows it.
+  set(extended "")
+  if(name MATCHES "-etendu$")
+    set(extended "--extended")
+  endif()
+  execute_process(COMMAND "${RENDER}" --png "${OUT}/${name}.png" ${extended} "${page}"
                   OUTPUT_QUIET RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "corvil-render failed on ${name}: ${rc}")

@@ -61,7 +61,10 @@ void Session::LeavePage() {
   Vdt cleanup(Columns());
   if (roll_used_) cleanup.RollOff();
   if (in_80_columns_) cleanup.Columns40();
+  // CSI { returns a terminal in the Unix mode to 40 columns.
+  if (in_unix_mode_) cleanup.Raw("\x1b[0m\x1b[r\x1b[{");
   Send(cleanup.Bytes());
+  in_unix_mode_ = false;
   roll_used_ = false;
   in_80_columns_ = false;
   due_.clear();
@@ -103,6 +106,7 @@ void Session::Render(const Page& p, Clock::time_point now) {
   typed_.clear();
   roll_used_ = v.uses_roll();
   in_80_columns_ = v.columns() == 80;
+  in_unix_mode_ = v.uses_unix_mode();
 }
 
 void Session::OnEvent(const InputEvent& e, Clock::time_point now) {

@@ -71,6 +71,7 @@ class Session {
   std::u32string typed_;
   bool roll_used_ = false;      // the terminal may be left in roll mode
   bool in_80_columns_ = false;  // the terminal is in the 80-column mode
+  bool in_unix_mode_ = false;   // the terminal is in the Unix mode
   bool finished_ = false;
   Clock::time_point last_key_;
   std::string out_;
