@@ -27,15 +27,16 @@ constexpr std::array kPages = {
     Page{.name = "rouleau", .menu_title = "Le mode rouleau", .build = BuildRoll,
          .next = "mode-80"},
     Page{.name = "mode-80", .menu_title = "Le mode 80 colonnes", .build = BuildColumns80,
-         .next = "unix-etendu"},
-    // Drawn as the extended emulation of the directory shows it.
-    Page{.name = "unix-etendu", .menu_title = "Unix : VT102 étendu", .build = BuildUnixExtended,
          .next = "identification"},
     Page{.name = "identification", .menu_title = "Votre terminal", .build = BuildIdentification,
          .asks_identification = true},
+    // Drawn as the extended emulation of the directory shows it.
+    Page{.name = "unix-etendu", .menu_title = "Unix : VT102 étendu", .build = BuildUnixExtended,
+         .next = page::kMenu},
     Page{.name = page::kGuide, .build = BuildGuide1, .next = "guide-2", .help = true},
     Page{.name = "guide-2", .build = BuildGuide2, .prev = page::kGuide, .help = true},
     Page{.name = page::kGoodbye, .build = BuildGoodbye},
+    Page{.name = page::kBbs, .build = BuildBbsExtended, .next = page::kBbs},
 };
 
 }  // namespace

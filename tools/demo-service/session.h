@@ -15,6 +15,9 @@
 
 namespace corvil::demo {
 
+// Sent first to every terminal: CSI 6 n, the cursor position request.
+inline constexpr std::string_view kAskCursorPosition = "\x1b[6n";
+
 class Session {
  public:
   using Clock = std::chrono::steady_clock;
@@ -52,6 +55,7 @@ class Session {
   void Render(const Page& p, Clock::time_point now);
   void OnEvent(const InputEvent& e, Clock::time_point now);
   void OnKey(Key key, Clock::time_point now);
+  void OnBbsKey(Key key, Clock::time_point now);
   void OnEnvoi(Clock::time_point now);
   void OnChar(char32_t ch);
   void ShowStatus(std::string_view text);
@@ -72,6 +76,7 @@ class Session {
   bool roll_used_ = false;      // the terminal may be left in roll mode
   bool in_80_columns_ = false;  // the terminal is in the 80-column mode
   bool in_unix_mode_ = false;   // the terminal is in the Unix mode
+  bool bbs_ = false;  // the terminal answered CSI 6 n
   bool finished_ = false;
   Clock::time_point last_key_;
   std::string out_;

@@ -31,6 +31,16 @@ TEST(Pages, EveryPageBuildsWithoutALayoutFault) {
         for (const std::string& e : update.errors()) ADD_FAILURE() << page.name << " (update): " << e;
       }
       const std::string bytes = v.Bytes();
+      // The screens of the extended emulation: the Unix mode's in UTF-8,
+      // the BBS's in the PC character set.
+      if (v.uses_unix_mode()) {
+        EXPECT_EQ(bytes.substr(0, 4), "\x1b\x3a\x31\x7d") << page.name;
+        continue;
+      }
+      if (page.name == page::kBbs) {
+        EXPECT_EQ(bytes.substr(0, 5), "\x1b[0m\x0c") << page.name;
+        continue;
+      }
       if (v.uses_80_columns())
         EXPECT_EQ(bytes.substr(0, 4), "\x1b\x3a\x32\x7d") << page.name;
       else
@@ -53,7 +63,7 @@ TEST(Pages, TheTableHoldsTogether) {
   }
   for (std::string_view name : {page::kWelcome, page::kMenu, page::kGuide, page::kGoodbye})
     EXPECT_NE(FindPage(name), nullptr) << name;
-  EXPECT_EQ(MenuSize(), 10);
+  EXPECT_EQ(MenuSize(), 11);
   EXPECT_EQ(MenuChoice(1)->name, "article-1");
   EXPECT_EQ(MenuChoice(0), nullptr);
   EXPECT_EQ(MenuChoice(MenuSize() + 1), nullptr);
@@ -75,7 +85,7 @@ TEST(Pages, MenuChoicesTypedInTheField) {
     const char* page;  // empty: a message instead
   } cases[] = {
       {"1", "article-1"}, {"2", "mosaiques"}, {" 3 ", "couleurs"},  {"10", "identification"},
-      {"0", ""},          {"11", ""},         {"x", ""},            {"", ""},
+      {"11", "unix-etendu"}, {"0", ""},       {"12", ""},           {"x", ""},            {"", ""},
       {"1x", ""},         {"-1", ""},         {"99999999999", ""},
   };
   for (const Case& c : cases) {
