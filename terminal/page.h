@@ -194,6 +194,12 @@ class Page {
   // Mode 143: the screen becomes page rows 0-24, for a host that counts 25
   // rows. What is shown moves up one row, so each host row keeps its text.
   void VtUseRows25();
+  // SR and SL (CSI n SP A, CSI n SP @): the region's rows between the left
+  // and right margins move right (n > 0) or left by |n| columns.
+  void VtShiftColumns(int n);
+  // DECSLRM: the left and right margins, host columns from 1, 0 meaning the
+  // edge; the cursor goes home.
+  void VtSetMargins(int left, int right);
   // DECALN: every cell an 'E'.
   void VtAlignment();
   // The word a blank cell gets: the current background.

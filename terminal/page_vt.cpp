@@ -160,6 +160,40 @@ void Page::VtUseRows25() {
   host_.RedrawAll();
 }
 
+void Page::VtShiftColumns(int n) {
+  const int left = vt_.lr_margins ? vt_.left : 0;
+  const int right = vt_.lr_margins ? vt_.right : columns_ - 1;
+  const int width = right - left + 1;
+  const int count = std::min(n < 0 ? -n : n, width);
+  if (count == 0) return;
+  FlushText();
+  const uint32_t blank = VtBlankWord();
+  for (int r = vt_.top; r <= vt_.bottom; ++r) {
+    uint8_t* chars = RowChars(r) + left;
+    uint32_t* attrs = RowAttrs(r) + left;
+    const int moved = width - count;
+    if (n > 0) {
+      std::memmove(chars + count, chars, moved);
+      std::memmove(attrs + count, attrs, moved * sizeof(uint32_t));
+      FillRow(r, left, left + count - 1, ' ', blank);
+    } else {
+      std::memmove(chars, chars + count, moved);
+      std::memmove(attrs, attrs + count, moved * sizeof(uint32_t));
+      FillRow(r, right - count + 1, right, ' ', blank);
+    }
+  }
+  host_.RedrawRect(vt_.top, left, vt_.bottom, right);
+}
+
+void Page::VtSetMargins(int left, int right) {
+  const int l = left <= 0 ? 1 : left;
+  const int r = right <= 0 || right > columns_ ? columns_ : right;
+  if (l >= r) return;
+  vt_.left = l - 1;
+  vt_.right = r - 1;
+  VtMoveCursor(vt_.origin ? vt_.top : vt_.first, vt_.origin ? vt_.left : 0);
+}
+
 void Page::VtAlignment() {
   FlushText();
   const uint32_t plain = 7u << attr::kForegroundShift;

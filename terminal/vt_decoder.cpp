@@ -397,6 +397,7 @@ void VtDecoder::CsiDispatch(uint8_t final) {
   if (private_) return;
   if (intermediate_) {
     if (intermediate_ == '!' && final == 'p') SoftReset();
+    if (intermediate_ == ' ' && (final == 'A' || final == '@')) p.VtShiftColumns(final == 'A' ? Param(0, 1) : -Param(0, 1));
     return;
   }
   p.FlushText();
@@ -459,7 +460,11 @@ void VtDecoder::CsiDispatch(uint8_t final) {
     case 'm': Renditions(); break;
     case 'n': Report(params_[0]); break;
     case 'r': p.VtSetRegion(params_[0], params_[1]); break;
-    case 's': p.modes().saved_cursor = p.cursor(); break;
+    case 's':
+      // With the left and right margins on, DECSLRM; else the ANSI.SYS save.
+      if (vt.lr_margins) p.VtSetMargins(params_[0], params_[1]);
+      else p.modes().saved_cursor = p.cursor();
+      break;
     case 'u': p.VtMoveCursor(p.modes().saved_cursor.row, p.modes().saved_cursor.column); break;
     case 'x':
       if (params_[0] <= 1) Answer(params_[0] == 0 ? "\x1b[2;1;1;120;120;1;0x" : "\x1b[3;1;1;120;120;1;0x");
@@ -492,6 +497,10 @@ void VtDecoder::SetModes(bool on) {
           if (!on) vt.wrap_pending = false;
           break;
         case 25: m.cursor_visible = on; break;
+        case 69:
+          vt.lr_margins = on;
+          vt.left = 0, vt.right = p.columns() - 1;
+          break;
         default: break;  // 132 columns, reverse screen, blinking and the rest
       }
     } else if (v == 4) {

@@ -16,6 +16,11 @@ struct VtModes {
   // Scroll region, page rows.
   int top = 1;
   int bottom = 24;
+  // Left and right margins (DECLRMM, CSI ? 69 h, then DECSLRM), columns
+  // from 0; only the horizontal scrolls keep to them.
+  bool lr_margins = false;
+  int left = 0;
+  int right = 79;
   // The last column was written and the next character wraps first.
   bool wrap_pending = false;
   bool origin = false;      // DECOM: positions count from the region's top

@@ -101,6 +101,9 @@ const Case kCases[] = {
     {"BBS comment and SAUCE", 143, "a\x1a" "COMNTsome words SAUCE00" + std::string(121, 'z') + "b", 1, "ab|1,2", "a\x1A" "COMNTsome words SAUCE00" + std::string(55, 'z') + "|2,67"},
     {"BBS region", 143, "top" + Csi + "2;3r" + Csi + "3Hx\n", 1, "top|3,1", "top|4,1"},
     {"BBS 6n", 143, Csi + "2;3H" + Csi + "6n", 1, "|2,2|^[[2;3R", "|2,2"},
+    {"BBS left and right margins", 143, Csi + "?69h" + Csi + "3;6sabcdefgh" + Csi + "1 A", 1, "ab cdegh|1,8",
+     "abcdefgh|1,8"},
+    {"BBS row 25", 143, "top" + Csi + "25;1Hlast", 0, "top|24,4", "|24,4"},
     {"BBS 2J homes", 143, Csi + "5;5Hab" + Csi + "2J", 5, "|1,0", "|1,0"},
 };
 
