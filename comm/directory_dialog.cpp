@@ -119,6 +119,7 @@ void DirectoryDialog::Init() {
   for (int m = mode::Videotex40; m <= mode::Bbs; ++m)
     platform::ListInsertString(hwnd_, d::Mode, -1, settings::StringText(m));
   platform::ListSetCurSel(hwnd_, d::Mode, live.mode - mode::Videotex40);
+  platform::CheckDlgButton(hwnd_, d::ExtendedTerminal, live.extended_terminal ? 1 : 0);
   for (int t = modem::Direct; t <= modem::Hayes; ++t)
     platform::ListInsertString(hwnd_, d::ModemType, -1, settings::StringText(t));
   platform::ListSetCurSel(hwnd_, d::ModemType, live.modem.type - modem::Direct);
@@ -280,6 +281,7 @@ void DirectoryDialog::LoadSelected() {
   v23_.reset();
   protocol_ = e->protocol;
   platform::ListSetCurSel(hwnd_, d::Mode, e->mode - mode::Videotex40);
+  platform::CheckDlgButton(hwnd_, d::ExtendedTerminal, e->extended_terminal ? 1 : 0);
   text_send_ = e->text_send;
   working_ = e->modem;
   platform::ListSetCurSel(hwnd_, d::ModemType, e->modem.type - modem::Direct);
@@ -381,6 +383,7 @@ DirectoryEntry DirectoryDialog::EntryFromControls() {
   e.port = g;
   e.protocol = protocol_;
   e.mode = SelectedMode();
+  e.extended_terminal = platform::IsDlgButtonChecked(hwnd_, d::ExtendedTerminal) == 1;
   e.text_send = text_send_;
   e.modem = working_;
   e.modem.type = SelectedType();
@@ -438,6 +441,8 @@ void DirectoryDialog::Ok() {
   live.name = name;
   live.modem.type = SelectedType();
   live.modem.phone_number = platform::GetDlgItemText(hwnd_, d::Number);
+  live.extended_terminal = platform::IsDlgButtonChecked(hwnd_, d::ExtendedTerminal) == 1;
+  host_.UseExtendedTerminal(live.extended_terminal);
   const int mode = SelectedMode();
   if (mode == live.mode) {
     platform::SetWindowText(host_.MainWindow(), MainCaption(live.name, mode));

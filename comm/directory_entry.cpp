@@ -35,6 +35,7 @@ std::optional<DirectoryEntry> LoadDirectoryEntry(std::string_view section,
   e.protocol = settings::ReadIntKey(section, str::KeyProtocol, cmd::ProtoDax, file);
   const int mode = settings::ReadIntKey(section, str::KeyModeScreen, mode::Videotex40, file);
   e.mode = mode >= mode::Videotex40 && mode <= mode::Bbs ? mode : mode::Videotex40;
+  e.extended_terminal = settings::ReadIntKey(section, str::KeyExtendedTerminal, 0, file) != 0;
   e.text_send = settings::ReadTextSendParams(section, static_cast<int16_t>(e.mode), file);
 
   IniModemStore store(file);
@@ -65,6 +66,7 @@ SaveResult SaveDirectoryEntry(std::string_view section, std::string_view default
   ok &= write_or_remove(str::KeyMacroLevel, e.macro_level);
   ok &= write_or_remove(str::KeyExecMacro, e.macro_level != 0 ? e.exec_macro : 0);
   ok &= settings::WriteIntKey(section, str::KeyModeScreen, static_cast<int16_t>(e.mode), file);
+  ok &= write_or_remove(str::KeyExtendedTerminal, e.extended_terminal ? 1 : 0);
   ok &= settings::WriteTextSendParams(section, e.text_send, file);
 
   IniModemStore store(file);

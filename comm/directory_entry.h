@@ -35,6 +35,7 @@ struct DirectoryEntry {
   std::optional<PortGroup> port;  // none: no `Port` is written
   int protocol = cmd::ProtoDax;
   int mode = mode::Videotex40;
+  bool extended_terminal = false;  // `ExtendedTerminal`, "1" or absent
   settings::TextSendParams text_send;
   ModemSettings modem;  // type, Hayes strings, number, call flag
   int macro_level = 0;  // 0: none
@@ -58,7 +59,7 @@ enum class SaveResult {
 };
 
 // Writes entry `section` key by key: Port (when the entry has a port
-// group), ModemType, MacroLevel, ExecMacro, ModeScreen, the text-sending
+// group), ModemType, MacroLevel, ExecMacro, ModeScreen, ExtendedTerminal, the text-sending
 // keys, CallServer, PhoneNumber (not for a direct cable), the Hayes keys (a
 // Hayes entry) or their removal, and for a Minitel 1B the pulse lengths in
 // `default_section`. Protocol and FunctionKey are left as they are.

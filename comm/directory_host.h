@@ -36,6 +36,9 @@ class DirectoryHost {
   // follow); called only for a mode other than Live().mode, which still
   // holds the old one and gets the new one after.
   virtual void ChangeMode(int mode) = 0;
+  // The terminal takes the extended emulation of modes 142 and 143 on or
+  // off; called on every confirmation, before any change of mode.
+  virtual void UseExtendedTerminal(bool on) = 0;
 
   // The keypad window is shown, or owed while the main window is iconic.
   virtual bool KeypadShown() = 0;

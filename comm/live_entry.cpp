@@ -9,6 +9,7 @@ LiveEntry LiveEntryAtStartup(std::string_view name, const settings::StartupSetti
   e.name = std::string(name);
   const settings::ServerSettings& v = s.server;
   e.mode = v.mode;
+  e.extended_terminal = v.extended_terminal;
   e.protocol = v.protocol;
   e.text_send = v.text_send;
   e.modem.type = CorrectModemType(v.modem_type);

@@ -17,6 +17,9 @@ class PageReader {
   // page always shows 25 rows.
   virtual int mode() const = 0;
   virtual int columns() const = 0;
+  // The server's extended emulation of modes 142 and 143: line-drawing
+  // glyphs in 142, the PC's brown in 143.
+  virtual bool extended() const { return false; }
 
   // A row of the visible page (0 <= row < 25): columns() characters and
   // attribute words, read through pointers in the loops that walk a row.

@@ -12,6 +12,7 @@ class PageView : public PageReader {
 
   int mode() const override { return page_.mode(); }
   int columns() const override { return page_.columns(); }
+  bool extended() const override { return page_.extended(); }
   const uint8_t* CharRow(int row) const override {
     return page_.buffer().chars + row * terminal::Page::kStorageColumns;
   }

@@ -44,7 +44,9 @@ Renderer::Colours Renderer::CellColours(uint32_t word) const {
   const int fg = attr::ForegroundOf(word), bg = attr::BackgroundOf(word);
   const bool videotex = page_.mode() == mode::Videotex40;
   const bool swap = (word & attr::kInverse) && !(videotex && attr::FormOf(word) == terminal::kFormMosaic);
+  const bool pc = page_.mode() == mode::Bbs && page_.extended();
   Colours c = videotex ? Colours{palette_.Videotex(fg), palette_.Videotex(bg)}
+              : pc     ? Colours{palette_.TerminalPc(fg), palette_.TerminalPc(bg)}
                        : Colours{palette_.Terminal(fg), palette_.Terminal(bg)};
   if (swap) std::swap(c.fg, c.bg);
   return c;

@@ -11,6 +11,7 @@
 #include "resources/ids.h"
 #include "terminal/attributes.h"
 #include "terminal/charset.h"
+#include "terminal/vt_charset.h"
 
 namespace corvil::display {
 
@@ -23,10 +24,15 @@ namespace {
 constexpr uint32_t kTextLook = attr::kInverse | attr::kUnderline | attr::kForegroundMask |
                                attr::kBackgroundMask;
 
-char32_t TextChar(uint8_t code, int mode) {
+// `extended`: the cells of the extended emulation, where `marked` cells
+// hold line-drawing glyphs and 0x80 is the euro.
+char32_t TextChar(uint8_t code, int mode, bool extended, bool marked) {
   if (mode == mode::Bbs) return charset::FromCp437(code);
+  if (marked) {
+    if (const char32_t c = terminal::DecGraphicChar(code)) return c;
+  }
   // The line-drawing set stores its checkerboard and bullet as 0x80.
-  if (code == 0x80 && mode == mode::Unix) return 0x2592;
+  if (code == 0x80 && mode == mode::Unix && !extended) return 0x2592;
   const char32_t c = charset::FromCp1252(code);
   return c < 0x20 || (c >= 0x7F && c < 0xA0) ? U' ' : c;
 }
@@ -42,7 +48,10 @@ void Renderer::DrawTextCells(int row, int col, int count, uint32_t word) {
   std::array<char32_t, 132> ucs;
   count = std::min(count, static_cast<int>(ucs.size()));
   const uint8_t* chars = page_.CharRow(row);
-  for (int k = 0; k < count; ++k) ucs[k] = TextChar(chars[col + k], mode);
+  // The extended emulation marks its line-drawing glyphs with this bit.
+  const bool extended = page_.extended();
+  const bool marked = extended && (word & attr::kDownloadable);
+  for (int k = 0; k < count; ++k) ucs[k] = TextChar(chars[col + k], mode, extended, marked);
   const QString text = QString::fromUcs4(ucs.data(), count);
   const Colours colours = CellColours(word & kTextLook);
   const QRect rect(col * cs.width, row * cs.height, count * cs.width, cs.height);

@@ -40,12 +40,13 @@ constexpr Control kDirectory[] = {
     Button(d::TextSendParameters, "Paramètres d'envoi des fichiers &texte ..."_ansi, 113, 139,
            151, 14),
     Check(d::Call, "&Appeler", 113, 158, 60, 10),
+    Check(d::ExtendedTerminal, "Émulation VT102 / ANSI éten&due"_ansi, 7, 174, 160, 10),
 
-    DefButton(cmd::Ok, "OK", 7, 174, 48, 14),
-    Button(cmd::Cancel, "Annuler", 59, 174, 48, 14),
-    Button(d::Save, "&Enregistrer", 111, 174, 48, 14),
-    Button(d::Delete, "&Supprimer", 163, 174, 48, 14),
-    Button(cmd::Help, "Aide", 215, 174, 48, 14),
+    DefButton(cmd::Ok, "OK", 7, 188, 48, 14),
+    Button(cmd::Cancel, "Annuler", 59, 188, 48, 14),
+    Button(d::Save, "&Enregistrer", 111, 188, 48, 14),
+    Button(d::Delete, "&Supprimer", 163, 188, 48, 14),
+    Button(cmd::Help, "Aide", 215, 188, 48, 14),
 };
 
 namespace m1 = ctl::minitel1b;
@@ -93,7 +94,7 @@ constexpr Control kModemCommands[] = {
 }  // namespace
 
 const Dialog kDirectoryDialog =
-    MakeDialog(dlg::Directory, "Annuaire", 8, 20, 20, 271, 191, kDialog, kDirectory);
+    MakeDialog(dlg::Directory, "Annuaire", 8, 20, 20, 271, 205, kDialog, kDirectory);
 const Dialog kMinitel1bDialog = MakeDialog(dlg::Minitel1bDialing, "Numérotation Minitel 1B"_ansi,
                                            8, 40, 40, 171, 94, kDialog, kMinitel1b);
 const Dialog kModemCommandsDialog = MakeDialog(dlg::ModemCommands, "Commandes du modem", 8, 30,

@@ -292,6 +292,7 @@ constexpr int KeyEndStringCol = 640;
 constexpr int KeyEndStringRow = 641;
 constexpr int KeyEndReply = 642;
 constexpr int KeyIteSort = 643;
+constexpr int KeyExtendedTerminal = 644;
 constexpr int KeyPcFontHeight = 650;
 constexpr int KeyPcFontWeight = 651;
 constexpr int KeyPcFontItalic = 652;
@@ -425,6 +426,7 @@ constexpr int ModemParameters = 112;
 constexpr int Number = 113;
 constexpr int Parity = 114;
 constexpr int Save = 115;
+constexpr int ExtendedTerminal = 116;  // the extended VT102 / ANSI emulation of modes 142, 143
 constexpr int TextSendParameters = 200;
 constexpr int MacroLevel = 400;
 }  // namespace directory

@@ -268,6 +268,7 @@ constexpr String kEntries[] = {
     S(str::KeyEndStringRow, "EndStringRow"),
     S(str::KeyEndReply, "EndReply"),
     S(str::KeyIteSort, "IteSort"),
+    S(str::KeyExtendedTerminal, "ExtendedTerminal"),
     S(str::KeyPcFontHeight, "PCFontHeight"),
     S(str::KeyPcFontWeight, "PCFontweight"),
     S(str::KeyPcFontItalic, "PCFontItalic"),

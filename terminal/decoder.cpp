@@ -70,6 +70,10 @@ int Decoder::DecodeByte(uint8_t byte) {
 }
 
 int Decoder::DecodeOther(uint8_t byte) {
+  if (page_.extended() && page_.mode() >= mode::Unix) {
+    DecodeExtended(byte);
+    return 0;
+  }
   wait_ = -1;
   int next = byte;
   int result = 0;
@@ -80,6 +84,12 @@ int Decoder::DecodeOther(uint8_t byte) {
   if (!page_.videotex40() && page_.run_length() && !host_.InputWaiting()) page_.FlushText();
   page_.SyncCaret();
   return result;
+}
+
+void Decoder::DecodeExtended(uint8_t byte) {
+  vt_.Feed(byte);
+  if (page_.run_length() && !host_.InputWaiting()) page_.FlushText();
+  page_.SyncCaret();
 }
 
 int Decoder::Dispatch(int byte) {

@@ -2,7 +2,8 @@
 // that starts a sequence pulls the rest through Host::NextByte, so a
 // sequence is decoded to its end (or abandoned) within the call that received
 // its first byte. Two dispatch tables: Videotex (modes 140, 141) and text
-// (modes 142, 143).
+// (modes 142, 143). With the server's extended emulation on, modes 142 and
+// 143 go to the VT decoder instead, which keeps its place between bytes.
 //
 // The decoder knows nothing of pictures: a host that shows the splash or a
 // photograph over the page drops it and repaints before it hands on a byte.
@@ -12,12 +13,13 @@
 
 #include "terminal/host.h"
 #include "terminal/page.h"
+#include "terminal/vt_decoder.h"
 
 namespace corvil::terminal {
 
 class Decoder {
  public:
-  Decoder(Page& page, Host& host) : page_(page), host_(host) {}
+  Decoder(Page& page, Host& host) : page_(page), host_(host), vt_(page, host) {}
 
   // 0, or -1 when a wait for a sequence byte ended without data (the partial
   // sequence is dropped). Callers may ignore the result.
@@ -36,6 +38,7 @@ class Decoder {
 
   // Every byte but a character in 40 columns, kept out of the short path.
   int DecodeOther(uint8_t byte);
+  void DecodeExtended(uint8_t byte);
   int Dispatch(int byte);
   int DispatchVideotex(uint8_t byte);
   int DispatchText(uint8_t byte);
@@ -82,6 +85,7 @@ class Decoder {
   Page& page_;
   Host& host_;
   int wait_ = -1;  // -1: not read from the modem type yet in this call
+  VtDecoder vt_;
 };
 
 }  // namespace corvil::terminal

@@ -42,11 +42,14 @@ std::string CheckPageInvariants(const Page& page) {
   constexpr uint32_t kVideotexOnly = attr::kTopHalf | attr::kRightHalf | attr::kFormMask |
                                      attr::kUnderlineDelimiter | attr::kColourDelimiter | attr::kDownloadable;
   const bool v40 = page.videotex40();
+  // The extended emulation marks line-drawing glyphs with the downloadable bit.
+  const uint32_t text_forbidden = kVideotexOnly & ~kPhotoBits &
+                                  ~(page.extended() && page.mode() == mode::Unix ? attr::kDownloadable : 0u);
   for (int r = 0; r < page.rows(); ++r) {
     for (int c = 0; c < page.columns(); ++c) {
       const uint32_t a = page.Attr(r, c);
       if (!v40) {
-        if (a & kVideotexOnly & ~kPhotoBits) return Where("Videotex attribute in a text mode", r, c, a);
+        if (a & text_forbidden) return Where("Videotex attribute in a text mode", r, c, a);
         continue;
       }
       const int form = attr::FormOf(a);

@@ -76,4 +76,9 @@ KeyBytes VtKeyBytes(int command, int mode, bool keyboard_insert) {
   }
 }
 
+void UseApplicationCursorKeys(KeyBytes& key) {
+  if (key.count == 3 && key.bytes[0] == kEsc && key.bytes[1] == '[' && key.bytes[2] >= 'A' && key.bytes[2] <= 'D')
+    key.bytes[1] = 'O';
+}
+
 }  // namespace corvil::terminal

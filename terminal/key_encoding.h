@@ -43,4 +43,8 @@ bool IsVtKey(int command);
 // is on (turning it off) and CSI 4 h when it is off.
 KeyBytes VtKeyBytes(int command, int mode, bool keyboard_insert);
 
+// The arrows as a VT102 sends them once the host set the application cursor
+// keys (DECCKM, in the extended emulation): ESC O x instead of ESC [ x.
+void UseApplicationCursorKeys(KeyBytes& key);
+
 }  // namespace corvil::terminal

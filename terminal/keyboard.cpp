@@ -58,7 +58,8 @@ void Keyboard::RunVtKey(int command) {
   }
   const int mode = page_.mode();
   bool& insert = page_.modes().keyboard_insert;
-  const KeyBytes bytes = VtKeyBytes(command, mode, insert);
+  KeyBytes bytes = VtKeyBytes(command, mode, insert);
+  if (page_.extended() && page_.vt().app_cursor) UseApplicationCursorKeys(bytes);
   if (command == cmd::VtInsert && mode != mode::Bbs) insert = !insert;
   Write(bytes.bytes, bytes.count);
 }

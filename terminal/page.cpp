@@ -26,6 +26,7 @@ void Page::InitState(int mode) {
   modes_ = Modes{};
   modes_.roll = text;
   modes_.cursor_visible = text;
+  vt_ = VtModes{};
   return_ = ReturnState{cursor_, rendition_};
 }
 
@@ -100,6 +101,7 @@ void Page::ClearPage() {
 
 void Page::ResetPage() {
   host_.PageResetting();
+  vt_ = VtModes{};
   cursor_ = Cursor{0, 1};
   return_.cursor = cursor_;
   if (videotex40()) {

@@ -12,6 +12,7 @@
 #include "resources/ids.h"
 #include "terminal/attributes.h"
 #include "terminal/host.h"
+#include "terminal/vt_modes.h"
 
 namespace corvil::terminal {
 
@@ -114,6 +115,11 @@ class Page {
            (attr::FormOf(a) == kFormMosaic) == (set == 1);
   }
 
+  // The extended VT102 / ANSI emulation of modes 142 and 143 (a setting of
+  // the server): its state is kept across mode changes only as the switch.
+  bool extended() const { return extended_; }
+  const VtModes& vt() const { return vt_; }
+
   // Where the next received photograph goes; the row is negative when a
   // photograph header gave it in its own units.
   int photo_column() const { return photo_column_; }
@@ -129,6 +135,8 @@ class Page {
   Rendition& rendition() { return rendition_; }
   Rendition& return_state_rendition() { return return_.rendition; }
   Modes& modes() { return modes_; }
+  VtModes& vt() { return vt_; }
+  void SetExtended(bool on) { extended_ = on; }
   // Moves the cursor; out-of-page positions are clamped onto the page.
   void MoveCursor(int row, int col);
   void SetPhotoPosition(int col, int row) { photo_column_ = col, photo_row_ = row; }
@@ -158,6 +166,46 @@ class Page {
   void EraseInLine(int k);
   // `pattern` holds 14 values of 6 bits.
   void DefineGlyph(int set, int code, const uint8_t pattern[14]);
+
+  // ---- Extended emulation (page_vt.cpp) -----------------------------------
+  // Positions are page cells; rows stay within 1-24 and every operation
+  // that moves the cursor clears the pending wrap.
+
+  // Writes a character with the current renditions: a deferred wrap in
+  // mode 142, an immediate one in 143, each inside the scroll region.
+  // `graphic` marks a glyph of the line-drawing set.
+  void PutVtChar(uint8_t code, bool graphic);
+  void VtMoveCursor(int row, int col);
+  // IND and RI: down or up one row, scrolling the region at its margin.
+  void VtIndex();
+  void VtReverseIndex();
+  // SU and SD: the region's rows move up or down by n.
+  void VtScroll(int n, bool up);
+  // IL and DL: the cursor row and those below it up to the region's bottom.
+  void VtInsertLines(int n);
+  void VtDeleteLines(int n);
+  // ED, EL and ECH: blanks in the current background.
+  void VtEraseInDisplay(int k);
+  void VtEraseInLine(int k);
+  void VtEraseChars(int n);
+  // DECSTBM: rows of the host (1-based), 0 meaning the edge of the screen;
+  // a bottom of 25 in mode 143 takes the 25-row layout.
+  void VtSetRegion(int top, int bottom);
+  // Mode 143: the screen becomes page rows 0-24, for a host that counts 25
+  // rows. What is shown moves up one row, so each host row keeps its text.
+  void VtUseRows25();
+  // SR and SL (CSI n SP A, CSI n SP @): the region's rows between the left
+  // and right margins move right (n > 0) or left by |n| columns.
+  void VtShiftColumns(int n);
+  // DECSLRM: the left and right margins, host columns from 1, 0 meaning the
+  // edge; the cursor goes home.
+  void VtSetMargins(int left, int right);
+  // DECALN: every cell an 'E'.
+  void VtAlignment();
+  // The word a blank cell gets: the current background.
+  uint32_t VtBlankWord() const {
+    return static_cast<uint32_t>(rendition_.background & 7) << attr::kBackgroundShift;
+  }
 
   // The page side of a change of display mode (also to the same mode); then
   // the host does the window side.
@@ -190,6 +238,12 @@ class Page {
   void RepairRightHalf(int row, int col);
   void PropagateBackground(int row, int start, uint32_t background, int& last);
   void InitState(int mode);
+  // Stores one text cell and grows or flushes the pending text run.
+  void StoreTextCell(int row, int col, uint8_t code, uint32_t word);
+  uint32_t TextWord() const;
+  // Rows top..bottom move up (n > 0) or down (n < 0); the rows uncovered get
+  // `blank`.
+  void ScrollRows(int top, int bottom, int n, uint32_t blank);
   void CaretMoved(int key) {
     caret_key_ = key;
     host_.CaretMoved();
@@ -202,6 +256,8 @@ class Page {
   Cursor cursor_;
   Rendition rendition_;
   Modes modes_;
+  VtModes vt_;
+  bool extended_ = false;
   ReturnState return_;
   std::array<Glyph, kGlyphSlots> glyphs_{};
   int photo_column_ = 0;

@@ -1,5 +1,7 @@
 #include "terminal/row_text.h"
 
+#include "terminal/vt_charset.h"
+
 namespace corvil::terminal {
 
 int RowText(const Page& page, int row, char* buffer) {
@@ -10,7 +12,9 @@ int RowText(const Page& page, int row, char* buffer) {
     const uint8_t ch = page.Char(row, c);
     const uint32_t a = page.Attr(row, c);
     uint8_t out;
-    if (attr::FormOf(a) == kFormMosaic && ch != ' ') {
+    if ((a & attr::kDownloadable) && !page.videotex40()) {
+      out = DecGraphicAscii(ch);  // a line-drawing glyph of the extended emulation
+    } else if (attr::FormOf(a) == kFormMosaic && ch != ' ') {
       out = 0xB7;
     } else if (row + 1 < page.rows() && (a & attr::kTopHalf) && page.Char(row + 1, c) == ch) {
       out = ' ';  // a double-height character is read on its lower row

@@ -40,21 +40,7 @@ void Page::PutTextChar(uint8_t code) {
   Rendition& r = rendition_;
   r.background_pending = false;
   const int row = cursor_.row, col = cursor_.column;
-  const uint32_t word = (r.inverse ? attr::kInverse : 0) | (r.underline ? attr::kUnderline : 0) |
-                        (static_cast<uint32_t>(r.foreground & 15) << attr::kForegroundShift) |
-                        (static_cast<uint32_t>(r.background & 7) << attr::kBackgroundShift);
-  const int i = row * kStorageColumns + col;
-  buffer_->chars[i] = code;
-  buffer_->attrs[i] = word;
-
-  if (run_length_ && (word != run_word_ || row != run_row_ || col < run_column_ + run_length_))
-    FlushText();
-  if (run_length_ == 0) {
-    run_row_ = row;
-    run_column_ = col;
-    run_word_ = word;
-  }
-  run_length_ = col - run_column_ + 1;
+  StoreTextCell(row, col, code, TextWord());
   if (modes_.line_drawing) FlushText();
 
   r.last_char = code;
@@ -72,6 +58,27 @@ void Page::PutTextChar(uint8_t code) {
       cursor_.row = 1;
     }
   }
+}
+
+uint32_t Page::TextWord() const {
+  const Rendition& r = rendition_;
+  return (r.inverse ? attr::kInverse : 0) | (r.underline ? attr::kUnderline : 0) |
+         (static_cast<uint32_t>(r.foreground & 15) << attr::kForegroundShift) |
+         (static_cast<uint32_t>(r.background & 7) << attr::kBackgroundShift);
+}
+
+void Page::StoreTextCell(int row, int col, uint8_t code, uint32_t word) {
+  const int i = row * kStorageColumns + col;
+  buffer_->chars[i] = code;
+  buffer_->attrs[i] = word;
+  if (run_length_ && (word != run_word_ || row != run_row_ || col < run_column_ + run_length_))
+    FlushText();
+  if (run_length_ == 0) {
+    run_row_ = row;
+    run_column_ = col;
+    run_word_ = word;
+  }
+  run_length_ = col - run_column_ + 1;
 }
 
 void Page::FlushText() {

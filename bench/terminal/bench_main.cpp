@@ -48,6 +48,10 @@ int main(int argc, char** argv) {
   Line("Videotex, 40 columns", videotex, "target 50 MB/s", videotex >= 50);
   Line("ANSI, Unix mode", unix_ansi, "target: libvterm screen layer", unix_ansi >= screen);
   if (bbs > 0) Line("ANSI, BBS mode", bbs, "", true);
+  const double unix_extended = collector.MB("BM_AnsiUnixExtended"), bbs_extended = collector.MB("BM_AnsiBbsExtended");
+  if (unix_extended > 0)
+    Line("ANSI, Unix mode, extended emulation", unix_extended, "target: libvterm screen layer", unix_extended >= screen);
+  if (bbs_extended > 0) Line("ANSI, BBS mode, extended emulation", bbs_extended, "", true);
   std::printf("%-48s %8.1f MB/s\n", "libvterm screen layer", screen);
   std::printf("%-48s %8.1f MB/s\n", "libvterm screen layer with callbacks", drawn);
   std::printf("Unix mode / libvterm screen layer: %.2f; with its callbacks: %.2f\n", unix_ansi / screen,

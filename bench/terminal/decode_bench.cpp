@@ -20,10 +20,11 @@ class NullHost : public terminal::Host {
   bool InputWaiting() override { return pos < stream->size(); }
 };
 
-void Decode(benchmark::State& state, int mode, const std::vector<uint8_t>& stream) {
+void Decode(benchmark::State& state, int mode, const std::vector<uint8_t>& stream, bool extended = false) {
   NullHost host;
   host.stream = &stream;
   terminal::Terminal term(host, mode);
+  term.page.SetExtended(extended);
   for (auto _ : state) {
     host.pos = 0;
     while (host.pos < stream.size()) term.decoder.DecodeByte(stream[host.pos++]);
@@ -45,7 +46,19 @@ void BM_AnsiBbs(benchmark::State& state) {
   Decode(state, mode::Bbs, stream);
 }
 
+// The same bytes with the server's extended VT102 / ANSI emulation.
+void BM_AnsiUnixExtended(benchmark::State& state) {
+  static const auto stream = AnsiStream(kStreamBytes);
+  Decode(state, mode::Unix, stream, true);
+}
+void BM_AnsiBbsExtended(benchmark::State& state) {
+  static const auto stream = AnsiStream(kStreamBytes);
+  Decode(state, mode::Bbs, stream, true);
+}
+
 BENCHMARK(BM_Videotex40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnsiUnixExtended)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnsiBbsExtended)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnsiUnix)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnsiBbs)->Unit(benchmark::kMillisecond);
 

@@ -75,6 +75,15 @@ void ProgramDirectoryHost::ChangeMode(int mode) {
   ShowDrawn();
 }
 
+void ProgramDirectoryHost::UseExtendedTerminal(bool on) {
+  Program& p = P();
+  if (p.terminal->page.extended() == on) return;
+  p.terminal->page.SetExtended(on);
+  // The BBS colours differ with it: the page is drawn again.
+  if (p.renderer) p.renderer->Repaint(p.surface.rect());
+  ShowDrawn();
+}
+
 bool ProgramDirectoryHost::KeypadShown() { return P().commands && P().commands->keypad().open(); }
 
 void ProgramDirectoryHost::RunCommand(int command) {
@@ -117,6 +126,7 @@ void SyncFromLiveEntry() {
   settings::ServerSettings& s = p.startup.server;
   p.current_section = live.name;
   s.mode = static_cast<int16_t>(live.mode);
+  s.extended_terminal = live.extended_terminal;
   s.text_send = live.text_send;
   s.protocol = static_cast<int16_t>(live.protocol);
   s.modem_type = static_cast<int16_t>(live.modem.type);

@@ -39,6 +39,7 @@ class ProgramDirectoryHost : public comm::DirectoryHost {
   comm::LiveEntry& Live() override;
   comm::CommPort& Port() override;
   void ChangeMode(int mode) override;
+  void UseExtendedTerminal(bool on) override;
   bool KeypadShown() override;
   void RunCommand(int command) override;
   void PostCommand(int command) override;

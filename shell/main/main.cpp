@@ -126,6 +126,7 @@ bool CreateMainWindow() {
   p.renderer->SetColourMode(false);
   p.host->UseRenderer(p.renderer.get());
   p.modes->Start(mode::Videotex40);
+  p.terminal->page.SetExtended(p.startup.server.extended_terminal);
   p.terminal->page.ResetPage();
   if (p.startup.server.mode != mode::Videotex40) p.terminal->page.SwitchMode(p.startup.server.mode);
   p.modes->ModeChanged(p.terminal->page.mode());

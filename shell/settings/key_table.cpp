@@ -64,6 +64,7 @@ const std::array kTable = {
     Int(str::KeyCallServer, S::Server, 0),
     Int(str::KeyProtocol, S::Server, cmd::ProtoDax),
     Flag(str::KeyFunctionKey, S::Server),
+    Flag(str::KeyExtendedTerminal, S::Server),
 
     // Text sending; the default reply depends on the display mode.
     Text(str::KeyLineReply, S::Server, kSendText),

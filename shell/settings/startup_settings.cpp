@@ -32,6 +32,7 @@ ServerSettings ReadServerSettings(std::string_view section, const std::filesyste
   s.macro_level = ReadSetting(str::KeyMacroLevel, section, file);
   s.exec_macro = ReadSetting(str::KeyExecMacro, section, file);
   s.call_server = ReadSetting(str::KeyCallServer, section, file);
+  s.extended_terminal = ReadSetting(str::KeyExtendedTerminal, section, file) != 0;
   return s;
 }
 

@@ -33,6 +33,8 @@ struct ServerSettings {
   int16_t macro_level = 0;
   int16_t exec_macro = 0;
   int16_t call_server = 0;
+  // The extended VT102 / ANSI emulation of modes 142 and 143.
+  bool extended_terminal = false;
 };
 
 struct StartupSettings {

@@ -211,7 +211,7 @@ void ServersFixture::SetUp() {
   PutIni("[D\xE9" "faut]\nPort=COM1:1200,E,7,1\n"
          "[T\xE9l\xE9tel]\nPort=COM1:1200,e,7,1\nModemType=502\nPhoneNumber=3615\nModeScreen=140\n"
          "MacroLevel=2\nExecMacro=3\nCallServer=1\n"
-         "[BBS]\nPort=COM2:9600,n,8,1\nModemType=501\nModeScreen=143\n"
+         "[BBS]\nPort=COM2:9600,n,8,1\nModemType=501\nModeScreen=143\nExtendedTerminal=1\n"
          "[Sans port]\nPhoneNumber=999\n"
          "[Ports]\nCOM1=" + pty1_.device() + "\nCOM2=" + pty2_.device() + "\n");
   ASSERT_TRUE(host_->port.OpenPort(true));

@@ -50,6 +50,7 @@ class RigHost : public DirectoryHost {
   LiveEntry& Live() override { return live; }
   CommPort& Port() override { return port; }
   void ChangeMode(int mode) override { mode_changes.push_back(mode); }
+  void UseExtendedTerminal(bool on) override { extended_terminal.push_back(on); }
   bool KeypadShown() override { return keypad_shown; }
   void RunCommand(int command) override;
   void PostCommand(int command) override { posted.push_back(command); }
@@ -58,6 +59,7 @@ class RigHost : public DirectoryHost {
   void ShowHelp(platform::Hwnd, int context) override { help.push_back(context); }
 
   LiveEntry live;
+  std::vector<bool> extended_terminal;  // UseExtendedTerminal calls
   RigPortHost port_host{live};
   CommPort port{port_host};
   std::filesystem::path modem_list;

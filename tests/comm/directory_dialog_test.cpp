@@ -105,6 +105,33 @@ TEST_F(DirectoryDialogTest, SelectingAnEntryLoadsItAndOneWithoutPortOnlyNamesIt)
   EXPECT_FALSE(Stored("Sans port", str::KeyPort).has_value());  // OK saves nothing
 }
 
+TEST_F(DirectoryDialogTest, TheExtendedEmulationIsAKeyOfEachEntry) {
+  Script s;
+  s.WaitFor(dlg::Directory, &dir_)
+      .Then("default: off", Do([&] { EXPECT_EQ(platform::IsDlgButtonChecked(dir_, d::ExtendedTerminal), 0); }))
+      .Then("BBS has it, Télétel not", Do([&] {
+        ASSERT_TRUE(auto_::Select(dir_, d::Entries, "BBS"));
+        EXPECT_EQ(platform::IsDlgButtonChecked(dir_, d::ExtendedTerminal), 1);
+        ASSERT_TRUE(auto_::Select(dir_, d::Entries, "Télétel"));
+        EXPECT_EQ(platform::IsDlgButtonChecked(dir_, d::ExtendedTerminal), 0);
+      }))
+      .Then("saved on and off", Do([&] {
+        ASSERT_TRUE(auto_::Check(dir_, d::ExtendedTerminal, true));
+        ASSERT_TRUE(auto_::Press(dir_, d::Save));
+        ASSERT_TRUE(auto_::Select(dir_, d::Entries, "BBS"));
+        ASSERT_TRUE(auto_::Check(dir_, d::ExtendedTerminal, false));
+        ASSERT_TRUE(auto_::Press(dir_, d::Save));
+        ASSERT_TRUE(auto_::Check(dir_, d::ExtendedTerminal, true));
+        EXPECT_TRUE(auto_::Press(dir_, cmd::Ok));
+      }));
+  EXPECT_EQ(Run(s), 1);
+  EXPECT_EQ(Stored("T\xE9l\xE9tel", str::KeyExtendedTerminal), "1");
+  EXPECT_FALSE(Stored("BBS", str::KeyExtendedTerminal).has_value());
+  EXPECT_TRUE(host_->live.extended_terminal);
+  EXPECT_EQ(host_->extended_terminal, std::vector<bool>{true});
+  EXPECT_EQ(host_->mode_changes, std::vector<int>{mode::Bbs});
+}
+
 TEST_F(DirectoryDialogTest, ATypedNameLoadsItsEntryOrBecomesANewOne) {
   Script s;
   s.WaitFor(dlg::Directory, &dir_)

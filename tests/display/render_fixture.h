@@ -26,6 +26,8 @@ class FakePage : public PageReader {
 
   int mode() const override { return mode_; }
   int columns() const override { return mode_ == mode::Videotex40 ? 40 : 80; }
+  bool extended() const override { return extended_; }
+  void SetExtended(bool on) { extended_ = on; }
   const uint8_t* CharRow(int row) const override { return chars_[row]; }
   const uint32_t* AttrRow(int row) const override { return attrs_[row].data(); }
   int cursor_row() const override { return cursor_row_; }
@@ -57,6 +59,7 @@ class FakePage : public PageReader {
 
  private:
   int mode_ = mode::Videotex40;
+  bool extended_ = false;
   uint8_t chars_[kPageRows][132];
   std::array<std::array<uint32_t, 132>, kPageRows> attrs_;
   int cursor_row_ = 1, cursor_col_ = 0;

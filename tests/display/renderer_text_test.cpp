@@ -78,6 +78,32 @@ TEST_F(TextRender, ColoursInverseAndUnderline) {
   EXPECT_EQ(Inked(QRect(u.left(), u.top(), u.width(), u.height() - 1), p.Terminal(0)), 0);
 }
 
+// The extended emulation: a marked 'q' is a line across its cell, not the
+// letter; mode 143 shows colour 3 as the PC's brown.
+TEST_F(TextRender, ExtendedEmulationLineDrawingAndBrown) {
+  Use(mode::Unix, "DejaVu Sans Mono");
+  page.SetExtended(true);
+  page.Set(4, 10, 'q', Word(0, 7, 0, attr::kDownloadable));
+  page.Set(4, 12, 'q', Word(0, 7, 0));
+  RepaintAll();
+  const QRgb black = renderer.palette().Black();
+  const QRect line = CellRect(4, 10), letter = CellRect(4, 12);
+  // The line touches both edges of its cell and is not the letter.
+  EXPECT_GT(Inked(QRect(line.left(), line.top(), 1, line.height()), black), 0);
+  EXPECT_GT(Inked(QRect(line.right(), line.top(), 1, line.height()), black), 0);
+  EXPECT_NE(surface.image().copy(line), surface.image().copy(letter));
+
+  Use(mode::Bbs, "Terminal");
+  page.Set(2, 0, ' ', Word(0, 7, 3));
+  RepaintAll();
+  EXPECT_EQ(surface.Pixel(CellRect(2, 0).center().x(), CellRect(2, 0).center().y()) | 0xFF000000,
+            qRgb(170, 85, 0) | 0xFF000000);
+  page.SetExtended(false);
+  RepaintAll();
+  EXPECT_EQ(surface.Pixel(CellRect(2, 0).center().x(), CellRect(2, 0).center().y()) | 0xFF000000,
+            renderer.palette().Terminal(3) | 0xFF000000);
+}
+
 // A text run's cells show exactly what a repaint of the page shows.
 TEST_F(TextRender, DrawTextMatchesRepaint) {
   Use(mode::Videotex80);

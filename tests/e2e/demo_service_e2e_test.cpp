@@ -158,7 +158,7 @@ TEST(DemoVisit, WelcomeMenuArticleAndBackThroughKeysAndAClick) {
 
   const std::string menu = ReadAll(dir / "menu.txt");
   EXPECT_TRUE(Has(Row(menu, 6), " 1   Guide de Corvil")) << menu;
-  EXPECT_TRUE(Has(Row(menu, 18), "Votre choix :")) << menu;
+  EXPECT_TRUE(Has(menu, "\n    Votre choix :")) << menu;
 
   const std::string a1 = ReadAll(dir / "article-1.txt");
   EXPECT_TRUE(Has(Row(a1, 3), "1/3")) << a1;
@@ -245,6 +245,28 @@ TEST(DemoVisit, TheFirstRunsMacroLogsInOnTheMacroPage) {
   EXPECT_TRUE(Has(ReadAll(dir / "bar.txt"), "403 button \"Essai\"")) << ReadAll(dir / "bar.txt");
 }
 
+// A server in the BBS mode with the extended emulation answers the
+// service's cursor position request, and gets the BBS screen, drawn on 25
+// rows.
+TEST(DemoVisit, TheBbsModeWithTheExtendedEmulationGetsTheBbsScreen) {
+  const fs::path dir = FreshDir("demo-bbs");
+  DemoService service;
+  ASSERT_GT(service.port(), 0);
+  WriteAll(dir / "home" / "CORVIL.INI", IniFor("tcp:127.0.0.1:" + std::to_string(service.port())) +
+                                            "ModeScreen=143\nExtendedTerminal=1\n");
+  Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
+                         "wait-text 24 59 \"Corvil, d\" 15\n"
+                         "wait-idle 10\n"
+                         "dump-page bbs.txt\n"
+                         "quit\n");
+  EXPECT_EQ(corvil.Wait(40).status, 0) << ReadAll(dir / "run.log");
+  const std::string page = ReadAll(dir / "bbs.txt");
+  // The title box on the top row, the SAUCE record not shown.
+  EXPECT_EQ(page.find("\xC3\x89\xC3\x8D"), 0u) << page;  // CP437 0xC9 0xCD as row text
+  EXPECT_TRUE(Has(page, "CORVIL BBS")) << page;
+  EXPECT_FALSE(Has(page, "SAUCE00")) << page;
+}
+
 // Every page of the service, drawn as corvil draws it, against the stored
 // pictures. After an intended change to a page or to the drawing, refresh
 // them with the target demo-pages-refresh and look at them before committing.
@@ -263,10 +285,13 @@ TEST(DemoPages, EachPageDrawsAsTheStoredPicture) {
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     const fs::path png = dir / (name + ".png");
-    ASSERT_EQ(RunProgram({std::string(CORVIL_RUN_DIR) + "/corvil-render", "--png", png.string(),
-                          (dir / "vdt" / (name + ".vdt")).string()},
-                         20),
-              0);
+    std::vector<std::string> render = {std::string(CORVIL_RUN_DIR) + "/corvil-render", "--png", png.string()};
+    // A page named "...-etendu" is drawn as the extended emulation shows it,
+    // a page named "bbs-..." in the BBS mode.
+    if (name.ends_with("-etendu")) render.push_back("--extended");
+    if (name.starts_with("bbs-")) render.insert(render.end(), {"--mode", "143"});
+    render.push_back((dir / "vdt" / (name + ".vdt")).string());
+    ASSERT_EQ(RunProgram(render, 20), 0);
     EXPECT_EQ(PixelsDiffering(png, name), 0);
   }
 }

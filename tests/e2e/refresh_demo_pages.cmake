@@ -18,7 +18,16 @@ endif()
 file(GLOB pages "${WORK}/*.vdt")
 foreach(page IN LISTS pages)
   get_filename_component(name "${page}" NAME_WE)
-  execute_process(COMMAND "${RENDER}" --png "${OUT}/${name}.png" "${page}"
+  # A page named "...-etendu" is drawn as the extended emulation shows it,
+  # A page named "bbs-..." in the BBS mode.
+  set(extended "")
+  if(name MATCHES "-etendu$")
+    set(extended "--extended")
+  endif()
+  if(name MATCHES "^bbs-")
+    list(APPEND extended --mode 143)
+  endif()
+  execute_process(COMMAND "${RENDER}" --png "${OUT}/${name}.png" ${extended} "${page}"
                   OUTPUT_QUIET RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "corvil-render failed on ${name}: ${rc}")

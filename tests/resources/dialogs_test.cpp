@@ -27,7 +27,7 @@ struct DialogCase {
 TEST_F(DialogsTest, EveryTemplateHasItsCaptionSizeAndFont) {
   const std::vector<DialogCase> cases = {
       {dlg::About, "A propos de Corvil", 218, 121, 8},
-      {dlg::Directory, "Annuaire", 271, 191, 8},
+      {dlg::Directory, "Annuaire", 271, 205, 8},
       {dlg::Parameter, "Corvil", 149, 57, 8},
       {dlg::RecordPages, "Enregistrement page \xE0 page", 341, 136, 6},
       {dlg::Fonts, "Polices", 173, 155, 8},
@@ -106,7 +106,7 @@ TEST_F(DialogsTest, EachTemplateHasTheControlsItsOwnerAddresses) {
   const std::map<int, std::set<int>> cases = {
       {dlg::About, {132, 1}},
       {dlg::Directory, {101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115,
-                        200, 400, 1, 2, 1038}},
+                        116, 200, 400, 1, 2, 1038}},
       {dlg::Parameter, {112, 301, 1, 2}},
       {dlg::RecordPages, Join(file_chooser, {507, 508, 509, 510, 511, 512, 513, 514, 515, 1, 2, 1038})},
       {dlg::Fonts, {1089, 1137, 1090, 1138, 1, 2, 1038, 1073, 1093, 1092, 1088, 1136, 1026, 1072,
@@ -180,6 +180,7 @@ TEST_F(DialogsTest, ControlsHaveTheirKindTextAndState) {
       {dlg::Directory, 112, Kind::PushButton, "Param\xE8tres du m&odem ..."},
       {dlg::Directory, 200, Kind::PushButton, "Param\xE8tres d'envoi des fichiers &texte ..."},
       {dlg::Directory, 102, Kind::CheckBox, "&Appeler", 0, st::Checked},
+      {dlg::Directory, 116, Kind::CheckBox, "\xC9mulation VT102 / ANSI \xE9ten&due", 0, st::Checked},
       {dlg::Directory, 115, Kind::PushButton, "&Enregistrer"},
       {dlg::Directory, 106, Kind::PushButton, "&Supprimer"},
       {dlg::Directory, 1038, Kind::PushButton, "Aide"},

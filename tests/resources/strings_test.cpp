@@ -87,7 +87,7 @@ std::set<int> ExpectedIds() {
   range(600, 622);
   range(624, 627);
   range(629, 634);
-  range(636, 643);
+  range(636, 644);
   range(650, 657);
   range(700, 713);
   range(800, 819);

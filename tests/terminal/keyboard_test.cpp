@@ -217,6 +217,17 @@ TEST(Keyboard, VtKeysByMode) {
   }
 }
 
+// With the extended emulation the host's DECCKM chooses the arrows' form.
+TEST(Keyboard, ApplicationCursorKeysOfTheExtendedEmulation) {
+  for (bool extended : {false, true}) {
+    InputRig rig(142);
+    rig.page.SetExtended(extended);
+    rig.page.vt().app_cursor = true;
+    for (int command : {711, 712, 713, 714, 715, 721}) rig.keyboard.RunKey(command);
+    EXPECT_EQ(rig.host.sent, extended ? "\x1bOA\x1bOB\x1bOD\x1bOC\x1b[H\x1bOP" : "\x1b[A\x1b[B\x1b[D\x1b[C\x1b[H\x1bOP");
+  }
+}
+
 TEST(Keyboard, InsertKeyTogglesTheKeyboardInsertStateExceptInBbsMode) {
   InputRig rig(142);
   rig.keyboard.RunKey(cmd::VtInsert);

@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
   }
   render::DrawingHost host(std::move(stream), options.line);
   terminal::Terminal terminal(host, options.mode);
+  terminal.page.SetExtended(options.extended);
 
   // Drawing needs a GUI application for the fonts; it runs headless.
   std::unique_ptr<QGuiApplication> app;

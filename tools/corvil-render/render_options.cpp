@@ -14,6 +14,8 @@ const char kRenderUsage[] =
     "  --modem 501|502|503|504    line equipment (default 504)\n"
     "  --speed N                  line speed in bit/s (default 1200)\n"
     "  --parity n|o|e             line parity (default e)\n"
+    "  --extended                 modes 142 and 143 with the extended VT102 / ANSI\n"
+    "                             emulation, as a server with ExtendedTerminal=1\n"
     "  --text                     print the row text (the default output)\n"
     "  --cells                    print every cell with its attributes\n"
     "  --state                    print the decoder's state\n"
@@ -64,6 +66,8 @@ std::string ParseRenderOptions(int argc, const char* const* argv, RenderOptions&
     } else if (arg == "--font-size") {
       if (!value(v) || !ToLong(v, n) || n < 1 || n > 3) return "--font-size takes 1, 2 or 3";
       o.font_size = static_cast<int>(n);
+    } else if (arg == "--extended") {
+      o.extended = true;
     } else if (arg == "--grey") {
       o.grey = true;
     } else if (arg == "--repaint") {

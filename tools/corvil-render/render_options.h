@@ -10,6 +10,7 @@ namespace corvil::render {
 struct RenderOptions {
   int mode = corvil::mode::Videotex40;
   terminal::LineParams line;  // modem 504, 1200 bit/s, even parity
+  bool extended = false;  // the extended emulation of modes 142 and 143
   bool text = false;
   bool cells = false;
   bool state = false;

@@ -34,9 +34,13 @@ constexpr std::array kPages = {
          .envoi = TextSendingSuite, .suite = TextSendingSuite, .update = UpdateTextSending},
     Page{.name = "macros", .menu_title = "Les macros", .build = BuildMacros,
          .envoi = MacrosEnvoi},
+    // Drawn as the extended emulation of the directory shows it.
+    Page{.name = "unix-etendu", .menu_title = "Unix : VT102 étendu", .build = BuildUnixExtended,
+         .next = page::kMenu},
     Page{.name = page::kGuide, .build = BuildGuide1, .next = "guide-2", .help = true},
     Page{.name = "guide-2", .build = BuildGuide2, .prev = page::kGuide, .help = true},
     Page{.name = page::kGoodbye, .build = BuildGoodbye},
+    Page{.name = page::kBbs, .build = BuildBbsExtended, .next = page::kBbs},
 };
 
 }  // namespace

@@ -51,6 +51,8 @@ constexpr std::string_view kWelcome = "accueil";
 constexpr std::string_view kMenu = "sommaire";
 constexpr std::string_view kGuide = "guide-1";
 constexpr std::string_view kGoodbye = "au-revoir";
+// What a terminal that answers the cursor position request (a BBS) sees.
+constexpr std::string_view kBbs = "bbs-etendu";
 }  // namespace page
 
 std::span<const Page> PageTable();
@@ -79,6 +81,8 @@ Vdt BuildRoll(const PageContext&);
 Vdt BuildColumns80(const PageContext&);
 Vdt BuildIdentification(const PageContext&);
 Vdt BuildMacros(const PageContext&);
+Vdt BuildUnixExtended(const PageContext&);
+Vdt BuildBbsExtended(const PageContext&);
 
 EnvoiReply MenuEnvoi(std::string_view input, PageContext& context);
 EnvoiReply AccentsEnvoi(std::string_view input, PageContext& context);

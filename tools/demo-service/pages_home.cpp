@@ -80,16 +80,20 @@ Vdt BuildWelcome(const PageContext& context) {
 Vdt BuildMenu(const PageContext&) {
   Vdt v = StartPage();
   Header(v, "Sommaire");
+  // One row a choice under the title, the prompt right after them: a long
+  // menu starts on the row just below the title's rule.
+  const int first = MenuSize() > 16 ? 5 : 6;
   for (int n = 1; n <= MenuSize(); ++n) {
     const std::string number = (n < 10 ? " " : "") + std::to_string(n);
-    v.Pos(5 + n, 4).Fg(Colour::Yellow).Inverse(true).Text(number + " ").Inverse(false);
+    v.Pos(first - 1 + n, 4).Fg(Colour::Yellow).Inverse(true).Text(number + " ").Inverse(false);
     v.Fg(Colour::White).Text("  ").Text(MenuChoice(n)->menu_title);
   }
-  v.Pos(18, 4).Fg(Colour::Cyan).Text("Votre choix :");
-  v.Pos(18, 21).Fg(Colour::White).Text("puis ");
+  const int prompt = first + MenuSize();
+  v.Pos(prompt, 4).Fg(Colour::Cyan).Text("Votre choix :");
+  v.Pos(prompt, 21).Fg(Colour::White).Text("puis ");
   KeyCap(v, "ENVOI", Colour::Yellow);
   Footer(v, {{"Aide", "GUIDE"}, {"Fin", "CONNEXION/FIN"}});
-  v.InputField(18, 18, 2, Colour::Yellow);
+  v.InputField(prompt, 18, 2, Colour::Yellow);
   return v;
 }
 

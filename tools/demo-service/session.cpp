@@ -16,6 +16,8 @@ void Session::Send(std::string_view data) { out_ += telnet_.Escape(data); }
 
 std::string Session::Start(Clock::time_point now) {
   last_key_ = now;
+  // A BBS terminal answers this; a Videotex one ignores it.
+  Send(kAskCursorPosition);
   Show(*FindPage(page::kWelcome), now);
   return std::move(out_);
 }
@@ -42,7 +44,8 @@ std::string Session::Tick(Clock::time_point now) {
     due_.pop_front();
   }
   if (!finished_ && now - last_key_ >= options_.idle_limit) {
-    Render(*FindPage(page::kGoodbye), now);
+    if (bbs_) Send("\x1b[0m\x0c");
+    else Render(*FindPage(page::kGoodbye), now);
     finished_ = true;
   }
   return std::move(out_);
@@ -61,7 +64,10 @@ void Session::LeavePage() {
   Vdt cleanup(Columns());
   if (roll_used_) cleanup.RollOff();
   if (in_80_columns_) cleanup.Columns40();
+  // CSI { returns a terminal in the Unix mode to 40 columns.
+  if (in_unix_mode_) cleanup.Raw("\x1b[0m\x1b[r\x1b[{");
   Send(cleanup.Bytes());
+  in_unix_mode_ = false;
   roll_used_ = false;
   in_80_columns_ = false;
   due_.clear();
@@ -103,6 +109,7 @@ void Session::Render(const Page& p, Clock::time_point now) {
   typed_.clear();
   roll_used_ = v.uses_roll();
   in_80_columns_ = v.columns() == 80;
+  in_unix_mode_ = v.uses_unix_mode();
 }
 
 void Session::OnEvent(const InputEvent& e, Clock::time_point now) {
@@ -112,9 +119,18 @@ void Session::OnEvent(const InputEvent& e, Clock::time_point now) {
       context_.identification = e.identification;
       if (waiting_) Render(*waiting_, now);
       return;
+    case InputEvent::Kind::CursorReport:
+      // Only the first answer, before anything was typed, chooses the BBS.
+      if (!bbs_ && page() == page::kWelcome) {
+        bbs_ = true;
+        Render(*FindPage(page::kBbs), now);
+      }
+      return;
     case InputEvent::Kind::Key:
       last_key_ = now;
-      if (!waiting_) OnKey(e.key, now);
+      if (waiting_) return;
+      if (bbs_) OnBbsKey(e.key, now);
+      else OnKey(e.key, now);
       return;
     case InputEvent::Kind::Char:
       last_key_ = now;
@@ -173,6 +189,17 @@ void Session::OnKey(Key key, Clock::time_point now) {
       finished_ = true;
       return;
   }
+}
+
+// A BBS terminal shows no Videotex page: its keys redraw its screen, and
+// CONNEXION/FIN ends the visit.
+void Session::OnBbsKey(Key key, Clock::time_point now) {
+  if (key == Key::ConnexionFin) {
+    Send("\x1b[0m\x0c");
+    finished_ = true;
+    return;
+  }
+  Render(*FindPage(page::kBbs), now);
 }
 
 void Session::OnEnvoi(Clock::time_point now) {

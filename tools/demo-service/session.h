@@ -15,6 +15,9 @@
 
 namespace corvil::demo {
 
+// Sent first to every terminal: CSI 6 n, the cursor position request.
+inline constexpr std::string_view kAskCursorPosition = "\x1b[6n";
+
 class Session {
  public:
   using Clock = std::chrono::steady_clock;
@@ -52,6 +55,7 @@ class Session {
   void Render(const Page& p, Clock::time_point now);
   void OnEvent(const InputEvent& e, Clock::time_point now);
   void OnKey(Key key, Clock::time_point now);
+  void OnBbsKey(Key key, Clock::time_point now);
   void OnEnvoi(Clock::time_point now);
   // The field's text to `handler`, then what it asks for.
   void TakeField(EnvoiReply (*handler)(std::string_view, PageContext&), Clock::time_point now);
@@ -73,6 +77,8 @@ class Session {
   std::u32string typed_;
   bool roll_used_ = false;      // the terminal may be left in roll mode
   bool in_80_columns_ = false;  // the terminal is in the 80-column mode
+  bool in_unix_mode_ = false;   // the terminal is in the Unix mode
+  bool bbs_ = false;  // the terminal answered CSI 6 n
   bool finished_ = false;
   Clock::time_point last_key_;
   std::string out_;

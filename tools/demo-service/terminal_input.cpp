@@ -125,6 +125,11 @@ void TerminalInput::Byte(unsigned char b, std::vector<InputEvent>& out) {
       if (--left_ == 0) state_ = State::Ground;
       return;
     case State::Csi:
+      if (b == 'R') {
+        InputEvent e;
+        e.kind = InputEvent::Kind::CursorReport;
+        out.push_back(e);
+      }
       if ((b >= 0x40 && b <= 0x7E) || --left_ == 0) state_ = State::Ground;
       return;
     case State::Soh:

@@ -1,8 +1,9 @@
 // What the terminal sends, as events: function keys (SEP codes), typed
 // characters (with the G2 accents, and the French national set of the
 // 80-column mode, turned back into letters), and the answer to the
-// identification request. The terminal's other answers (operating status,
-// cursor position) are recognised and dropped. Bytes may arrive split
+// identification request, and the ANSI cursor position report. The
+// terminal's other answers (operating status, Videotex cursor position) are
+// recognised and dropped. Bytes may arrive split
 // anywhere; the decoder keeps the state of a sequence between calls.
 #pragma once
 
@@ -15,7 +16,8 @@
 namespace corvil::demo {
 
 struct InputEvent {
-  enum class Kind { Key, Char, Identification };
+  // CursorReport: the answer to CSI 6 n of a VT or ANSI-BBS terminal.
+  enum class Kind { Key, Char, Identification, CursorReport };
   Kind kind = Kind::Char;
   Key key = Key::Envoi;
   char32_t ch = 0;

@@ -375,6 +375,12 @@ Vdt& Vdt::Pause(std::chrono::milliseconds delay) {
   return *this;
 }
 
+Vdt& Vdt::UnixMode() {
+  out() += {vdt::ESC, vdt::PRO2, 0x31, 0x7D};
+  uses_unix_mode_ = true;
+  return *this;
+}
+
 Vdt& Vdt::Raw(std::string_view bytes) {
   out() += bytes;
   return *this;

@@ -89,6 +89,9 @@ class Vdt {
   Vdt& RollOff();
   Vdt& Columns80();
   Vdt& Columns40();
+  // The Unix (VT) mode of the terminal, whose page the rest of the page
+  // writes with Raw; the session brings the terminal back after it.
+  Vdt& UnixMode();
 
   // Draws the field's filler, places the cursor at its start and shows it.
   Vdt& InputField(int row, int col, int width, Colour colour, char filler = '.');
@@ -105,6 +108,7 @@ class Vdt {
   const std::optional<Field>& field() const { return field_; }
   bool uses_roll() const { return uses_roll_; }
   bool uses_80_columns() const { return uses_80_columns_; }
+  bool uses_unix_mode() const { return uses_unix_mode_; }
   int columns() const { return columns_; }
   int row() const { return row_; }
   int col() const { return col_; }
@@ -145,6 +149,7 @@ class Vdt {
   Cursor status_return_;
   bool uses_roll_ = false;
   bool uses_80_columns_ = false;
+  bool uses_unix_mode_ = false;
 };
 
 }  // namespace corvil::demo

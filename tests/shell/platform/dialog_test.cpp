@@ -269,9 +269,9 @@ TEST_F(DialogTest, SizesAreDialogUnitsOfTheTemplateFont) {
   const Hwnd dlg = CreateDialog(*library, dlg::Directory, main, Recorder());
   made.push_back(dlg);
   const QFont font = detail::DialogFont("Helv", 8);
-  const QRect whole = detail::DialogUnitsToPixels(font, 0, 0, 271, 191);
+  const QRect whole = detail::DialogUnitsToPixels(font, 0, 0, 271, 205);
   EXPECT_EQ(GetClientRect(dlg), (Rect{0, 0, whole.width(), whole.height()}));
-  EXPECT_EQ(Widget(dlg, cmd::Ok)->geometry(), detail::DialogUnitsToPixels(font, 7, 174, 48, 14));
+  EXPECT_EQ(Widget(dlg, cmd::Ok)->geometry(), detail::DialogUnitsToPixels(font, 7, 188, 48, 14));
   const QRect du = detail::DialogUnitsToPixels(font, 4, 8, 0, 0);
   EXPECT_NEAR(du.x(), QFontMetrics(font).averageCharWidth(), 1) << "4 units across are about a character";
   EXPECT_EQ(du.y(), QFontMetrics(font).height());

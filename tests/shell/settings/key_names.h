@@ -23,7 +23,7 @@ inline std::map<int, std::string> KeyNames() {
       {630, "PageRow"}, {631, "PageString"}, {632, "PageStringCol"}, {633, "PageStringRow"},
       {634, "PageReply"}, {636, "NoCursorMove"}, {637, "EndColumn"}, {638, "EndRow"},
       {639, "EndString"}, {640, "EndStringCol"}, {641, "EndStringRow"}, {642, "EndReply"},
-      {643, "IteSort"}, {650, "PCFontHeight"}, {651, "PCFontweight"}, {652, "PCFontItalic"},
+      {643, "IteSort"}, {644, "ExtendedTerminal"}, {650, "PCFontHeight"}, {651, "PCFontweight"}, {652, "PCFontItalic"},
       {653, "PCFaceName"}, {654, "ANSIFontHeight"}, {655, "ANSIFontweight"},
       {656, "ANSIFontItalic"}, {657, "ANSIFaceName"}, {700, "VXPosKeyboard"},
       {701, "VYPosKeyboard"}, {702, "VXPosMacro"}, {703, "VYPosMacro"},

@@ -167,6 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
         SettingCase{str::KeyProtocol, nullopt, cmd::ProtoDax, nullopt},
         SettingCase{str::KeyProtocol, "325", cmd::ProtoZModem, "325"},
         SettingCase{str::KeyIteSort, nullopt, 1, nullopt},
+        // The extended emulation: absent is off, and nothing is written.
+        SettingCase{str::KeyExtendedTerminal, nullopt, 0, nullopt},
+        SettingCase{str::KeyExtendedTerminal, "1", 1, "1"},
         SettingCase{str::KeyPcFontWeight, nullopt, 400, nullopt},
         SettingCase{str::KeyAnsiFontHeight, nullopt, 12, nullopt},
         SettingCase{str::KeyUXPosKeyboard, nullopt, kNoPosition, nullopt},
@@ -199,7 +202,7 @@ TEST_F(SettingsFile, ServerKeysComeFromTheCurrentSection) {
   Put("[" + kDefaut + "]\nFontSize=2\nModemType=504\nHayesInit1=ATZ\n"
       "[Serveur]\nModeScreen=142\nModemType=118\nHayesInit1=AT&F\nHayesInit3=ATE0\n"
       "HayesInit4=ATX4\nHayesNumero=ATDT\nHayesEndChar=0\nHayesWaitInit1=3\n"
-      "PhoneNumber=3615\nMacroLevel=2\nExecMacro=4\nCallServer=1\nProtocol=319\n");
+      "PhoneNumber=3615\nMacroLevel=2\nExecMacro=4\nCallServer=1\nProtocol=319\nExtendedTerminal=1\n");
   const StartupSettings s = ReadStartupSettings("serveur", file_);
   EXPECT_EQ(s.font_size, 2);
   const ServerSettings& v = s.server;
@@ -214,6 +217,7 @@ TEST_F(SettingsFile, ServerKeysComeFromTheCurrentSection) {
   EXPECT_EQ(v.exec_macro, 4);
   EXPECT_EQ(v.call_server, 1);
   EXPECT_EQ(v.protocol, cmd::ProtoKermit);
+  EXPECT_TRUE(v.extended_terminal);
   EXPECT_EQ(v.text_send.line_reply, "{CR}");  // the default of mode 142
   EXPECT_EQ(Stored("Serveur", str::KeyModemType), "504");
   EXPECT_EQ(Stored(kDefaut, str::KeyModemType), "504");

@@ -140,6 +140,7 @@ std::string RunChecked(const uint8_t* data, size_t size) {
   CheckingHost host(data, size);
   const int mode = mode::Videotex40 + (size > 0 ? data[0] & 3 : 0);
   Terminal term(host, mode);
+  term.page.SetExtended(size > 0 && (data[0] & 4));
   host.Attach(term.page);
   host.Run(term.decoder);
   return host.failure();

@@ -11,6 +11,7 @@ ESC, US, SO, SI, REP, SEP, SS2, CAN, RS = 0x1B, 0x1F, 0x0E, 0x0F, 0x12, 0x13, 0x
 LF, CR, BS, HT, VT, FF = 0x0A, 0x0D, 0x08, 0x09, 0x0B, 0x0C
 
 MODE = {140: 0, 141: 1, 142: 2, 143: 3}
+EXTENDED = 0x04  # with the mode: the extended emulation of modes 142 and 143
 DIRECT, MINITEL1, MINITEL2, HAYES = 0, 1, 2, 3
 REPLAY, ARMED, FAST, WAITING = 0x04, 0x08, 0x10, 0x80
 PARITY_NONE, PARITY_EVEN = 0x00, 0x40
@@ -85,6 +86,18 @@ SEEDS = {
         US, 0x45, CR, REP, LF, SS2, 0x42, CR, ESC, 0x39, CR, ESC, 0x3A, 0x69, ESC, ESC, 0x41,
         US, 0x00, 0x45, 0x00, 0x45, csi("12"), CR, 0xFF, CR, US, 0x23, 0x41, 0x30, 0x41, 0x42, US)),
     "long_csi": (142, HAYES, seq(csi("9" * 260 + "m"), csi("-5;-7H"), csi("99999999999C"), "fin", ESC, "[")),
+    "unix_extended": ((142, EXTENDED), DIRECT | WAITING, seq(
+        csi("?1h"), ESC, "=", csi("1;24r"), csi("?25l"), csi("H"), csi("2J"), "x" * 80, "y", csi("5;20r"),
+        csi("20H"), LF, LF, ESC, "M", ESC, "E", ESC, "D", csi("?6h"), csi("2;3H"), csi("6n"), csi("?6l"),
+        ESC, ")0", SO, "lqk", SI, ESC, "(0", "x", ESC, "(B", ESC, "#8", ESC, "]0;title", 0x07, ESC, "P1$r",
+        ESC, "\\", csi("3G"), csi("4d"), csi("2X"), csi("E"), csi("F"), csi("S"), csi("2T"), csi("44m"),
+        csi("K"), csi("39;49m"), csi("38;5;196m"), csi("48;2;1;2;3m"), csi("4h"), "ins", csi("4l"), csi("c"),
+        csi("5n"), ESC, "Z", ESC, "7", ESC, "8", "\xc3\xa9\xe2\x94\x80\xe4\xb8\xad\xe9a", csi("3b"),
+        csi("?69h"), csi("2;9s"), csi("2 A"), csi("1 @"), csi("!p"), ESC, "c")),
+    "bbs_extended": ((143, EXTENDED), DIRECT, seq(
+        csi("0;1;33;44m"), FF, csi("0;0f"), "art", csi("5;15r"), csi("15;1f"), LF, csi("7m"), "inv",
+        csi("27m"), csi("38;5;3m"), csi("6n"), csi("25;1f"), "row 25", 0x1A, "SAUCE00", "s" * 121, "after",
+        0x1A, "XY", 0x1A, "COMNT", "c" * 64, "SAUCE00", "t" * 121, csi("2J"))),
 }
 
 
@@ -93,7 +106,8 @@ def main():
     os.makedirs(folder, exist_ok=True)
     for name, (mode, line, stream) in SEEDS.items():
         with open(os.path.join(folder, name), "wb") as f:
-            f.write(bytes([MODE[mode], line]) + stream)
+            header = MODE[mode[0]] | mode[1] if isinstance(mode, tuple) else MODE[mode]
+            f.write(bytes([header, line]) + stream)
 
 
 if __name__ == "__main__":

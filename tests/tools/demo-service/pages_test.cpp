@@ -32,6 +32,16 @@ TEST(Pages, EveryPageBuildsWithoutALayoutFault) {
           ADD_FAILURE() << page.name << " (update): " << e;
       }
       const std::string bytes = v.Bytes();
+      // The screens of the extended emulation: the Unix mode's in UTF-8,
+      // the BBS's in the PC character set.
+      if (v.uses_unix_mode()) {
+        EXPECT_EQ(bytes.substr(0, 4), "\x1b\x3a\x31\x7d") << page.name;
+        continue;
+      }
+      if (page.name == page::kBbs) {
+        EXPECT_EQ(bytes.substr(0, 5), "\x1b[0m\x0c") << page.name;
+        continue;
+      }
       if (v.uses_80_columns())
         EXPECT_EQ(bytes.substr(0, 4), "\x1b\x3a\x32\x7d") << page.name;
       else
@@ -54,7 +64,7 @@ TEST(Pages, TheTableHoldsTogether) {
   }
   for (std::string_view name : {page::kWelcome, page::kMenu, page::kGuide, page::kGoodbye})
     EXPECT_NE(FindPage(name), nullptr) << name;
-  EXPECT_EQ(MenuSize(), 12);
+  EXPECT_EQ(MenuSize(), 13);
   EXPECT_EQ(MenuChoice(1)->name, "article-1");
   EXPECT_EQ(MenuChoice(0), nullptr);
   EXPECT_EQ(MenuChoice(MenuSize() + 1), nullptr);
@@ -82,7 +92,8 @@ TEST(Pages, MenuChoicesTypedInTheField) {
       {"0", ""},
       {"11", "envoi-texte"},
       {"12", "macros"},
-      {"13", ""},
+      {"13", "unix-etendu"},
+      {"14", ""},
       {"x", ""},
       {"", ""},
       {"1x", ""},

@@ -152,8 +152,9 @@ TEST(Service, AVisitOverTcp) {
   Connection c(port);
   ASSERT_TRUE(c.ok());
 
-  // The identification request comes first; the welcome page shows the answer.
-  EXPECT_EQ(c.ReadUntil("\x1b\x39\x7b"), "\x1b\x39\x7b");
+  // The cursor position request and the identification request come first;
+  // the welcome page shows the answer.
+  EXPECT_EQ(c.ReadUntil("\x1b\x39\x7b"), "\x1b[6n\x1b\x39\x7b");
   c.Send("\x01" "Cv;\x04");
   const std::string welcome = c.ReadUntil("CONNEXION/FIN");
   EXPECT_EQ(welcome.substr(0, 7), "\x1f\x40\x41\x18\x0a\x0c\x14");
@@ -184,7 +185,7 @@ TEST(Service, SeveralVisitsAtOnceAndATelnetClient) {
   ASSERT_GT(port, 0);
   Connection a(port), b(port), telnet(port);
   ASSERT_TRUE(a.ok() && b.ok() && telnet.ok());
-  for (Connection* c : {&a, &b, &telnet}) EXPECT_EQ(c->ReadUntil("\x1b\x39\x7b"), "\x1b\x39\x7b");
+  for (Connection* c : {&a, &b, &telnet}) EXPECT_EQ(c->ReadUntil("\x1b\x39\x7b"), "\x1b[6n\x1b\x39\x7b");
 
   b.Send("\x01" "Pv2\x04");
   EXPECT_NE(b.ReadUntil("Pv2").find("Pv2"), std::string::npos);

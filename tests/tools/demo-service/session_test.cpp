@@ -45,7 +45,7 @@ class Visit : public ::testing::Test {
 
 TEST_F(Visit, TheWelcomePageWaitsForTheIdentification) {
   const std::string first = Start();
-  EXPECT_EQ(first, kAskId);
+  EXPECT_EQ(first, std::string(kAskCursorPosition) + kAskId);
   EXPECT_EQ(session_.page(), "accueil");
   const std::string welcome = Send("\x01" "Cv;\x04");
   EXPECT_EQ(welcome.substr(0, 7), "\x1f\x40\x41\x18\x0a\x0c\x14");
@@ -163,6 +163,21 @@ TEST_F(Visit, TheEightyColumnPageSwitchesBack) {
   // That page asks again and shows the new answer.
   EXPECT_TRUE(Has(next, kAskId));
   EXPECT_TRUE(Has(Send("\x01" "Pv2\x04"), "Pv2"));
+}
+
+// A terminal that answers CSI 6 n is a BBS: it gets the BBS screen, its
+// keys redraw it, and CONNEXION/FIN ends the visit.
+TEST_F(Visit, ATerminalThatReportsItsCursorGetsTheBbsScreen) {
+  Start();
+  const std::string screen = Send("\x1b[1;1R");
+  EXPECT_EQ(session_.page(), page::kBbs);
+  EXPECT_EQ(screen.substr(0, 5), "\x1b[0m\x0c");
+  EXPECT_TRUE(Has(Wait(5s), "SAUCE00"));
+  EXPECT_TRUE(Has(Press(Key::Suite), "CORVIL BBS"));
+  Send("\x01" "Cv;\x04");  // a late identification changes nothing
+  EXPECT_EQ(session_.page(), page::kBbs);
+  Press(Key::ConnexionFin);
+  EXPECT_TRUE(session_.Finished());
 }
 
 TEST_F(Visit, ConnexionFinSaysGoodbyeAndEnds) {
