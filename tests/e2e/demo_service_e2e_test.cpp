@@ -158,7 +158,7 @@ TEST(DemoVisit, WelcomeMenuArticleAndBackThroughKeysAndAClick) {
 
   const std::string menu = ReadAll(dir / "menu.txt");
   EXPECT_TRUE(Has(Row(menu, 6), " 1   Guide de Corvil")) << menu;
-  EXPECT_TRUE(Has(menu, "\n    Votre choix :")) << menu;
+  EXPECT_TRUE(Has(menu, "\n   Votre choix :")) << menu;
 
   const std::string a1 = ReadAll(dir / "article-1.txt");
   EXPECT_TRUE(Has(Row(a1, 3), "1/3")) << a1;

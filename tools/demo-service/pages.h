@@ -60,6 +60,8 @@ const Page* FindPage(std::string_view name);
 // The page listed as choice n of the sommaire (1-based), or null.
 const Page* MenuChoice(int n);
 int MenuSize();
+// The row of the sommaire's prompt and its input field (column 18).
+int MenuPromptRow();
 
 // Builders, one file per group of pages.
 Vdt BuildWelcome(const PageContext&);

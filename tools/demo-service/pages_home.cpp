@@ -77,18 +77,20 @@ Vdt BuildWelcome(const PageContext& context) {
   return v;
 }
 
+// One row a choice under the title, the prompt right after them: a long
+// menu starts on the row just below the title's rule.
+int MenuPromptRow() { return (MenuSize() > 16 ? 5 : 6) + MenuSize(); }
+
 Vdt BuildMenu(const PageContext&) {
   Vdt v = StartPage();
   Header(v, "Sommaire");
-  // One row a choice under the title, the prompt right after them: a long
-  // menu starts on the row just below the title's rule.
-  const int first = MenuSize() > 16 ? 5 : 6;
+  const int first = MenuPromptRow() - MenuSize();
   for (int n = 1; n <= MenuSize(); ++n) {
     const std::string number = (n < 10 ? " " : "") + std::to_string(n);
     v.Pos(first - 1 + n, 4).Fg(Colour::Yellow).Inverse(true).Text(number + " ").Inverse(false);
     v.Fg(Colour::White).Text("  ").Text(MenuChoice(n)->menu_title);
   }
-  const int prompt = first + MenuSize();
+  const int prompt = MenuPromptRow();
   v.Pos(prompt, 4).Fg(Colour::Cyan).Text("Votre choix :");
   v.Pos(prompt, 21).Fg(Colour::White).Text("puis ");
   KeyCap(v, "ENVOI", Colour::Yellow);

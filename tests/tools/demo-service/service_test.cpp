@@ -16,9 +16,16 @@
 #include <string>
 #include <vector>
 
+#include "tools/demo-service/pages.h"
+
 extern char** environ;
 
 namespace {
+
+// The cursor sent to the sommaire's input field.
+std::string MenuField() {
+  return {'\x1f', static_cast<char>(0x40 + corvil::demo::MenuPromptRow()), '\x52'};
+}
 
 using namespace std::chrono_literals;
 using namespace std::string_literals;
@@ -164,7 +171,7 @@ TEST(Service, AVisitOverTcp) {
   EXPECT_TRUE(EndsWith(c.ReadUntil("Votre choix"), "Votre choix"));
   c.ReadUntil("\x11");  // the page ends with the cursor shown in the field
   c.Send("1");
-  EXPECT_EQ(c.ReadUntil("1"), "\x1f\x52\x52\x1b\x43" "1");
+  EXPECT_EQ(c.ReadUntil("1"), MenuField() + "\x1b\x43" "1");
   c.Send("\x13" "A");  // ENVOI
   EXPECT_TRUE(EndsWith(c.ReadUntil("Se connecter"), "Se connecter"));
   c.Send("\x13" "H");  // SUITE

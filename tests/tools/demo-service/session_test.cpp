@@ -7,6 +7,9 @@
 namespace corvil::demo {
 namespace {
 
+// The cursor sent to the sommaire's input field.
+std::string MenuField() { return {'\x1f', static_cast<char>(0x40 + MenuPromptRow()), '\x52'}; }
+
 using namespace std::chrono_literals;
 using namespace std::string_literals;
 using Clock = Session::Clock;
@@ -101,12 +104,14 @@ TEST_F(Visit, TheArticleIsReadWithSuiteAndRetour) {
 
 TEST_F(Visit, TheFieldEchoesAndHandlesCorrectionAndAnnulation) {
   ToMenu();
-  // The choice field is on row 18 from column 18.
-  EXPECT_EQ(Send("7"), "\x1f\x52\x52\x1b\x43" "7");
-  EXPECT_EQ(Send("x"), "\x1f\x52\x53\x1b\x43" "x");
+  // The choice field is on the prompt's row from column 18.
+  std::string second = MenuField();
+  second.back() = '\x53';
+  EXPECT_EQ(Send("7"), MenuField() + "\x1b\x43" "7");
+  EXPECT_EQ(Send("x"), second + "\x1b\x43" "x");
   EXPECT_EQ(Send("y"), "\x07");  // full: a beep, nothing written
-  EXPECT_EQ(Press(Key::Correction), "\x1f\x52\x53\x1b\x43.\x1f\x52\x53");
-  EXPECT_EQ(Press(Key::Annulation), "\x1f\x52\x52\x1b\x43..\x1f\x52\x52");
+  EXPECT_EQ(Press(Key::Correction), second + "\x1b\x43." + second);
+  EXPECT_EQ(Press(Key::Annulation), MenuField() + "\x1b\x43.." + MenuField());
   EXPECT_EQ(Press(Key::Correction), "");  // nothing left to correct
   Send("4");
   Press(Key::Envoi);
@@ -120,7 +125,7 @@ TEST_F(Visit, AnUnknownChoiceIsSignalledOnTheStatusRow) {
   EXPECT_EQ(session_.page(), "sommaire");
   EXPECT_TRUE(Has(out, "\x1f\x40\x41" "Choix inconnu"));
   EXPECT_TRUE(Has(out, "\x18\x0a\x07"));  // back from row 0, and a beep
-  EXPECT_TRUE(Has(out, "\x1f\x52\x52\x1b\x43.."));  // the field emptied
+  EXPECT_TRUE(Has(out, MenuField() + "\x1b\x43.."));  // the field emptied
   EXPECT_TRUE(Has(Press(Key::Envoi), "Tapez un num"));
 }
 
@@ -206,7 +211,7 @@ TEST_F(Visit, ATelnetClientIsAnsweredAndItsBytesStripped) {
   // A telnet user's Return and UTF-8 letters work too.
   Send("\r\n");
   ASSERT_EQ(session_.page(), "sommaire");
-  EXPECT_EQ(Send("\xC3\xA9"), "\x1f\x52\x52\x1b\x43\x19" "Be");
+  EXPECT_EQ(Send("\xC3\xA9"), MenuField() + "\x1b\x43\x19" "Be");
 }
 
 TEST_F(Visit, ParityBitsFromARawTerminalAreIgnored) {
