@@ -49,7 +49,7 @@ void TerminalHost::PulseDtr() {
 
 // The photograph front-end is not part of the program yet: the JPEG data is
 // decoded as ordinary bytes.
-void TerminalHost::PhotoStart() { automate::LogEvent("photo start"); }
+void TerminalHost::PhotoStart(long) { automate::LogEvent("photo start"); }
 
 void TerminalHost::CaretMoved() {
   RenderingHost::CaretMoved();
