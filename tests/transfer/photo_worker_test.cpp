@@ -244,7 +244,8 @@ TEST(PhotoWorkerLine, GarbageEndsTheWorkerWithoutAPicture) {
   ASSERT_TRUE(rig.RunUntil([&] { return rig.ended > 0; }, 30));
   EXPECT_EQ(rig.bitmaps, 0);
   EXPECT_EQ(rig.finishes, 1);
-  EXPECT_LT(rig.taken(), garbage.size());  // what follows is the page's
+  // Not a marker after the start: one byte is taken, the rest is the page's.
+  EXPECT_EQ(rig.taken(), 1u);
   EXPECT_TRUE(rig.RunUntil([&] { return rig.WorkerExited(); }, 10));
 }
 

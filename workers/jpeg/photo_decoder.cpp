@@ -25,12 +25,14 @@ struct Source {
   JOCTET buffer[kSourceBuffer];
   bool start_of_file;
   bool end_of_data;
+  bool first_pull;
 };
 
 void InitSource(j_decompress_ptr cinfo) {
   Source* s = reinterpret_cast<Source*>(cinfo->src);
   s->start_of_file = true;
   s->end_of_data = false;
+  s->first_pull = true;
 }
 
 boolean FillInputBuffer(j_decompress_ptr cinfo) {
@@ -43,6 +45,10 @@ boolean FillInputBuffer(j_decompress_ptr cinfo) {
     b[n++] = 0xFF, b[n++] = 0xD8;  // the host took these two
   } else {
     int c = s->input->PullByte(kSilenceTenths);
+    // A marker follows the start of the image: anything else is not JPEG
+    // data, and libjpeg would skip the page's bytes up to the next 0xFF.
+    if (s->first_pull && c >= 0 && c != 0xFF) ERREXIT(cinfo, JERR_NO_SOI);
+    s->first_pull = false;
     if (c < 0) {
       WARNMS(cinfo, JWRN_JPEG_EOF);
       b[n++] = 0xFF, b[n++] = JPEG_EOI;
