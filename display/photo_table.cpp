@@ -63,7 +63,8 @@ int PhotoTable::FreeSlot() {
   const int top = p.top, left = p.left, bottom = p.top + p.height - 1, right = p.left + p.width - 1;
   page_.UntagPhotoCells(oldest + 1);
   Release(oldest);
-  renderer_.RedrawRect(top, left, std::min(bottom, terminal::Page::kLastRow), std::min(right, page_.columns() - 1));
+  renderer_.RedrawRect(top, left, std::min(bottom, terminal::Page::kLastRow),
+                       std::min(right, page_.columns() - 1));
   return oldest;
 }
 
@@ -198,7 +199,8 @@ bool PhotoTable::Shows(int number) const {
 }
 
 int PhotoTable::count() const {
-  return static_cast<int>(std::count_if(slots_.begin(), slots_.end(), [](const auto& s) { return s != nullptr; }));
+  return static_cast<int>(
+      std::count_if(slots_.begin(), slots_.end(), [](const auto& s) { return s != nullptr; }));
 }
 
 QRect PhotoTable::CellsOf(int number) const {

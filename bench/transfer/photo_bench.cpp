@@ -16,9 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +29,7 @@
 #include "shell/platform/message_queue.h"
 #include "shell/platform/shared_memory.h"
 #include "terminal/terminal.h"
+#include "tests/support/test_photos.h"
 #include "transfer/photo_reception.h"
 #include "workers/jpeg/photo_decoder.h"
 
@@ -40,12 +39,7 @@ using namespace corvil;
 
 namespace {
 
-std::string Photo(const std::string& name) {
-  std::ifstream in(std::string(CORVIL_TEST_PHOTOS) + "/" + name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string Photo(const std::string& name) { return testing::ReadTestPhoto(name); }
 
 double NowMs() {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -59,7 +53,9 @@ class PageHost : public terminal::Host {
 
 class Rig : public transfer::PhotoFrontEnd {
  public:
-  Rig() : terminal_(host_), view_(terminal_.page), renderer_(view_, glyphs_, surface_), table_(terminal_.page, renderer_) {
+  Rig()
+      : terminal_(host_), view_(terminal_.page), renderer_(view_, glyphs_, surface_),
+        table_(terminal_.page, renderer_) {
     const std::string path = std::string(CORVIL_RUN_DIR) + ":" + (getenv("PATH") ? getenv("PATH") : "");
     setenv("PATH", path.c_str(), 1);
     renderer_.DropSplash(false);
@@ -67,7 +63,8 @@ class Rig : public transfer::PhotoFrontEnd {
     renderer_.SetPhotoLayer(&table_);
     queue_ = std::make_unique<platform::MessageQueue>();
     block_ = platform::SharedBlock::Allocate(transfer::kBlockSize);
-    window_ = queue_->CreateWindow([this](platform::Hwnd, uint16_t m, uint16_t w, uint32_t l) -> platform::LResult {
+    window_ = queue_->CreateWindow([this](platform::Hwnd, uint16_t m, uint16_t w,
+                                          uint32_t l) -> platform::LResult {
       if (auto r = reception_->HandleMessage(m, w, l)) return *r;
       if (m == platform::wm::Timer) {
         if (reception_->Worker() != 0) queue_->PostMessage(reception_->Worker(), platform::wm::Timer, 0, 0);

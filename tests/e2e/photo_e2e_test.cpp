@@ -17,13 +17,14 @@
 #include <thread>
 
 #include "tests/e2e/harness.h"
+#include "tests/support/test_photos.h"
 
 namespace corvil::e2e {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Photo(const std::string& name) { return ReadAll(fs::path(CORVIL_TEST_PHOTOS) / name); }
+std::string Photo(const std::string& name) { return testing::ReadTestPhoto(name); }
 
 // A data entity (photographic header with its length) holding `payload`.
 std::string Entity(const std::string& payload) {
@@ -58,25 +59,7 @@ int RunProgram(const std::vector<std::string>& argv) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// djpeg's greys of a test photograph (quantised as corvil does).
-struct Grey {
-  int width = 0, height = 0;
-  std::string pixels;
-  QRgb At(int x, int y) const {
-    const auto g = static_cast<uint8_t>(pixels[static_cast<size_t>(y) * width + x]);
-    return qRgb(g, g, g);
-  }
-};
-Grey ReadPgm(const std::string& name) {
-  std::istringstream in(Photo(name));
-  std::string magic;
-  int max = 0;
-  Grey g;
-  in >> magic >> g.width >> g.height >> max;
-  in.get();
-  g.pixels.assign(std::istreambuf_iterator<char>(in), {});
-  return g;
-}
+QRgb GreyAt(const testing::GreyPicture& g, int x, int y) { return qRgb(g.At(x, y), g.At(x, y), g.At(x, y)); }
 
 TEST(CorvilPhoto, PicturesArePaintedAsCorvilRenderDrawsThemAndThePageGoesOn) {
   const fs::path dir = FreshDir("photo");
@@ -104,23 +87,25 @@ TEST(CorvilPhoto, PicturesArePaintedAsCorvilRenderDrawsThemAndThePageGoesOn) {
   ASSERT_EQ(RunProgram({std::string(CORVIL_RUN_DIR) + "/corvil-render", "--png", (dir / "render.png").string(),
                         (dir / "page.vdt").string()}),
             0);
-  const QImage shot = QImage(QString::fromStdString((dir / "shot.png").string())).convertToFormat(QImage::Format_RGB32);
-  const QImage render =
-      QImage(QString::fromStdString((dir / "render.png").string())).convertToFormat(QImage::Format_RGB32);
+  auto picture = [&](const char* name) {
+    return QImage(QString::fromStdString((dir / name).string())).convertToFormat(QImage::Format_RGB32);
+  };
+  const QImage shot = picture("shot.png"), render = picture("render.png");
   ASSERT_EQ(shot.size(), QSize(320, 250));
   EXPECT_EQ(shot, render);
   // The pictures' pixels are the decoded greys, at their cells.
-  const Grey a = ReadPgm("photo200.pgm"), b = ReadPgm("grey64.pgm");
+  const testing::GreyPicture a = testing::ReadTestPgm("photo200.pgm"), b = testing::ReadTestPgm("grey64.pgm");
   for (int y = 0; y < 150; y += 7)
-    for (int x = 0; x < 200; x += 9) ASSERT_EQ(shot.pixel(8 + x, 20 + y), a.At(x, y)) << x << "," << y;
+    for (int x = 0; x < 200; x += 9) ASSERT_EQ(shot.pixel(8 + x, 20 + y), GreyAt(a, x, y)) << x << "," << y;
   for (int y = 0; y < 40; y += 3)
-    for (int x = 0; x < 64; x += 5) ASSERT_EQ(shot.pixel(240 + x, 180 + y), b.At(x, y)) << x << "," << y;
+    for (int x = 0; x < 64; x += 5) ASSERT_EQ(shot.pixel(240 + x, 180 + y), GreyAt(b, x, y)) << x << "," << y;
 }
 
 // The pids of the children of `parent` running `name`.
 std::vector<pid_t> Children(pid_t parent, const std::string& name) {
   std::vector<pid_t> found;
-  std::istringstream in(ReadAll("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children"));
+  const std::string task = "/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent);
+  std::istringstream in(ReadAll(task + "/children"));
   for (pid_t pid; in >> pid;) {
     std::string comm = ReadAll("/proc/" + std::to_string(pid) + "/comm");
     if (comm.rfind(name, 0) == 0) found.push_back(pid);

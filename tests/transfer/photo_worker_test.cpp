@@ -6,9 +6,7 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +14,7 @@
 #include "shell/platform/message_queue.h"
 #include "shell/platform/shared_memory.h"
 #include "transfer/photo_reception.h"
+#include "tests/support/test_photos.h"
 #include "transfer/workerlink/photo_bitmap.h"
 #include "workers/jpeg/photo_decoder.h"
 
@@ -25,12 +24,7 @@ namespace {
 using platform::Hwnd;
 using platform::LResult;
 
-std::string ReadPhoto(const std::string& name) {
-  std::ifstream in(std::string(CORVIL_TEST_PHOTOS) + "/" + name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string ReadPhoto(const std::string& name) { return testing::ReadTestPhoto(name); }
 
 // The same file decoded in this process: what the rows must be.
 std::vector<std::vector<uint8_t>> ReferenceRows(const std::string& jpeg) {
@@ -109,7 +103,9 @@ class PhotoRig : public PhotoFrontEnd {
       Pump();
     }
   }
-  void ReturnBytes(const std::vector<uint8_t>& bytes) override { returned.insert(returned.end(), bytes.begin(), bytes.end()); }
+  void ReturnBytes(const std::vector<uint8_t>& bytes) override {
+    returned.insert(returned.end(), bytes.begin(), bytes.end());
+  }
   bool IdlePictureShown() override { return false; }
   void ClearScreen() override {}
   void PlacePhoto(const uint8_t* header, size_t n, size_t m) override {
@@ -158,7 +154,7 @@ class PhotoRig : public PhotoFrontEnd {
   uint64_t begin_ = 0;
 };
 
-class PhotoWorker : public testing::TestWithParam<int> {};
+class PhotoWorker : public ::testing::TestWithParam<int> {};
 
 TEST_P(PhotoWorker, DecodesAPhotographRowByRowAndStopsAtItsEnd) {
   const std::string jpeg = ReadPhoto("photo320.jpg");
@@ -183,7 +179,7 @@ TEST_P(PhotoWorker, DecodesAPhotographRowByRowAndStopsAtItsEnd) {
   EXPECT_TRUE(rig.RunUntil([&] { return rig.WorkerExited(); }, 10));
 }
 
-INSTANTIATE_TEST_SUITE_P(JpegSend, PhotoWorker, testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(JpegSend, PhotoWorker, ::testing::Values(0, 1));
 
 // On a slow line the rows come as their bytes arrive, not at the end.
 TEST(PhotoWorkerLine, RowsArriveWhileTheDataStillComes) {

@@ -6,38 +6,18 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/test_photos.h"
 
 namespace corvil::jpeg {
 namespace {
 
-std::string ReadFile(const std::string& name) {
-  std::ifstream in(std::string(CORVIL_TEST_PHOTOS) + "/" + name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing::ReadTestPgm;
+using Grey = testing::GreyPicture;
 
-struct Grey {
-  int width = 0, height = 0;
-  std::string pixels;
-  uint8_t At(int x, int y) const { return static_cast<uint8_t>(pixels[static_cast<size_t>(y) * width + x]); }
-};
-
-// djpeg's binary PGM.
-Grey ReadPgm(const std::string& name) {
-  std::istringstream in(ReadFile(name));
-  std::string magic;
-  int max = 0;
-  Grey g;
-  in >> magic >> g.width >> g.height >> max;
-  in.get();
-  g.pixels.assign(std::istreambuf_iterator<char>(in), {});
-  return g;
-}
+std::string ReadFile(const std::string& name) { return testing::ReadTestPhoto(name); }
 
 // The JPEG data after 0xFF 0xD8, as the host hands them out; -1 past them.
 class BytesInput : public PhotoInput {
@@ -109,7 +89,7 @@ TEST(PhotoDecoder, GivesTheBitmapAndEveryRowAsDjpegDecodesThem) {
   ASSERT_EQ(out.rows.size(), 240u);
   for (int i = 0; i < 240; ++i) EXPECT_EQ(out.numbers[i], i + 1);
   // The rows are djpeg's with the same quantisation.
-  ExpectRowsOf(ReadPgm("photo320.pgm"), out, 0, 240);
+  ExpectRowsOf(ReadTestPgm("photo320.pgm"), out, 0, 240);
   // 0xFF 0xD9 ended the data at once: not one pull past them.
   EXPECT_EQ(in.taken(), jpeg.size() - 2);
   EXPECT_EQ(in.waits.size(), jpeg.size() - 2);
@@ -125,7 +105,7 @@ TEST(PhotoDecoder, RoundsTheBitmapUpToWholeColumnsAndTextRows) {
   EXPECT_EQ(out.pixel_bytes, 252u * 104);
   ASSERT_EQ(out.rows.size(), 245u);
   EXPECT_EQ(out.numbers.back(), 245);
-  const Grey ref = ReadPgm("photo100x245.pgm");
+  const Grey ref = ReadTestPgm("photo100x245.pgm");
   ExpectRowsOf(ref, out, 0, 245);
   for (const auto& row : out.rows) {
     ASSERT_EQ(row.size(), 104u);
@@ -158,7 +138,7 @@ TEST(PhotoDecoder, SmallDisplaysTakeFewGreysInFourBitRows) {
       for (uint8_t b : row) ++used[b >> 4], ++used[b & 15];
     }
     for (int i = 0; i < 16; ++i) EXPECT_EQ(used[i] > 0, i < levels) << colours << " colours, index " << i;
-    if (levels == 4) ExpectRowsOf(ReadPgm("photo320-4.pgm"), out, 0, 240);
+    if (levels == 4) ExpectRowsOf(ReadTestPgm("photo320-4.pgm"), out, 0, 240);
   }
 }
 
@@ -172,7 +152,7 @@ TEST(PhotoDecoder, DataThatStopEndWithTheRowsDecodedSoFar) {
   EXPECT_NE(r, DecodeResult::Stopped);
   ASSERT_EQ(out.bitmaps, 1);
   ASSERT_GE(out.rows.size(), 80u);
-  ExpectRowsOf(ReadPgm("photo320.pgm"), out, 0, 80);
+  ExpectRowsOf(ReadTestPgm("photo320.pgm"), out, 0, 80);
   // Only one wait ran into the silence: then the data had ended.
   ASSERT_GE(in.waits.size(), 1u);
   EXPECT_EQ(in.waits.size(), in.taken() + 1);
@@ -198,7 +178,7 @@ TEST(PhotoDecoder, ProgressiveFilesDecodeToo) {
   Recorded out;
   EXPECT_EQ(DecodePhoto(in, out, 256), DecodeResult::Complete);
   ASSERT_EQ(out.rows.size(), 240u);
-  ExpectRowsOf(ReadPgm("progressive.pgm"), out, 0, 240);
+  ExpectRowsOf(ReadTestPgm("progressive.pgm"), out, 0, 240);
 }
 
 // The frame header of `jpeg` made to claim width x height.
