@@ -101,6 +101,35 @@ TEST(CorvilPhoto, PicturesArePaintedAsCorvilRenderDrawsThemAndThePageGoesOn) {
     for (int x = 0; x < 64; x += 5) ASSERT_EQ(shot.pixel(240 + x, 180 + y), GreyAt(b, x, y)) << x << "," << y;
 }
 
+// A replayed page file: the worker pulls the photographs' bytes from the
+// file, and the replay goes on after each.
+TEST(CorvilPhoto, AReplayedPageShowsItsPictures) {
+  const fs::path dir = FreshDir("photo-replay");
+  PtyPair line(dir);
+  ASSERT_TRUE(line.ok());
+  WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()));
+  WriteAll(dir / "page.vdt", PageWithPhotos());
+  Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
+                         "command 113\n"
+                         "file-dialog \"" + (dir / "page.vdt").string() + "\"\n"
+                         "wait-text 23 0 \"Suite\" 30\n"
+                         "wait 1\n"
+                         "screenshot shot.png\n"
+                         "command 113\n"
+                         "file-dialog cancel\n"
+                         "quit\n");
+  const Outcome o = corvil.Wait(60);
+  const std::string log = ReadAll(dir / "run.log");
+  ASSERT_EQ(o.status, 0) << log;
+  ASSERT_EQ(RunProgram({std::string(CORVIL_RUN_DIR) + "/corvil-render", "--png", (dir / "render.png").string(),
+                        (dir / "page.vdt").string()}),
+            0);
+  auto picture = [&](const char* name) {
+    return QImage(QString::fromStdString((dir / name).string())).convertToFormat(QImage::Format_RGB32);
+  };
+  EXPECT_EQ(picture("shot.png"), picture("render.png"));
+}
+
 // The pids of the children of `parent` running `name`.
 std::vector<pid_t> Children(pid_t parent, const std::string& name) {
   std::vector<pid_t> found;
