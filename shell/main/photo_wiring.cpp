@@ -21,7 +21,15 @@ class WindowPhotoFront : public transfer::PhotoFrontEnd {
  public:
   explicit WindowPhotoFront(display::PhotoTable& table) : table_(table) {}
 
-  int NextByte(int tenths) override { return shell::NextByte(tenths); }
+  // The wait runs inside the worker's Corvil_GetByte: a quit it takes is
+  // posted again for the loop around that message, which would otherwise
+  // wait on.
+  int NextByte(int tenths) override {
+    const bool quitting = P().quitting;
+    const int c = shell::NextByte(tenths);
+    if (P().quitting && !quitting) platform::PostQuitMessage(0);
+    return c;
+  }
   void ReturnBytes(const std::vector<uint8_t>& bytes) override {
     Program& p = P();
     p.returned.insert(p.returned.begin(), bytes.begin(), bytes.end());

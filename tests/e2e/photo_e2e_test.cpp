@@ -130,6 +130,25 @@ TEST(CorvilPhoto, AReplayedPageShowsItsPictures) {
   EXPECT_EQ(picture("shot.png"), picture("render.png"));
 }
 
+// Quitting while the worker waits for the rest of its picture: corvil tells
+// it to stop and ends normally.
+TEST(CorvilPhoto, QuittingDuringAPhotographEndsNormally) {
+  const fs::path dir = FreshDir("photo-quit");
+  PtyPair line(dir);
+  ASSERT_TRUE(line.ok());
+  WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()));
+  Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
+                         "wait-text 1 0 \"Photo\" 30\n"
+                         "wait 1\n"
+                         "quit\n");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const std::string jpeg = Photo("photo320.jpg");
+  ASSERT_TRUE(line.Send("\x0c\x1f\x41\x41Photo\x1f\x42\x41\xff\xd8" + jpeg.substr(2, jpeg.size() / 3)));
+  const Outcome o = corvil.Wait(20);
+  EXPECT_EQ(o.status, 0) << ReadAll(dir / "run.log");
+  EXPECT_NE(ReadAll(dir / "run.log").find("photo placed"), std::string::npos);
+}
+
 // The pids of the children of `parent` running `name`.
 std::vector<pid_t> Children(pid_t parent, const std::string& name) {
   std::vector<pid_t> found;
