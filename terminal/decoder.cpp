@@ -468,7 +468,7 @@ int Decoder::PhotoStart() {
   if (x == 0xFF && host_.Replaying()) return kDone;
   if (x == 0xD8) {
     page_.SetPhotoPosition(page_.cursor().column, page_.cursor().row);
-    host_.PhotoStart();
+    host_.PhotoStart(-1);
   }
   return kDone;
 }

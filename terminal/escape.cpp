@@ -2,8 +2,10 @@
 // their answers, the photograph header, the service code, and CSI.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "terminal/decoder.h"
+#include "terminal/photo_data.h"
 
 namespace corvil::terminal {
 
@@ -228,31 +230,62 @@ int Decoder::Pro2() {
 }
 
 // Photograph header: the position, and the start of the JPEG data. Control
-// bytes are data here; only a time-out or the JPEG start ends the header.
+// bytes are data here. A header that gives its length (photo_data.h) ends
+// with its payload; any other only with a time-out or the JPEG start.
 int Decoder::PhotoHeader() {
   page_.SetPhotoPosition(page_.cursor().column, page_.cursor().row);
-  int b = ReadEscapeParam();
+  long left = -1;  // bytes of the payload still to come; -1: no length
+  // A byte of the header as it is (-1: time-out or end of the payload).
+  auto raw = [&]() -> int {
+    if (left == 0) return -1;
+    const int c = Next(wait_);
+    if (c >= 0 && left > 0) --left;
+    return c;
+  };
+  // The same with NUL bytes skipped.
+  auto next = [&]() -> int {
+    int c;
+    while ((c = raw()) == 0) {
+    }
+    return c;
+  };
+  int b = next();
+  size_t opened = 0;
+  while (opened < sizeof kEntityOpening && b == kEntityOpening[opened]) {
+    ++opened;
+    b = raw();
+  }
+  if (opened == sizeof kEntityOpening && b >= 0) {
+    std::vector<uint8_t> seen;
+    const long length = ReadEntityLength(b, raw, seen);
+    if (length >= 0) {
+      left = length;
+      b = next();
+    } else if (!seen.empty()) {
+      b = seen.back();  // not a length: the header goes on from there
+    }
+  }
   for (;;) {
     if (b < 0) return 0;
     if (b == 0xFF) {
-      b = ReadEscapeParam();
+      b = next();
       if (b == 0xD8) {
-        host_.PhotoStart();
+        host_.PhotoStart(left);
         return 0;
       }
       continue;  // the byte after 0xFF is looked at again
     }
     if (b == 0x21) {
-      b = ReadEscapeParam();
+      b = next();
       if (b < 0) return 0;
       if (b == 0x32) {
         uint64_t x[2] = {0, 0};
         for (auto& value : x) {
-          if (Next(wait_) < 0) return 0;  // type
-          const int n = Next(wait_);
+          if (raw() < 0) return 0;  // type
+          const int n = raw();
           if (n < 0) return 0;
           for (int i = 0; i < n; ++i) {
-            const int v = Next(wait_);
+            const int v = raw();
             if (v < 0) return 0;
             value = ((value << 8) | static_cast<uint64_t>(v)) & 0xFFFFFFFFu;
           }
@@ -260,7 +293,7 @@ int Decoder::PhotoHeader() {
         page_.SetPhotoPosition(static_cast<int>((x[0] + 100) / 200), -static_cast<int>((x[1] + 125) / 250));
       }
     }
-    b = ReadEscapeParam();
+    b = next();
   }
 }
 

@@ -70,8 +70,9 @@ class Host {
   // interface is open it reads the text that follows through NextByte itself.
   virtual void IteControl(uint8_t control) { (void)control; }
   // 0xFF 0xD8 was received: start the JPEG worker for a new photograph at
-  // Page::photo_column() / photo_row(). Both bytes are consumed.
-  virtual void PhotoStart() {}
+  // Page::photo_column() / photo_row(). Both bytes are consumed. `length`:
+  // the bytes of its entity still to come (photo_data.h), -1 when unknown.
+  virtual void PhotoStart(long length) { (void)length; }
 
   // ---- Redraw requests (rows and columns are page cells) ------------------
 

@@ -166,6 +166,24 @@ void Page::DefineGlyph(int set, int code, const uint8_t p[14]) {
   host_.GlyphDefined(set, code);
 }
 
+void Page::TagPhotoCells(int row, int left, int width, int number) {
+  if (row < 0 || row >= kRows || number < 1 || number > 63) return;
+  uint32_t* line = RowAttrs(row);
+  const uint32_t tag = attr::kPhoto | static_cast<uint32_t>(number) << attr::kPhotoNumberShift;
+  for (int j = std::max(0, -left); j < width && left + j < columns_; ++j) {
+    uint32_t& a = line[left + j];
+    a = (a & 0xFFFFu) | tag | static_cast<uint32_t>(j & 0xFF) << attr::kPhotoColumnShift;
+  }
+}
+
+void Page::UntagPhotoCells(int number) {
+  for (int row = 0; row < kRows; ++row) {
+    uint32_t* line = RowAttrs(row);
+    for (int col = 0; col < columns_; ++col)
+      if (ShowsPhoto(row, col, number)) line[col] &= 0xFFFFu;
+  }
+}
+
 // A right half whose left neighbour is no longer double width would never be
 // drawn; it becomes an ordinary cell showing its character. That cell loses
 // its width, so a right half after it needs the same repair.

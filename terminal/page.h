@@ -207,6 +207,18 @@ class Page {
     return static_cast<uint32_t>(rendition_.background & 7) << attr::kBackgroundShift;
   }
 
+  // Photographs: the cells of `row` from column `left`, `width` of them
+  // (limited to the page), become cells of photograph `number` (1-63), each
+  // tagged with its column within the picture; bits 0-15 are kept.
+  void TagPhotoCells(int row, int left, int width, int number);
+  // Every cell of photograph `number` becomes an ordinary cell again.
+  void UntagPhotoCells(int number);
+  // Whether cell (row, col) carries the tag of photograph `number`.
+  bool ShowsPhoto(int row, int col, int number) const {
+    const uint32_t tag = attr::kPhoto | static_cast<uint32_t>(number) << attr::kPhotoNumberShift;
+    return (Attr(row, col) & (attr::kPhoto | attr::kPhotoNumberMask)) == tag;
+  }
+
   // The page side of a change of display mode (also to the same mode); then
   // the host does the window side.
   void SwitchMode(int mode);

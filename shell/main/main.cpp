@@ -18,6 +18,7 @@
 #include "shell/main/program.h"
 #include "shell/main/page_wiring.h"
 #include "shell/main/text_send_wiring.h"
+#include "shell/main/photo_wiring.h"
 #include "shell/main/shell_port_host.h"
 #include "shell/main/terminal_host.h"
 #include "shell/main/transfer_wiring.h"
@@ -149,7 +150,7 @@ bool Initialise() {
       (settings::ProgramDirectory() / std::string(glyphs::kGlyphFontFile)).string();
   if (const glyphs::FontStatus s = p.glyphs.Load(font); !s.ok())
     std::fprintf(stderr, "corvil: the Videotex glyphs are missing: %s\n", s.detail.c_str());
-  settings::ReadJpegSend();
+  p.jpeg_send = settings::ReadJpegSend();
   if (!CreateMainWindow()) return false;
   p.commands = std::make_unique<commands::Commands>(p.command_host);
   StartPages();
@@ -165,6 +166,7 @@ bool Initialise() {
   p.port_host = std::make_unique<ShellPortHost>();
   p.port = std::make_unique<comm::CommPort>(*p.port_host);
   CreateTransferHost();
+  CreatePhotoReception();
   if (!p.port->OpenPort(false)) {
     platform::PostMessage(p.window, platform::wm::Close, 0, 0);
     return true;
@@ -194,6 +196,7 @@ void Shutdown() {
   p.automation.reset();
   p.automation_target.reset();
   DestroyTransferHost();
+  DestroyPhotoReception();
   p.port.reset();
   p.port_host.reset();
   p.directory.reset();

@@ -15,7 +15,7 @@ namespace corvil::shell {
 
 namespace wm = platform::wm;
 
-size_t BytesAvailable() { return P().block ? P().block->Waiting() : 0; }
+size_t BytesAvailable() { return P().returned.size() + (P().block ? P().block->Waiting() : 0); }
 
 namespace {
 
@@ -96,7 +96,7 @@ size_t ReadPort() {
     }
     return waiting;
   }
-  const size_t room = transfer::kRingCapacity - BytesAvailable();
+  const size_t room = transfer::kRingCapacity - p.block->Waiting();
   const platform::CommStatus status = p.port->Status();
   p.block->SetOutputQueued(status.outQueue);
   if (p.port->lost()) DisarmPortNotify();
@@ -144,9 +144,14 @@ void Wait(int tenths) {
 int NextByte(int tenths) {
   Program& p = P();
   const uint64_t end = platform::MonotonicMs() + static_cast<uint64_t>(tenths) * 100;
+  if (!p.returned.empty()) {
+    const int byte = p.returned.front();
+    p.returned.pop_front();
+    return byte;
+  }
   if (p.replaying) return ReplayNextByte();
   for (;;) {
-    if (BytesAvailable() > 0) {
+    if (p.block->Waiting() > 0) {
       ++p.bytes_decoded;
       return p.block->Take();
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -119,6 +120,9 @@ struct Program {
   platform::Hwnd worker = 0;
   bool transfer_running = false;
   bool jpeg_running = false;
+  int jpeg_send = 0;  // the JPEGSend setting, read at start-up
+  // Bytes looked at past a photograph's data: the stream goes on with them.
+  std::deque<uint8_t> returned;
   bool replaying = false;
   bool macro_running = false;
   bool text_sending = false;

@@ -4,6 +4,7 @@
 
 #include "shell/automate/runner.h"
 #include "shell/main/page_wiring.h"
+#include "shell/main/photo_wiring.h"
 #include "shell/main/port_primitives.h"
 #include "shell/main/program.h"
 #include "shell/platform/beep.h"
@@ -48,16 +49,14 @@ void TerminalHost::PulseDtr() {
   if (P().port) P().port->DropDtr(10);
 }
 
-// The photograph front-end is not part of the program yet: the JPEG data is
-// decoded as ordinary bytes.
-void TerminalHost::PhotoStart() { automate::LogEvent("photo start"); }
+void TerminalHost::PhotoStart(long length) { StartPhoto(length); }
 
 void TerminalHost::CaretMoved() {
   RenderingHost::CaretMoved();
   SyncCaret();
 }
 
-void TerminalHost::PageClearing() {}
+void TerminalHost::PageClearing() { ClearPhotos(); }
 
 void TerminalHost::ModeChanged(int mode) {
   if (P().modes) P().modes->ModeChanged(mode);

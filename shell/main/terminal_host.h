@@ -25,7 +25,7 @@ class TerminalHost : public display::RenderingHost<terminal::Host>,
   void Beep() override;
   void PostCommand(int command) override;
   void PulseDtr() override;
-  void PhotoStart() override;
+  void PhotoStart(long length) override;
   void CaretMoved() override;
   void PageClearing() override;
   void ModeChanged(int mode) override;

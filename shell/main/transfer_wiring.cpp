@@ -11,6 +11,7 @@
 #include "shell/main/page_wiring.h"
 #include "shell/main/program.h"
 #include "shell/main/window_proc.h"
+#include "shell/platform/beep.h"
 #include "shell/platform/clock.h"
 #include "shell/platform/dialog.h"
 #include "shell/platform/file_chooser.h"
@@ -167,6 +168,15 @@ platform::LResult ProgressDialogProc(platform::Hwnd, uint16_t message, uint16_t 
   return 0;
 }
 
+// The photograph's worker takes the received bytes until its picture ends:
+// a transfer started meanwhile would share them.
+bool PhotoHoldsTheRing() {
+  if (!P().jpeg_running) return false;
+  automate::LogEvent("transfer refused: a photograph is being received");
+  platform::MessageBeep();
+  return true;
+}
+
 }  // namespace
 
 void CreateTransferHost() {
@@ -267,6 +277,7 @@ void FinishTransferBeforeClose() {
 
 void RunTransferSend(int protocol) {
   if (!g_wiring) return;
+  if (PhotoHoldsTheRing()) return;
   g_wiring->host->SetPort(P().port ? P().port->serial() : nullptr);
   const auto r = transfer::RunSendCommand(*g_wiring->host, protocol);
   if (r) LogStart("send", protocol, *r);
@@ -275,6 +286,7 @@ void RunTransferSend(int protocol) {
 
 void RunTransferReceive(int protocol) {
   if (!g_wiring) return;
+  if (PhotoHoldsTheRing()) return;
   g_wiring->host->SetPort(P().port ? P().port->serial() : nullptr);
   const auto r = transfer::RunReceiveCommand(*g_wiring->host, protocol);
   if (r) LogStart("receive", protocol, *r);

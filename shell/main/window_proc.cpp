@@ -5,6 +5,7 @@
 #include "shell/commands/run_command.h"
 #include "shell/main/macro_wiring.h"
 #include "shell/main/page_wiring.h"
+#include "shell/main/photo_wiring.h"
 #include "shell/main/port_primitives.h"
 #include "shell/main/program.h"
 #include "shell/main/terminal_host.h"
@@ -79,8 +80,7 @@ void Destroy(platform::Hwnd hwnd) {
   platform::PostQuitMessage(0);
 }
 
-// The registered messages: the file dialogs' help, and the workers' (the
-// photograph worker pulls its bytes from the ring).
+// The registered messages left: the file dialogs' help.
 LResult RegisteredMessage(platform::Hwnd hwnd, uint16_t message, uint16_t wParam,
                           uint32_t lParam) {
   Program& p = P();
@@ -89,7 +89,6 @@ LResult RegisteredMessage(platform::Hwnd hwnd, uint16_t message, uint16_t wParam
       commands::ChooserHelp();
       return 0;
     }
-    if (message == p.messages.getByte) return NextByte(wParam);
   }
   return platform::DefWindowProc(hwnd, message, wParam, lParam);
 }
@@ -143,6 +142,7 @@ void PostReceivedData() {
 LResult MainWindowProc(platform::Hwnd hwnd, uint16_t message, uint16_t wParam, uint32_t lParam) {
   Program& p = P();
   if (const std::optional<LResult> r = TransferMessage(message, wParam, lParam)) return *r;
+  if (const std::optional<LResult> r = PhotoMessage(message, wParam, lParam)) return *r;
   switch (message) {
     case wm::Destroy:
       Destroy(hwnd);
@@ -183,6 +183,7 @@ LResult MainWindowProc(platform::Hwnd hwnd, uint16_t message, uint16_t wParam, u
       return 0;
     case wm::Timer:
       TransferTick();
+      PhotoTick();
       if (p.worker != 0) platform::PostMessage(p.worker, wm::Timer, wParam, lParam);
       ShowDrawn();
       return 0;

@@ -267,6 +267,31 @@ TEST(DemoVisit, TheBbsModeWithTheExtendedEmulationGetsTheBbsScreen) {
   EXPECT_FALSE(Has(page, "SAUCE00")) << page;
 }
 
+// The photograph page through corvil and its JPEG worker: the window shows
+// it as corvil-render draws it.
+TEST(DemoVisit, ThePhotographPageShowsItsPicture) {
+  const fs::path dir = FreshDir("demo-photo");
+  DemoService service;
+  ASSERT_GT(service.port(), 0);
+  WriteAll(dir / "home" / "CORVIL.INI", IniFor("tcp:127.0.0.1:" + std::to_string(service.port())));
+  Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
+                         "wait-text 21 1 \"Pour commencer\" 15\n"
+                         "wait-idle 10\n"
+                         "key Enter\n"
+                         "wait-text 3 1 \"Sommaire\" 10\n"
+                         "wait-idle 10\n"
+                         "type \"14\"\n"
+                         "key Enter\n"
+                         "wait-text 20 1 \"Une photo JPEG\" 20\n"
+                         "wait-idle 10\n"
+                         "screenshot photo.png\n"
+                         "quit\n");
+  const Outcome o = corvil.Wait(60);
+  ASSERT_EQ(o.status, 0) << ReadAll(dir / "run.log");
+  EXPECT_NE(ReadAll(dir / "run.log").find("photo end"), std::string::npos);
+  EXPECT_EQ(PixelsDiffering(dir / "photo.png", "photographie"), 0);
+}
+
 // Every page of the service, drawn as corvil draws it, against the stored
 // pictures. After an intended change to a page or to the drawing, refresh
 // them with the target demo-pages-refresh and look at them before committing.

@@ -198,6 +198,33 @@ TEST(PhotoHeader, PositionFromTheTwoNumbers) {
   EXPECT_EQ(rig.page.Char(4, 6), 'j');
 }
 
+// A header that gives its length ends with its payload: what follows is the
+// page again, control bytes and all.
+TEST(PhotoHeader, AHeaderWithItsLengthEndsWithItsPayload) {
+  Rig rig;
+  // Length 1 (0x41), payload 'S': the end of a picture.
+  rig.Feed(Bytes({ESC, 0x70, 0x23, 0x40, 0x7F, 0x41, 0x53, 0x1F, 0x45, 0x41, 'o', 'k'}));
+  EXPECT_EQ(rig.host.photo_starts, 0);
+  EXPECT_EQ(rig.page.Char(5, 0), 'o');
+  // Length 2 * 32 + 6 = 70 (0x62 0x46) with NUL bytes in the numbers of its
+  // payload, which count.
+  std::vector<uint8_t> header = {ESC, 0x70, 0x23, 0x40, 0x7F, 0x62, 0x46, 0x51};
+  for (int i = 0; i < 69; ++i) header.push_back(i % 3 == 0 ? 0x00 : 0x40);
+  header.insert(header.end(), {0x1F, 0x46, 0x41, 'x'});
+  rig.Feed(header);
+  EXPECT_EQ(rig.page.Char(6, 0), 'x');
+  // The JPEG start inside a data entity: the bytes of the entity still to
+  // come go with the photograph.
+  rig.Feed(Bytes({ESC, 0x70, 0x23, 0x40, 0x7F, 0x61, 0x44, 0x52, 0xFF, 0xD8}));
+  EXPECT_EQ(rig.host.photo_starts, 1);
+  EXPECT_EQ(rig.host.photo_length, 36 - 3);
+  // Without a length only the JPEG start (or a time-out) ends the header.
+  rig.Feed(Bytes({ESC, 0x70, 0x52, 0x1F, 0x47, 0x41, 'y', 0xFF, 0xD8}));
+  EXPECT_EQ(rig.host.photo_starts, 2);
+  EXPECT_EQ(rig.host.photo_length, -1);
+  EXPECT_NE(rig.page.Char(7, 0), 'y');
+}
+
 TEST(ServiceCode, SentFromTheNumberToCall) {
   struct Case {
     std::string number;

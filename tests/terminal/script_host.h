@@ -36,6 +36,7 @@ class ScriptHost : public Host {
   LineParams line;
   std::string armed_number;
   int disarmed = 0, beeps = 0, photo_starts = 0, dtr_pulses = 0;
+  long photo_length = -1;
   std::vector<int> ite_controls;
   std::vector<int> modes;  // ModeChanged calls
   // Called before every byte is served (invariant checks).
@@ -60,7 +61,10 @@ class ScriptHost : public Host {
   void PostCommand(int command) override { commands.push_back(command); }
   void PulseDtr() override { ++dtr_pulses; }
   void IteControl(uint8_t control) override { ite_controls.push_back(control); }
-  void PhotoStart() override { ++photo_starts; }
+  void PhotoStart(long length) override {
+    ++photo_starts;
+    photo_length = length;
+  }
   void ModeChanged(int mode) override { modes.push_back(mode); }
 
   void DrawCell(int row, int col) override { Log("cell", row, col); }

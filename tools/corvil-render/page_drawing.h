@@ -9,6 +9,7 @@
 #include "display/headless_window.h"
 #include "display/mode_control.h"
 #include "display/page_view.h"
+#include "display/photo_table.h"
 #include "display/renderer.h"
 #include "display/rendering_host.h"
 #include "display/surface.h"
@@ -23,15 +24,37 @@ class DrawingHost : public display::RenderingHost<StreamHost> {
   void ModeChanged(int mode) override {
     if (modes_) modes_->ModeChanged(mode);
   }
+  // Photographs are placed and painted as corvil does.
+  void UsePhotos(display::PhotoTable* photos) { photos_ = photos; }
+  void PageClearing() override {
+    if (photos_) photos_->Clear();
+  }
+
+ protected:
+  jpeg::PhotoOutput& PhotoReceiver() override;
+  void PhotoFinished() override {
+    if (photos_) photos_->Finish();
+  }
 
  private:
+  class Placing : public jpeg::PhotoOutput {
+   public:
+    explicit Placing(DrawingHost& host) : host_(host) {}
+    void Bitmap(const uint8_t* header, size_t header_bytes, size_t pixel_bytes) override;
+    void Row(int number, const uint8_t* row, size_t bytes) override;
+
+   private:
+    DrawingHost& host_;
+  };
   display::ModeControl* modes_ = nullptr;
+  display::PhotoTable* photos_ = nullptr;
+  Placing placing_{*this};
 };
 
 class PageDrawing {
  public:
   // Draws `page` of `mode` at once, then follows the host's requests.
-  PageDrawing(const terminal::Page& page, const glyphs::GlyphFont& glyphs, DrawingHost& host,
+  PageDrawing(terminal::Page& page, const glyphs::GlyphFont& glyphs, DrawingHost& host,
               int font_size, bool grey);
   ~PageDrawing();
 
@@ -45,6 +68,7 @@ class PageDrawing {
   display::Renderer renderer_;
   display::HeadlessWindow window_;
   display::ModeControl modes_;
+  display::PhotoTable photos_;
 };
 
 }  // namespace corvil::render

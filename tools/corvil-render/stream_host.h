@@ -9,6 +9,7 @@
 
 #include "terminal/host.h"
 #include "terminal/terminal.h"
+#include "workers/jpeg/photo_decoder.h"
 
 namespace corvil::render {
 
@@ -21,17 +22,29 @@ class StreamHost : public terminal::Host {
   bool InputWaiting() override { return pos_ < stream_.size(); }
   terminal::LineParams Line() override { return line_; }
   void Send(const uint8_t* bytes, size_t count) override { answers_.insert(answers_.end(), bytes, bytes + count); }
-  // Takes the JPEG data that follows, as the photograph worker would: up to
-  // and including the end-of-image marker 0xFF 0xD9, or the end of the stream.
-  void PhotoStart() override;
+  // Decodes the photograph that follows as the JPEG worker does, taking the
+  // bytes it pulls (the end of the stream ends the data at once), and hands
+  // the picture to PhotoReceiver().
+  void PhotoStart(long length) override;
 
   // Feeds the whole stream to `terminal`, one DecodeByte per byte that the
   // decoder does not take itself.
   void FeedAll(terminal::Terminal& terminal);
 
+  // The page a photograph is placed on: the terminal's, set by FeedAll.
+  const terminal::Page* page() const { return page_; }
+
   const std::vector<uint8_t>& answers() const { return answers_; }
-  // Each photograph received, from its 0xFF 0xD8 to its 0xFF 0xD9.
+  // The JPEG data of each photograph received, 0xFF 0xD8 first, as the
+  // decoder took them.
   const std::vector<std::vector<uint8_t>>& photos() const { return photos_; }
+
+ protected:
+  // Where a decoded photograph goes (at the photo position of page()); the
+  // default drops it.
+  virtual jpeg::PhotoOutput& PhotoReceiver();
+  // The worker's end: the receiver's last band.
+  virtual void PhotoFinished() {}
 
  private:
   std::vector<uint8_t> stream_;
@@ -39,6 +52,7 @@ class StreamHost : public terminal::Host {
   terminal::LineParams line_;
   std::vector<uint8_t> answers_;
   std::vector<std::vector<uint8_t>> photos_;
+  const terminal::Page* page_ = nullptr;
 };
 
 // Reads a whole file (empty path: standard input). Returns an error message,

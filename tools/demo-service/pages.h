@@ -85,6 +85,7 @@ Vdt BuildIdentification(const PageContext&);
 Vdt BuildMacros(const PageContext&);
 Vdt BuildUnixExtended(const PageContext&);
 Vdt BuildBbsExtended(const PageContext&);
+Vdt BuildPhoto(const PageContext&);
 
 EnvoiReply MenuEnvoi(std::string_view input, PageContext& context);
 EnvoiReply AccentsEnvoi(std::string_view input, PageContext& context);

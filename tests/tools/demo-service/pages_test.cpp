@@ -21,6 +21,26 @@ std::vector<PageContext> Contexts() {
   return {none, answered, odd};
 }
 
+// The bytes outside photographic entities (ESC 0x70 0x23 0x40 0x7F, the
+// length five bits a byte, then the payload): the JPEG data in them use
+// all eight bits.
+std::string OutsidePhotos(const std::string& bytes) {
+  std::string out;
+  for (size_t i = 0; i < bytes.size();) {
+    if (bytes.compare(i, 5, "\x1b\x70\x23\x40\x7f") == 0) {
+      size_t n = 0, j = i + 5;
+      for (; j < bytes.size(); ++j) {
+        n = n << 5 | (bytes[j] & 0x1F);
+        if (!(bytes[j] & 0x20)) break;
+      }
+      i = j + 1 + n;
+      continue;
+    }
+    out += bytes[i++];
+  }
+  return out;
+}
+
 TEST(Pages, EveryPageBuildsWithoutALayoutFault) {
   for (const PageContext& context : Contexts()) {
     for (const Page& page : PageTable()) {
@@ -46,7 +66,7 @@ TEST(Pages, EveryPageBuildsWithoutALayoutFault) {
         EXPECT_EQ(bytes.substr(0, 4), "\x1b\x3a\x32\x7d") << page.name;
       else
         EXPECT_EQ(bytes.substr(0, kPrologue.size()), kPrologue) << page.name;
-      for (unsigned char b : bytes) ASSERT_LT(b, 0x80) << page.name << ": Videotex is 7-bit";
+      for (unsigned char b : OutsidePhotos(bytes)) ASSERT_LT(b, 0x80) << page.name << ": Videotex is 7-bit";
     }
   }
 }
@@ -64,7 +84,7 @@ TEST(Pages, TheTableHoldsTogether) {
   }
   for (std::string_view name : {page::kWelcome, page::kMenu, page::kGuide, page::kGoodbye})
     EXPECT_NE(FindPage(name), nullptr) << name;
-  EXPECT_EQ(MenuSize(), 13);
+  EXPECT_EQ(MenuSize(), 14);
   EXPECT_EQ(MenuChoice(1)->name, "article-1");
   EXPECT_EQ(MenuChoice(0), nullptr);
   EXPECT_EQ(MenuChoice(MenuSize() + 1), nullptr);
@@ -93,7 +113,8 @@ TEST(Pages, MenuChoicesTypedInTheField) {
       {"11", "envoi-texte"},
       {"12", "macros"},
       {"13", "unix-etendu"},
-      {"14", ""},
+      {"14", "photographie"},
+      {"15", ""},
       {"x", ""},
       {"", ""},
       {"1x", ""},
