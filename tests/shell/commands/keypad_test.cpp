@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <algorithm>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include "shell/platform/automation_hooks.h"
@@ -176,6 +178,32 @@ TEST_F(KeypadTest, TheVtArrowsAreDrawnAsArrows) {
   for (const auto& [id, glyph] : arrows)
     EXPECT_EQ(static_cast<QAbstractButton*>(Widget(u, id))->text(), QString::fromUtf8(glyph)) << id;
   EXPECT_EQ(static_cast<QAbstractButton*>(Widget(u, cmd::VtPf1))->text(), QStringLiteral("PF1"));
+}
+
+// The buttons show their labels in the icon-title font: each label fits
+// inside its button ("Ins Line", not "ns Lin").
+TEST_F(KeypadTest, EveryLabelFitsItsButton) {
+  for (const int mode : {mode::Videotex40, mode::Unix}) {
+    host.mode = mode;
+    commands->Run(cmd::FunctionKeys);
+    const platform::Hwnd w = pad().window();
+    ASSERT_NE(w, 0) << mode;
+    QWidget* top = platform::detail::Find(w)->top();
+    top->show();
+    int buttons = 0;
+    for (QPushButton* b : top->findChildren<QPushButton*>()) {
+      QStyleOptionButton option;
+      option.initFrom(b);
+      option.text = b->text();
+      const QRect inside = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
+      EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), inside.width())
+          << b->text().toStdString() << " in mode " << mode;
+      EXPECT_LE(b->fontMetrics().height(), inside.height()) << b->text().toStdString();
+      ++buttons;
+    }
+    EXPECT_EQ(buttons, mode == mode::Unix ? 18 : 9);
+    commands->Run(cmd::FunctionKeys);
+  }
 }
 
 TEST_F(KeypadTest, EachModeKeepsItsOwnPlace) {
