@@ -239,5 +239,41 @@ TEST_F(KeypadTest, EachModeKeepsItsOwnPlace) {
   EXPECT_EQ(Current(str::KeyVXPosKeyboard), "40");
 }
 
+// A stored place is used only where it leaves the keypad within reach, each
+// coordinate on its own; 16384 is no place at all.
+TEST_F(KeypadTest, AStoredPlaceOffTheScreenIsNotUsed) {
+  const platform::Size screen = platform::ScreenSize();
+  host.mode = mode::Videotex40;
+  commands->Run(cmd::FunctionKeys);
+  const platform::Rect home = platform::GetWindowRect(pad().window());
+  commands->Run(cmd::FunctionKeys);
+  struct Case {
+    std::string x, y;
+    int wantX, wantY;
+  };
+  const Case cases[] = {
+      {"100", "120", 100, 120},
+      {"30000", "120", home.left, 120},
+      {std::to_string(screen.width - 10), "120", home.left, 120},
+      {"120", "30000", 120, home.top},
+      {"16384", "120", home.left, home.top},
+      {"-500", "-500", home.left, home.top},
+      // Partly off the screen, still within reach.
+      {std::to_string(110 - home.width()), std::to_string(50 - home.height()), 110 - home.width(),
+       50 - home.height()},
+      {"", "", home.left, home.top},
+  };
+  for (const Case& c : cases) {
+    using Text = std::optional<std::string_view>;
+    settings::WriteStringKey(host.section, str::KeyVXPosKeyboard, c.x.empty() ? Text() : Text(c.x));
+    settings::WriteStringKey(host.section, str::KeyVYPosKeyboard, c.y.empty() ? Text() : Text(c.y));
+    commands->Run(cmd::FunctionKeys);
+    const platform::Rect r = platform::GetWindowRect(pad().window());
+    EXPECT_EQ(r.left, c.wantX) << c.x << "," << c.y;
+    EXPECT_EQ(r.top, c.wantY) << c.x << "," << c.y;
+    commands->Run(cmd::FunctionKeys);
+  }
+}
+
 }  // namespace
 }  // namespace corvil::shell::commands
