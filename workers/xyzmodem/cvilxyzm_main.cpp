@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/platform/display_bell.h"
 #include "transfer/workerlink/transfer_block.h"
 #include "workers/common/worker_shell.h"
 #include "workers/xyzmodem/program/batched_link.h"
@@ -50,11 +51,8 @@ int main(int argc, char** argv) {
     if (!failure.empty()) shell.writeLog("\t" + failure + "\r\n");
     return named;
   };
-  // A beep is heard only through a window system, which the worker has
-  // once the dialog was shown.
-  shell.beeper = [](corvil::worker::Beep) {
-    if (const corvil::xyzmodem::DialogModule* dialogs = corvil::xyzmodem::LoadedDialogModule())
-      dialogs->beep();
-  };
+  // The display's own bell: heard after every protocol, with or without
+  // the dialog module.
+  shell.beeper = [](corvil::worker::Beep) { corvil::platform::RingDisplayBell(); };
   return shell.Run(corvil::worker::ProgramArguments(argc, argv), Run, Run);
 }

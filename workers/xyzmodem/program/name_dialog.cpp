@@ -7,7 +7,6 @@
 #include "shell/platform/automation_hooks.h"
 #include "shell/platform/dialog.h"
 #include "shell/platform/message_queue.h"
-#include "shell/platform/beep.h"
 #include "workers/xyzmodem/program/dialog_module.h"
 
 namespace corvil::xyzmodem {
@@ -122,7 +121,6 @@ bool AskDownloadName(platform::Hwnd owner, std::string& name, std::vector<Dialog
 extern "C" __attribute__((visibility("default"))) const corvil::xyzmodem::DialogModule*
 corvil_xyzmodem_dialogs() {
   static const corvil::xyzmodem::DialogModule module = {
-      corvil::xyzmodem::kDialogModuleVersion, &corvil::xyzmodem::AskDownloadName,
-      [] { corvil::platform::MessageBeep(); }};
+      corvil::xyzmodem::kDialogModuleVersion, &corvil::xyzmodem::AskDownloadName};
   return &module;
 }
