@@ -88,8 +88,9 @@ TEST(TransferSettings, TheChosenWorkDirectoriesAreStoredAndUsedAtOnce) {
   const fs::path dir = FreshDir("work-dirs");
   PtyPair line(dir);
   ASSERT_TRUE(line.ok());
-  const fs::path first = dir / "down";
-  const fs::path chosen = dir / "T\xC3\xA9l\xC3\xA9" "chargements";
+  // Names that Windows-1252 cannot spell, hand-set and chosen.
+  const fs::path first = dir / "\xD0\xB7\xD0\xB0\xD0\xB3\xD1\x80\xD1\x83\xD0\xB7\xD0\xBA\xD0\xB8";
+  const fs::path chosen = dir / "\xD0\xBA\xD0\xB0\xD1\x82\xD0\xB0\xD0\xBB\xD0\xBE\xD0\xB3";
   const fs::path ite = dir / "ite";
   for (const fs::path& d : {first, chosen, ite}) fs::create_directories(d);
   WriteAll(dir / "home" / "CORVIL.INI", IniWithWorkDir(line.near_path(), first));
