@@ -152,12 +152,16 @@ void MainFrame::changeEvent(QEvent* e) {
 
 MainWindow::MainWindow() : QtWindow(WindowKind::Main, 0) {
   frame_ = new MainFrame(this);
+  // The client's limits are the frame's, the menu bar added: the frame never
+  // grows beyond the page, however it is resized or maximised.
   auto* outer = new QVBoxLayout(frame_);
   outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSizeConstraint(QLayout::SetMinAndMaxSize);
   content_ = new QWidget(frame_);
   outer->addWidget(content_);
   layout_ = new QVBoxLayout(content_);
   layout_->setContentsMargins(0, 0, 0, 0);
+  layout_->setSizeConstraint(QLayout::SetMinAndMaxSize);
   layout_->setSpacing(0);
   client_ = new ClientArea(this, content_);
   layout_->addWidget(client_);

@@ -110,6 +110,32 @@ TEST_F(MainWindowTest, TheFrameIsThePageAndTheMenuBar) {
   }
 }
 
+// Within its limits the frame follows the user's resizing (the client hears
+// of it); beyond them, maximised or dragged, it stops at them.
+TEST_F(MainWindowTest, TheClientSizeLimitsHoldTheFrame) {
+  ASSERT_NE(library, nullptr);
+  ASSERT_TRUE(SetMenu(main, LoadMenu(*library, menu::Main)));
+  QWidget* top = detail::Find(main)->top();
+  ASSERT_TRUE(SetClientSize(main, Size{320, 250}));
+  ASSERT_TRUE(SetClientSizeLimits(main, Size{320, 250}, Size{640, 500}));
+  ShowWindow(main, ShowCommand::Normal);
+  QCoreApplication::processEvents();
+  const int bar = top->height() - 250;
+  top->resize(400, 300 + bar);
+  RunUntil([&] { return GetClientRect(main).width() == 400; });
+  EXPECT_EQ(GetClientRect(main), (Rect{0, 0, 400, 300}));
+  EXPECT_EQ(Of(wm::Size).back().lParam, MakeLong(400, 300));
+  top->resize(3000, 3000);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(top->size(), QSize(640, 500 + bar));
+  EXPECT_EQ(GetClientRect(main), (Rect{0, 0, 640, 500}));
+  ASSERT_TRUE(SetClientSizeLimits(main, Size{320, 250}, Size{320, 250}));
+  top->showMaximized();  // the window system's maximise button
+  QCoreApplication::processEvents();
+  EXPECT_LE(top->width(), 320);
+  EXPECT_EQ(GetClientRect(main), (Rect{0, 0, 320, 250}));
+}
+
 TEST_F(MainWindowTest, EraseBackgroundDefaultsToBlack) {
   fill = Qt::transparent;
   ShowWindow(main, ShowCommand::Normal);
