@@ -174,10 +174,14 @@ LResult Keypad::Procedure(Hwnd pad, uint16_t message, uint16_t wParam, uint32_t 
       platform::SetFocus(main);
       platform::PostMessage(main, message, wParam, lParam);
       return 1;
-    case wm::KeyUp:
-    case wm::SysKeyUp:
     case wm::Char:
     case wm::SysChar:
+      // The characters of a key-down that came here were translated here:
+      // they follow the key-down to the main window.
+      platform::PostMessage(main, message, wParam, lParam);
+      return 1;
+    case wm::KeyUp:
+    case wm::SysKeyUp:
       return 1;
     case wm::Move:
       StorePosition();

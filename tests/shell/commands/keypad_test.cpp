@@ -137,6 +137,30 @@ TEST_F(KeypadTest, ButtonsPostTheirCommandsAndKeepNoFocus) {
   EXPECT_FALSE(static_cast<QPushButton*>(Widget(u, cmd::VtPf1))->isDefault());
 }
 
+// Text typed while the keypad holds the focus (right after a button was
+// clicked, or when the window system keeps the focus there) reaches the
+// main window, each character once and in order.
+TEST_F(KeypadTest, TextTypedOnTheKeypadIsTypedInTheMainWindow) {
+  host.mode = mode::Videotex40;
+  commands->Run(cmd::FunctionKeys);
+  const platform::Hwnd w = pad().window();
+  ASSERT_TRUE(platform::automation::Press(w, cmd::Suite));
+  Drain();
+  received.clear();
+  QWidget* frame = Widget(w, ctl::keypad::VideotexFrame);
+  for (const char* text : {"ab", "c"}) {
+    platform::SetFocus(w);
+    platform::SetDlgItemFocus(w, ctl::keypad::VideotexFrame);
+    QCoreApplication::processEvents();
+    QTest::keyClicks(frame, text);
+    Drain();
+  }
+  std::string typed;
+  for (const Seen& s : received)
+    if (s.message == wm::Char) typed += static_cast<char>(s.wParam);
+  EXPECT_EQ(typed, "abc");
+}
+
 TEST_F(KeypadTest, KeysGoToTheMainWindowAndEscapeCloses) {
   host.mode = mode::Videotex40;
   commands->Run(cmd::FunctionKeys);
