@@ -185,6 +185,9 @@ LResult MainWindowProc(platform::Hwnd hwnd, uint16_t message, uint16_t wParam, u
     case wm::Timer:
       TransferTick();
       if (p.worker != 0) platform::PostMessage(p.worker, wm::Timer, wParam, lParam);
+      // Each tick reads the port, also when the tick comes through the loop
+      // of a modal dialog: the page fills behind it.
+      if (!p.quitting && ReadPort() > 0) PostReceivedData();
       ShowDrawn();
       return 0;
     case wm::InitMenu:
