@@ -7,6 +7,7 @@
 
 #include "resources/ids.h"
 #include "shell/platform/clock.h"
+#include "shell/platform/display_bell.h"
 #include "shell/platform/message_queue.h"
 #include "shell/platform/shared_memory.h"
 #include "shell/settings/directories.h"
@@ -287,7 +288,12 @@ void WorkerShell::showMessage(const std::string& text) {
 }
 
 void WorkerShell::beep(Beep kind) {
-  if (beeper) beeper(kind);
+  // Every worker is heard (the end of a transfer, its error boxes) without
+  // loading a window toolkit.
+  if (beeper)
+    beeper(kind);
+  else
+    platform::RingDisplayBell();
 }
 
 unsigned WorkerShell::outputQueued() { return block_ != nullptr ? block_->OutputQueued() : 0; }

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "shell/platform/display_bell.h"
 #include "transfer/workerlink/transfer_block.h"
 #include "workers/common/worker_shell.h"
 #include "workers/xyzmodem/program/batched_link.h"
@@ -51,8 +50,5 @@ int main(int argc, char** argv) {
     if (!failure.empty()) shell.writeLog("\t" + failure + "\r\n");
     return named;
   };
-  // The display's own bell: heard after every protocol, with or without
-  // the dialog module.
-  shell.beeper = [](corvil::worker::Beep) { corvil::platform::RingDisplayBell(); };
   return shell.Run(corvil::worker::ProgramArguments(argc, argv), Run, Run);
 }
