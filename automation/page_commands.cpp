@@ -140,6 +140,7 @@ void ReplayCommand(PageKeeper& keeper, const WindowContext& windows) {
   if (!keeper.BeginReplay()) return;
   platform::FileChooser c = Chooser(windows, false, str::TitleReplay, str::FilterCapture,
                                     keeper.ReplayChoice(), "log", kCaptureHelp);
+  c.acceptDrops = true;
   if (!platform::RunFileChooser(c)) return;
   keeper.StartReplay(Chosen(c));
 }

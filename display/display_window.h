@@ -22,6 +22,9 @@ class DisplayWindow {
   virtual bool HasFocus() const = 0;
   // Gives the client area this size without moving the window.
   virtual void SetClientSize(QSize size) = 0;
+  // The sizes the user may give the client area by resizing the window
+  // (maximising included).
+  virtual void SetClientLimits(QSize minimum, QSize maximum) = 0;
   // Windows-1252 text.
   virtual void SetCaption(const std::string& caption) = 0;
   // Moves the keypad and the macro bar to their stored places for the mode.

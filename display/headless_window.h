@@ -15,6 +15,10 @@ class HeadlessWindow : public DisplayWindow {
  public:
   bool HasFocus() const override { return focus; }
   void SetClientSize(QSize size) override { client_size = size; }
+  void SetClientLimits(QSize minimum, QSize maximum) override {
+    client_minimum = minimum;
+    client_maximum = maximum;
+  }
   void SetCaption(const std::string& text) override { caption = text; }
   void PlaceToolWindows() override { ++tool_placements; }
   void SetKeyReminder(KeyReminder popup) override { key_reminder = popup; }
@@ -29,7 +33,7 @@ class HeadlessWindow : public DisplayWindow {
 
   bool focus = false;
   bool keypad_open = false;
-  QSize client_size;
+  QSize client_size, client_minimum, client_maximum;
   std::string caption;
   int tool_placements = 0;
   KeyReminder key_reminder = KeyReminder::Videotex;

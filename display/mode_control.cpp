@@ -66,9 +66,20 @@ void ModeControl::EnterTerminalMode(int mode) {
   SyncCaret();
 }
 
+void ModeControl::FinishStartup() {
+  started_ = true;
+  ApplyLimits();
+}
+
+void ModeControl::ApplyLimits() {
+  const SizeLimits l = Limits(FrameMetrics{});
+  window_.SetClientLimits(l.minimum, l.maximum);
+}
+
 void ModeControl::SizeWindowToPage() {
   renderer_.FitSurface();
   window_.SetClientSize(renderer_.page_size());
+  ApplyLimits();
   window_.PlaceToolWindows();
   window_.SetCaption(WindowCaption(window_.EntryName(), shown_mode_));
 }

@@ -22,7 +22,7 @@ class ModeControl {
   // and, for the 80-column modes, the stored font.
   void Start(int mode);
   // Start-up has finished: the 40-column window may now be resized.
-  void FinishStartup() { started_ = true; }
+  void FinishStartup();
 
   // After the page switched to `mode` (the host's ModeChanged).
   void ModeChanged(int mode);
@@ -45,6 +45,9 @@ class ModeControl {
   void CloseKeypadForSwitch(int mode);
   void ReopenKeypad();
   void SyncCaret();
+  // The window's size limits, in client terms (the menu bar and the
+  // frame are the window system's).
+  void ApplyLimits();
 
   Renderer& renderer_;
   DisplayWindow& window_;

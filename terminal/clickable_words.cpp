@@ -56,6 +56,12 @@ void ClickableWords::ButtonDown(int x, int y) {
 
 void ClickableWords::CancelHighlight() { RemoveHighlight(); }
 
+void ClickableWords::PointerMoved(int x, int y) {
+  if (!highlighted_) return;
+  const PixelRect page{0, 0, page_.columns() * host_.CellWidth(), page_.rows() * host_.CellHeight()};
+  if (!page.Contains(x, y)) RemoveHighlight();
+}
+
 bool ClickableWords::Validates(int release_row) const {
   if (page_.mode() != mode::Videotex40) return true;
   const size_t n = std::strlen(kFileListTitle);

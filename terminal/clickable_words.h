@@ -56,6 +56,10 @@ class ClickableWords {
   // The pointer went over the window frame: the highlight goes, nothing is
   // sent.
   void CancelHighlight();
+  // The pointer moved, in client pixels. Where the window system cannot
+  // hold the pointer inside the window, leaving the page is reaching the
+  // frame: the highlight goes, and coming back does not bring it back.
+  void PointerMoved(int x, int y);
 
   bool highlighted() const { return highlighted_; }
   const PixelRect& highlight() const { return rect_; }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "resources/ids.h"
 #include "shell/platform/clock.h"
@@ -94,7 +96,11 @@ TransferHost::StartResult TransferHost::StartSend(int protocol) {
   if (wasIconic) front_.Minimize();
   if (!chosen) return StartResult::Cancelled;
   const std::string path = dir.empty() ? name : dir + "/" + name;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  // Only a regular file: opening a named pipe without a writer would hang
+  // the whole program, and a device or a folder is nothing to send.
+  std::error_code error;
+  std::FILE* f = std::filesystem::is_regular_file(path, error) ? std::fopen(path.c_str(), "rb")
+                                                                : nullptr;
   if (f == nullptr) {
     front_.CannotOpenFile();
     return StartResult::CannotOpen;

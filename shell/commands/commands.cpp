@@ -49,7 +49,10 @@ bool Commands::Run(int command, uint32_t level) {
     case cmd::Paste: host_.Paste(); return true;
     case cmd::CopyAll: host_.CopyAll(); return true;
     case cmd::Directory: host_.OpenDirectory(); return true;
-    case cmd::Fonts: host_.ChooseFont(); return true;
+    case cmd::Fonts:
+      SetChooserHelp(command);
+      host_.ChooseFont();
+      return true;
     case cmd::ClearScreen: host_.ClearScreen(); return true;
     case cmd::FunctionKeys: keypad_.Toggle(); return true;
     case cmd::HangUp: host_.HangUp(); return true;

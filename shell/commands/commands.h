@@ -22,9 +22,10 @@ struct HelpRequest {
   uint32_t data = 0;
 };
 
-// The context numbers of the file choosers' help, by the command that opens
-// the chooser (107 capture, 108 file to send, 109 page recording, 110 work
-// directory, 111 text file, 113 replay, 115 ITE work directory); 0 for none.
+// The context numbers of the choosers' help, by the command that opens the
+// chooser (107 capture, 108 file to send, 109 page recording, 110 work
+// directory, 111 text file, 113 replay, 115 ITE work directory, 302 fonts);
+// 0 for none.
 uint32_t ChooserHelpContext(int command);
 
 class Commands {

@@ -16,6 +16,7 @@ uint32_t ChooserHelpContext(int command) {
     case cmd::SendText: return 6;
     case cmd::ReplayCapture: return 8;
     case cmd::IteWorkDir: return 19;
+    case cmd::Fonts: return 4;
     default: return 0;
   }
 }

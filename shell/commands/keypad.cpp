@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "display/geometry.h"
 #include "resources/ids.h"
 #include "shell/commands/command_host.h"
 #include "shell/platform/dialog.h"
@@ -25,18 +26,13 @@ const platform::FontSpec kArrowFont{"Symbol", 0, 8, 400, false};
 
 constexpr int kArrows[] = {cmd::VtUp, cmd::VtDown, cmd::VtLeft, cmd::VtRight};
 
-struct PositionKeys {
-  int x, y;
-};
+// The stored value of a place that was never stored.
+constexpr int16_t kNoPosition = 0x4000;
 
 // Where each mode keeps its keypad's place; none for mode 143.
-bool PositionKeysFor(int mode, PositionKeys* keys) {
-  switch (mode) {
-    case mode::Videotex40: *keys = {str::KeyVXPosKeyboard, str::KeyVYPosKeyboard}; return true;
-    case mode::Videotex80: *keys = {str::KeyV8XPosKeyboard, str::KeyV8YPosKeyboard}; return true;
-    case mode::Unix: *keys = {str::KeyUXPosKeyboard, str::KeyUYPosKeyboard}; return true;
-    default: return false;
-  }
+bool PositionKeysFor(int mode, display::ToolWindowKeys* keys) {
+  *keys = display::ToolWindowKeysOf(mode);
+  return keys->keypad_x != 0;
 }
 
 bool IsKeypadCommand(int id, int mode) {
@@ -119,25 +115,31 @@ void Keypad::Destroy() {
 }
 
 void Keypad::Place() {
-  PositionKeys keys;
+  display::ToolWindowKeys keys;
   if (window_ == 0 || !PositionKeysFor(mode_, &keys)) return;
   const std::string section = host_.CurrentSection();
-  const int x = settings::ReadIntKey(section, keys.x, INT16_MIN);
-  const int y = settings::ReadIntKey(section, keys.y, INT16_MIN);
-  if (x == INT16_MIN || y == INT16_MIN) return;  // never moved: where the template puts it
+  const int x = settings::ReadIntKey(section, keys.keypad_x, kNoPosition);
+  if (x == kNoPosition) return;  // never moved: where the template puts it
+  const int y = settings::ReadIntKey(section, keys.keypad_y, kNoPosition);
+  // A place that would leave the keypad out of reach (another screen, a
+  // hand-edited value) gives way to where it is, coordinate by coordinate.
+  const platform::Rect r = platform::GetWindowRect(window_);
+  const platform::Size screen = platform::ScreenSize();
+  const QPoint at = display::ToolWindowPosition(
+      QPoint(x, y), QRect(r.left, r.top, r.width(), r.height()), QSize(screen.width, screen.height));
   placing_ = true;
-  platform::MoveWindow(window_, x, y);
+  platform::MoveWindow(window_, at.x(), at.y());
   placing_ = false;
 }
 
 void Keypad::StorePosition() {
-  PositionKeys keys;
+  display::ToolWindowKeys keys;
   if (placing_ || window_ == 0 || platform::IsIconic(window_) || !PositionKeysFor(mode_, &keys))
     return;
   const platform::Rect r = platform::GetWindowRect(window_);
   const std::string section = host_.CurrentSection();
-  settings::WriteIntKey(section, keys.x, static_cast<int16_t>(r.left));
-  settings::WriteIntKey(section, keys.y, static_cast<int16_t>(r.top));
+  settings::WriteIntKey(section, keys.keypad_x, static_cast<int16_t>(r.left));
+  settings::WriteIntKey(section, keys.keypad_y, static_cast<int16_t>(r.top));
 }
 
 LResult Keypad::Procedure(Hwnd pad, uint16_t message, uint16_t wParam, uint32_t lParam) {
@@ -172,10 +174,14 @@ LResult Keypad::Procedure(Hwnd pad, uint16_t message, uint16_t wParam, uint32_t 
       platform::SetFocus(main);
       platform::PostMessage(main, message, wParam, lParam);
       return 1;
-    case wm::KeyUp:
-    case wm::SysKeyUp:
     case wm::Char:
     case wm::SysChar:
+      // The characters of a key-down that came here were translated here:
+      // they follow the key-down to the main window.
+      platform::PostMessage(main, message, wParam, lParam);
+      return 1;
+    case wm::KeyUp:
+    case wm::SysKeyUp:
       return 1;
     case wm::Move:
       StorePosition();

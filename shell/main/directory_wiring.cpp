@@ -106,6 +106,7 @@ comm::DialResult ProgramDirectoryHost::DialServer() {
   SyncFromLiveEntry();
   Program& p = P();
   if (!p.directory) return comm::DialResult::NotWanted;
+  p.call_armed = p.live.modem.call_server && !p.live.modem.phone_number.empty();
   return p.directory->dialer.DialServer(p.live.modem);
 }
 

@@ -15,6 +15,11 @@ void MainDisplay::SetClientSize(QSize size) {
   platform::SetClientSize(P().window, platform::Size{size.width(), size.height()});
 }
 
+void MainDisplay::SetClientLimits(QSize minimum, QSize maximum) {
+  platform::SetClientSizeLimits(P().window, platform::Size{minimum.width(), minimum.height()},
+                                platform::Size{maximum.width(), maximum.height()});
+}
+
 void MainDisplay::SetCaption(const std::string& caption) {
   platform::SetWindowText(P().window, caption);
 }

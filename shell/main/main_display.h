@@ -9,6 +9,7 @@ class MainDisplay : public display::DisplayWindow {
  public:
   bool HasFocus() const override;
   void SetClientSize(QSize size) override;
+  void SetClientLimits(QSize minimum, QSize maximum) override;
   void SetCaption(const std::string& caption) override;
   void PlaceToolWindows() override;
   void SetKeyReminder(display::KeyReminder popup) override;

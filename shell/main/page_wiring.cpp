@@ -67,9 +67,9 @@ void StartPages() {
   automation::WindowContext context;
   context.main = p.window;
   context.library = p.library.get();
-  context.helpFile = (settings::ProgramDirectory() / "CORVILP.HLP").string();
+  context.helpFile = (settings::ProgramDirectory() / "CORVIL.HLP").string();
   p.pages = std::make_unique<PageWiring>(std::move(context));
-  p.pages->keeper.SetStartFolder(charset::Cp1252ToUtf8(p.startup.work_dir));
+  p.pages->keeper.SetStartFolder(p.startup.work_dir);
 }
 
 void PageCommand(int command) {

@@ -127,6 +127,9 @@ struct Program {
   bool macro_running = false;
   bool text_sending = false;
   bool dialing = false;
+  // A call was placed with "Appeler": the service code of its number goes
+  // out once, when the service asks for it (ESC 0x20 ... '0').
+  bool call_armed = false;
   bool ite_open = false;
 
   int notify_fd = -1;  // the descriptor a readable notification is armed on

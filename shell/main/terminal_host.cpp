@@ -41,6 +41,11 @@ void TerminalHost::Send(const uint8_t* bytes, size_t count) { WriteBytes(bytes, 
 
 void TerminalHost::Beep() { platform::MessageBeep(); }
 
+std::string TerminalHost::ArmedCallNumber() {
+  return P().call_armed ? P().live.modem.phone_number : std::string();
+}
+void TerminalHost::DisarmCall() { P().call_armed = false; }
+
 void TerminalHost::PostCommand(int command) {
   platform::PostMessage(P().window, platform::wm::Command, static_cast<uint16_t>(command), 0);
 }

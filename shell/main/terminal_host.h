@@ -29,6 +29,8 @@ class TerminalHost : public display::RenderingHost<terminal::Host>,
   void CaretMoved() override;
   void PageClearing() override;
   void ModeChanged(int mode) override;
+  std::string ArmedCallNumber() override;
+  void DisarmCall() override;
 
   // terminal::KeyboardHost
   void WriteByte(uint8_t byte) override;

@@ -187,7 +187,7 @@ void CreateTransferHost() {
       std::make_unique<transfer::TransferHost>(p.window, *p.transfer_memory, g_wiring->front);
   g_wiring->host->SetPort(p.port ? p.port->serial() : nullptr);
   g_wiring->host->SetProtocol(p.startup.server.protocol);
-  g_wiring->host->SetUploadDirectory(charset::Cp1252ToUtf8(p.startup.work_dir));
+  g_wiring->host->SetUploadDirectory(p.startup.work_dir);
   // The main loop reads the port (and watches it again) after this message.
   g_wiring->host->SetPollRequest([] { platform::PostMessage(P().window, kPortReadable, 0, 0); });
 }

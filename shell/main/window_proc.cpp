@@ -173,6 +173,11 @@ LResult MainWindowProc(platform::Hwnd hwnd, uint16_t message, uint16_t wParam, u
     case wm::NcMouseMove:
       if (p.words && p.words->highlighted()) p.words->CancelHighlight();
       return 0;
+    case wm::MouseMove:
+      if (p.words)
+        p.words->PointerMoved(static_cast<int16_t>(platform::LowWord(lParam)),
+                              static_cast<int16_t>(platform::HighWord(lParam)));
+      return 0;
     case wm::Char:
       if (p.queue->InSendMessage()) p.queue->ReplyMessage(0);
       if (p.keyboard) p.keyboard->EncodeChar(static_cast<uint8_t>(wParam));
@@ -185,6 +190,9 @@ LResult MainWindowProc(platform::Hwnd hwnd, uint16_t message, uint16_t wParam, u
       TransferTick();
       PhotoTick();
       if (p.worker != 0) platform::PostMessage(p.worker, wm::Timer, wParam, lParam);
+      // Each tick reads the port, also when the tick comes through the loop
+      // of a modal dialog: the page fills behind it.
+      if (!p.quitting && ReadPort() > 0) PostReceivedData();
       ShowDrawn();
       return 0;
     case wm::InitMenu:

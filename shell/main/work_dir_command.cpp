@@ -7,26 +7,12 @@
 #include "shell/main/page_wiring.h"
 #include "shell/main/program.h"
 #include "shell/main/transfer_wiring.h"
-#include "shell/platform/beep.h"
 #include "shell/platform/file_chooser.h"
 #include "shell/platform/resource_library.h"
 #include "shell/settings/key_access.h"
-#include "shell/settings/key_table.h"
 #include "shell/settings/work_dirs.h"
-#include "terminal/charset.h"
 
 namespace corvil::shell {
-namespace {
-
-// A setting holds Windows-1252 text of a bounded length: a folder whose name
-// does not fit would be stored as another folder.
-bool Storable(const std::string& utf8, const std::string& stored, int key) {
-  const settings::KeySpec* info = settings::FindKey(key);
-  return charset::Cp1252ToUtf8(stored) == utf8 &&
-         (info == nullptr || stored.size() + 1 < info->size);
-}
-
-}  // namespace
 
 void ChooseWorkDirectory(int command) {
   Program& p = P();
@@ -37,7 +23,7 @@ void ChooseWorkDirectory(int command) {
   platform::DirectoryChooser c;
   c.owner = p.window;
   c.title = Text(str::TitleWorkDir);
-  c.directory = charset::Cp1252ToUtf8(start);
+  c.directory = start;
   c.showHelp = true;
   c.layout = p.library->FindDialog(dlg::WorkDir);
   c.library = p.library.get();
@@ -45,26 +31,21 @@ void ChooseWorkDirectory(int command) {
 
   const std::string chosen = ite ? settings::WithTrailingSlash(c.directory)
                                  : settings::WithoutTrailingSlash(c.directory);
-  const std::string stored = charset::Utf8ToCp1252(chosen);
   const int key = ite ? str::KeyIteWorkDir : str::KeyWorkDir;
-  if (!Storable(chosen, stored, key)) {
-    automate::LogEvent("work directory not kept: " + chosen);
-    platform::MessageBeep();
-    return;
-  }
-  settings::WriteStringKey(settings::DefaultSection(), key, stored);
+  // Kept as the file system names it, whatever its characters. (A settings
+  // file that cannot be written still lets the choice serve this run.)
+  if (!settings::WritePathKey(settings::DefaultSection(), key, chosen))
+    automate::LogEvent("work directory not stored: " + chosen);
   automate::LogEvent(std::string(ite ? "ITE work directory: " : "work directory: ") + chosen);
   if (ite) {
-    p.startup.ite_work_dir = stored;
+    p.startup.ite_work_dir = chosen;
     return;
   }
-  p.startup.work_dir = stored;
+  p.startup.work_dir = chosen;
   // Without an ITE directory of its own, the ITE one follows, as the workers
   // take it.
   p.startup.ite_work_dir = settings::CompleteIteWorkDir(
-      settings::ReadStringKey(settings::DefaultSection(), str::KeyIteWorkDir, "",
-                              settings::FindKey(str::KeyIteWorkDir)->size),
-      stored);
+      settings::ReadPathKey(settings::DefaultSection(), str::KeyIteWorkDir), chosen);
   if (p.pages) p.pages->keeper.SetStartFolder(chosen);
   SetUploadDirectory(chosen);
 }

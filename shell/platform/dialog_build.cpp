@@ -217,6 +217,8 @@ QWidget* MakeWidget(DialogWindow* d, size_t index) {
 
 }  // namespace
 
+constexpr int kSmallestDialogPoints = 8;
+
 QFont DialogFont(const char* face, int points) {
   const QString name = face ? FromAnsi(face) : QStringLiteral("Helv");
   QFont font;
@@ -227,7 +229,10 @@ QFont DialogFont(const char* face, int points) {
   else
     font.setFamily(name);
   font.setStyleHint(QFont::SansSerif);
-  font.setPointSize(points > 0 ? points : 8);
+  // The dialog face of old was a bitmap font whose smallest size is 8
+  // points: a template that asks for less (the keypads, the ITE window) was
+  // laid out and drawn at 8, and its labels are sized for that.
+  font.setPointSize(std::max(points, kSmallestDialogPoints));
   return font;
 }
 

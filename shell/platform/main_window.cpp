@@ -152,12 +152,16 @@ void MainFrame::changeEvent(QEvent* e) {
 
 MainWindow::MainWindow() : QtWindow(WindowKind::Main, 0) {
   frame_ = new MainFrame(this);
+  // The client's limits are the frame's, the menu bar added: the frame never
+  // grows beyond the page, however it is resized or maximised.
   auto* outer = new QVBoxLayout(frame_);
   outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSizeConstraint(QLayout::SetMinAndMaxSize);
   content_ = new QWidget(frame_);
   outer->addWidget(content_);
   layout_ = new QVBoxLayout(content_);
   layout_->setContentsMargins(0, 0, 0, 0);
+  layout_->setSizeConstraint(QLayout::SetMinAndMaxSize);
   layout_->setSpacing(0);
   client_ = new ClientArea(this, content_);
   layout_->addWidget(client_);
@@ -263,15 +267,19 @@ bool SetClientSize(Hwnd hwnd, Size size) {
   if (w == nullptr || size.width <= 0 || size.height <= 0) return false;
   QWidget* c = w->client();
   const QSize lo = c->minimumSize(), hi = c->maximumSize();
-  const QSize frame = w->top()->size() - c->size();  // menu bar and borders
-  c->setFixedSize(size.width, size.height);
-  w->top()->adjustSize();
-  // adjustSize goes by a size hint not yet updated for the new client size
-  // (and keeps within 2/3 of the screen): a larger page would be cut.
-  w->top()->resize(QSize(size.width, size.height) + frame);
+  const QSize want(size.width, size.height);
+  c->setFixedSize(want);
+  // The layouts take in the new size, and a menu bar set since they last
+  // ran, now rather than at their next event: the frame's smallest size is
+  // then the page with the menu bar (at the height it wraps to at that
+  // width) and the borders. (adjustSize would go by a size hint not yet
+  // updated, and keep within 2/3 of the screen.)
+  if (QLayout* l = c->parentWidget()->layout()) l->activate();
+  if (QLayout* l = w->top()->layout()) l->activate();
+  w->top()->resize(w->top()->minimumSize());
   // Back to the limits, which the frame then keeps to.
-  c->setMinimumSize(lo.boundedTo(QSize(size.width, size.height)));
-  c->setMaximumSize(hi.expandedTo(QSize(size.width, size.height)));
+  c->setMinimumSize(lo.boundedTo(want));
+  c->setMaximumSize(hi.expandedTo(want));
   return true;
 }
 

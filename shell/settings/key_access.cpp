@@ -47,6 +47,17 @@ bool WriteStringKey(std::string_view section, int key, std::optional<std::string
               : profile::RemoveKey(section, name, file);
 }
 
+std::string ReadPathKey(std::string_view section, int key, const std::filesystem::path& file) {
+  const std::string name = StringText(key);
+  return name.empty() ? std::string() : profile::ReadTextUtf8(section, name, "", file);
+}
+
+bool WritePathKey(std::string_view section, int key, std::string_view path,
+                  const std::filesystem::path& file) {
+  const std::string name = StringText(key);
+  return !name.empty() && profile::WriteTextUtf8(section, name, path, file);
+}
+
 bool WriteIntKey(std::string_view section, int key, int16_t value,
                  const std::filesystem::path& file) {
   return WriteStringKey(section, key, std::to_string(value), file);

@@ -59,6 +59,13 @@ std::string ReadStringKey(std::string_view section, int key, std::string_view de
 bool WriteStringKey(std::string_view section, int key, std::optional<std::string_view> text,
                     const std::filesystem::path& file = kSettingsFile);
 
+// A key that names a folder or a file: its text in UTF-8, whole, so that
+// any name the file system can hold reads and writes back as it is.
+std::string ReadPathKey(std::string_view section, int key,
+                        const std::filesystem::path& file = kSettingsFile);
+bool WritePathKey(std::string_view section, int key, std::string_view path,
+                  const std::filesystem::path& file = kSettingsFile);
+
 // Writes the decimal text of the value.
 bool WriteIntKey(std::string_view section, int key, int16_t value,
                  const std::filesystem::path& file = kSettingsFile);

@@ -147,6 +147,17 @@ bool WriteText(std::string_view section, std::string_view key, std::string_view 
   return Change(file, [&](ProfileText& t) { return t.Set(section, key, value); });
 }
 
+std::string ReadTextUtf8(std::string_view section, std::string_view key, std::string_view def,
+                         const fs::path& file) {
+  const Loaded loaded = Load(settings::InWindowsDirectory(file));
+  return loaded.text.FindUtf8(section, key).value_or(std::string(def));
+}
+
+bool WriteTextUtf8(std::string_view section, std::string_view key, std::string_view value,
+                   const fs::path& file) {
+  return Change(file, [&](ProfileText& t) { return t.SetUtf8(section, key, value); });
+}
+
 bool WriteInt(std::string_view section, std::string_view key, long value, const fs::path& file) {
   return WriteText(section, key, std::to_string(value), file);
 }

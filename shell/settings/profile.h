@@ -31,6 +31,12 @@ std::string ReadText(std::string_view section, std::string_view key, std::string
 
 bool WriteText(std::string_view section, std::string_view key, std::string_view value,
                const std::filesystem::path& file);
+
+// The same for a value in UTF-8 (a file or folder name), whole.
+std::string ReadTextUtf8(std::string_view section, std::string_view key, std::string_view def,
+                         const std::filesystem::path& file);
+bool WriteTextUtf8(std::string_view section, std::string_view key, std::string_view value,
+                   const std::filesystem::path& file);
 bool WriteInt(std::string_view section, std::string_view key, long value,
               const std::filesystem::path& file);
 

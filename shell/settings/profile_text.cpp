@@ -37,6 +37,15 @@ bool ValidKey(std::string_view k) {
          k.front() != ';' && k.front() != '[';
 }
 
+// A value as read: up to a NUL, blanks around it and one pair of quotes
+// removed.
+std::string_view ReadValue(std::string_view value) {
+  value = Trim(value.substr(0, value.find('\0')));
+  if (value.size() >= 2 && IsQuote(value.front()) && value.front() == value.back())
+    value = value.substr(1, value.size() - 2);
+  return value;
+}
+
 // The stored form of a value: quoted when reading would otherwise lose its
 // surrounding blanks or quotes.
 std::string StoredValue(std::string_view v) {
@@ -132,17 +141,28 @@ size_t ProfileText::FindEntry(size_t header, std::string_view key) const {
   return std::string::npos;
 }
 
+const ProfileText::Line* ProfileText::FindLine(std::string_view section,
+                                               std::string_view key) const {
+  const size_t header = FindSection(section);
+  if (header == std::string::npos) return nullptr;
+  const size_t entry = FindEntry(header, key);
+  return entry == std::string::npos ? nullptr : &lines_[entry];
+}
+
 std::optional<std::string> ProfileText::Find(std::string_view section,
                                              std::string_view key) const {
-  const size_t header = FindSection(section);
-  if (header == std::string::npos) return std::nullopt;
-  const size_t entry = FindEntry(header, key);
-  if (entry == std::string::npos) return std::nullopt;
-  std::string_view value = lines_[entry].value;
-  value = Trim(value.substr(0, value.find('\0')));
-  if (value.size() >= 2 && IsQuote(value.front()) && value.front() == value.back())
-    value = value.substr(1, value.size() - 2);
-  return std::string(value);
+  const Line* line = FindLine(section, key);
+  if (line == nullptr) return std::nullopt;
+  return std::string(ReadValue(line->value));
+}
+
+std::optional<std::string> ProfileText::FindUtf8(std::string_view section,
+                                                 std::string_view key) const {
+  const Line* line = FindLine(section, key);
+  if (line == nullptr) return std::nullopt;
+  const std::string value =
+      utf8_ ? line->raw.substr(line->eq + 1) : charset::Cp1252ToUtf8(line->value);
+  return std::string(ReadValue(value));
 }
 
 std::vector<std::string> ProfileText::Sections() const {
@@ -174,8 +194,22 @@ Edit ProfileText::Set(std::string_view section, std::string_view key, std::strin
   if (!ValidSection(section) || !ValidKey(key)) return Edit::Refused;
   value = value.substr(0, value.find('\0'));  // a text ends at its NUL
   if (value.find_first_of("\r\n") != value.npos) return Edit::Refused;
-  const std::string stored = StoredValue(value);
+  return Put(section, key, Encode(StoredValue(value)));
+}
 
+Edit ProfileText::SetUtf8(std::string_view section, std::string_view key, std::string_view value) {
+  if (!ValidSection(section) || !ValidKey(key)) return Edit::Refused;
+  value = value.substr(0, value.find('\0'));
+  if (value.find_first_of("\r\n") != value.npos || !charset::IsValidUtf8(value))
+    return Edit::Refused;
+  if (!utf8_) {
+    for (Line& line : lines_) line = MakeLine(charset::Cp1252ToUtf8(line.raw), line.eol, true);
+    utf8_ = true;
+  }
+  return Put(section, key, StoredValue(value));
+}
+
+Edit ProfileText::Put(std::string_view section, std::string_view key, const std::string& stored) {
   const size_t header = FindSection(section);
   if (header == std::string::npos) {
     if (!lines_.empty()) {
@@ -183,13 +217,13 @@ Edit ProfileText::Set(std::string_view section, std::string_view key, std::strin
       if (lines_.back().kind != Kind::Blank) lines_.push_back(MakeLine("", eol_, utf8_));
     }
     lines_.push_back(MakeLine(Encode("[" + std::string(section) + "]"), eol_, utf8_));
-    lines_.push_back(MakeLine(Encode(std::string(key) + "=" + stored), eol_, utf8_));
+    lines_.push_back(MakeLine(Encode(std::string(key) + "=") + stored, eol_, utf8_));
     return Edit::Changed;
   }
 
   if (const size_t entry = FindEntry(header, key); entry != std::string::npos) {
     Line& line = lines_[entry];
-    std::string raw = line.raw.substr(0, line.eq + 1) + Encode(stored);
+    std::string raw = line.raw.substr(0, line.eq + 1) + stored;
     if (raw == line.raw) return Edit::Unchanged;
     line = MakeLine(std::move(raw), line.eol, utf8_);
     return Edit::Changed;
@@ -203,7 +237,7 @@ Edit ProfileText::Set(std::string_view section, std::string_view key, std::strin
     if (lines_[i].kind != Kind::Blank && lines_[i].kind != Kind::Comment) after = i;
   if (lines_[after].eol.empty()) lines_[after].eol = eol_;
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(after + 1),
-                MakeLine(Encode(std::string(key) + "=" + stored), eol_, utf8_));
+                MakeLine(Encode(std::string(key) + "=") + stored, eol_, utf8_));
   return Edit::Changed;
 }
 

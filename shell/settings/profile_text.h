@@ -43,6 +43,12 @@ class ProfileText {
   // names that are empty or have blanks around them. A value with blanks
   // around it, or in quotes, is written in quotes so that it reads back whole.
   Edit Set(std::string_view section, std::string_view key, std::string_view value);
+
+  // Find and Set for a value in UTF-8, which may hold characters that
+  // Windows-1252 has not (a folder's name). Setting one makes a Windows-1252
+  // file a UTF-8 one, as every rewrite does anyway.
+  std::optional<std::string> FindUtf8(std::string_view section, std::string_view key) const;
+  Edit SetUtf8(std::string_view section, std::string_view key, std::string_view value);
   // Removes every line of `key` in the first section `section`.
   Edit RemoveKey(std::string_view section, std::string_view key);
   // Removes every section named `section`, header and lines.
@@ -66,6 +72,9 @@ class ProfileText {
   size_t FindSection(std::string_view section) const;  // npos when absent
   size_t SectionEnd(size_t header) const;
   size_t FindEntry(size_t header, std::string_view key) const;
+  const Line* FindLine(std::string_view section, std::string_view key) const;
+  // Sets `key` to the value already in the file's encoding and quoted.
+  Edit Put(std::string_view section, std::string_view key, const std::string& stored);
   std::string Encode(std::string_view cp1252) const;
 
   std::vector<Line> lines_;

@@ -5,7 +5,6 @@
 
 #include "shell/settings/key_table.h"
 #include "shell/settings/profile.h"
-#include "terminal/charset.h"
 
 namespace corvil::settings {
 
@@ -43,12 +42,10 @@ StartupSettings ReadStartupSettings(std::string_view current,
 
   s.font_size = ReadSetting(str::KeyFontSize, def, file);
   std::error_code ec;
-  const std::string here = charset::Utf8ToCp1252(std::filesystem::current_path(ec).string());
-  s.work_dir = CompleteWorkDir(ReadTextSetting(str::KeyWorkDir, def, file), here);
-  WriteStringKey(def, str::KeyWorkDir, s.work_dir, file);
-  s.ite_work_dir = CompleteIteWorkDir(
-      ReadStringKey(def, str::KeyIteWorkDir, "", FindKey(str::KeyIteWorkDir)->size, file),
-      s.work_dir);
+  const std::string here = std::filesystem::current_path(ec).string();
+  s.work_dir = CompleteWorkDir(ReadPathKey(def, str::KeyWorkDir, file), here);
+  WritePathKey(def, str::KeyWorkDir, s.work_dir, file);
+  s.ite_work_dir = CompleteIteWorkDir(ReadPathKey(def, str::KeyIteWorkDir, file), s.work_dir);
 
   s.server = ReadServerSettings(current, file);
 

@@ -39,6 +39,7 @@ struct ServerSettings {
 
 struct StartupSettings {
   int16_t font_size = 1;
+  // Folder names in UTF-8, as the file system holds them.
   std::string work_dir;      // no trailing '/', except the root
   std::string ite_work_dir;  // always with a trailing '/'
   ServerSettings server;

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "terminal/charset.h"
 
 namespace corvil::settings {
 
@@ -23,8 +22,8 @@ std::string CompleteWorkDir(std::string_view stored, std::string_view current_di
     // "dir/." can be looked at only when the directory can be entered, as
     // the workers do with it.
     std::error_code ec;
-    const std::filesystem::path path(charset::Cp1252ToUtf8(stored));
-    if (std::filesystem::is_directory(path / ".", ec)) return WithoutTrailingSlash(stored);
+    if (std::filesystem::is_directory(std::filesystem::path(stored) / ".", ec))
+      return WithoutTrailingSlash(stored);
   }
   return WithoutTrailingSlash(current_dir);
 }

@@ -1,7 +1,7 @@
 // The two work directories: where received files go (`WorkDir`) and where
 // the ITE interface keeps its listings (`ITEWorkDir`). The work directory is
 // kept without a trailing '/', the ITE one always with one; the root stays
-// "/" in both. Texts are Windows-1252, as every setting.
+// "/" in both. Names are UTF-8, as the file system holds them.
 #pragma once
 
 #include <string>

@@ -128,6 +128,28 @@ TEST_F(ModeSwitch, ResizingSnapsTheVideotexSize) {
   EXPECT_EQ(window.client_size, fixed);
 }
 
+// The window can be resized between the smallest and the largest 40-column
+// page once start-up has finished, and never in 80 columns: no size beyond
+// the page, maximised or not.
+TEST_F(ModeSwitch, TheWindowsSizeLimitsFollowTheMode) {
+  modes.Start(mode::Videotex40);
+  Switch(mode::Videotex40);
+  EXPECT_EQ(window.client_minimum, QSize(320, 250));
+  EXPECT_EQ(window.client_maximum, QSize(320, 250));  // during start-up
+  modes.FinishStartup();
+  EXPECT_EQ(window.client_minimum, QSize(320, 250));
+  EXPECT_EQ(window.client_maximum, QSize(640, 500));
+  modes.ClientResized({400, 300});  // grown: the middle size
+  EXPECT_EQ(window.client_size, QSize(480, 375));
+  EXPECT_EQ(window.client_maximum, QSize(640, 500));
+  Switch(mode::Unix);
+  EXPECT_EQ(window.client_minimum, window.client_size);
+  EXPECT_EQ(window.client_maximum, window.client_size);
+  Switch(mode::Videotex40);
+  EXPECT_EQ(window.client_minimum, QSize(320, 250));
+  EXPECT_EQ(window.client_maximum, QSize(640, 500));
+}
+
 TEST_F(ModeSwitch, ApplyFontInTheTextModesWritesItsKeys) {
   Switch(mode::Bbs);
   modes.ApplyFont({-20, 700, true, "DejaVu Sans Mono"});

@@ -165,5 +165,23 @@ TEST(CorvilCapture, AVideotexFileIsReplayedPageByPageAtEachClearScreen) {
   }
 }
 
+// A capture dropped from a file manager on the replay chooser is replayed.
+TEST(CorvilCapture, AFileDroppedOnTheReplayChooserIsReplayed) {
+  const fs::path dir = FreshDir("replay-drop");
+  PtyPair line(dir);
+  ASSERT_TRUE(line.ok());
+  WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()));
+  WriteAll(dir / "dropped.vdt", Screen("Accueil"));
+  Corvil corvil(dir,
+                std::string(kStartOnDefaultEntry) +
+                "command 113\n"
+                "file-drop \"dropped.vdt\"\n"
+                "wait-text 1 0 \"Accueil\" 10\n"
+                "dialog 15 press 2\n"
+                "quit\n");
+  const Outcome o = corvil.Wait(30);
+  EXPECT_EQ(o.status, 0) << ReadAll(dir / "run.log");
+}
+
 }  // namespace
 }  // namespace corvil::e2e

@@ -159,6 +159,37 @@ TEST(CorvilMenu, StatesFollowTheModeAndTheAboutBoxOpensAndCloses) {
   EXPECT_NE(ReadAll(dir / "home" / "CORVIL.INI").find("Protocol=323"), std::string::npos);
 }
 
+// What the line sends while a modal dialog is open (the directory at start,
+// the About box later) is decoded behind it: the page is there before the
+// dialog closes.
+TEST(CorvilLine, ThePageFillsBehindAModalDialog) {
+  const struct {
+    const char* name;
+    const char* before;  // what opens the dialog
+    int dialog;
+    int close;
+  } cases[] = {
+      {"directory", "", 2, 2},
+      {"about", "dialog 2 press 2\ncommand 602\n", 1, 1},
+  };
+  for (const auto& c : cases) {
+    const fs::path dir = FreshDir(std::string("behind-") + c.name);
+    PtyPair line(dir);
+    ASSERT_TRUE(line.ok());
+    WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()));
+    Corvil corvil(dir, std::string("log run.log\n") + c.before +
+                           "dump-dialog " + std::to_string(c.dialog) + " open.txt\n"
+                           "wait-text 1 0 \"Derriere\" 15\n"
+                           "dump-dialog " + std::to_string(c.dialog) + " still.txt\n"
+                           "dialog " + std::to_string(c.dialog) + " press " +
+                           std::to_string(c.close) + "\nquit\n");
+    ASSERT_TRUE(WaitForText(dir / "run.log", "open.txt", 15)) << c.name;
+    ASSERT_TRUE(line.Send("\x0c\x1f\x41\x41" "Derriere"));
+    EXPECT_EQ(corvil.Wait(30).status, 0) << c.name << "\n" << ReadAll(dir / "run.log");
+    EXPECT_FALSE(ReadAll(dir / "still.txt").empty()) << c.name << ": the dialog was still open";
+  }
+}
+
 TEST(CorvilLine, AMegabyteStreamIsDecodedWithNothingLost) {
   const fs::path dir = FreshDir("megabyte");
   PtyPair line(dir);

@@ -159,6 +159,29 @@ TEST(CorvilDirectory, TheStartUpDirectoryConfirmedWithAppelerIsDialedOnce) {
   EXPECT_EQ(Count(dialed, "\x1b;a\\S3614\x1b\x39\x68"), 1u) << dialed;
 }
 
+// A server called with "Appeler" asks for its service code (ESC 0x20 ...
+// '0'): the name after the number is typed once, with ENVOI.
+TEST(CorvilDirectory, TheServiceCodeOfTheNumberCalledIsSentWhenAskedFor) {
+  const fs::path dir = FreshDir("dir-service-code");
+  PtyPair line(dir);
+  ASSERT_TRUE(line.ok());
+  WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path(), 503));
+  Corvil corvil(dir,
+                "log run.log\n"
+                "dialog 2 set 113 \"3615 ANNUAIRE\" check 102 1 press 1\n"
+                "wait-text 1 0 \"Encore\" 20\n"
+                "quit\n");
+  line.ReadUntil("\x1b\x39\x68", 20);
+  ASSERT_TRUE(line.Send("\x0c\x1f\x41\x41" "Code ?\x1b\x20\x41\x30"));
+  const std::string typed = line.ReadUntil("\x13\x41", 20);
+  EXPECT_NE(typed.find("ANNUAIRE\x13\x41"), std::string::npos) << typed;
+  // Asked again: the code went out already.
+  ASSERT_TRUE(line.Send("\x1b\x20\x30\x1f\x41\x41" "Encore"));
+  EXPECT_EQ(corvil.Wait(30).status, 0) << ReadAll(dir / "run.log");
+  const std::string after = line.ReadUntil("(the rest)", 0.5);
+  EXPECT_EQ(after.find("ANNUAIRE"), std::string::npos) << after;
+}
+
 TEST(CorvilDirectory, AnotherModeChosenSwitchesTheDisplay) {
   const fs::path dir = FreshDir("dir-mode");
   PtyPair line(dir);

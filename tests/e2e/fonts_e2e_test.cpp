@@ -37,5 +37,27 @@ TEST(CorvilFonts, AFontChosenInTheUnixModeIsDrawnAndKept) {
       << ReadAll(dir / "home" / "CORVIL.INI");
 }
 
+// From the start, the client area is the whole page: every row shows.
+TEST(CorvilFonts, TheWindowStartsAtThePagesSize) {
+  const struct {
+    const char* settings;
+    QSize page;
+  } cases[] = {
+      {"ModeScreen=142\n", {560, 350}},
+      {"FontSize=2\n", {480, 375}},
+      {"FontSize=3\n", {640, 500}},
+  };
+  for (const auto& c : cases) {
+    const fs::path dir = FreshDir("start-size");
+    PtyPair line(dir);
+    ASSERT_TRUE(line.ok());
+    WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()) + c.settings);
+    Corvil corvil(dir, std::string(kStartOnDefaultEntry) + "screenshot start.png\nquit\n");
+    EXPECT_EQ(corvil.Wait(20).status, 0) << ReadAll(dir / "run.log");
+    const QImage start(QString::fromStdString((dir / "start.png").string()));
+    EXPECT_EQ(start.size(), c.page) << c.settings;
+  }
+}
+
 }  // namespace
 }  // namespace corvil::e2e

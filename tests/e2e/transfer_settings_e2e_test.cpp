@@ -2,6 +2,7 @@
 // the entry, the two work directories, and a file dropped on the chooser of
 // the file to send.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -88,8 +89,9 @@ TEST(TransferSettings, TheChosenWorkDirectoriesAreStoredAndUsedAtOnce) {
   const fs::path dir = FreshDir("work-dirs");
   PtyPair line(dir);
   ASSERT_TRUE(line.ok());
-  const fs::path first = dir / "down";
-  const fs::path chosen = dir / "T\xC3\xA9l\xC3\xA9" "chargements";
+  // Names that Windows-1252 cannot spell, hand-set and chosen.
+  const fs::path first = dir / "\xD0\xB7\xD0\xB0\xD0\xB3\xD1\x80\xD1\x83\xD0\xB7\xD0\xBA\xD0\xB8";
+  const fs::path chosen = dir / "\xD0\xBA\xD0\xB0\xD1\x82\xD0\xB0\xD0\xBB\xD0\xBE\xD0\xB3";
   const fs::path ite = dir / "ite";
   for (const fs::path& d : {first, chosen, ite}) fs::create_directories(d);
   WriteAll(dir / "home" / "CORVIL.INI", IniWithWorkDir(line.near_path(), first));
@@ -177,6 +179,28 @@ TEST(TransferSettings, AFileDroppedOnTheSendChooserIsSent) {
   const std::string got = ReadAll(dir / "far-end" / "dropped.bin");
   EXPECT_EQ(got.size(), data.size()) << log;
   EXPECT_TRUE(got == data);
+}
+
+// A named pipe chosen as the file to send is refused at once with the
+// message of a file that cannot be opened; the program goes on.
+TEST(TransferSettings, ANamedPipeChosenToSendIsRefused) {
+  const fs::path dir = FreshDir("send-pipe");
+  PtyPair line(dir);
+  ASSERT_TRUE(line.ok());
+  WriteAll(dir / "home" / "CORVIL.INI", IniWithWorkDir(line.near_path(), dir / "down"));
+  ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+  Corvil corvil(dir,
+                std::string(kStartOnDefaultEntry) +
+                "command 325\n"
+                "command 108\n"
+                "file-dialog \"" + (dir / "pipe").string() + "\"\n"
+                "message-box ok\n"
+                "quit\n");
+  const Outcome o = corvil.Wait(30);
+  const std::string log = ReadAll(dir / "run.log");
+  EXPECT_EQ(o.status, 0) << log;
+  EXPECT_TRUE(Has(log, "Impossible d'ouvrir le fichier")) << log;
+  EXPECT_FALSE(Has(log, "transfer send 325: started")) << log;
 }
 
 }  // namespace

@@ -345,6 +345,27 @@ TEST(ClickableWords, LeadingPlusAndUnderscoresAreTrimmed) {
   }
 }
 
+// Pressed on SUITE, the pointer leaves the page and comes back: the
+// highlight went when it left, and the release sends nothing.
+TEST(ClickableWords, LeavingThePageWithTheButtonHeldCancelsTheWord) {
+  const struct {
+    int x, y;
+  } outside[] = {{-1, 125}, {320, 125}, {20, -1}, {20, 250}};
+  for (const auto& o : outside) {
+    InputRig rig;
+    Put(rig, 12, 0, "SUITE");
+    Down(rig, 12, 2);
+    rig.words.PointerMoved(30, 125);  // still on the page: kept
+    EXPECT_TRUE(rig.words.highlighted());
+    rig.words.PointerMoved(o.x, o.y);
+    EXPECT_FALSE(rig.words.highlighted()) << o.x << "," << o.y;
+    rig.words.PointerMoved(20, 125);
+    rig.host.Clear();
+    Up(rig, 12, 2);
+    EXPECT_TRUE(rig.host.calls.empty()) << o.x << "," << o.y;
+  }
+}
+
 TEST(ClickableWords, ANewPressReplacesTheHighlightAndCancelRemovesIt) {
   InputRig rig;
   Put(rig, 12, 0, "SUITE GUIDE");

@@ -34,7 +34,7 @@ class RecordingFrontEnd : public transfer::TransferFrontEnd {
   void CannotOpenFile() override { ++cannotOpen; }
   void WorkerMissing() override { ++workerMissing; }
   int ModemType() override { return 501; }
-  bool SoundOn() override { return false; }
+  bool SoundOn() override { return sound; }
   std::string EntryName() override { return entry; }
   std::string Text(int id) override {
     if (id == 129) return "R\xE9" "ception de ";
@@ -60,6 +60,7 @@ class RecordingFrontEnd : public transfer::TransferFrontEnd {
   std::string entry = "D\xE9" "faut";
   bool cancel = false;
   bool replaying = false;
+  bool sound = false;  // the "Effets sonores" toggle
   std::vector<std::pair<long, long>> ite;
   int iteEnded = 0;
 };

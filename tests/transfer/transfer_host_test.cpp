@@ -3,6 +3,8 @@
 #include "transfer/transfer_host.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -293,6 +295,19 @@ TEST_F(TransferHostTest, ASendThatCannotStart) {
   rig->front.chosenName = "missing.bin";
   EXPECT_EQ(host().StartSend(cmd::ProtoLine), TransferHost::StartResult::CannotOpen);
   EXPECT_EQ(rig->front.cannotOpen, 1);
+  // What is not a regular file is refused the same way, and a named pipe
+  // without a writer would block the program in its open. (The test holds
+  // its other end so that an open does not block here.)
+  ASSERT_EQ(mkfifo((dir + "/pipe").c_str(), 0600), 0);
+  const int pipeEnd = open((dir + "/pipe").c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(pipeEnd, 0);
+  std::filesystem::create_directory(dir + "/folder");
+  for (const char* name : {"pipe", "folder"}) {
+    rig->front.chosenName = name;
+    EXPECT_EQ(host().StartSend(cmd::ProtoLine), TransferHost::StartResult::CannotOpen) << name;
+  }
+  close(pipeEnd);
+  EXPECT_EQ(rig->front.cannotOpen, 3);
   EXPECT_TRUE(lines.empty());
   EXPECT_FALSE(host().Running());
 

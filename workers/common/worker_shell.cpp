@@ -7,12 +7,12 @@
 
 #include "resources/ids.h"
 #include "shell/platform/clock.h"
+#include "shell/platform/display_bell.h"
 #include "shell/platform/message_queue.h"
 #include "shell/platform/shared_memory.h"
 #include "shell/settings/directories.h"
 #include "shell/settings/key_access.h"
 #include "shell/settings/work_dirs.h"
-#include "terminal/charset.h"
 #include "transfer/workerlink/command_line.h"
 #include "transfer/workerlink/progress_text.h"
 #include "workers/common/error_box.h"
@@ -106,21 +106,19 @@ void WorkerShell::OpenLog() {
 void WorkerShell::ReadDirectories() {
   settings::UseStringSource(&WorkerStrings());
   const std::string def = settings::DefaultSection();
-  // Settings hold Windows-1252 text; the directories are kept as paths.
-  const std::string stored = settings::ReadStringKey(def, str::KeyWorkDir, "", kNameBuffer);
+  // Folder names, whatever their characters, as the file system holds them.
+  const std::string stored = settings::ReadPathKey(def, str::KeyWorkDir);
   std::error_code ec;
-  if (!stored.empty()) std::filesystem::current_path(charset::Cp1252ToUtf8(stored), ec);
+  if (!stored.empty()) std::filesystem::current_path(stored, ec);
   if (stored.empty() || ec) {
-    workDir_ = CurrentDirectory().substr(0, kNameBuffer - 1);
-    if (traits_.writesBackWorkDir)
-      settings::WriteStringKey(def, str::KeyWorkDir, charset::Utf8ToCp1252(workDir_));
+    workDir_ = CurrentDirectory();
+    if (traits_.writesBackWorkDir) settings::WritePathKey(def, str::KeyWorkDir, workDir_);
   } else {
-    workDir_ = charset::Cp1252ToUtf8(stored);
+    workDir_ = stored;
   }
   if (!traits_.readsIteWorkDir) return;
-  iteWorkDir_ = charset::Cp1252ToUtf8(settings::CompleteIteWorkDir(
-      settings::ReadStringKey(def, str::KeyIteWorkDir, "", kNameBuffer),
-      charset::Utf8ToCp1252(workDir_)));
+  iteWorkDir_ = settings::CompleteIteWorkDir(settings::ReadPathKey(def, str::KeyIteWorkDir),
+                                             workDir_);
 }
 
 // MAINWNDPROC.
@@ -290,7 +288,12 @@ void WorkerShell::showMessage(const std::string& text) {
 }
 
 void WorkerShell::beep(Beep kind) {
-  if (beeper) beeper(kind);
+  // Every worker is heard (the end of a transfer, its error boxes) without
+  // loading a window toolkit.
+  if (beeper)
+    beeper(kind);
+  else
+    platform::RingDisplayBell();
 }
 
 unsigned WorkerShell::outputQueued() { return block_ != nullptr ? block_->OutputQueued() : 0; }

@@ -76,9 +76,10 @@ class WorkerShell final : public EngineLink {
   bool aborted() const { return abort_; }
   platform::Hwnd hostWindow() const { return host_; }
 
-  // Until the windowed dialogs arrive, the programs give these: the name of
-  // a file whose protocol carries none, and the sound of a beep.
+  // Until the windowed dialogs arrive, the programs give this: the name of
+  // a file whose protocol carries none.
   std::function<bool(std::string&)> downloadNameDialog;
+  // The sound of a beep; without one, the display's bell rings.
   std::function<void(Beep)> beeper;
 
  private:

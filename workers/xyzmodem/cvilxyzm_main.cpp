@@ -50,11 +50,5 @@ int main(int argc, char** argv) {
     if (!failure.empty()) shell.writeLog("\t" + failure + "\r\n");
     return named;
   };
-  // A beep is heard only through a window system, which the worker has
-  // once the dialog was shown.
-  shell.beeper = [](corvil::worker::Beep) {
-    if (const corvil::xyzmodem::DialogModule* dialogs = corvil::xyzmodem::LoadedDialogModule())
-      dialogs->beep();
-  };
   return shell.Run(corvil::worker::ProgramArguments(argc, argv), Run, Run);
 }

@@ -115,9 +115,18 @@ Reply readReply(Session& s, bool first, bool& crc) {
             }
             afterCan = true;
             continue;
-        default:
-            ch.log("\tGot 0x%02x for sector ACK\r\n", c);
+        default: {
+            // More bytes already behind it: not an answer but a reception
+            // error (line noise, a receiver that talks).
+            const int next = ch.poll();
+            if (next >= 0) {
+                ch.unget(next);
+                ch.log("\tGot burst for sector ACK\r\n");
+            } else {
+                ch.log("\tGot 0x%02x for sector ACK\r\n", c);
+            }
             return resynchronise(s);
+        }
         }
     }
 }

@@ -96,7 +96,8 @@ class CommandTest : public platform::WindowsTest {
     main = platform::CreateMainWindow("Corvil", [this](platform::Hwnd h, uint16_t m, uint16_t wp,
                                                        uint32_t lp) -> platform::LResult {
       if (m == platform::wm::Command || m == platform::wm::KeyDown ||
-          m == platform::wm::SysKeyDown || m == platform::wm::Close || m == platform::wm::Paint)
+          m == platform::wm::SysKeyDown || m == platform::wm::Char || m == platform::wm::Close ||
+          m == platform::wm::Paint)
         received.push_back(platform::Seen{m, wp, 0});
       if (m == platform::wm::Close) return 0;
       return platform::DefWindowProc(h, m, wp, lp);

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <algorithm>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include "shell/platform/automation_hooks.h"
@@ -135,6 +137,30 @@ TEST_F(KeypadTest, ButtonsPostTheirCommandsAndKeepNoFocus) {
   EXPECT_FALSE(static_cast<QPushButton*>(Widget(u, cmd::VtPf1))->isDefault());
 }
 
+// Text typed while the keypad holds the focus (right after a button was
+// clicked, or when the window system keeps the focus there) reaches the
+// main window, each character once and in order.
+TEST_F(KeypadTest, TextTypedOnTheKeypadIsTypedInTheMainWindow) {
+  host.mode = mode::Videotex40;
+  commands->Run(cmd::FunctionKeys);
+  const platform::Hwnd w = pad().window();
+  ASSERT_TRUE(platform::automation::Press(w, cmd::Suite));
+  Drain();
+  received.clear();
+  QWidget* frame = Widget(w, ctl::keypad::VideotexFrame);
+  for (const char* text : {"ab", "c"}) {
+    platform::SetFocus(w);
+    platform::SetDlgItemFocus(w, ctl::keypad::VideotexFrame);
+    QCoreApplication::processEvents();
+    QTest::keyClicks(frame, text);
+    Drain();
+  }
+  std::string typed;
+  for (const Seen& s : received)
+    if (s.message == wm::Char) typed += static_cast<char>(s.wParam);
+  EXPECT_EQ(typed, "abc");
+}
+
 TEST_F(KeypadTest, KeysGoToTheMainWindowAndEscapeCloses) {
   host.mode = mode::Videotex40;
   commands->Run(cmd::FunctionKeys);
@@ -178,6 +204,32 @@ TEST_F(KeypadTest, TheVtArrowsAreDrawnAsArrows) {
   EXPECT_EQ(static_cast<QAbstractButton*>(Widget(u, cmd::VtPf1))->text(), QStringLiteral("PF1"));
 }
 
+// The buttons show their labels in the icon-title font: each label fits
+// inside its button ("Ins Line", not "ns Lin").
+TEST_F(KeypadTest, EveryLabelFitsItsButton) {
+  for (const int mode : {mode::Videotex40, mode::Unix}) {
+    host.mode = mode;
+    commands->Run(cmd::FunctionKeys);
+    const platform::Hwnd w = pad().window();
+    ASSERT_NE(w, 0) << mode;
+    QWidget* top = platform::detail::Find(w)->top();
+    top->show();
+    int buttons = 0;
+    for (QPushButton* b : top->findChildren<QPushButton*>()) {
+      QStyleOptionButton option;
+      option.initFrom(b);
+      option.text = b->text();
+      const QRect inside = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
+      EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), inside.width())
+          << b->text().toStdString() << " in mode " << mode;
+      EXPECT_LE(b->fontMetrics().height(), inside.height()) << b->text().toStdString();
+      ++buttons;
+    }
+    EXPECT_EQ(buttons, mode == mode::Unix ? 18 : 9);
+    commands->Run(cmd::FunctionKeys);
+  }
+}
+
 TEST_F(KeypadTest, EachModeKeepsItsOwnPlace) {
   struct Case {
     int mode, keyX, keyY, x, y;
@@ -209,6 +261,42 @@ TEST_F(KeypadTest, EachModeKeepsItsOwnPlace) {
   platform::MoveWindow(pad().window(), 5, 6);
   QCoreApplication::processEvents();
   EXPECT_EQ(Current(str::KeyVXPosKeyboard), "40");
+}
+
+// A stored place is used only where it leaves the keypad within reach, each
+// coordinate on its own; 16384 is no place at all.
+TEST_F(KeypadTest, AStoredPlaceOffTheScreenIsNotUsed) {
+  const platform::Size screen = platform::ScreenSize();
+  host.mode = mode::Videotex40;
+  commands->Run(cmd::FunctionKeys);
+  const platform::Rect home = platform::GetWindowRect(pad().window());
+  commands->Run(cmd::FunctionKeys);
+  struct Case {
+    std::string x, y;
+    int wantX, wantY;
+  };
+  const Case cases[] = {
+      {"100", "120", 100, 120},
+      {"30000", "120", home.left, 120},
+      {std::to_string(screen.width - 10), "120", home.left, 120},
+      {"120", "30000", 120, home.top},
+      {"16384", "120", home.left, home.top},
+      {"-500", "-500", home.left, home.top},
+      // Partly off the screen, still within reach.
+      {std::to_string(110 - home.width()), std::to_string(50 - home.height()), 110 - home.width(),
+       50 - home.height()},
+      {"", "", home.left, home.top},
+  };
+  for (const Case& c : cases) {
+    using Text = std::optional<std::string_view>;
+    settings::WriteStringKey(host.section, str::KeyVXPosKeyboard, c.x.empty() ? Text() : Text(c.x));
+    settings::WriteStringKey(host.section, str::KeyVYPosKeyboard, c.y.empty() ? Text() : Text(c.y));
+    commands->Run(cmd::FunctionKeys);
+    const platform::Rect r = platform::GetWindowRect(pad().window());
+    EXPECT_EQ(r.left, c.wantX) << c.x << "," << c.y;
+    EXPECT_EQ(r.top, c.wantY) << c.x << "," << c.y;
+    commands->Run(cmd::FunctionKeys);
+  }
 }
 
 }  // namespace

@@ -233,7 +233,7 @@ TEST(HelpPages, HaveAnAnchorForEveryChooser) {
   std::ifstream in(std::string(CORVIL_RUN_DIR) + "/CORVIL.html");
   ASSERT_TRUE(in) << "the help pages sit beside the program";
   const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  for (const int command : {107, 108, 109, 110, 111, 113, 115}) {
+  for (const int command : {107, 108, 109, 110, 111, 113, 115, 302}) {
     const uint32_t context = ChooserHelpContext(command);
     ASSERT_NE(context, 0u) << command;
     EXPECT_NE(page.find("id=\"context-" + std::to_string(context) + "\""), std::string::npos)

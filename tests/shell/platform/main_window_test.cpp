@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QInputMethodEvent>
+#include <QMenuBar>
 #include <QPainter>
 #include <QTest>
 
@@ -9,6 +10,7 @@
 #include "shell/platform/automation_hooks.h"
 #include "shell/platform/caret.h"
 #include "shell/platform/main_window_impl.h"
+#include "shell/platform/menu.h"
 #include "windows_fixture.h"
 
 namespace corvil::platform {
@@ -87,6 +89,51 @@ TEST_F(MainWindowTest, ClientAreaHasTheSizeAskedAndThePixelsPainted) {
   const auto sizes = Of(wm::Size);
   ASSERT_FALSE(sizes.empty());
   EXPECT_EQ(sizes.back().lParam, MakeLong(640, 250));
+}
+
+// The frame holds the page and the menu bar and nothing more, whether the
+// size is set before the window is first shown (with a menu just set, as
+// at start-up) or later, growing or shrinking.
+TEST_F(MainWindowTest, TheFrameIsThePageAndTheMenuBar) {
+  ASSERT_NE(library, nullptr);
+  ASSERT_TRUE(SetMenu(main, LoadMenu(*library, menu::Main)));
+  QWidget* top = detail::Find(main)->top();
+  QWidget* bar = detail::Find(main)->top()->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  const Size sizes[] = {{560, 350}, {640, 500}, {480, 375}, {320, 250}, {560, 350}};
+  for (const Size& s : sizes) {
+    ASSERT_TRUE(SetClientSize(main, s));
+    if (!top->isVisible()) ShowWindow(main, ShowCommand::Normal);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(GetClientRect(main), (Rect{0, 0, s.width, s.height})) << s.width;
+    EXPECT_EQ(top->size(), QSize(s.width, s.height + bar->height())) << s.width;
+  }
+}
+
+// Within its limits the frame follows the user's resizing (the client hears
+// of it); beyond them, maximised or dragged, it stops at them.
+TEST_F(MainWindowTest, TheClientSizeLimitsHoldTheFrame) {
+  ASSERT_NE(library, nullptr);
+  ASSERT_TRUE(SetMenu(main, LoadMenu(*library, menu::Main)));
+  QWidget* top = detail::Find(main)->top();
+  ASSERT_TRUE(SetClientSize(main, Size{320, 250}));
+  ASSERT_TRUE(SetClientSizeLimits(main, Size{320, 250}, Size{640, 500}));
+  ShowWindow(main, ShowCommand::Normal);
+  QCoreApplication::processEvents();
+  const int bar = top->height() - 250;
+  top->resize(400, 300 + bar);
+  RunUntil([&] { return GetClientRect(main).width() == 400; });
+  EXPECT_EQ(GetClientRect(main), (Rect{0, 0, 400, 300}));
+  EXPECT_EQ(Of(wm::Size).back().lParam, MakeLong(400, 300));
+  top->resize(3000, 3000);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(top->size(), QSize(640, 500 + bar));
+  EXPECT_EQ(GetClientRect(main), (Rect{0, 0, 640, 500}));
+  ASSERT_TRUE(SetClientSizeLimits(main, Size{320, 250}, Size{320, 250}));
+  top->showMaximized();  // the window system's maximise button
+  QCoreApplication::processEvents();
+  EXPECT_LE(top->width(), 320);
+  EXPECT_EQ(GetClientRect(main), (Rect{0, 0, 320, 250}));
 }
 
 TEST_F(MainWindowTest, EraseBackgroundDefaultsToBlack) {

@@ -255,6 +255,28 @@ TEST_F(SettingsFile, WorkDirectoryIsCompletedAndWrittenBack) {
   EXPECT_EQ(CompleteWorkDir("", "/home"), "/home");
 }
 
+// A folder whose name Windows-1252 cannot spell is read and kept as the file
+// system names it: its lines are left as they were, byte for byte (the
+// start-up adds the keys it writes back after them).
+TEST_F(SettingsFile, AWorkDirectoryOutsideWindows1252IsKeptAsItIs) {
+  const fs::path work = dir_ / "\xD0\xBA\xD0\xB0\xD1\x82\xD0\xB0\xD0\xBB\xD0\xBE\xD0\xB3";
+  fs::create_directory(work);
+  const std::string text = "[" + charset::Cp1252ToUtf8(kDefaut) + "]\nFontSize=1\nWorkDir=" +
+                           work.string() + "\nITEWorkDir=" + work.string() + "/ite/\n";
+  std::ofstream(file_, std::ios::binary) << text;
+  const StartupSettings s = ReadStartupSettings(kDefaut, file_);
+  EXPECT_EQ(s.work_dir, work.string());
+  EXPECT_EQ(s.ite_work_dir, work.string() + "/ite/");
+  std::ifstream in(file_, std::ios::binary);
+  const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(after.substr(0, text.size()), text);
+  // Written into a Windows-1252 file, which then becomes UTF-8 whole.
+  std::ofstream(file_, std::ios::binary) << "[D\xE9" "faut]\nWorkDir=/tmp\n";
+  ASSERT_TRUE(WritePathKey(kDefaut, str::KeyWorkDir, work.string(), file_));
+  EXPECT_EQ(ReadPathKey(kDefaut, str::KeyWorkDir, file_), work.string());
+  EXPECT_EQ(Get(), "[D\xE9" "faut]\nWorkDir=" + charset::Utf8ToCp1252(work.string()) + "\n");
+}
+
 TEST_F(SettingsFile, JpegSendAndTheMenuSettingsOfTheStart) {
   Put("[" + kDefaut + "]\nJPEGSEND=3\nGrayScreen=1\nFunctionKey=1\n[S]\nSoundEffects=1\n");
   EXPECT_EQ(ReadJpegSend(file_), 3);

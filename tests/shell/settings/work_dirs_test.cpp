@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "terminal/charset.h"
 
 namespace corvil::settings {
 namespace {
@@ -22,12 +21,11 @@ class WorkDirs : public testing::Test {
     fs::remove_all(root_);
     fs::create_directories(root_ / "work");
     fs::create_directories(root_ / "T\xC3\xA9l\xC3\xA9" "chargements");  // UTF-8 on disk
+    fs::create_directories(root_ / kCyrillic);  // outside Windows-1252
     std::ofstream(root_ / "a-file") << "x";
   }
-  // Windows-1252, as a setting holds it.
-  std::string At(const std::string& name) const {
-    return charset::Utf8ToCp1252((root_ / name).string());
-  }
+  std::string At(const std::string& name) const { return (root_ / name).string(); }
+  static constexpr const char* kCyrillic = "\xD0\xBA\xD0\xB0\xD1\x82\xD0\xB0\xD0\xBB\xD0\xBE\xD0\xB3";
   fs::path root_;
 };
 
@@ -41,6 +39,7 @@ TEST_F(WorkDirs, TheStoredWorkDirectoryIsKeptOnlyWhenItCanBeEntered) {
       {At("work") + "/", At("work")},                 // trailing separators removed
       {At("work") + "///", At("work")},
       {At("T\xC3\xA9l\xC3\xA9" "chargements"), At("T\xC3\xA9l\xC3\xA9" "chargements")},
+      {At(kCyrillic) + "/", At(kCyrillic)},
       {At("absent"), here},                           // missing
       {At("a-file"), here},                           // not a directory
       {At("a-file") + "/", here},

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "tests/workers/xyzmodem/script_link.h"
 #include "workers/xyzmodem/transfer.h"
@@ -111,6 +112,39 @@ TEST(XModemSend, BlockSizeFollowsTheLineSpeed) {
         EXPECT_EQ(headers.size() - 1, header == x::SOH ? 24u : 3u);
         EXPECT_EQ(link.log.rfind("Upload XModem started at ", 0), 0u);
         EXPECT_NE(link.log.find("Send file : up.bin\r\n\tSize : 3000\r\n"), std::string::npos);
+    }
+}
+
+// What answers a block instead of ACK: a lone stray byte, or a burst of them
+// (line noise, a receiver that talks); each is logged, then the sender waits
+// for the receiver to ask again and repeats the block.
+TEST(XModemSend, AStrayReplyOrABurstIsLoggedAndTheBlockRepeated) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"x", "\tGot 0x78 for sector ACK\r\n"},
+        {"x+!~\x7f", "\tGot burst for sector ACK\r\n"},
+    };
+    std::string dir = freshDir("xmodem_noise");
+    std::ofstream(dir + "/up.bin", std::ios::binary) << std::string(100, 'u');
+    for (const auto& [reply, line] : cases) {
+        ScriptLink link;
+        link.uploadDir = dir;
+        link.uploadName = "up.bin";
+        link.feed(Bytes{x::NAK});
+        int blocks = 0;
+        bool asked = false;
+        link.onSend = [&](const std::uint8_t* sent, std::size_t n) {
+            if (n > 100 && ++blocks == 1) link.feed(reply);
+            else if (n > 100 || (n == 1 && sent[0] == x::EOT)) link.feed(Bytes{x::ACK});
+        };
+        link.onIdle = [&] {  // a moment later, the receiver asks again
+            if (blocks == 1 && !std::exchange(asked, true)) link.feed(Bytes{x::NAK});
+        };
+        EXPECT_TRUE(runTransfer(link, {320, false, 1200, false})) << link.log;
+        EXPECT_EQ(blocks, 2) << reply;
+        EXPECT_NE(link.log.find(line), std::string::npos) << link.log;
+        EXPECT_EQ(link.log.find(line == cases[0].second ? cases[1].second : cases[0].second),
+                  std::string::npos)
+            << link.log;
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "resources/ids.h"
 #include "tests/transfer/host_rig.h"
+#include "tests/workers/xyzmodem/display_bell.h"
 
 namespace corvil::testing {
 namespace {
@@ -90,6 +91,29 @@ TEST_F(CvilxyzmTest, ZModemDownloadFromSz) {
   EXPECT_EQ(rig->front.dialogProtocol, cmd::ProtoZModem);
   EXPECT_FALSE(rig->front.busy);
   EXPECT_EQ(rig->host().Worker(), 0);
+}
+
+// Sounds on: the end of a ZModem transfer (which never loads the module of
+// the file name dialog) rings the bell of the display the programs run on.
+TEST_F(CvilxyzmTest, TheEndOfAZModemTransferIsHeard) {
+  BellListener bell;
+  ASSERT_TRUE(bell.ok()) << "Xvfb and its XKB extension";
+  const std::string platform = getenv("QT_QPA_PLATFORM") ? getenv("QT_QPA_PLATFORM") : "";
+  const char* display = getenv("DISPLAY");
+  const std::string shown = display ? display : "";
+  setenv("DISPLAY", bell.name().c_str(), 1);
+  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  rig->front.sound = true;
+  WriteFile(far + "/ring.bin", TestBytes(5000, 13));
+  ASSERT_TRUE(Connect("sz -q ring.bin"));
+  ASSERT_EQ(rig->host().StartReceive(cmd::ProtoZModem), TransferHost::StartResult::Started);
+  const bool ended = RunToEnd();
+  setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+  if (display) setenv("DISPLAY", shown.c_str(), 1);
+  else unsetenv("DISPLAY");
+  ASSERT_TRUE(ended);
+  ExpectLog("Normally terminated at ");
+  EXPECT_TRUE(bell.HeardBell(10));
 }
 
 TEST_F(CvilxyzmTest, ZModemUploadToRz) {

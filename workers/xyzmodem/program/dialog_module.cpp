@@ -10,8 +10,6 @@ namespace {
 const DialogModule* loaded = nullptr;
 }  // namespace
 
-const DialogModule* LoadedDialogModule() { return loaded; }
-
 const DialogModule* LoadDialogModule(std::string& failure) {
   static std::string why;
   static bool tried = false;

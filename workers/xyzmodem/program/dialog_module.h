@@ -1,7 +1,8 @@
-// The windows of cvilxyzm (dialog 100 and the beep) live in a module of
-// their own, loaded the first time they are needed: without them the worker
-// starts with the C++ and core libraries only, some ten milliseconds sooner
-// at every transfer, and a ZModem or YModem transfer never needs them.
+// The window of cvilxyzm (dialog 100) lives in a module of its own, loaded
+// the first time it is needed: without it the worker starts with the C++ and
+// core libraries only, some ten milliseconds sooner at every transfer, and a
+// ZModem or YModem transfer never needs it. (The end-of-transfer sound rings
+// the display's bell without it.)
 #pragma once
 
 #include <functional>
@@ -21,14 +22,11 @@ struct DialogModule {
   int version;
   bool (*askDownloadName)(platform::Hwnd owner, std::string& name, std::vector<DialogSteps>& steps,
                           const std::function<bool()>& cancelled, std::string& failure);
-  void (*beep)();
 };
-inline constexpr int kDialogModuleVersion = 1;
+inline constexpr int kDialogModuleVersion = 2;
 
 // The module, loaded on the first call; nullptr when it cannot be (the
 // reason goes to `failure`).
 const DialogModule* LoadDialogModule(std::string& failure);
-// The module when it is loaded already, else nullptr.
-const DialogModule* LoadedDialogModule();
 
 }  // namespace corvil::xyzmodem

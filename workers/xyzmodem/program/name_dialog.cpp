@@ -124,7 +124,6 @@ bool AskDownloadName(platform::Hwnd owner, std::string& name, std::vector<Dialog
 extern "C" __attribute__((visibility("default"))) const corvil::xyzmodem::DialogModule*
 corvil_xyzmodem_dialogs() {
   static const corvil::xyzmodem::DialogModule module = {
-      corvil::xyzmodem::kDialogModuleVersion, &corvil::xyzmodem::AskDownloadName,
-      [] { corvil::platform::MessageBeep(); }};
+      corvil::xyzmodem::kDialogModuleVersion, &corvil::xyzmodem::AskDownloadName};
   return &module;
 }
