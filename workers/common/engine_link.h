@@ -59,6 +59,25 @@ public:
     virtual void showMessage(const std::string& text) = 0;
     virtual void beep(Beep kind) = 0;
 
+    // A question answered Yes (true) or No; a link that cannot ask gives
+    // `defaultYes`, the default button.
+    virtual bool askYesNo(const std::string& text, bool defaultYes) {
+        (void)text;
+        return defaultYes;
+    }
+    // Where the server's directory listings go (the ITE work directory).
+    virtual std::string iteWorkDirectory() { return workDirectory(); }
+    // Text the host reads in the text area at the next progress report (the
+    // path of a directory listing).
+    virtual void publishText(const std::string& text) { (void)text; }
+    // How long the log is now, and back to that length: a transfer that
+    // turns out to leave no trace in the log cuts what it wrote and closes
+    // the log. -1: a log that cannot be cut.
+    virtual long logLength() { return -1; }
+    virtual void cutLog(long length) { (void)length; }
+    // No further log lines of this worker are written.
+    virtual void closeLog() {}
+
     // Word 0 of the transfer block: bytes still queued for the port.
     virtual unsigned outputQueued() = 0;
     // The user cancelled or the host went away: the engine winds down.

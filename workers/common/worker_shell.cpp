@@ -293,6 +293,25 @@ void WorkerShell::beep(Beep kind) {
   if (beeper) beeper(kind);
 }
 
+// Until workers have message boxes, a question is answered with its default
+// button and its text is written to the log.
+bool WorkerShell::askYesNo(const std::string& text, bool defaultYes) {
+  log_.Write("\t" + text + "\r\n");
+  return defaultYes;
+}
+
+void WorkerShell::publishText(const std::string& text) {
+  if (block_ == nullptr) return;
+  const std::size_t n = std::min(text.size(), transfer::kTextSize - 1);
+  std::memcpy(block_->text(), text.data(), n);
+  block_->text()[n] = 0;
+}
+
+void WorkerShell::cutLog(long length) {
+  log_.CutTo(length);
+  log_.Close();
+}
+
 unsigned WorkerShell::outputQueued() { return block_ != nullptr ? block_->OutputQueued() : 0; }
 
 bool WorkerShell::cancelRequested() { return abort_ || quit_ || !queue_->IsWindow(host_); }

@@ -65,6 +65,12 @@ class WorkerShell final : public EngineLink {
   void pauseTenths(int tenths) override;
   void showMessage(const std::string& text) override;
   void beep(Beep kind) override;
+  bool askYesNo(const std::string& text, bool defaultYes) override;
+  std::string iteWorkDirectory() override { return iteWorkDir_; }
+  void publishText(const std::string& text) override;
+  long logLength() override { return log_.Length(); }
+  void cutLog(long length) override;
+  void closeLog() override { log_.Close(); }
   unsigned outputQueued() override;
   bool cancelRequested() override;
   std::string workDirectory() override { return workDir_; }

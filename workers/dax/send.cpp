@@ -1,0 +1,253 @@
+// The upload: the file the user chose, announced by a header (three tries),
+// then sent in packets whose size follows the receiver's answers: halved
+// after a rejection, doubled after an acceptance, between 256 bytes and the
+// receiver's maximum.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "workers/dax/crc.h"
+#include "workers/dax/line_reader.h"
+#include "workers/dax/local_file.h"
+#include "workers/dax/names.h"
+#include "workers/dax/packet.h"
+#include "workers/dax/strings.h"
+#include "workers/dax/transfer.h"
+
+namespace corvil::dax {
+namespace {
+
+constexpr int kHeaderTries = 3;
+constexpr int kReplyTenths = 10;      // per byte of a reply
+constexpr int kHeaderReplyTenths = 100;
+constexpr int kEndReplyTenths = 100;
+// Silence, beyond the time the packet takes on the line, after which the
+// sender asks the receiver where it stands: a lost CR would otherwise leave
+// both sides waiting for ever.
+constexpr long kSilenceTenths = 50;
+constexpr std::uint8_t kDc3 = 0x13;
+
+bool IsMinitel(int modemType) { return modemType == 502 || modemType == 503; }
+
+// A name in the header is one word: blanks and control characters would
+// cut it.
+std::string HeaderName(std::string_view name) {
+  std::string s(DisplayName(name));
+  for (char& c : s)
+    if (static_cast<unsigned char>(c) <= ' ' || c == 0x7F) c = '_';
+  return s.empty() ? "_" : s;
+}
+
+class Upload {
+ public:
+  Upload(worker::EngineLink& link, const DaxParams& params)
+      : link_(link), params_(params), reader_(link, params.speed) {}
+  ~Upload() {
+    if (file_ != nullptr) std::fclose(file_);
+  }
+
+  bool Run();
+
+ private:
+  bool Announce();
+  bool SendData();
+  // Waits for the answer to what was sent last.
+  enum class Reply { Line, Silence, Cancelled };
+  Reply WaitReply(long packetChars);
+  void Resynchronise(long position);
+  void Shrink() {
+    if (current_ > kMinPacketSize) current_ = std::max(current_ / 2, kMinPacketSize);
+  }
+  void LogPacket(const std::string& packet, long position, const std::string& reply);
+  bool End(bool ok);
+
+  void Log(const std::string& line) { link_.writeLog(line); }
+  void Send(const std::string& text) {
+    link_.sendBytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  }
+  void Fail(const std::string& text) {
+    Log("Error : " + text + "\r\n");
+    link_.showMessage(text);
+  }
+  bool Cancelled() { return link_.cancelRequested(); }
+  long Offset() { return std::ftell(file_); }
+
+  worker::EngineLink& link_;
+  DaxParams params_;
+  LineReader reader_;
+  std::FILE* file_ = nullptr;
+  std::string name_;
+  long size_ = 0;
+  int level_ = kSendLevel;
+  int compression_ = 0;
+  int current_ = kMaxPacketSize, maximum_ = kMaxPacketSize;
+  int errors_ = 0;
+};
+
+bool Upload::Run() {
+  reader_.reportProgress = false;
+  std::string directory, name;
+  if (!link_.askUploadName(directory, name)) return false;
+  const std::string path = JoinPath(directory, name);
+  file_ = std::fopen(path.c_str(), "rb");
+  if (file_ == nullptr) return false;
+  size_ = std::max(FileLength(path), 0L);
+  Log("Upload DAX started at " + NowText() + "\r\n");
+  const long date = FileDate(path);
+  name_ = HeaderName(name);
+  link_.reportProgress(0, size_, name);
+  if (IsMinitel(params_.modemType)) {
+    // The Minitel leaves its local echo; what it answers is swallowed.
+    Send(std::string{static_cast<char>(kDc3), 'L'});
+    while (link_.getLinkByte(8) == 0) {
+    }
+    while (link_.getLinkByte(1) == 0) {
+    }
+  }
+  const std::string header =
+      FormatHeader(size_, name_, date, kSendLevel, compression_, params_.eightBit) + "\r";
+  for (int tries = 1;; ++tries) {
+    Send("\r@@!@@\r" + header);
+    Log("Send file : " + name_ + "\r\n" + Format("\tSize : %ld\r\n", size_) + "\tDate : " +
+        DateText(date) + "\r\n");
+    if (Cancelled()) return End(false);
+    const LineReader::Result r = reader_.Receive(kHeaderReplyTenths);
+    if (r == LineReader::Result::Break || Cancelled()) return End(false);
+    // No answer at all counts as an empty one: the header goes again.
+    const bool empty = r != LineReader::Result::Line || reader_.line().empty();
+    if (!empty || tries >= kHeaderTries) break;
+  }
+  if (!Announce()) return End(false);
+  return End(SendData());
+}
+
+bool Upload::Announce() {
+  const std::string& line = reader_.line();
+  const std::size_t bang = line.find('!');
+  if (bang == std::string::npos) {
+    Fail(Text(kNoAnswer));
+    return false;
+  }
+  const std::string reply = line.substr(bang);
+  const Acceptance a = ParseAcceptance(reply);
+  if (a.level != 0) level_ = a.level;
+  if (a.position > 0 && a.position <= size_) std::fseek(file_, a.position, SEEK_SET);
+  if (a.packetSize > 0 && a.packetSize < maximum_) maximum_ = current_ = a.packetSize;
+  if (level_ < 3) compression_ = 0;
+  Log("Receive : !H (OK)\r\n" + Format("\tSeek : %ld\r\n", a.position));
+  if (a.crc != 0) {
+    const unsigned computed = reply.size() >= 4 ? Crc16(std::string_view(reply).substr(0, reply.size() - 4)) : 0;
+    if (computed != a.crc) {
+      Log(Format("\tCRC expected : 0x%x\r\n", a.crc) + Format("\tCRC computed : 0x%x\r\n", computed));
+      Send("\r#BREAK#\r");
+      Fail("Transfer aborted : bad CRC");
+      return false;
+    }
+  }
+  return true;
+}
+
+bool Upload::SendData() {
+  std::vector<std::uint8_t> block(kMaxPacketBytes);
+  for (bool end = false; !end;) {
+    const long position = Offset();
+    link_.reportProgress(position, size_, " ");
+    const std::size_t want = static_cast<std::size_t>(std::min<long>(current_, kMaxPacketBytes));
+    const std::size_t n = std::fread(block.data(), 1, want, file_);
+    // A short read is the end: a file that fills its last packet exactly
+    // ends with a packet of length 0.
+    end = n < want;
+    const std::string packet = BuildDataPacket(block.data(), n, level_, params_.eightBit);
+    Send(packet + "\r");
+    const Reply got = WaitReply(static_cast<long>(packet.size()));
+    if (got == Reply::Cancelled) {
+      Send("\r#BREAK#\r");
+      Log("Transfer aborted by user\r\n");
+      return false;
+    }
+    const std::string reply = got == Reply::Line ? reader_.line() : std::string();
+    if (!reply.empty() && reply[0] == '!') {
+      errors_ = 0;
+      if (current_ < maximum_) current_ = std::min(current_ * 2, maximum_);
+    } else if (!reply.empty() && reply[0] == '?') {
+      LogPacket(packet, position, "?H (BAD CRC)");
+      ++errors_;
+      Shrink();
+      std::fseek(file_, position, SEEK_SET);
+      end = false;
+    } else {
+      LogPacket(packet, position, reply + " (Unknown)");
+      Shrink();
+      std::fseek(file_, position, SEEK_SET);
+      end = false;
+      Resynchronise(position);
+      if (Cancelled()) {
+        Send("\r#BREAK#\r");
+        Log("Transfer aborted by user\r\n");
+        return false;
+      }
+    }
+    link_.reportProgress(Offset(), size_, " ");
+  }
+  std::fclose(file_);
+  file_ = nullptr;
+  Send("@@!@@\r");
+  const LineReader::Result r = reader_.Receive(kEndReplyTenths);
+  if (r == LineReader::Result::Break) return false;
+  Log("Normally terminated\r\n");
+  if (params_.sound) link_.beep(worker::Beep::Asterisk);
+  return true;
+}
+
+Upload::Reply Upload::WaitReply(long packetChars) {
+  // The time the packet takes on the line, in tenths, plus the silence.
+  const long onLine = params_.speed > 0 ? packetChars * 100 / params_.speed : 0;
+  for (long waited = 0;; waited += kReplyTenths) {
+    const LineReader::Result r = reader_.Receive(kReplyTenths);
+    if (Cancelled()) return Reply::Cancelled;
+    if (r == LineReader::Result::Line) return Reply::Line;
+    // What came of a line that never ended proves nothing.
+    if (waited + kReplyTenths >= onLine + kSilenceTenths) return Reply::Silence;
+  }
+}
+
+// The receiver is told where the packet starts, and the packet follows only
+// once the receiver has answered that: an answer read for the wrong line
+// would put the next packet in the wrong place.
+void Upload::Resynchronise(long position) {
+  for (;;) {
+    const std::string sync = FormatSync(position);
+    Send(sync + "\r");
+    Log("Send synchronisation packet\r\n" + Format("\tSeek : %ld\r\n", position) +
+        Format("\tCRC : %04x\r\n", SentCrc16(sync.substr(0, sync.size() - 4))));
+    const Reply got = WaitReply(static_cast<long>(sync.size()));
+    if (got == Reply::Cancelled) return;
+    if (got == Reply::Line && !reader_.line().empty() && reader_.line()[0] == '!') return;
+    Shrink();
+  }
+}
+
+void Upload::LogPacket(const std::string& packet, long position, const std::string& reply) {
+  Log("Send packet\r\n" + Format("\tPacket size : %d\r\n", static_cast<int>(packet.size())) +
+      Format("\tPosition : %ld\r\n", position) + "\tCRC : " + packet.substr(packet.size() - 4) +
+      "\r\n" + "Receive packet : " + reply + "\r\n");
+}
+
+bool Upload::End(bool ok) {
+  if (IsMinitel(params_.modemType)) Send(std::string{static_cast<char>(kDc3), 'M'});
+  if (file_ != nullptr) std::fclose(file_);
+  file_ = nullptr;
+  Log("Upload ended at " + NowText() + "\r\n");
+  link_.closeLog();
+  return ok;
+}
+
+}  // namespace
+
+bool SendFile(worker::EngineLink& link, const DaxParams& params) {
+  Upload u(link, params);
+  return u.Run();
+}
+
+}  // namespace corvil::dax
