@@ -293,4 +293,12 @@ bool WatchForZmodemStart(uint8_t byte) {
   return r == transfer::TransferHost::StartResult::Started;
 }
 
+void StartDaxFromSignature(bool receive) {
+  if (!g_wiring) return;
+  g_wiring->host->SetPort(P().port ? P().port->serial() : nullptr);
+  const auto r = transfer::StartDaxAutoTransfer(*g_wiring->host, receive);
+  LogStart(receive ? "auto-receive" : "auto-send", cmd::ProtoDax, r);
+  SyncRunning();
+}
+
 }  // namespace corvil::shell
