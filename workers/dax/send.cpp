@@ -27,6 +27,8 @@ constexpr int kEndReplyTenths = 100;
 // both sides waiting for ever.
 constexpr long kSilenceTenths = 50;
 constexpr std::uint8_t kDc3 = 0x13;
+// Quiet that ends the wait for further answers after a refusal.
+constexpr int kDrainTenths = 3;
 
 bool IsMinitel(int modemType) { return modemType == 502 || modemType == 503; }
 
@@ -56,6 +58,10 @@ class Upload {
   enum class Reply { Line, Silence, Cancelled };
   Reply WaitReply(long packetChars);
   void Resynchronise(long position);
+  // A packet cut in two by a damaged byte draws two answers: the second is
+  // read and dropped before the packet goes again, or it would be taken as
+  // the answer to the next line.
+  void DropLateAnswers(long packetChars);
   void Shrink() {
     if (current_ > kMinPacketSize) current_ = std::max(current_ / 2, kMinPacketSize);
   }
@@ -172,12 +178,14 @@ bool Upload::SendData() {
       if (current_ < maximum_) current_ = std::min(current_ * 2, maximum_);
     } else if (!reply.empty() && reply[0] == '?') {
       LogPacket(packet, position, "?H (BAD CRC)");
+      DropLateAnswers(static_cast<long>(packet.size()));
       ++errors_;
       Shrink();
       std::fseek(file_, position, SEEK_SET);
       end = false;
     } else {
       LogPacket(packet, position, reply + " (Unknown)");
+      DropLateAnswers(static_cast<long>(packet.size()));
       Shrink();
       std::fseek(file_, position, SEEK_SET);
       end = false;
@@ -224,7 +232,16 @@ void Upload::Resynchronise(long position) {
     const Reply got = WaitReply(static_cast<long>(sync.size()));
     if (got == Reply::Cancelled) return;
     if (got == Reply::Line && !reader_.line().empty() && reader_.line()[0] == '!') return;
+    DropLateAnswers(static_cast<long>(sync.size()));
     Shrink();
+  }
+}
+
+void Upload::DropLateAnswers(long packetChars) {
+  const long onLine = params_.speed > 0 ? packetChars * 100 / params_.speed : 0;
+  for (long waited = 0; waited < onLine + kDrainTenths && !Cancelled(); waited += kDrainTenths) {
+    while (reader_.Receive(kDrainTenths) == LineReader::Result::Line && !Cancelled()) {
+    }
   }
 }
 
