@@ -434,6 +434,10 @@ SendReport SendFile(PeerLine& line, const SendOptions& o) {
       position += static_cast<long>(chunk.size());
       end = chunk.size() < size;
       progress = Clock::now();
+      if (o.stopAfter >= 0 && position >= o.stopAfter) {
+        r.error = "stopped as asked";
+        return r;
+      }
     } else if (answered && StartsWith(reply, "?")) {
       ++r.rejected;
       DropLateAnswers(line);

@@ -48,6 +48,7 @@ struct SendOptions {
   std::set<int> syncBefore;   // a synchronisation packet at the position first
   std::set<int> rewindBefore; // back to the previous packet's start first
   bool badHeaderCrcFirst = false;
+  int stopAfter = -1;         // the server goes silent once this many bytes are taken
   int replyTimeoutMs = 8000;  // then the sender asks with a synchronisation
   int giveUpMs = 60000;       // no progress for this long ends the transfer
 };
