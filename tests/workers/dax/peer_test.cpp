@@ -300,6 +300,47 @@ TEST(DaxUploadFaults, AResumeStartsWhereTheReceiverAsks) {
   EXPECT_EQ(report.data, data.substr(2500));
 }
 
+// An old level with compression is questioned; nobody answers here, so the
+// default "No" refuses the transfer.
+TEST(DaxDownloadFaults, CompressionBelowLevelFourIsRefusedByDefault) {
+  RunDir run("level3");
+  PtyLink link(PtyLink::openRaw(run.pty.slavePath));
+  link.workDir = run.dir;
+  daxpeer::SendOptions o;
+  o.data = randomBytes(3000, 4);
+  o.level = 3;
+  o.compression = true;
+  daxpeer::SendReport report;
+  daxpeer::PeerLine far(run.pty.master);
+  EXPECT_FALSE(RunBoth(link, [&] { report = daxpeer::SendFile(far, o); }, true));
+  EXPECT_EQ(report.end, "?H");
+  EXPECT_TRUE(link.logHas("Warning : Version de DAX non conforme"));
+  EXPECT_TRUE(link.logHas("Transfer aborted : bad compression method\r\n"));
+}
+
+// A Minitel used as a modem is told to leave its local echo for the upload
+// (DC3 L) and to take it back after (DC3 M); a Hayes modem is not.
+TEST(DaxUploadFaults, AMinitelModemIsToldBeforeAndAfter) {
+  for (const int modem : {502, 504}) {
+    RunDir run("minitel-" + std::to_string(modem));
+    PtyLink link(PtyLink::openRaw(run.pty.slavePath));
+    link.recordSent = true;
+    writeFile(run.dir + "/envoi.bin", "contenu");
+    link.uploadDir = run.dir;
+    link.uploadName = "envoi.bin";
+    daxpeer::ReceiveReport report;
+    daxpeer::PeerLine far(run.pty.master);
+    DaxParams params;
+    params.modemType = modem;
+    EXPECT_TRUE(RunBoth(link, [&] { report = daxpeer::ReceiveFile(far, daxpeer::ReceiveOptions{}); }, false,
+                        params));
+    EXPECT_EQ(report.data, "contenu");
+    const std::string sent(link.sent.begin(), link.sent.end());
+    EXPECT_EQ(sent.substr(0, 2) == "\x13L", modem == 502) << modem;
+    EXPECT_EQ(sent.substr(sent.size() - 2) == "\x13M", modem == 502) << modem;
+  }
+}
+
 // A line that drops and changes bytes both ways: the file arrives exact,
 // or the receiver gives up after its budget and keeps what it had.
 TEST(DaxDamagedLine, DownloadIsExactOrEndsWithTooManyErrors) {
