@@ -20,8 +20,8 @@ unsigned ReportEvery(long speed) {
 
 }  // namespace
 
-LineReader::LineReader(worker::EngineLink& link, long lineSpeed)
-    : link_(link), reportEvery_(ReportEvery(lineSpeed)) {
+LineReader::LineReader(worker::EngineLink& link, long lineSpeed, Progress* progress)
+    : link_(link), progress_(progress), reportEvery_(ReportEvery(lineSpeed)) {
   line_.reserve(kBufferSize);
 }
 
@@ -66,8 +66,11 @@ LineReader::Result LineReader::Receive(int tenths) {
       return Result::Overflow;
     }
     line_ += static_cast<char>(c);
-    if (reportProgress && line_.size() % reportEvery_ == 0)
-      link_.reportProgress(position + static_cast<long>(line_.size()) * 5 / 8, size, " ");
+    if (reportProgress && line_.size() % reportEvery_ == 0) {
+      const long done = position + static_cast<long>(line_.size()) * 5 / 8;
+      if (progress_ != nullptr) progress_->Report(done, size);
+      else link_.reportProgress(done, size, " ");
+    }
   }
 }
 

@@ -9,12 +9,14 @@
 #include <string>
 
 #include "workers/common/engine_link.h"
+#include "workers/dax/progress.h"
 
 namespace corvil::dax {
 
 class LineReader {
  public:
-  LineReader(worker::EngineLink& link, long lineSpeed);
+  // `progress`: where the reports while a line arrives go (receiving side).
+  LineReader(worker::EngineLink& link, long lineSpeed, Progress* progress = nullptr);
 
   enum class Result { Line, Failed, Break, Overflow };
   // `tenths`: the time-out for each byte, 0 for none.
@@ -36,6 +38,7 @@ class LineReader {
   int NextByte(int tenths);
 
   worker::EngineLink& link_;
+  Progress* progress_;
   unsigned reportEvery_;
   std::string line_;
   std::uint16_t crc_ = 0;

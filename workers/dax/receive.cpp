@@ -10,6 +10,7 @@
 #include "workers/dax/local_file.h"
 #include "workers/dax/names.h"
 #include "workers/dax/packet.h"
+#include "workers/dax/progress.h"
 #include "workers/dax/strings.h"
 #include "workers/dax/transfer.h"
 
@@ -23,7 +24,7 @@ constexpr std::size_t kFileBuffer = 4096;
 class Download {
  public:
   Download(worker::EngineLink& link, const DaxParams& params)
-      : link_(link), params_(params), reader_(link, params.speed) {}
+      : link_(link), params_(params), progress_(link), reader_(link, params.speed, &progress_) {}
   ~Download() { CloseFile(); }
 
   bool Run();
@@ -51,16 +52,24 @@ class Download {
   bool Cancelled() { return link_.cancelRequested(); }
   bool OpenFile(const char* mode);
   void CloseFile();
-  long FileOffset() { return file_ != nullptr ? std::ftell(file_) : position_; }
-  void Report() { link_.reportProgress(position_, header_.size, " "); }
+  // Where the next byte goes: kept here, since asking the stream costs a
+  // system call for every packet.
+  long FileOffset() const { return offset_; }
+  // The file's date is the server's: set again after writes, at most every
+  // 50 ms and at the end.
+  void DateFile(bool now);
+  void Report() { progress_.Report(position_, header_.size); }
 
   worker::EngineLink& link_;
   DaxParams params_;
+  Progress progress_;
   LineReader reader_;
   Header header_;
   bool listing_ = false;
   long date_ = 0;
   long position_ = 0;
+  long offset_ = 0;
+  std::uint32_t dated_ = 0;
   int errors_ = 0;
   bool compression_ = false;
   std::string path_;
@@ -96,8 +105,8 @@ bool Download::Run() {
     path_ = JoinPath(link_.workDirectory(), LocalFileName(header_.name));
   }
   // A listing is reported under the name of its file, which the ITE reads.
-  link_.reportProgress(0, header_.size,
-                       listing_ ? ListingFileName(header_.name) : std::string(DisplayName(header_.name)));
+  progress_.Report(0, header_.size,
+                   listing_ ? ListingFileName(header_.name) : std::string(DisplayName(header_.name)));
   Log("\tFull name : " + path_ + "\r\n");
   if (!PrepareFile() || !Accept()) return Final(false);
   return DataLoop();
@@ -184,6 +193,7 @@ bool Download::PrepareFile() {
   Report();
   // Opened for update rather than for appending: a synchronisation may move
   // the writing back to a position already received.
+  offset_ = position_;
   if (!OpenFile("r+b") || std::fseek(file_, position_, SEEK_SET) != 0) {
     Send("?H\r");
     Fail(kCannotUpdate);
@@ -257,6 +267,7 @@ bool Download::Synchronise(const std::string& line, const std::string& packetLog
   std::fflush(file_);
   if (s.position < FileLength(path_)) CutFile(path_, s.position);
   std::fseek(file_, s.position, SEEK_SET);
+  offset_ = s.position;
   Send("!H\r");
   position_ = s.position;
   Report();
@@ -295,7 +306,8 @@ bool Download::TakePacket(const std::string& line, const std::string& packetLog)
       Fail(kCannotUpdate);
       return false;
     }
-    SetFileDate(path_, date_);
+    offset_ += n;
+    DateFile(false);
   }
   position_ += n;
   if (position_ != FileOffset())
@@ -304,6 +316,14 @@ bool Download::TakePacket(const std::string& line, const std::string& packetLog)
   Report();
   errors_ = 0;
   return true;
+}
+
+void Download::DateFile(bool now) {
+  constexpr std::uint32_t kEveryMs = 50;
+  const std::uint32_t ms = link_.milliseconds();
+  if (!now && ms - dated_ < kEveryMs) return;
+  dated_ = ms;
+  SetFileDate(path_, date_);
 }
 
 bool Download::End() {
@@ -335,6 +355,7 @@ bool Download::Abort() {
 }
 
 bool Download::Final(bool ok) {
+  progress_.Flush();
   if (file_ != nullptr) {
     CloseFile();
     SetFileDate(path_, date_);

@@ -12,6 +12,7 @@
 #include "workers/dax/local_file.h"
 #include "workers/dax/names.h"
 #include "workers/dax/packet.h"
+#include "workers/dax/progress.h"
 #include "workers/dax/strings.h"
 #include "workers/dax/transfer.h"
 
@@ -44,7 +45,7 @@ std::string HeaderName(std::string_view name) {
 class Upload {
  public:
   Upload(worker::EngineLink& link, const DaxParams& params)
-      : link_(link), params_(params), reader_(link, params.speed) {}
+      : link_(link), params_(params), progress_(link), reader_(link, params.speed) {}
   ~Upload() {
     if (file_ != nullptr) std::fclose(file_);
   }
@@ -81,6 +82,7 @@ class Upload {
 
   worker::EngineLink& link_;
   DaxParams params_;
+  Progress progress_;
   LineReader reader_;
   std::FILE* file_ = nullptr;
   std::string name_;
@@ -102,7 +104,7 @@ bool Upload::Run() {
   Log("Upload DAX started at " + NowText() + "\r\n");
   const long date = FileDate(path);
   name_ = HeaderName(name);
-  link_.reportProgress(0, size_, name);
+  progress_.Report(0, size_, name);
   if (IsMinitel(params_.modemType)) {
     // The Minitel leaves its local echo; what it answers is swallowed.
     Send(std::string{static_cast<char>(kDc3), 'L'});
@@ -158,7 +160,7 @@ bool Upload::SendData() {
   std::vector<std::uint8_t> block(kMaxPacketBytes);
   for (bool end = false; !end;) {
     const long position = Offset();
-    link_.reportProgress(position, size_, " ");
+    progress_.Report(position, size_);
     const std::size_t want = static_cast<std::size_t>(std::min<long>(current_, kMaxPacketBytes));
     const std::size_t n = std::fread(block.data(), 1, want, file_);
     // A short read is the end: a file that fills its last packet exactly
@@ -196,8 +198,9 @@ bool Upload::SendData() {
         return false;
       }
     }
-    link_.reportProgress(Offset(), size_, " ");
+    progress_.Report(Offset(), size_);
   }
+  progress_.Flush();
   std::fclose(file_);
   file_ = nullptr;
   Send("@@!@@\r");
