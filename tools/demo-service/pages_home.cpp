@@ -1,4 +1,5 @@
 // The welcome page, the sommaire, the help pages and the goodbye page.
+#include <algorithm>
 #include <string>
 
 #include "tools/demo-service/page_style.h"
@@ -84,11 +85,13 @@ Vdt BuildMenu(const PageContext&) {
     v.Pos(5 + n, 4).Fg(Colour::Yellow).Inverse(true).Text(number + " ").Inverse(false);
     v.Fg(Colour::White).Text("  ").Text(MenuChoice(n)->menu_title);
   }
-  v.Pos(18, 4).Fg(Colour::Cyan).Text("Votre choix :");
-  v.Pos(18, 21).Fg(Colour::White).Text("puis ");
+  // The choice goes below the last entry, row 18 at least.
+  const int choice = std::max(18, 6 + MenuSize());
+  v.Pos(choice, 4).Fg(Colour::Cyan).Text("Votre choix :");
+  v.Pos(choice, 21).Fg(Colour::White).Text("puis ");
   KeyCap(v, "ENVOI", Colour::Yellow);
   Footer(v, {{"Aide", "GUIDE"}, {"Fin", "CONNEXION/FIN"}});
-  v.InputField(18, 18, 2, Colour::Yellow);
+  v.InputField(choice, 18, 2, Colour::Yellow);
   return v;
 }
 

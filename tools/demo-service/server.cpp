@@ -17,6 +17,7 @@
 #include <system_error>
 #include <thread>
 
+#include "tools/demo-service/dax_service.h"
 #include "tools/demo-service/session.h"
 #include "tools/demo-service/videotex.h"
 
@@ -76,6 +77,10 @@ void Serve(int fd, const std::string& peer, const ServerOptions& options) {
       if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
       if (n <= 0) break;
       open = SendAll(fd, session.Receive(std::string_view(buf, static_cast<size_t>(n)), Clock::now()));
+      if (const Transfer t = session.TakeTransfer(); open && t != Transfer::None) {
+        const std::string outcome = RunDaxTransfer(fd, t);
+        open = SendAll(fd, session.TransferEnded(outcome, Clock::now()));
+      }
     }
     if (open) open = SendAll(fd, session.Tick(Clock::now()));
     if (!open) why = "sending failed";

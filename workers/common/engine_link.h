@@ -35,6 +35,18 @@ public:
         return n;
     }
 
+    // The same, but no further than the first `stop` byte (included): what
+    // follows stays received, for the next reader (the terminal, once the
+    // transfer is over).
+    virtual std::size_t readLinkBytesThrough(std::uint8_t* buffer, std::size_t max, std::uint8_t stop) {
+        std::size_t n = 0;
+        for (int c; n < max && (c = pollLinkByte()) >= 0;) {
+            buffer[n++] = static_cast<std::uint8_t>(c);
+            if (c == stop) break;
+        }
+        return n;
+    }
+
     // Hand bytes to the host for the line; they are on their way when the call
     // returns. The caller keeps each call within 8192 bytes (the text area).
     virtual void sendBytes(const std::uint8_t* data, std::size_t n) = 0;

@@ -214,6 +214,14 @@ std::size_t WorkerShell::readLinkBytes(std::uint8_t* buffer, std::size_t max) {
   return n;
 }
 
+std::size_t WorkerShell::readLinkBytesThrough(std::uint8_t* buffer, std::size_t max, std::uint8_t stop) {
+  if (block_ == nullptr) return 0;
+  const bool full = block_->Waiting() >= transfer::kRingCapacity;
+  const std::size_t n = block_->TakeThrough(buffer, max, stop);
+  if (full && n > 0) queue_->PostMessage(host_, wm::Null, 0, 0);
+  return n;
+}
+
 void WorkerShell::sendBytes(const std::uint8_t* data, std::size_t n) {
   while (n > 0) {
     const std::size_t piece = std::min(n, transfer::kTextSize);

@@ -56,6 +56,7 @@ class WorkerShell final : public EngineLink {
   int getLinkByte(int tenths) override;
   int pollLinkByte() override;
   std::size_t readLinkBytes(std::uint8_t* buffer, std::size_t max) override;
+  std::size_t readLinkBytesThrough(std::uint8_t* buffer, std::size_t max, std::uint8_t stop) override;
   void sendBytes(const std::uint8_t* data, std::size_t n) override;
   void sendByte(std::uint8_t byte) override;
   void reportProgress(long done, long total, const std::string& name) override;

@@ -25,12 +25,13 @@ LineReader::LineReader(worker::EngineLink& link, long lineSpeed, Progress* progr
   line_.reserve(kBufferSize);
 }
 
-// Received bytes are taken in runs; only an empty ring waits.
+// Received bytes are taken in runs, but never past a CR: what follows the
+// last line of a transfer belongs to the terminal. Only an empty ring waits.
 int LineReader::NextByte(int tenths) {
   if (at_ < end_) return buffer_[at_++];
   if (link_.cancelRequested()) return -1;
   at_ = 0;
-  end_ = link_.readLinkBytes(buffer_, sizeof buffer_);
+  end_ = link_.readLinkBytesThrough(buffer_, sizeof buffer_, '\r');
   if (end_ > 0) return buffer_[at_++];
   return link_.getLinkByte(tenths);
 }

@@ -53,7 +53,7 @@ TEST(Pages, TheTableHoldsTogether) {
   }
   for (std::string_view name : {page::kWelcome, page::kMenu, page::kGuide, page::kGoodbye})
     EXPECT_NE(FindPage(name), nullptr) << name;
-  EXPECT_EQ(MenuSize(), 10);
+  EXPECT_EQ(MenuSize(), 11);
   EXPECT_EQ(MenuChoice(1)->name, "article-1");
   EXPECT_EQ(MenuChoice(0), nullptr);
   EXPECT_EQ(MenuChoice(MenuSize() + 1), nullptr);
@@ -75,7 +75,7 @@ TEST(Pages, MenuChoicesTypedInTheField) {
     const char* page;  // empty: a message instead
   } cases[] = {
       {"1", "article-1"}, {"2", "mosaiques"}, {" 3 ", "couleurs"},  {"10", "identification"},
-      {"0", ""},          {"11", ""},         {"x", ""},            {"", ""},
+      {"11", "dax"},      {"0", ""},          {"12", ""},           {"x", ""},  {"", ""},
       {"1x", ""},         {"-1", ""},         {"99999999999", ""},
   };
   for (const Case& c : cases) {
@@ -83,6 +83,21 @@ TEST(Pages, MenuChoicesTypedInTheField) {
     const EnvoiReply reply = MenuEnvoi(c.typed, context);
     EXPECT_EQ(reply.go_to, c.page) << '"' << c.typed << '"';
     EXPECT_EQ(reply.status.empty(), *c.page != 0) << '"' << c.typed << '"';
+  }
+}
+
+TEST(Pages, TheDaxPageAsksForATransfer) {
+  struct Case {
+    const char* typed;
+    Transfer transfer;
+  } cases[] = {
+      {"1", Transfer::DaxDownload}, {" 2 ", Transfer::DaxUpload}, {"3", Transfer::None}, {"", Transfer::None},
+  };
+  for (const Case& c : cases) {
+    PageContext context;
+    const EnvoiReply reply = DaxEnvoi(c.typed, context);
+    EXPECT_EQ(reply.transfer, c.transfer) << c.typed;
+    EXPECT_FALSE(reply.status.empty()) << c.typed;
   }
 }
 
