@@ -56,7 +56,7 @@ class Upload {
   bool Announce();
   bool SendData();
   // Waits for the answer to what was sent last.
-  enum class Reply { Line, Silence, Cancelled };
+  enum class Reply { Line, Silence, Cancelled, Broken };
   Reply WaitReply(long packetChars);
   void Resynchronise(long position);
   // A packet cut in two by a damaged byte draws two answers: the second is
@@ -91,6 +91,7 @@ class Upload {
   int compression_ = 0;
   int current_ = kMaxPacketSize, maximum_ = kMaxPacketSize;
   int errors_ = 0;
+  bool broken_ = false;  // the server sent "#BREAK#"
 };
 
 bool Upload::Run() {
@@ -140,7 +141,8 @@ bool Upload::Announce() {
   const std::string reply = line.substr(bang);
   const Acceptance a = ParseAcceptance(reply);
   if (a.level != 0) level_ = a.level;
-  if (a.position > 0 && a.position <= size_) std::fseek(file_, a.position, SEEK_SET);
+  // A receiver that holds more than the whole file is sent nothing more.
+  if (a.position > 0) std::fseek(file_, std::min(a.position, size_), SEEK_SET);
   if (a.packetSize > 0 && a.packetSize < maximum_) maximum_ = current_ = a.packetSize;
   if (level_ < 3) compression_ = 0;
   Log("Receive : !H (OK)\r\n" + Format("\tSeek : %ld\r\n", a.position));
@@ -163,12 +165,18 @@ bool Upload::SendData() {
     progress_.Report(position, size_);
     const std::size_t want = static_cast<std::size_t>(std::min<long>(current_, kMaxPacketBytes));
     const std::size_t n = std::fread(block.data(), 1, want, file_);
+    if (std::ferror(file_)) {
+      Send("\r#BREAK#\r");
+      Fail(Text(kCannotRead));
+      return false;
+    }
     // A short read is the end: a file that fills its last packet exactly
     // ends with a packet of length 0.
     end = n < want;
     const std::string packet = BuildDataPacket(block.data(), n, level_, params_.eightBit);
     Send(packet + "\r");
     const Reply got = WaitReply(static_cast<long>(packet.size()));
+    if (got == Reply::Broken) return false;
     if (got == Reply::Cancelled) {
       Send("\r#BREAK#\r");
       Log("Transfer aborted by user\r\n");
@@ -192,6 +200,7 @@ bool Upload::SendData() {
       std::fseek(file_, position, SEEK_SET);
       end = false;
       Resynchronise(position);
+      if (broken_) return false;
       if (Cancelled()) {
         Send("\r#BREAK#\r");
         Log("Transfer aborted by user\r\n");
@@ -218,6 +227,8 @@ Upload::Reply Upload::WaitReply(long packetChars) {
     const LineReader::Result r = reader_.Receive(kReplyTenths);
     if (Cancelled()) return Reply::Cancelled;
     if (r == LineReader::Result::Line) return Reply::Line;
+    // The server broke the transfer off: nobody is left to answer.
+    if (r == LineReader::Result::Break) return Reply::Broken;
     // What came of a line that never ended proves nothing.
     if (waited + kReplyTenths >= onLine + kSilenceTenths) return Reply::Silence;
   }
@@ -233,7 +244,10 @@ void Upload::Resynchronise(long position) {
     Log("Send synchronisation packet\r\n" + Format("\tSeek : %ld\r\n", position) +
         Format("\tCRC : %04x\r\n", SentCrc16(sync.substr(0, sync.size() - 4))));
     const Reply got = WaitReply(static_cast<long>(sync.size()));
-    if (got == Reply::Cancelled) return;
+    if (got == Reply::Cancelled || got == Reply::Broken) {
+      broken_ = got == Reply::Broken;
+      return;
+    }
     if (got == Reply::Line && !reader_.line().empty() && reader_.line()[0] == '!') return;
     DropLateAnswers(static_cast<long>(sync.size()));
     Shrink();

@@ -9,6 +9,7 @@ std::string Text(StringId id) {
     case kWrongSize: return "Taille du fichier incorrecte à la fin du transfert";
     case kBadSync: return "Synchronisation incorrecte";
     case kNoAnswer: return "Pas de réponse du serveur";
+    case kCannotRead: return "Impossible d'ouvrir le fichier";
     case kVersionMismatch:
       return "Version de DAX non conforme, risques de transfert erroné.\nContinuer ?";
     case kTooManyErrors: return "Trop d'erreurs de CRC";

@@ -11,6 +11,7 @@ enum StringId {
   kWrongSize = 112,       // "Taille du fichier incorrecte à la fin du transfert"
   kBadSync = 113,         // "Synchronisation incorrecte"
   kNoAnswer = 114,        // "Pas de réponse du serveur"
+  kCannotRead = 128,      // "Impossible d'ouvrir le fichier"
   kVersionMismatch = 126,
   kTooManyErrors = 131,   // "Trop d'erreurs de CRC"
   kOverflow = 150,        // "Erreur de protocole : débordement du tampon de réception"

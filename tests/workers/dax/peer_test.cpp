@@ -284,6 +284,20 @@ TEST(DaxUploadFaults, ThreeEmptyAnswersToTheHeaderEndIt) {
   EXPECT_EQ(link.messages[0], "Pas de réponse du serveur");
 }
 
+// The header's name is one word: blanks become '_'.
+TEST(DaxUploadFaults, ANameWithBlanksIsAnnouncedAsOneWord) {
+  RunDir run("upload-blanks");
+  PtyLink link(PtyLink::openRaw(run.pty.slavePath));
+  writeFile(run.dir + "/mon fichier.bin", "abc");
+  link.uploadDir = run.dir;
+  link.uploadName = "mon fichier.bin";
+  daxpeer::ReceiveReport report;
+  daxpeer::PeerLine far(run.pty.master);
+  EXPECT_TRUE(RunBoth(link, [&] { report = daxpeer::ReceiveFile(far, daxpeer::ReceiveOptions{}); }, false));
+  EXPECT_EQ(report.name, "mon_fichier.bin");
+  EXPECT_EQ(report.data, "abc");
+}
+
 TEST(DaxUploadFaults, AResumeStartsWhereTheReceiverAsks) {
   RunDir run("upload-resume");
   PtyLink link(PtyLink::openRaw(run.pty.slavePath));
