@@ -15,6 +15,7 @@
 #include "tests/workers/xyzmodem/pty_link.h"
 #include "tests/workers/xyzmodem/relay.h"
 #include "tools/dax-peer/dax_peer.h"
+#include "workers/dax/local_file.h"
 #include "workers/dax/names.h"
 #include "workers/dax/transfer.h"
 
@@ -78,6 +79,7 @@ TEST_P(DaxDownload, StoresTheFileExactly) {
   link.workDir = run.dir;
   daxpeer::SendOptions o;
   o.name = "fichier.dat";
+  o.date = 0x5F5E1001;  // odd: the receiver keeps it even
   o.data = randomBytes(c.size, 5);
   // Runs, so that compression has something to do.
   for (std::size_t i = 0; i + 40 < o.data.size(); i += 997) o.data.replace(i, 40, 40, 'z');
@@ -95,6 +97,8 @@ TEST_P(DaxDownload, StoresTheFileExactly) {
   EXPECT_EQ(difference(readFile(run.dir + "/FICHIER.DAT"), o.data), "") << link.logText();
   EXPECT_TRUE(link.logHas("Normally terminated\r\n")) << link.logText();
   EXPECT_EQ(link.progressNames.front(), "fichier.dat");
+  // The file carries the server's date (in steps of two seconds).
+  EXPECT_EQ(FileDate(run.dir + "/FICHIER.DAT"), o.date & ~1L);
 }
 
 const DownloadCase kDownloads[] = {
