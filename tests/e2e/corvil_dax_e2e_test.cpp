@@ -247,6 +247,22 @@ const UploadCase kUploads[] = {
 INSTANTIATE_TEST_SUITE_P(Peer, CorvilDaxUpload, ::testing::ValuesIn(kUploads),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// The user does not choose a file when the server asks for one: the server
+// is told that none will come.
+TEST(CorvilDax, AnUploadAskedForAndCancelledIsBrokenOff) {
+  RunDir run("upload-cancelled");
+  PtyPair line(run.dir);
+  ASSERT_TRUE(line.ok());
+  run.Settings(line.near_path(), true);
+  Corvil corvil(run.dir, std::string(kStartOnDefaultEntry) +
+                             "wait 0.5\nfile-dialog cancel\nwait-idle 10\nquit\n");
+  ASSERT_TRUE(WaitForText(run.dir / "run.log", "wait 0.5", 10)) << run.Log();
+  ASSERT_TRUE(line.Send("\r!!@!!\r"));
+  EXPECT_TRUE(Has(line.ReadUntil("#BREAK#\r", 15), "\r#BREAK#\r"));
+  EXPECT_EQ(corvil.Wait(30).status, 0) << run.Log();
+  EXPECT_TRUE(Has(run.Log(), "transfer auto-send 330: cancelled")) << run.Log();
+}
+
 // A relay that drops and changes bytes both ways between corvil and the
 // server: the file arrives exact, or the download ends with "Trop
 // d'erreurs de CRC" and keeps the part received.
