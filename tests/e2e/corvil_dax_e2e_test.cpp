@@ -105,7 +105,7 @@ const DownloadCase kDownloads[] = {
 INSTANTIATE_TEST_SUITE_P(Peer, CorvilDaxDownload, ::testing::ValuesIn(kDownloads),
                          [](const auto& info) { return std::string(info.param.label); });
 
-TEST(CorvilDax, ADamagedPacketAndASynchronisationAreRecovered) {
+TEST(CorvilDax, ASplitSignatureADamagedPacketAndASynchronisation) {
   RunDir run("faults");
   PtyPair line(run.dir);
   ASSERT_TRUE(line.ok());
@@ -118,6 +118,11 @@ TEST(CorvilDax, ADamagedPacketAndASynchronisationAreRecovered) {
   o.damage = {2};
   o.syncBefore = {4};
   o.rewindBefore = {6};
+  // The signature split across two reads of the line still starts it.
+  o.signature = false;
+  ASSERT_TRUE(line.Send("\r@@!"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(line.Send("@@\r"));
   daxpeer::PeerLine far(line.far_fd());
   const daxpeer::SendReport report = daxpeer::SendFile(far, o);
   EXPECT_EQ(corvil.Wait(60).status, 0) << run.Log();

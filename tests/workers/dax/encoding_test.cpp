@@ -64,7 +64,7 @@ TEST(DaxEncoding, SevenBitEncodingsRoundTripEveryLength) {
   for (std::size_t i = 0; i < every.size(); ++i) every[i] = static_cast<std::uint8_t>(i * 7 / 4 + i / 256);
   const Bytes random = Random(kMaxPacketBytes, 3);
   for (const Bytes* source : {static_cast<const Bytes*>(&every), &random}) {
-    for (std::size_t n = 0; n <= source->size(); n += (n < 40 ? 1 : 97)) {
+    for (std::size_t n = 0; n <= source->size(); ++n) {
       for (const bool five : {false, true}) {
         std::string text;
         (five ? Encode5For4 : Encode6Bit)(source->data(), n, text);
