@@ -91,8 +91,18 @@ bool CommPort::OpenPort(bool quiet) {
   Release();
   const std::string entry = host_.CurrentEntry();
   const bool on_default = settings::SameName(entry, settings::DefaultSection());
+  // A line refused for a reason worth telling (a permission, a certificate)
+  // is explained after the message.
+  LineRefusal refusal;
+  auto open = [&](int n) {
+    platform::PortOpen opened = OpenNumber(n);
+    if (!refusal.explained()) refusal = RefusalOf(opened);
+    return std::move(opened.port);
+  };
   auto fail = [&](int message) {
-    if (!quiet) ShowErrorBox(host_.MainWindow(), message);
+    if (quiet) return false;
+    ShowErrorBox(host_.MainWindow(), message);
+    ShowRefusalBox(host_.MainWindow(), refusal);
     return false;
   };
 
@@ -103,7 +113,7 @@ bool CommPort::OpenPort(bool quiet) {
     const PortText t = ParsePortText(stored);
     if (t.fields >= 1 && t.port >= 1) {
       number = static_cast<int>(t.port);
-      port = OpenNumber(number).port;
+      port = open(number);
     }
     // The default entry may name a port that is gone: another one will do.
     if (!port && !on_default) return fail(str::CannotOpenPort);
@@ -111,7 +121,7 @@ bool CommPort::OpenPort(bool quiet) {
   if (!port) {
     const int highest = platform::HighestPortNumber();
     for (int n = 1; n <= highest && !port; ++n) {
-      port = OpenNumber(n).port;
+      port = open(n);
       number = n;
     }
     if (!port) return fail(str::NoPortAvailable);
@@ -157,6 +167,7 @@ bool CommPort::ApplyPortChoice(platform::Hwnd dialog) {
     platform::PortOpen opened = OpenNumber(index + 1);
     if (!opened.port) {
       ShowErrorBox(dialog, str::CannotOpenPort);
+      ShowRefusalBox(dialog, RefusalOf(opened));
       return false;
     }
     Release();

@@ -98,6 +98,11 @@ bool IsPortTarget(std::string_view text) {
   if (text.size() > 1 && text.front() == '/') return true;
   if (StartsWithNoCase(text, "tcp:")) return ValidHostPort(text.substr(4));
   if (StartsWithNoCase(text, "telnet:")) return ValidHostPort(text.substr(7));
+  if (StartsWithNoCase(text, "ws://") || StartsWithNoCase(text, "wss://")) {
+    const std::string_view rest = text.substr(text.find("//") + 2);
+    return !rest.empty() && rest.front() != '/' && rest.front() != ':' &&
+           rest.find(' ') == std::string_view::npos;
+  }
   return false;
 }
 

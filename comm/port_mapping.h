@@ -1,6 +1,7 @@
 // What the directory's port box shows and takes: each COMn with what it
 // stands for ("COM5 — telnet:host:23"), and a target typed in the box (a
-// device path, tcp:HOST:PORT or telnet:HOST:PORT, or "COMn=" and a target)
+// device path, tcp:HOST:PORT, telnet:HOST:PORT, ws:// or wss://, or "COMn="
+// and a target)
 // given a COMn in the [Ports] section, so that entries keep storing "COMn"
 // in their `Port` text whatever the line is.
 #pragma once
@@ -33,7 +34,9 @@ std::string TargetOf(const platform::PortTable& table, int number);
 std::vector<std::string> PortItems(const platform::PortTable& table);
 
 // A device path ("/dev/ttyUSB0"), tcp:HOST:PORT or telnet:HOST:PORT, with a
-// port number from 1 to 65535 ("[::1]:23" for an IPv6 address).
+// port number from 1 to 65535 ("[::1]:23" for an IPv6 address), or a
+// WebSocket address ws://HOST[:PORT]/PATH or wss://..., with ";text" for a
+// service that takes text frames only.
 bool IsPortTarget(std::string_view text);
 
 // What the user typed in the port box.

@@ -13,6 +13,8 @@ platform::PortTable ReadPortsSection(const std::filesystem::path& file) {
     return settings::IsPortsSection(s);
   });
   if (!table.hasSection) return table;
+  table.trusted_certificates =
+      profile::ReadText(settings::kPortsSection, platform::kTrustedCertificatesKey, "", 4096, file);
   for (const std::string& key : profile::Keys(settings::kPortsSection, file)) {
     const int number = platform::ParsePortName(key);
     if (number <= 0 || table.targets.count(number)) continue;

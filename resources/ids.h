@@ -157,6 +157,8 @@ constexpr int SettingsNotWritten = 153;
 constexpr int PortTargetInvalid = 154;
 constexpr int NoFreePortName = 155;
 constexpr int PortTargetInUse = 156;
+constexpr int PortAccessDenied = 157;     // "%s" the device, "%s" its group, twice
+constexpr int CertificateRefused = 158;   // "%s" the host, "%s" the reason
 
 // File chooser filters ("|" separates the pairs) and titles.
 constexpr int FilterText = 160;

@@ -69,10 +69,17 @@ constexpr String kEntries[] = {
       "Impossible d'écrire dans CORVIL.INI : les réglages n'ont pas été enregistrés."_ansi),
     S(str::PortTargetInvalid,
       "Port inconnu. Choisissez un port de la liste, ou indiquez un périphérique (/dev/...), "
-      "tcp:hôte:port ou telnet:hôte:port, précédé si besoin de COMn=."_ansi),
+      "tcp:hôte:port, telnet:hôte:port, ws://hôte/chemin ou wss://hôte/chemin, précédé si besoin "
+      "de COMn=."_ansi),
     S(str::NoFreePortName, "Tous les noms de port COM1 à COM255 sont déjà attribués."_ansi),
     S(str::PortTargetInUse,
       "Ce port est ouvert : donnez la nouvelle liaison à un autre nom COMn."_ansi),
+    S(str::PortAccessDenied,
+      "Vous n'avez pas le droit d'ouvrir %s. Pour y avoir accès, ajoutez votre compte au groupe "
+      "« %s » qui possède ce périphérique (sudo usermod -aG %s $USER), puis ouvrez une nouvelle "
+      "session."_ansi),
+    S(str::CertificateRefused,
+      "Le certificat du serveur %s n'a pas pu être vérifié (%s) : la liaison est refusée."_ansi),
 
     // File choosers.
     S(str::FilterText, "Fichiers texte (*.txt)|*.txt|Tous fichiers(*.*)|*.*|"),

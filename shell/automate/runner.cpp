@@ -93,7 +93,7 @@ void Runner::Poll() {
     const Step& step = script_.steps[next_];
     if (step_start_ == 0) {
       step_start_ = platform::MonotonicMs();
-      Log("step " + std::to_string(step.line) + ": " + step.source);
+      Log("step " + std::to_string(step.line) + ": " + Echo(step));
     }
     // A step may enter a nested loop (a button that opens a modal dialog):
     // the runner is released first, so the nested loop runs the next steps.
@@ -114,7 +114,7 @@ void Runner::Poll() {
     if (next_ != index) break;  // a nested pass went on meanwhile
     if (outcome == Outcome::TimedOut || outcome == Outcome::Failed) {
       Log(std::string(outcome == Outcome::TimedOut ? "timeout" : "failed") + ": step " +
-          std::to_string(step.line) + ": " + step.source);
+          std::to_string(step.line) + ": " + Echo(step));
       stopped_ = true;
       target_.Quit(kTimeoutStatus);
       break;
@@ -129,6 +129,28 @@ Runner::Outcome Runner::WaitFor(bool ready, double seconds) {
   if (ready) return Outcome::Done;
   const double elapsed = static_cast<double>(platform::MonotonicMs() - step_start_) / 1000.0;
   return elapsed >= seconds ? Outcome::TimedOut : Outcome::Waiting;
+}
+
+std::string Runner::Echo(const Step& step) {
+  if (step.verb != "dialog" && step.verb != "maybe-dialog") return step.source;
+  const auto& w = step.words;
+  const std::optional<int> id = w.empty() ? std::nullopt : ParseInt(w[0].text);
+  if (!id) return step.source;
+  std::vector<bool> secret(w.size(), false);
+  bool any = false;
+  for (size_t i = 0; i + 2 < w.size(); ++i) {
+    if (w[i].quoted || w[i].text != "set") continue;
+    const std::optional<int> control = ParseInt(w[i + 1].text);
+    if (control && target_.HidesText(*id, *control)) secret[i + 2] = any = true;
+  }
+  if (!any) return step.source;
+  // Rebuilt from its words, with stars for the hidden texts.
+  std::string echo = step.verb;
+  for (size_t i = 0; i < w.size(); ++i) {
+    const std::string text = secret[i] ? "****" : w[i].text;
+    echo += " " + (w[i].quoted || secret[i] ? "\"" + text + "\"" : text);
+  }
+  return echo;
 }
 
 Runner::Outcome Runner::Dialog(const Step& step, size_t first, double seconds, bool maybe) {
@@ -156,6 +178,9 @@ Runner::Outcome Runner::Dialog(const Step& step, size_t first, double seconds, b
       i += 3;
     } else if (i + 2 < w.size() && action == "select") {
       ok = auto_::Select(dialog, *control, w[i + 2].text);
+      i += 3;
+    } else if (i + 2 < w.size() && action == "scroll") {
+      ok = auto_::Scroll(dialog, *control, w[i + 2].text);
       i += 3;
     } else {
       return Outcome::Failed;

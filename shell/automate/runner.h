@@ -45,6 +45,8 @@ class Runner {
   // Waits for `ready` at most `seconds` from the step's start.
   Outcome WaitFor(bool ready, double seconds);
   Outcome Dialog(const Step& step, size_t first_action, double seconds, bool maybe);
+  // The step as the log shows it: texts set in a password field are hidden.
+  std::string Echo(const Step& step);
   bool WriteFile(const std::string& path, const std::string& text);
 
   Script script_;

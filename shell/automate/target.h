@@ -27,6 +27,13 @@ class Target {
   virtual void Flush() = 0;
   // The close request; the program then exits with `status`.
   virtual void Quit(int status) = 0;
+  // Whether control `control` of dialog template `templateId` hides what is
+  // typed (a password): the run log then never shows the text set there.
+  virtual bool HidesText(int templateId, int control) {
+    (void)templateId;
+    (void)control;
+    return false;
+  }
 };
 
 }  // namespace corvil::automate

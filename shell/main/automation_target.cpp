@@ -43,4 +43,13 @@ void AutomationTarget::Quit(int status) {
   }
 }
 
+bool AutomationTarget::HidesText(int templateId, int control) {
+  const res::Dialog* d = P().library ? P().library->FindDialog(templateId) : nullptr;
+  if (d == nullptr) return false;
+  for (uint16_t i = 0; i < d->control_count; ++i)
+    if (d->controls[i].id == control && d->controls[i].kind == res::Kind::Edit)
+      return (d->controls[i].style & res::style::Password) != 0;
+  return false;
+}
+
 }  // namespace corvil::shell

@@ -15,6 +15,7 @@ class AutomationTarget : public automate::Target {
   platform::Point CellCentre(int row, int col) override;
   void Flush() override;
   void Quit(int status) override;
+  bool HidesText(int templateId, int control) override;
 };
 
 }  // namespace corvil::shell

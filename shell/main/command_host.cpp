@@ -3,9 +3,12 @@
 #include "display/terminal_font.h"
 #include "shell/commands/run_command.h"
 #include "shell/main/directory_wiring.h"
+#include "shell/main/page_text_commands.h"
+#include "shell/main/macro_wiring.h"
 #include "shell/main/page_wiring.h"
 #include "shell/main/program.h"
 #include "shell/main/terminal_host.h"
+#include "shell/main/text_send_wiring.h"
 #include "shell/main/transfer_wiring.h"
 #include "shell/main/work_dir_command.h"
 #include "shell/platform/beep.h"
@@ -89,5 +92,12 @@ void ProgramCommandHost::CaptureCommand(int command) { PageCommand(command); }
 void ProgramCommandHost::SendFile(int protocol) { RunTransferSend(protocol); }
 void ProgramCommandHost::ReceiveFile(int protocol) { RunTransferReceive(protocol); }
 void ProgramCommandHost::ChooseDirectory(int command) { ChooseWorkDirectory(command); }
+void ProgramCommandHost::SendTextFile() { SendTextFileCommand(); }
+void ProgramCommandHost::Print() { PrintPage(); }
+void ProgramCommandHost::CopyAll() { CopyPage(); }
+void ProgramCommandHost::Paste() { PasteText(); }
+void ProgramCommandHost::DefineMacros() { shell::DefineMacros(); }
+void ProgramCommandHost::RunMacro(int index, int level) { shell::RunMacro(index, level); }
+void ProgramCommandHost::RefreshMacroBar() { shell::RefreshMacroBar(); }
 
 }  // namespace corvil::shell

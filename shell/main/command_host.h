@@ -37,6 +37,13 @@ class ProgramCommandHost : public commands::CommandHost {
   void SendFile(int protocol) override;
   void ReceiveFile(int protocol) override;
   void ChooseDirectory(int command) override;
+  void SendTextFile() override;
+  void Print() override;
+  void CopyAll() override;
+  void Paste() override;
+  void DefineMacros() override;
+  void RunMacro(int index, int level) override;
+  void RefreshMacroBar() override;
 };
 
 }  // namespace corvil::shell

@@ -6,6 +6,7 @@
 #include "shell/main/port_primitives.h"
 #include "shell/main/program.h"
 #include "shell/main/terminal_host.h"
+#include "shell/main/text_send_wiring.h"
 #include "shell/platform/clock.h"
 #include "shell/platform/help.h"
 #include "shell/settings/directories.h"
@@ -87,11 +88,9 @@ void ProgramDirectoryHost::PostCommand(int command) {
     platform::PostMessage(P().window, platform::wm::Command, static_cast<uint16_t>(command), 0);
 }
 
-// The text-sending parameters dialog belongs to the text sending, which the
-// program does not carry yet: nothing is edited.
-bool ProgramDirectoryHost::EditTextSending(platform::Hwnd, settings::TextSendParams&, int) {
-  automate::LogEvent("dialog " + std::to_string(dlg::TextSendParameters) + " not available yet");
-  return false;
+bool ProgramDirectoryHost::EditTextSending(platform::Hwnd owner, settings::TextSendParams& params,
+                                           int) {
+  return EditTextSendParameters(owner, params);
 }
 
 comm::DialResult ProgramDirectoryHost::DialServer() {

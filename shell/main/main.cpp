@@ -3,17 +3,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <string_view>
 
 #include "resources/ids.h"
 #include "shell/automate/runner.h"
 #include "shell/main/automation_target.h"
 #include "shell/main/directory_wiring.h"
 #include "shell/main/main_display.h"
+#include "shell/main/macro_wiring.h"
 #include "shell/main/main_loop.h"
 #include "shell/main/port_primitives.h"
 #include "shell/main/program.h"
 #include "shell/main/page_wiring.h"
+#include "shell/main/text_send_wiring.h"
 #include "shell/main/shell_port_host.h"
 #include "shell/main/terminal_host.h"
 #include "shell/main/transfer_wiring.h"
@@ -24,7 +28,9 @@
 #include "shell/platform/main_window.h"
 #include "shell/platform/menu.h"
 #include "shell/platform/message_box.h"
+#include "shell/platform/qt_messages.h"
 #include "shell/platform/registered_messages.h"
+#include "shell/platform/serial_websocket.h"
 #include "shell/platform/resource_images.h"
 #include "shell/platform/window.h"
 #include "shell/settings/directories.h"
@@ -146,6 +152,8 @@ bool Initialise() {
   if (!CreateMainWindow()) return false;
   p.commands = std::make_unique<commands::Commands>(p.command_host);
   StartPages();
+  StartTextSending();
+  StartMacros();
   if (!StartAutomation()) {
     p.exit_status = automate::kTimeoutStatus;  // the script's failure, as a step's
     return false;
@@ -175,6 +183,7 @@ void Shutdown() {
   Program& p = P();
   if (p.window != 0 && platform::IsWindow(p.window)) platform::DestroyWindow(p.window);
   p.pages.reset();
+  p.macros.reset();
   // Help pages shown during the run are let go; nothing new opens at exit.
   platform::WinHelp(0, (settings::ProgramDirectory() / "CORVILP.HLP").string(),
                     platform::help::Quit, 0);
@@ -201,9 +210,38 @@ void Shutdown() {
   platform::SetCaretBlinkTime(p.saved_blink_ms);
 }
 
+constexpr char kUsage[] =
+    "Usage: corvil [OPTION]\n"
+    "Videotex and text-terminal emulator: shows what Videotex services and text\n"
+    "hosts send on a serial line, a modem or a network connection.\n"
+    "\n"
+    "  --help     display this help and exit\n"
+    "  --version  output version information and exit\n"
+    "\n"
+    "Settings live in $CORVIL_HOME, else $XDG_CONFIG_HOME/corvil, else\n"
+    "~/.config/corvil. CORVIL_AUTOMATE=FILE runs the steps of an automation\n"
+    "script; CORVIL_DEBUG=1 lets Qt's own messages through.\n";
+
+// The program takes no command line of its own; these two answer and end.
+std::optional<int> AnswerInformationOptions(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (arg == "--version") {
+      std::puts("corvil (Corvil) " CORVIL_VERSION);
+      return 0;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int Run(int argc, char** argv) {
+  if (const std::optional<int> status = AnswerInformationOptions(argc, argv)) return *status;
   Program program;
   SetProgram(&program);
   // Without its library the program can show nothing, not even a message.
@@ -213,7 +251,11 @@ int Run(int argc, char** argv) {
   settings::UseStringSource(program.strings.get());
   program.program_name = std::string(program.library->String(str::Program)).substr(0, 10);
 
+  platform::QuietQtMessages();
+  // Whole device pixels per page pixel, so that glyphs stay sharp.
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
   QApplication app(argc, argv);
+  platform::OfferWebSocketLines();
   program.queue = std::make_unique<platform::MessageQueue>();
   program.saved_blink_ms = platform::GetCaretBlinkTime();
 

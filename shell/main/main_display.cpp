@@ -1,6 +1,7 @@
 #include "shell/main/main_display.h"
 
 #include "shell/commands/run_command.h"
+#include "shell/main/macro_wiring.h"
 #include "shell/main/program.h"
 #include "shell/platform/main_window.h"
 #include "shell/platform/menu.h"
@@ -24,6 +25,7 @@ void MainDisplay::RunCommand(int command) { commands::RunCommand(command, 0); }
 
 void MainDisplay::PlaceToolWindows() {
   if (P().commands) P().commands->keypad().Place();
+  PlaceMacroBar();
 }
 
 bool MainDisplay::KeypadOpen() const { return P().commands && P().commands->keypad().open(); }

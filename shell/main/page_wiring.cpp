@@ -11,7 +11,6 @@
 #include "shell/platform/message_queue.h"
 #include "shell/settings/directories.h"
 #include "terminal/charset.h"
-#include "terminal/row_text.h"
 
 namespace corvil::shell {
 
@@ -23,13 +22,7 @@ PageWiring* Pages() { return P().pages.get(); }
 
 int ProgramPageHost::ScreenRows() const { return P().terminal ? P().terminal->page.rows() : 0; }
 
-std::string ProgramPageHost::RowText(int row) const {
-  if (!P().terminal) return {};
-  const terminal::Page& page = P().terminal->page;
-  std::string buffer(static_cast<size_t>(page.columns()) + 1, '\0');
-  buffer.resize(static_cast<size_t>(terminal::RowText(page, row, buffer.data())));
-  return buffer;
-}
+std::string ProgramPageHost::RowText(int row) const { return PageRowText(row); }
 
 int ProgramPageHost::DisplayMode() const { return CurrentMode(); }
 bool ProgramPageHost::TransferRunning() const { return P().transfer_running; }
@@ -44,16 +37,7 @@ void ProgramPageHost::PostCommand(int id) {
 
 int ProgramPageHost::NextByte(int tenths) { return shell::NextByte(tenths); }
 
-void ProgramPageHost::DecodeByte(int byte) {
-  Program& p = P();
-  if (!p.terminal || byte < 0) return;
-  if (p.renderer && p.renderer->splash_shown()) {
-    p.renderer->DropSplash();
-    SyncCaret();
-  }
-  p.terminal->decoder.DecodeByte(static_cast<uint8_t>(byte));
-  ShowDrawn();
-}
+void ProgramPageHost::DecodeByte(int byte) { DecodeReceivedByte(byte); }
 
 void ProgramPageHost::FlushText() {
   if (P().terminal) P().terminal->page.FlushText();

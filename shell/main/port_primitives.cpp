@@ -4,6 +4,7 @@
 #include "shell/main/page_wiring.h"
 #include "shell/main/program.h"
 #include "shell/main/ring_fill.h"
+#include "shell/main/text_send_wiring.h"
 #include "shell/main/transfer_start.h"
 #include "shell/main/transfer_wiring.h"
 #include "shell/platform/beep.h"
@@ -37,6 +38,7 @@ void Dispatch(platform::Message& msg) {
     if (table && platform::TranslateAccelerator(p.window, table, msg)) return;
   }
   if (ReplayDialogMessage(msg)) return;
+  if (TextSendDialogMessage(msg)) return;
   platform::TranslateMessage(msg);
   p.queue->DispatchMessage(msg);
 }

@@ -18,6 +18,7 @@
 #include "shell/main/command_host.h"
 #include "shell/main/directory_wiring.h"
 #include "shell/main/key_reminder.h"
+#include "shell/main/macro_wiring.h"
 #include "shell/main/page_wiring.h"
 #include "shell/platform/accelerators.h"
 #include "shell/platform/message_queue.h"
@@ -87,6 +88,7 @@ struct Program {
   // The server in use and the directory with its dialer.
   comm::LiveEntry live;
   std::unique_ptr<DirectoryWiring> directory;
+  std::unique_ptr<MacroWiring> macros;  // the engine, its windows and the bar
 
   ProgramCommandHost command_host;
   std::unique_ptr<commands::Commands> commands;

@@ -9,6 +9,7 @@
 #include "shell/platform/beep.h"
 #include "shell/platform/caret.h"
 #include "shell/platform/main_window.h"
+#include "terminal/row_text.h"
 
 namespace corvil::shell {
 
@@ -114,6 +115,25 @@ void ShowDrawn() {
   if (r.isEmpty()) return;
   const platform::Rect rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
   platform::InvalidateRect(p.window, &rect, false);
+}
+
+void DecodeReceivedByte(int byte) {
+  Program& p = P();
+  if (!p.terminal || byte < 0) return;
+  if (p.renderer && p.renderer->splash_shown()) {
+    p.renderer->DropSplash();
+    SyncCaret();
+  }
+  p.terminal->decoder.DecodeByte(static_cast<uint8_t>(byte));
+  ShowDrawn();
+}
+
+std::string PageRowText(int row) {
+  if (!P().terminal) return {};
+  const terminal::Page& page = P().terminal->page;
+  std::string buffer(static_cast<size_t>(page.columns()) + 1, '\0');
+  buffer.resize(static_cast<size_t>(terminal::RowText(page, row, buffer.data())));
+  return buffer;
 }
 
 }  // namespace corvil::shell

@@ -3,6 +3,8 @@
 // the main window; and what the keyboard and the clickable words ask of it.
 #pragma once
 
+#include <string>
+
 #include "display/rendering_host.h"
 #include "terminal/clickable_words.h"
 #include "terminal/host.h"
@@ -53,5 +55,10 @@ class TerminalHost : public display::RenderingHost<terminal::Host>,
 void SyncCaret();
 // What the renderer drew, invalidated on the window so that it is shown.
 void ShowDrawn();
+// A byte read from the line by a waiting operation, to the decoder (the
+// splash goes first) and to the screen.
+void DecodeReceivedByte(int byte);
+// The row text of `row` of the page (Windows-1252, or CP437 in mode 143).
+std::string PageRowText(int row);
 
 }  // namespace corvil::shell

@@ -3,10 +3,12 @@
 #include <QPainter>
 
 #include "shell/commands/run_command.h"
+#include "shell/main/macro_wiring.h"
 #include "shell/main/page_wiring.h"
 #include "shell/main/port_primitives.h"
 #include "shell/main/program.h"
 #include "shell/main/terminal_host.h"
+#include "shell/main/text_send_wiring.h"
 #include "shell/main/transfer_start.h"
 #include "shell/main/transfer_wiring.h"
 #include "shell/platform/caret.h"
@@ -152,7 +154,9 @@ LResult MainWindowProc(platform::Hwnd hwnd, uint16_t message, uint16_t wParam, u
       // A keypad asked for while the window was an icon opens now.
       if (p.commands && wParam != platform::size::Minimized) p.commands->keypad().Restored();
       if (wParam != platform::size::Minimized) MainWindowRestoredForPages();
+      if (wParam != platform::size::Minimized) TextSendWindowRestored();
       if (wParam != platform::size::Minimized) TransferWindowRestored();
+      if (wParam != platform::size::Minimized) MainWindowRestoredForMacros();
       ShowDrawn();
       return 0;
     case wm::SetFocus:

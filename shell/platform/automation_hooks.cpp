@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QUrl>
 #include <cctype>
 
@@ -182,6 +183,32 @@ bool Press(Hwnd dialog, int id) {
   auto* b = c ? qobject_cast<QAbstractButton*>(c->widget.data()) : nullptr;
   if (b == nullptr || !b->isEnabled()) return false;
   b->click();
+  return true;
+}
+
+bool Scroll(Hwnd dialog, int id, std::string_view how) {
+  ControlRec* c = Control(dialog, id);
+  auto* bar = c ? qobject_cast<QScrollBar*>(c->widget.data()) : nullptr;
+  if (bar == nullptr || !bar->isEnabled()) return false;
+  static const std::pair<std::string_view, QAbstractSlider::SliderAction> kActions[] = {
+      {"up", QAbstractSlider::SliderSingleStepSub},
+      {"down", QAbstractSlider::SliderSingleStepAdd},
+      {"page-up", QAbstractSlider::SliderPageStepSub},
+      {"page-down", QAbstractSlider::SliderPageStepAdd},
+      {"top", QAbstractSlider::SliderToMinimum},
+      {"bottom", QAbstractSlider::SliderToMaximum},
+  };
+  for (const auto& [name, action] : kActions) {
+    if (how != name) continue;
+    bar->triggerAction(action);
+    return true;
+  }
+  bool ok = false;
+  const int position = QString::fromUtf8(how.data(), static_cast<int>(how.size())).toInt(&ok);
+  if (!ok) return false;
+  bar->setSliderDown(true);
+  bar->setSliderPosition(position);
+  bar->setSliderDown(false);  // released: the thumb's position is told
   return true;
 }
 

@@ -30,6 +30,10 @@ bool Check(Hwnd dialog, int id, bool checked);
 bool Select(Hwnd dialog, int id, std::string_view item);
 // Clicks an enabled button.
 bool Press(Hwnd dialog, int id);
+// Works a scroll bar as the mouse would: "up", "down" (its arrows),
+// "page-up", "page-down", "top", "bottom", or a number, where the thumb is
+// dragged to and released.
+bool Scroll(Hwnd dialog, int id, std::string_view how);
 
 // One line per control, in template order:
 //   ID KIND "TEXT" enabled|disabled visible|hidden checked|unchecked|- SELECTION

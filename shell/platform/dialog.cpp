@@ -225,8 +225,17 @@ int DialogBoxIndirect(const res::Dialog& dialog, Hwnd owner, DialogProc proc, ui
   const Hwnd h = detail::BuildDialog(dialog, owner, std::move(proc), library);
   if (h == 0) return -1;
   std::shared_ptr<detail::ModalState> state = FindAs<DialogWindow>(h)->modal;
-  // Only the owner is disabled: the program's other windows go on.
-  const bool ownerWasEnabled = owner != 0 && IsWindowEnabled(owner);
+  // Only the owner is disabled: the program's other windows go on. An owner
+  // whose input area holds its dialogs (a chooser) would disable this one
+  // with it: the dialog's modality blocks that owner instead.
+  detail::QtWindow* ownerWindow = detail::Find(owner);
+  QWidget* frame = FindAs<DialogWindow>(h)->frame;
+  bool holdsDialog = false;
+  if (ownerWindow && ownerWindow->inputArea() && frame)
+    for (QWidget* w = frame->parentWidget(); w && !holdsDialog; w = w->parentWidget())
+      holdsDialog = w == ownerWindow->inputArea();
+  if (holdsDialog) frame->setWindowModality(Qt::WindowModal);
+  const bool ownerWasEnabled = !holdsDialog && owner != 0 && IsWindowEnabled(owner);
   if (ownerWasEnabled) EnableWindow(owner, false);
   detail::Initialise(h, initParam);
   detail::RunModalLoop([&] { return state->ended || !IsWindow(h); }, h);

@@ -12,7 +12,12 @@ namespace corvil::platform {
 struct PortTable {
   bool hasSection = false;
   std::map<int, std::string> targets;  // by port number
+  // Key TrustedCertificates: a PEM file of certificate authorities that wss://
+  // lines trust besides the system's (a service with a private authority).
+  std::string trusted_certificates;
 };
+
+inline constexpr const char kTrustedCertificatesKey[] = "TrustedCertificates";
 
 // Where the table comes from. The default reads CORVIL.INI with the small
 // reader of port_table_ini.cpp; the settings module installs its own reader

@@ -60,9 +60,12 @@ PortTable ReadPortTableFromIni() {
     if (!inPorts) continue;
     const size_t eq = line.find('=');
     if (eq == std::string::npos) continue;
-    const int number = ParsePortName(Trim(line.substr(0, eq)));
+    const std::string key = Trim(line.substr(0, eq));
+    const int number = ParsePortName(key);
     const std::string value = Trim(line.substr(eq + 1));
     if (number > 0 && !value.empty()) table.targets.emplace(number, value);  // first match wins
+    if (SameText(key, kTrustedCertificatesKey) && table.trusted_certificates.empty())
+      table.trusted_certificates = value;
   }
   return table;
 }

@@ -15,7 +15,22 @@ namespace {
 // Written bytes are kept rather than dropped while the line is slow; this
 // only bounds a line that stopped for good (held by XOFF, say).
 constexpr size_t kMaxPendingOutput = 1u << 20;
+
+struct LineKind {
+  TargetClaim claims;
+  TargetOpener open;
+};
+std::vector<LineKind>& LineKinds() {
+  static std::vector<LineKind> kinds;
+  return kinds;
+}
 }  // namespace
+
+void RegisterLineKind(TargetClaim claims, TargetOpener open) {
+  for (const LineKind& k : LineKinds())
+    if (k.claims == claims) return;
+  LineKinds().push_back({claims, open});
+}
 
 SerialPort::SerialPort(int fd) : fd_(fd) {}
 
@@ -189,6 +204,12 @@ PortOpen OpenPortTarget(const std::string& target) {
     for (char& c : s) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
     return s;
   };
+  for (const LineKind& k : LineKinds())
+    if (k.claims(target)) {
+      PortOpen r = k.open(target);
+      r.target = target;
+      return r;
+    }
   const std::string head = lower(target.substr(0, target.find(':') + 1));
   if (head == "tcp:" || head == "telnet:") {
     PortOpen r = OpenSocketPort(target.substr(head.size()), head == "telnet:");

@@ -102,19 +102,34 @@ enum class PortError {
   NotFound,       // the device does not exist
   AccessDenied,
   NotATerminal,   // the path is not a serial device or pseudo-terminal
-  BadAddress,     // tcp:/telnet: text that does not parse or resolve
+  BadAddress,     // tcp:/telnet:/ws: text that does not parse or resolve
   ConnectFailed,
+  CertificateRefused,  // wss: the server's certificate does not verify
 };
 
 struct PortOpen {
   std::unique_ptr<SerialPort> port;
   PortError error = PortError::None;
   std::string target;  // what the name stood for
+  // AccessDenied on a device: the device and the group that owns it, for a
+  // message that tells how to get access.
+  std::string device;
+  std::string device_group;
+  // CertificateRefused: the host, and why its certificate was refused.
+  std::string host;
+  std::string refusal;
 };
 
 // Opens "COMn" or "COMn:" through the port table, or a target text directly
-// (a device path, tcp:HOST:PORT or telnet:HOST:PORT).
+// (a device path, tcp:HOST:PORT, telnet:HOST:PORT, or ws:// and wss:// where
+// the program offers them).
 PortOpen OpenSerialPort(const std::string& name);
 PortOpen OpenPortTarget(const std::string& target);
+
+// Kinds of line that live in libraries of their own register here how they
+// open: `claims` tells a target of that kind.
+using TargetOpener = PortOpen (*)(const std::string& target);
+using TargetClaim = bool (*)(const std::string& target);
+void RegisterLineKind(TargetClaim claims, TargetOpener open);
 
 }  // namespace corvil::platform

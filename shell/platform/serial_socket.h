@@ -18,9 +18,11 @@ class SocketPort : public SerialPort {
   bool CarrierPresent() override;
   bool telnet() const { return telnet_; }
 
+ protected:
+  SocketPort(int fd, bool telnet);
+
  private:
   friend PortOpen OpenSocketPort(const std::string& address, bool telnet);
-  SocketPort(int fd, bool telnet);
   void Received(const uint8_t* raw, size_t n, std::vector<uint8_t>& data) override;
   void Outgoing(const uint8_t* bytes, size_t n, std::vector<uint8_t>& raw) override;
   ssize_t WriteRaw(const uint8_t* bytes, size_t n) override;

@@ -2,11 +2,14 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <linux/serial.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+
+#include <vector>
 
 namespace corvil::platform {
 namespace {
@@ -156,6 +159,20 @@ void TtyPort::ResumeDeviceOutput() {
 
 void TtyPort::DiscardKernelQueue(bool input) { tcflush(fd_, input ? TCIFLUSH : TCOFLUSH); }
 
+namespace {
+
+// The name of group `gid`, or its number when it has none.
+std::string GroupName(gid_t gid) {
+  std::vector<char> buffer(4096);
+  group g{};
+  group* found = nullptr;
+  if (getgrgid_r(gid, &g, buffer.data(), buffer.size(), &found) == 0 && found && found->gr_name)
+    return found->gr_name;
+  return std::to_string(gid);
+}
+
+}  // namespace
+
 PortOpen OpenTtyPort(const std::string& path) {
   PortOpen r;
   struct stat st {};
@@ -172,6 +189,10 @@ PortOpen OpenTtyPort(const std::string& path) {
     r.error = errno == EACCES || errno == EPERM ? PortError::AccessDenied
               : errno == ENOENT || errno == ENXIO ? PortError::NotFound
                                                   : PortError::NotATerminal;
+    if (r.error == PortError::AccessDenied) {
+      r.device = path;
+      r.device_group = GroupName(st.st_gid);
+    }
     return r;
   }
   termios saved{};

@@ -56,50 +56,6 @@ int RunProgram(const std::vector<std::string>& argv, double seconds) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// The demo service on a port the system picks, for one visit.
-class DemoService {
- public:
-  DemoService() {
-    int out[2];
-    if (pipe(out) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(out[1], 1);
-      close(out[0]);
-      execl(kService.c_str(), "corvil-demo-service", "--port", "0", "--once",
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(out[1]);
-    // "corvil-demo-service: listening on 127.0.0.1:PORT"
-    std::string said;
-    const auto start = Clock::now();
-    while (said.find('\n') == std::string::npos && Since(start) < 10) {
-      pollfd p{out[0], POLLIN, 0};
-      if (poll(&p, 1, 50) <= 0) continue;
-      char buf[256];
-      const ssize_t n = read(out[0], buf, sizeof buf);
-      if (n <= 0) break;
-      said.append(buf, static_cast<size_t>(n));
-    }
-    close(out[0]);
-    const size_t colon = said.rfind(':', said.find('\n'));
-    if (said.find("listening on 127.0.0.1:") != std::string::npos && colon != std::string::npos)
-      port_ = std::stoi(said.substr(colon + 1));
-  }
-  ~DemoService() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  int port() const { return port_; }
-
- private:
-  pid_t pid_ = -1;
-  int port_ = 0;
-};
-
 // The row of a page dump (0-based), or "" past its end.
 std::string Row(const std::string& page, int row) {
   size_t at = 0;
@@ -201,7 +157,7 @@ TEST(DemoVisit, WelcomeMenuArticleAndBackThroughKeysAndAClick) {
   EXPECT_TRUE(Has(Row(welcome, 21), "ENVOI")) << welcome;
 
   const std::string menu = ReadAll(dir / "menu.txt");
-  EXPECT_TRUE(Has(Row(menu, 6), " 1   Guide de Corvil")) << menu;
+  EXPECT_TRUE(Has(Row(menu, 5), " 1   Guide de Corvil")) << menu;  // 13 entries: from row 5
   EXPECT_TRUE(Has(Row(menu, 18), "Votre choix :")) << menu;
 
   const std::string a1 = ReadAll(dir / "article-1.txt");
@@ -230,6 +186,65 @@ TEST(DemoVisit, WelcomeMenuArticleAndBackThroughKeysAndAClick) {
             QSize(320, 250));
 }
 
+// The text-sending page takes a file sent with the default parameters of
+// the Videotex mode: each line with SUITE, paced by the cursor going back
+// to the start of the field, across the page change after six lines.
+TEST(DemoVisit, ATextFileGoesToTheTextSendingPageLineByLine) {
+  const fs::path dir = FreshDir("demo-text");
+  DemoService service;
+  ASSERT_GT(service.port(), 0);
+  WriteAll(dir / "home" / "CORVIL.INI", IniFor("tcp:127.0.0.1:" + std::to_string(service.port())));
+  std::string text;
+  for (int n = 1; n <= 8; ++n) text += "Ligne " + std::to_string(n) + " du fichier\r\n";
+  WriteAll(dir / "lignes.txt", text);
+  Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
+                         "wait-text 21 1 \"Pour commencer\" 15\n"
+                         "key Enter\n"
+                         "wait-text 3 1 \"Sommaire\" 10\n"
+                         "type \"11\"\n"
+                         "key Enter\n"
+                         "wait-text 3 1 \"Envoi de texte\" 10\n"
+                         "wait-idle 10\n"
+                         "command 111\n"
+                         "file-dialog \"" + (dir / "lignes.txt").string() + "\"\n"
+                         "wait 0.5\n"
+                         "wait-idle 60\n"
+                         "dump-page page.txt\n"
+                         "quit\n");
+  const Outcome o = corvil.Wait(90);
+  const std::string log = ReadAll(dir / "run.log");
+  EXPECT_EQ(o.status, 0) << log;
+  const std::string page = ReadAll(dir / "page.txt");
+  // The second page (its number at the end of the title band) holds lines 7 and 8.
+  EXPECT_EQ(Row(page, 10), "Ligne 7 du fichier") << page << log;
+  EXPECT_EQ(Row(page, 11), "Ligne 8 du fichier") << page;
+  EXPECT_TRUE(Has(Row(page, 1) + Row(page, 2) + Row(page, 3), "2")) << page;
+}
+
+// The macros a first run starts with: Essai goes to the macro page through
+// the sommaire, waits for its prompt, asks for a name and sends it.
+TEST(DemoVisit, TheFirstRunsMacroLogsInOnTheMacroPage) {
+  const fs::path dir = FreshDir("demo-macro");
+  DemoService service;
+  ASSERT_GT(service.port(), 0);
+  WriteAll(dir / "home" / "CORVIL.INI",
+           IniFor("tcp:127.0.0.1:" + std::to_string(service.port())) + "MacroLevel=1\n");
+  WriteAll(dir / "home" / "CORVIL.MAC",
+           ReadAll(fs::path(CORVIL_SOURCE_DIR) / "tools" / "demo-service" / "CORVIL.MAC"));
+  Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
+                         "wait-text 10 8 \"Service\" 15\n"
+                         "dump-dialog 8 bar.txt\n"
+                         "key Shift+F3\n"
+                         "dialog 3 set 301 \"Camille\" press 1\n"
+                         "wait-text 0 0 \"Bonjour Camille !\" 15\n"
+                         "dump-page page.txt\n"
+                         "quit\n");
+  EXPECT_EQ(corvil.Wait(40).status, 0) << ReadAll(dir / "run.log");
+  const std::string page = ReadAll(dir / "page.txt");
+  EXPECT_TRUE(Has(Row(page, 3), "Les macros")) << page;
+  EXPECT_TRUE(Has(ReadAll(dir / "bar.txt"), "403 button \"Essai\"")) << ReadAll(dir / "bar.txt");
+}
+
 // The DAX page: the service sends its demonstration file (its signature
 // starts the download in corvil), then asks for one (corvil lets the user
 // choose it) and says what it received.
@@ -246,7 +261,7 @@ TEST(DemoVisit, TheDaxPageSendsAFileAndTakesOne) {
                 "wait-text 21 1 \"Pour commencer\" 15\n"
                 "key Enter\n"
                 "wait-text 3 1 \"Sommaire\" 10\n"
-                "type \"11\"\n"
+                "type \"13\"\n"
                 "key Enter\n"
                 "wait-text 3 1 \"Transferts DAX\" 10\n"
                 "wait-idle 10\n"
@@ -300,6 +315,87 @@ TEST(DemoPages, EachPageDrawsAsTheStoredPicture) {
               0);
     EXPECT_EQ(PixelsDiffering(png, name), 0);
   }
+}
+
+// The welcome page through corvil, up to its last row, then `more` steps.
+std::string WelcomeScript(const std::string& more) {
+  return std::string(kStartOnDefaultEntry) +
+         "wait-text 21 1 \"Pour commencer\" 15\n"
+         "wait-idle 10\n" +
+         more + "quit\n";
+}
+
+QImage Picture(const fs::path& file) {
+  return QImage(QString::fromStdString(file.string())).convertToFormat(QImage::Format_RGB32);
+}
+
+// On a screen of two or three device pixels per pixel the page is drawn at
+// that whole scale: every pixel becomes a square of identical pixels, so
+// glyphs and mosaics stay exactly as sharp.
+TEST(DemoVisit, HighDensityScreensEnlargeThePageByWholePixels) {
+  QImage normal;
+  for (const int scale : {1, 2, 3}) {
+    SCOPED_TRACE(scale);
+    DemoService service;
+    ASSERT_GT(service.port(), 0);
+    const fs::path run = FreshDir("demo-hidpi-" + std::to_string(scale));
+    WriteAll(run / "home" / "CORVIL.INI", IniFor("tcp:127.0.0.1:" + std::to_string(service.port())));
+    Corvil corvil(run, WelcomeScript("screenshot welcome.png\n"),
+                  {"QT_SCALE_FACTOR=" + std::to_string(scale)});
+    ASSERT_EQ(corvil.Wait(60).status, 0) << ReadAll(run / "run.log");
+    const QImage got = Picture(run / "welcome.png");
+    if (scale == 1) {
+      normal = got;
+      ASSERT_EQ(normal.size(), QSize(320, 250));
+      continue;
+    }
+    ASSERT_EQ(got.size(), normal.size() * scale);
+    int differ = 0;
+    for (int y = 0; y < got.height(); ++y)
+      for (int x = 0; x < got.width(); ++x)
+        differ += got.pixel(x, y) != normal.pixel(x / scale, y / scale);
+    EXPECT_EQ(differ, 0);
+  }
+}
+
+// The tree that `cmake --install` lays out runs by itself: corvil and the
+// demo service started from the prefix's bin, corvil-render drawing a page
+// as the build's does, and the desktop files in place.
+TEST(InstalledTree, RunsFromThePrefixAlone) {
+  const fs::path dir = FreshDir("installed-tree");
+  const fs::path prefix = dir / "prefix";
+  ASSERT_EQ(RunProgram({CORVIL_CMAKE, "--install", CORVIL_BUILD_DIR, "--prefix", prefix.string()},
+                       120),
+            0);
+  const fs::path bin = prefix / "bin";
+  for (const char* f : {"bin/corvil", "bin/corvil-render", "bin/corvil-demo-service",
+                        "lib/corvil/CVILRESF.FRN", "lib/corvil/CVILFONT.FON",
+                        "lib/corvil/CORVIL.MDM", "lib/corvil/CORVIL.html", "lib/corvil/cvilxyzm",
+                        "share/applications/org.corvil.Corvil.desktop",
+                        "share/metainfo/org.corvil.Corvil.metainfo.xml",
+                        "share/icons/hicolor/32x32/apps/corvil.png",
+                        "share/icons/hicolor/256x256/apps/corvil.png",
+                        "share/man/man1/corvil.1", "share/man/man1/corvil-render.1",
+                        "share/man/man1/corvil-demo-service.1"})
+    EXPECT_TRUE(fs::exists(prefix / f)) << f;
+  EXPECT_EQ(Picture(prefix / "share/icons/hicolor/256x256/apps/corvil.png").size(), QSize(256, 256));
+
+  DemoService service({}, (bin / "corvil-demo-service").string());
+  ASSERT_GT(service.port(), 0);
+  WriteAll(dir / "home" / "CORVIL.INI", IniFor("tcp:127.0.0.1:" + std::to_string(service.port())));
+  Corvil corvil(dir, WelcomeScript("dump-page welcome.txt\n"), {}, bin / "corvil");
+  ASSERT_EQ(corvil.Wait(60).status, 0) << ReadAll(dir / "run.log");
+  EXPECT_TRUE(Has(Row(ReadAll(dir / "welcome.txt"), 10), "Service de démonstration"));
+
+  ASSERT_EQ(RunProgram({(bin / "corvil-demo-service").string(), "--pages-out", (dir / "vdt").string()},
+                       20),
+            0);
+  const fs::path png = dir / "accueil.png";
+  ASSERT_EQ(RunProgram({(bin / "corvil-render").string(), "--png", png.string(),
+                        (dir / "vdt" / "accueil.vdt").string()},
+                       20),
+            0);
+  EXPECT_EQ(PixelsDiffering(png, "accueil"), 0);
 }
 
 }  // namespace

@@ -206,6 +206,51 @@ std::string IniWithWorkDir(const std::string& port, const fs::path& work_dir) {
   return IniFor(port) + "WorkDir=" + work_dir.string() + "\n";
 }
 
+DemoService::DemoService(const std::vector<std::string>& args, const std::string& exe) {
+  int out[2];
+  if (pipe(out) != 0) return;
+  const std::string program = exe.empty() ? std::string(CORVIL_RUN_DIR) + "/corvil-demo-service" : exe;
+  std::vector<std::string> argv = {program, "--port", "0", "--once"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  pid_ = fork();
+  if (pid_ == 0) {
+    dup2(out[1], 1);
+    close(out[0]);
+    std::vector<char*> v;
+    for (std::string& a : argv) v.push_back(a.data());
+    v.push_back(nullptr);
+    execv(v[0], v.data());
+    _exit(127);
+  }
+  close(out[1]);
+  if (pid_ < 0) {
+    close(out[0]);
+    return;
+  }
+  // "corvil-demo-service: listening on 127.0.0.1:PORT"
+  std::string said;
+  const auto start = Clock::now();
+  while (said.find('\n') == std::string::npos && Since(start) < 10) {
+    pollfd p{out[0], POLLIN, 0};
+    if (poll(&p, 1, 50) <= 0) continue;
+    char buf[256];
+    const ssize_t n = read(out[0], buf, sizeof buf);
+    if (n <= 0) break;
+    said.append(buf, static_cast<size_t>(n));
+  }
+  close(out[0]);
+  const size_t colon = said.rfind(':', said.find('\n'));
+  if (said.find("listening on 127.0.0.1:") != std::string::npos && colon != std::string::npos)
+    port_ = std::stoi(said.substr(colon + 1));
+}
+
+DemoService::~DemoService() {
+  if (pid_ > 0) {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
 int FreeTcpPort() {
   const int s = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in a{};

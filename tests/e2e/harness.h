@@ -84,6 +84,21 @@ inline constexpr const char* kStartOnDefaultEntry =
     "log run.log\n"
     "dialog 2 press 2\n";
 
+// The demo service of the build (or `exe`) on a port the system picks, for
+// one visit, with `args` besides; port() is 0 when it did not start.
+class DemoService {
+ public:
+  explicit DemoService(const std::vector<std::string>& args = {}, const std::string& exe = {});
+  ~DemoService();
+  DemoService(const DemoService&) = delete;
+  DemoService& operator=(const DemoService&) = delete;
+  int port() const { return port_; }
+
+ private:
+  pid_t pid_ = -1;
+  int port_ = 0;
+};
+
 // A loopback TCP port that was free a moment ago.
 int FreeTcpPort();
 

@@ -76,7 +76,7 @@ std::set<int> ExpectedIds() {
   };
   range(100, 135);
   range(138, 143);
-  range(150, 156);
+  range(150, 158);
   range(160, 163);
   range(170, 177);
   range(180, 182);

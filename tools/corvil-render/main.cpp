@@ -8,6 +8,7 @@
 #include "terminal/page_dump.h"
 #include "display/glyph_font.h"
 #include "display/videotex_faces.h"
+#include "shell/platform/qt_messages.h"
 #include "tools/corvil-render/page_drawing.h"
 #include "tools/corvil-render/render_options.h"
 #include "tools/corvil-render/stream_host.h"
@@ -16,8 +17,17 @@ int main(int argc, char** argv) {
   using namespace corvil;
   render::RenderOptions options;
   if (const std::string error = render::ParseRenderOptions(argc, argv, options); !error.empty()) {
-    std::cerr << "corvil-render: " << error << "\n" << render::kRenderUsage;
+    std::cerr << "corvil-render: " << error << "\n"
+              << "Try 'corvil-render --help' for more information.\n";
     return 2;
+  }
+  if (options.help) {
+    std::cout << render::kRenderUsage;
+    return 0;
+  }
+  if (options.version) {
+    std::cout << "corvil-render (Corvil) " CORVIL_VERSION "\n";
+    return 0;
   }
   std::vector<uint8_t> stream;
   if (const std::string error = render::ReadStream(options.input, stream); !error.empty()) {
@@ -33,6 +43,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<render::PageDrawing> drawing;
   if (!options.png.empty()) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    platform::QuietQtMessages();
     app = std::make_unique<QGuiApplication>(argc, argv);
     const std::string font_path =
         QCoreApplication::applicationDirPath().toStdString() + "/" + std::string(glyphs::kGlyphFontFile);

@@ -6,15 +6,26 @@
 namespace corvil::render {
 
 const char kRenderUsage[] =
-    "usage: corvil-render [--mode 140|141|142|143] [--modem 501|502|503|504]\n"
-    "                     [--speed N] [--parity n|o|e]\n"
-    "                     [--text] [--cells] [--state] [--answers]\n"
-    "                     [--png OUT.png [--font-size 1|2|3] [--grey] [--repaint]] [FILE]\n"
-    "Decodes the byte stream in FILE (standard input without FILE or with -)\n"
-    "as if received on a line that closes at its end, and prints the page.\n"
-    "--png writes the client area as drawn while the stream arrived (40 columns\n"
-    "at --font-size, the terminal fonts in 80 columns); --grey uses the grey\n"
-    "Videotex colours; --repaint draws the whole page again at the end.\n";
+    "Usage: corvil-render [OPTION]... [FILE]\n"
+    "Decode the byte stream in FILE (standard input without FILE or with -) as if\n"
+    "received on a line that closes at its end, and print the page.\n"
+    "\n"
+    "  --mode 140|141|142|143     display mode at start (default 140, Videotex 40 col.)\n"
+    "  --modem 501|502|503|504    line equipment (default 504)\n"
+    "  --speed N                  line speed in bit/s (default 1200)\n"
+    "  --parity n|o|e             line parity (default e)\n"
+    "  --text                     print the row text (the default output)\n"
+    "  --cells                    print every cell with its attributes\n"
+    "  --state                    print the decoder's state\n"
+    "  --answers                  print the bytes the terminal answered\n"
+    "  --png OUT.png              write the client area as drawn while the stream\n"
+    "                             arrived (40 columns at --font-size, the terminal\n"
+    "                             fonts in 80 columns)\n"
+    "  --font-size 1|2|3          Videotex cell size for --png (default 1)\n"
+    "  --grey                     the grey Videotex colours for --png\n"
+    "  --repaint                  draw the whole page again at the end for --png\n"
+    "  --help                     display this help and exit\n"
+    "  --version                  output version information and exit\n";
 
 namespace {
 
@@ -36,7 +47,10 @@ std::string ParseRenderOptions(int argc, const char* const* argv, RenderOptions&
     };
     std::string_view v;
     long n = 0;
-    if (arg == "--text") {
+    if (arg == "--help" || arg == "--version") {
+      (arg == "--help" ? o.help : o.version) = true;
+      return {};
+    } else if (arg == "--text") {
       o.text = true;
     } else if (arg == "--cells") {
       o.cells = true;

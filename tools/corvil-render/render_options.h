@@ -20,11 +20,13 @@ struct RenderOptions {
   bool grey = false;     // the grey table of the Videotex colours
   bool repaint = false;  // repaint the whole page from the cells at the end
   std::string input;  // empty: standard input
+  bool help = false;     // --help: print the usage and exit
+  bool version = false;  // --version
 };
 
 // Fills `options` from the arguments; returns an error message, empty when
-// the command line is valid. With no output asked for (neither --png), --text
-// is implied.
+// the command line is valid. --help and --version end the parsing. With no
+// output asked for (neither --png), --text is implied.
 std::string ParseRenderOptions(int argc, const char* const* argv, RenderOptions& options);
 
 extern const char kRenderUsage[];

@@ -14,14 +14,19 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: corvil-demo-service [--port N] [--bind ADDR] [--once] [--idle SECONDS]\n"
-    "       corvil-demo-service --pages-out DIR\n"
+    "Usage: corvil-demo-service [--port N] [--bind ADDR] [--once] [--idle SECONDS]\n"
+    "  or:  corvil-demo-service --pages-out DIR\n"
+    "Serve Corvil's demonstration Videotex service on a local TCP port.\n"
     "\n"
     "  --port N        TCP port to listen on (default 36150; 0 picks a free one)\n"
     "  --bind ADDR     address to listen on (default 127.0.0.1)\n"
     "  --once          serve one visit, then exit\n"
     "  --idle SECONDS  end a visit after so long without a key (default 1800)\n"
-    "  --pages-out DIR write every page to DIR/NAME.vdt and exit\n";
+    "  --websocket     serve visits over WebSocket (ws://ADDR:PORT/) in binary frames\n"
+    "  --websocket-text  the same in text frames, one character per byte\n"
+    "  --pages-out DIR write every page to DIR/NAME.vdt and exit\n"
+    "  --help          display this help and exit\n"
+    "  --version       output version information and exit\n";
 
 bool ParseNumber(const char* text, long min, long max, long& out) {
   char* end = nullptr;
@@ -73,6 +78,12 @@ int main(int argc, char** argv) {
     if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
+    } else if (arg == "--version") {
+      std::puts("corvil-demo-service (Corvil) " CORVIL_VERSION);
+      return 0;
+    } else if (arg == "--websocket" || arg == "--websocket-text") {
+      options.websocket = true;
+      options.websocket_text = arg == "--websocket-text";
     } else if (arg == "--once") {
       options.once = true;
     } else if (arg == "--port" && has_value) {
@@ -92,8 +103,10 @@ int main(int argc, char** argv) {
     } else if (arg == "--pages-out" && has_value) {
       pages_out = argv[++i];
     } else {
-      std::fprintf(stderr, "corvil-demo-service: unknown or incomplete option '%s'\n%s",
-                   argv[i], kUsage);
+      std::fprintf(stderr,
+                   "corvil-demo-service: unknown or incomplete option '%s'\n"
+                   "Try 'corvil-demo-service --help' for more information.\n",
+                   argv[i]);
       return 2;
     }
   }

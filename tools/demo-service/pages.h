@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tools/demo-service/videotex.h"
 
@@ -17,6 +18,10 @@ struct PageContext {
   bool identification_answered = false;
   std::string identification;  // the bytes between SOH and EOT
   std::string received;        // the last text sent with ENVOI, UTF-8
+  // The text-sending page: the lines taken on the page shown (UTF-8), and
+  // how many pages came before it.
+  std::vector<std::string> text_lines;
+  int text_page = 0;
 };
 
 // A file transfer the service runs on the line once the page's answer is
@@ -42,6 +47,8 @@ struct Page {
   bool asks_identification = false;
   bool help = false;  // GUIDE pages: RETOUR goes back to where the user was
   EnvoiReply (*envoi)(std::string_view input, PageContext& context) = nullptr;
+  // SUITE on the page's field takes what was typed here, as ENVOI does.
+  EnvoiReply (*suite)(std::string_view input, PageContext& context) = nullptr;
   Vdt (*update)(const PageContext&) = nullptr;  // drawn over the page after ENVOI
 };
 
@@ -77,9 +84,16 @@ Vdt BuildStatusRow(const PageContext&);
 Vdt BuildRoll(const PageContext&);
 Vdt BuildColumns80(const PageContext&);
 Vdt BuildIdentification(const PageContext&);
+Vdt BuildMacros(const PageContext&);
 
 EnvoiReply MenuEnvoi(std::string_view input, PageContext& context);
 EnvoiReply AccentsEnvoi(std::string_view input, PageContext& context);
+// The text-sending page: each line sent arrives with SUITE; a new page
+// follows every few lines.
+Vdt BuildTextSending(const PageContext&);
+Vdt UpdateTextSending(const PageContext&);
+EnvoiReply TextSendingSuite(std::string_view input, PageContext& context);
+EnvoiReply MacrosEnvoi(std::string_view input, PageContext& context);
 Vdt BuildDax(const PageContext&);
 EnvoiReply DaxEnvoi(std::string_view input, PageContext& context);
 

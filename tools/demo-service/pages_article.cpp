@@ -26,8 +26,8 @@ Vdt BuildArticle1(const PageContext&) {
       "serveur de l'annuaire a sa ligne, son modem, son mode d'affichage et sa macro de "
       "connexion.\n\n"
       "Une ligne s'appelle COM1, COM2... La section [Ports] de CORVIL.INI dit ce que "
-      "désigne chaque nom : un port série, un pseudo-terminal, tcp:HOTE:PORT ou "
-      "telnet:HOTE:PORT.\n\n"
+      "désigne chaque nom : un port série, tcp:HOTE:PORT, telnet:HOTE:PORT ou "
+      "ws://HOTE/ (WebSocket).\n\n"
       "Ce service-ci tourne sur votre machine : ni modem ni réseau.");
 }
 

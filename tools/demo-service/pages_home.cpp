@@ -71,6 +71,7 @@ Vdt BuildWelcome(const PageContext& context) {
     v.Fg(Colour::Green).Text(Printable(context.identification));
   else
     v.Fg(Colour::Magenta).Text("pas de réponse");
+  v.Pos(20, 2).Fg(Colour::Cyan).Text("Macros : Alt+M, puis Maj+F1 à Maj+F10");
   v.Pos(21, 2).Fg(Colour::White).Text("Pour commencer, appuyez sur ");
   KeyCap(v, "ENVOI", Colour::Yellow);
   Footer(v, {{"Menu", "SOMMAIRE"}, {"Aide", "GUIDE"}, {"Fin", "CONNEXION/FIN"}});
@@ -80,18 +81,18 @@ Vdt BuildWelcome(const PageContext& context) {
 Vdt BuildMenu(const PageContext&) {
   Vdt v = StartPage();
   Header(v, "Sommaire");
+  // The field stays on row 18; a long list starts higher, under the band.
+  const int first = std::max(5, 6 - std::max(0, MenuSize() - 12));
   for (int n = 1; n <= MenuSize(); ++n) {
     const std::string number = (n < 10 ? " " : "") + std::to_string(n);
-    v.Pos(5 + n, 4).Fg(Colour::Yellow).Inverse(true).Text(number + " ").Inverse(false);
+    v.Pos(first + n - 1, 4).Fg(Colour::Yellow).Inverse(true).Text(number + " ").Inverse(false);
     v.Fg(Colour::White).Text("  ").Text(MenuChoice(n)->menu_title);
   }
-  // The choice goes below the last entry, row 18 at least.
-  const int choice = std::max(18, 6 + MenuSize());
-  v.Pos(choice, 4).Fg(Colour::Cyan).Text("Votre choix :");
-  v.Pos(choice, 21).Fg(Colour::White).Text("puis ");
+  v.Pos(18, 4).Fg(Colour::Cyan).Text("Votre choix :");
+  v.Pos(18, 21).Fg(Colour::White).Text("puis ");
   KeyCap(v, "ENVOI", Colour::Yellow);
   Footer(v, {{"Aide", "GUIDE"}, {"Fin", "CONNEXION/FIN"}});
-  v.InputField(choice, 18, 2, Colour::Yellow);
+  v.InputField(18, 18, 2, Colour::Yellow);
   return v;
 }
 

@@ -15,16 +15,20 @@
 #include <csignal>
 #include <cstring>
 #include <system_error>
+#include <optional>
 #include <thread>
 
 #include "tools/demo-service/dax_service.h"
 #include "tools/demo-service/session.h"
 #include "tools/demo-service/videotex.h"
+#include "tools/demo-service/websocket.h"
 
 namespace corvil::demo {
 namespace {
 
 constexpr int kSendTimeoutSeconds = 30;
+constexpr int kHandshakeSeconds = 10;
+constexpr size_t kMaxHandshake = 8192;
 
 std::atomic<int> g_sessions{0};
 std::atomic<unsigned> g_next_id{1};
@@ -47,6 +51,26 @@ std::string PeerName(const sockaddr_storage& addr) {
   return std::string(host) + ":" + port;
 }
 
+// Reads a WebSocket client's opening request and answers it; false when the
+// client sends none in time or asks for something else.
+bool AcceptWebSocket(int fd) {
+  std::string request;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kHandshakeSeconds);
+  while (request.find("\r\n\r\n") == std::string::npos) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    pollfd p{fd, POLLIN, 0};
+    if (left.count() <= 0 || request.size() > kMaxHandshake || poll(&p, 1, static_cast<int>(left.count())) <= 0)
+      return false;
+    char buf[1024];
+    const ssize_t n = recv(fd, buf, sizeof buf, 0);
+    if (n <= 0) return false;
+    request.append(buf, static_cast<size_t>(n));
+  }
+  const std::string reply = ws::HandshakeReply(request);
+  return SendAll(fd, reply) && reply.rfind("HTTP/1.1 101", 0) == 0;
+}
+
 void Serve(int fd, const std::string& peer, const ServerOptions& options) {
   const unsigned id = g_next_id++;
   std::fprintf(stderr, "corvil-demo-service: visit %u from %s\n", id, peer.c_str());
@@ -55,9 +79,34 @@ void Serve(int fd, const std::string& peer, const ServerOptions& options) {
   const int one = 1;
   setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
 
+  std::optional<ws::FrameReader> frames;
+  if (options.websocket) {
+    if (!AcceptWebSocket(fd)) {
+      close(fd);
+      std::fprintf(stderr, "corvil-demo-service: visit %u closed (no WebSocket handshake)\n", id);
+      return;
+    }
+    frames.emplace();
+  }
+  // The pages as they go on the connection: bytes, or frames of them.
+  auto send = [&](const std::string& bytes) {
+    if (!frames || bytes.empty()) return SendAll(fd, bytes);
+    return SendAll(fd, options.websocket_text ? ws::TextFrame(bytes) : ws::Frame(ws::Binary, bytes));
+  };
+  // What the terminal sent, out of its frames; answers to pings and a close
+  // go back at once.
+  auto receive = [&](std::string_view raw, bool& ended) {
+    if (!frames) return std::string(raw);
+    ws::FrameReader::Output out;
+    frames->Feed(raw, out);
+    if (!out.reply.empty()) SendAll(fd, out.reply);
+    ended = out.closed;
+    return out.data;
+  };
+
   using Clock = Session::Clock;
   Session session({.idle_limit = options.idle_limit}, Clock::now());
-  bool open = SendAll(fd, session.Start(Clock::now()));
+  bool open = send(session.Start(Clock::now()));
   const char* why = "the terminal left";
   while (open && !session.Finished()) {
     int timeout = -1;
@@ -76,13 +125,17 @@ void Serve(int fd, const std::string& peer, const ServerOptions& options) {
       const ssize_t n = recv(fd, buf, sizeof buf, 0);
       if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
       if (n <= 0) break;
-      open = SendAll(fd, session.Receive(std::string_view(buf, static_cast<size_t>(n)), Clock::now()));
+      bool ended = false;
+      const std::string data = receive(std::string_view(buf, static_cast<size_t>(n)), ended);
+      open = send(session.Receive(data, Clock::now()));
+      if (ended) break;
       if (const Transfer t = session.TakeTransfer(); open && t != Transfer::None) {
-        const std::string outcome = RunDaxTransfer(fd, t);
-        open = SendAll(fd, session.TransferEnded(outcome, Clock::now()));
+        // DAX runs on the bare connection, not inside WebSocket frames.
+        const std::string outcome = frames ? "Transfert impossible par le web" : RunDaxTransfer(fd, t);
+        open = send(session.TransferEnded(outcome, Clock::now()));
       }
     }
-    if (open) open = SendAll(fd, session.Tick(Clock::now()));
+    if (open) open = send(session.Tick(Clock::now()));
     if (!open) why = "sending failed";
   }
   if (session.Finished()) why = "visit ended";

@@ -13,6 +13,10 @@ struct ServerOptions {
   bool once = false;  // serve one visit, then exit
   int max_sessions = 32;
   std::chrono::milliseconds idle_limit{std::chrono::minutes(30)};
+  // Visits come over WebSocket instead of raw TCP or telnet; the pages then
+  // go out in binary frames, or in text frames with `websocket_text`.
+  bool websocket = false;
+  bool websocket_text = false;
 };
 
 // Listens and serves; returns the process exit status. Prints

@@ -131,7 +131,8 @@ void Session::OnKey(Key key, Clock::time_point now) {
       OnEnvoi(now);
       return;
     case Key::Suite:
-      if (!page_->next.empty()) Show(*FindPage(page_->next), now);
+      if (field_ && page_->suite) TakeField(page_->suite, now);
+      else if (!page_->next.empty()) Show(*FindPage(page_->next), now);
       else ShowStatus("Dernière page : SOMMAIRE pour le menu");
       return;
     case Key::Retour:
@@ -180,9 +181,14 @@ void Session::OnEnvoi(Clock::time_point now) {
     else ShowStatus("SOMMAIRE pour revenir au menu");
     return;
   }
+  TakeField(page_->envoi, now);
+}
+
+void Session::TakeField(EnvoiReply (*handler)(std::string_view, PageContext&),
+                        Clock::time_point now) {
   std::string text;
   for (char32_t ch : typed_) AppendUtf8(text, ch);
-  const EnvoiReply reply = page_->envoi(text, context_);
+  const EnvoiReply reply = handler(text, context_);
   if (!reply.go_to.empty()) {
     if (const Page* p = FindPage(reply.go_to)) {
       Show(*p, now);

@@ -58,6 +58,8 @@ class Session {
   void OnEvent(const InputEvent& e, Clock::time_point now);
   void OnKey(Key key, Clock::time_point now);
   void OnEnvoi(Clock::time_point now);
+  // The field's text to `handler`, then what it asks for.
+  void TakeField(EnvoiReply (*handler)(std::string_view, PageContext&), Clock::time_point now);
   void OnChar(char32_t ch);
   void ShowStatus(std::string_view text);
   void ClearField();

@@ -28,7 +28,8 @@ TEST(Pages, EveryPageBuildsWithoutALayoutFault) {
       for (const std::string& e : v.errors()) ADD_FAILURE() << page.name << ": " << e;
       if (page.update) {
         const Vdt update = page.update(context);
-        for (const std::string& e : update.errors()) ADD_FAILURE() << page.name << " (update): " << e;
+        for (const std::string& e : update.errors())
+          ADD_FAILURE() << page.name << " (update): " << e;
       }
       const std::string bytes = v.Bytes();
       if (v.uses_80_columns())
@@ -53,7 +54,7 @@ TEST(Pages, TheTableHoldsTogether) {
   }
   for (std::string_view name : {page::kWelcome, page::kMenu, page::kGuide, page::kGoodbye})
     EXPECT_NE(FindPage(name), nullptr) << name;
-  EXPECT_EQ(MenuSize(), 11);
+  EXPECT_EQ(MenuSize(), 13);
   EXPECT_EQ(MenuChoice(1)->name, "article-1");
   EXPECT_EQ(MenuChoice(0), nullptr);
   EXPECT_EQ(MenuChoice(MenuSize() + 1), nullptr);
@@ -74,9 +75,20 @@ TEST(Pages, MenuChoicesTypedInTheField) {
     const char* typed;
     const char* page;  // empty: a message instead
   } cases[] = {
-      {"1", "article-1"}, {"2", "mosaiques"}, {" 3 ", "couleurs"},  {"10", "identification"},
-      {"11", "dax"},      {"0", ""},          {"12", ""},           {"x", ""},  {"", ""},
-      {"1x", ""},         {"-1", ""},         {"99999999999", ""},
+      {"1", "article-1"},
+      {"2", "mosaiques"},
+      {" 3 ", "couleurs"},
+      {"10", "identification"},
+      {"0", ""},
+      {"11", "envoi-texte"},
+      {"12", "macros"},
+      {"13", "dax"},
+      {"14", ""},
+      {"x", ""},
+      {"", ""},
+      {"1x", ""},
+      {"-1", ""},
+      {"99999999999", ""},
   };
   for (const Case& c : cases) {
     PageContext context;
@@ -84,6 +96,14 @@ TEST(Pages, MenuChoicesTypedInTheField) {
     EXPECT_EQ(reply.go_to, c.page) << '"' << c.typed << '"';
     EXPECT_EQ(reply.status.empty(), *c.page != 0) << '"' << c.typed << '"';
   }
+}
+
+TEST(Pages, TheMacroPageGreetsWhoeverAnswersItsPrompt) {
+  PageContext context;
+  EXPECT_EQ(MacrosEnvoi("Camille  ", context).status, "Bonjour Camille !");
+  EXPECT_EQ(MacrosEnvoi("  ", context).status, "Tapez un nom puis ENVOI");
+  EXPECT_NE(FindPage("macros")->build({}).Bytes().find("Identifiant : "), std::string::npos)
+      << "the prompt a macro waits for, in one piece";
 }
 
 TEST(Pages, TheDaxPageAsksForATransfer) {

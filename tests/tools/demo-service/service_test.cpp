@@ -207,7 +207,7 @@ TEST(Service, PagesOutWritesEveryPage) {
   ASSERT_EQ(service.Wait(5s), 0);
   for (const char* name : {"accueil", "sommaire", "article-1", "article-2", "article-3", "mosaiques",
                            "couleurs", "tailles", "accents", "drcs", "ligne-etat", "rouleau",
-                           "mode-80", "identification", "guide-1", "guide-2", "au-revoir"}) {
+                           "mode-80", "identification", "envoi-texte", "guide-1", "guide-2", "au-revoir"}) {
     std::ifstream in(dir / (std::string(name) + ".vdt"), std::ios::binary);
     ASSERT_TRUE(in) << name;
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -5,9 +5,10 @@
 
 #include "resources/builders.h"
 #include "shell/platform/automation_hooks.h"
+#include "shell/platform/beep.h"
 #include "shell/platform/dialog.h"
 #include "shell/platform/message_queue.h"
-#include "shell/platform/beep.h"
+#include "shell/platform/qt_messages.h"
 #include "workers/xyzmodem/program/dialog_module.h"
 
 namespace corvil::xyzmodem {
@@ -45,6 +46,7 @@ bool EnsureApplication(std::string& failure) {
   static int argc = 1;
   static char arg0[] = "cvilxyzm";
   static char* argv[] = {arg0, nullptr};
+  platform::QuietQtMessages();
   new QApplication(argc, argv);  // lives until the program ends
   return true;
 }
