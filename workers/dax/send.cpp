@@ -54,6 +54,14 @@ class Upload {
 
  private:
   bool Announce();
+  struct Packet {
+    long position = 0;  // of its first byte in the file
+    int size = 0;       // the packet size it was read for
+    long bytes = 0;     // file bytes it carries
+    bool last = false;  // the read came short: the end of the file
+    std::string text;
+  };
+  bool ReadPacket(long position, int size, Packet& p);
   bool SendData();
   // Waits for the answer to what was sent last.
   enum class Reply { Line, Silence, Cancelled, Broken };
@@ -92,6 +100,8 @@ class Upload {
   int current_ = kMaxPacketSize, maximum_ = kMaxPacketSize;
   int errors_ = 0;
   bool broken_ = false;  // the server sent "#BREAK#"
+  std::vector<std::uint8_t> block_;
+  long fileAt_ = -1;  // where the stream reads next (-1: unknown)
 };
 
 bool Upload::Run() {
@@ -158,24 +168,42 @@ bool Upload::Announce() {
   return true;
 }
 
+// The packet after the one in flight is read and built while its answer
+// travels: an acceptance, the usual answer, then sends it at once.
+bool Upload::ReadPacket(long position, int size, Packet& p) {
+  const std::size_t want = static_cast<std::size_t>(std::min<long>(size, kMaxPacketBytes));
+  if (position != fileAt_ && std::fseek(file_, position, SEEK_SET) != 0) return false;
+  const std::size_t n = std::fread(block_.data(), 1, want, file_);
+  fileAt_ = position + static_cast<long>(n);
+  if (std::ferror(file_)) return false;
+  p.position = position;
+  p.size = size;
+  p.bytes = static_cast<long>(n);
+  // A short read is the end: a file that fills its last packet exactly
+  // ends with a packet of length 0.
+  p.last = n < want;
+  p.text = BuildDataPacket(block_.data(), n, level_, params_.eightBit);
+  return true;
+}
+
 bool Upload::SendData() {
-  std::vector<std::uint8_t> block(kMaxPacketBytes);
-  for (bool end = false; !end;) {
-    const long position = Offset();
+  block_.resize(kMaxPacketBytes);
+  Packet packet, next;
+  bool ready = false;  // `next` holds the packet that follows an acceptance
+  for (long position = Offset();;) {
     progress_.Report(position, size_);
-    const std::size_t want = static_cast<std::size_t>(std::min<long>(current_, kMaxPacketBytes));
-    const std::size_t n = std::fread(block.data(), 1, want, file_);
-    if (std::ferror(file_)) {
+    if (ready && next.position == position && next.size == current_) {
+      std::swap(packet, next);
+    } else if (!ReadPacket(position, current_, packet)) {
       Send("\r#BREAK#\r");
       Fail(Text(kCannotRead));
       return false;
     }
-    // A short read is the end: a file that fills its last packet exactly
-    // ends with a packet of length 0.
-    end = n < want;
-    const std::string packet = BuildDataPacket(block.data(), n, level_, params_.eightBit);
-    Send(packet + "\r");
-    const Reply got = WaitReply(static_cast<long>(packet.size()));
+    ready = false;
+    Send(packet.text + "\r");
+    if (!packet.last)
+      ready = ReadPacket(position + packet.bytes, std::min(current_ * 2, std::max(current_, maximum_)), next);
+    const Reply got = WaitReply(static_cast<long>(packet.text.size()));
     if (got == Reply::Broken) return false;
     if (got == Reply::Cancelled) {
       Send("\r#BREAK#\r");
@@ -186,19 +214,20 @@ bool Upload::SendData() {
     if (!reply.empty() && reply[0] == '!') {
       errors_ = 0;
       if (current_ < maximum_) current_ = std::min(current_ * 2, maximum_);
-    } else if (!reply.empty() && reply[0] == '?') {
-      LogPacket(packet, position, "?H (BAD CRC)");
-      DropLateAnswers(static_cast<long>(packet.size()));
+      position += packet.bytes;
+      progress_.Report(position, size_);
+      if (packet.last) break;
+      continue;
+    }
+    if (!reply.empty() && reply[0] == '?') {
+      LogPacket(packet.text, position, "?H (BAD CRC)");
+      DropLateAnswers(static_cast<long>(packet.text.size()));
       ++errors_;
       Shrink();
-      std::fseek(file_, position, SEEK_SET);
-      end = false;
     } else {
-      LogPacket(packet, position, reply + " (Unknown)");
-      DropLateAnswers(static_cast<long>(packet.size()));
+      LogPacket(packet.text, position, reply + " (Unknown)");
+      DropLateAnswers(static_cast<long>(packet.text.size()));
       Shrink();
-      std::fseek(file_, position, SEEK_SET);
-      end = false;
       Resynchronise(position);
       if (broken_) return false;
       if (Cancelled()) {
@@ -207,7 +236,7 @@ bool Upload::SendData() {
         return false;
       }
     }
-    progress_.Report(Offset(), size_);
+    progress_.Report(position, size_);
   }
   progress_.Flush();
   std::fclose(file_);
