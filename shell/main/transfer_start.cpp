@@ -12,8 +12,11 @@ namespace corvil::shell {
 
 void StartAutoTransfer(AutoStart start) {
   Program& p = P();
+  if (p.transfer_running || p.jpeg_running) return;
   if (p.pages) p.pages->keeper.BeforeAutomaticTransfer();
   automate::LogEvent(std::string("auto-start: ") + AutoStartName(start));
+  if (start == AutoStart::DaxDownload || start == AutoStart::DaxUpload)
+    StartDaxFromSignature(start == AutoStart::DaxDownload);
 }
 
 void CancelTransfer() { CancelRunningTransfer(); }

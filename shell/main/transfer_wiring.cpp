@@ -305,4 +305,19 @@ bool WatchForZmodemStart(uint8_t byte) {
   return r == transfer::TransferHost::StartResult::Started;
 }
 
+void StartDaxFromSignature(bool receive) {
+  if (!g_wiring) return;
+  g_wiring->host->SetPort(P().port ? P().port->serial() : nullptr);
+  const auto r = transfer::StartDaxAutoTransfer(*g_wiring->host, receive);
+  LogStart(receive ? "auto-receive" : "auto-send", cmd::ProtoDax, r);
+  // The server waits for a file that will not come: it is told so.
+  using R = transfer::TransferHost::StartResult;
+  if (!receive && (r == R::Cancelled || r == R::CannotOpen)) {
+    static constexpr uint8_t kBreak[] = "\r#BREAK#\r";
+    if (platform::SerialPort* port = P().port ? P().port->serial() : nullptr)
+      port->Write(kBreak, static_cast<int>(sizeof kBreak - 1));
+  }
+  SyncRunning();
+}
+
 }  // namespace corvil::shell

@@ -51,5 +51,7 @@ void RunTransferReceive(int protocol);
 // A byte decoded while no transfer runs: true when it completed the start
 // of a ZModem download, which has then been started.
 bool WatchForZmodemStart(uint8_t byte);
+// The server sent a DAX signature: a DAX receive or send starts.
+void StartDaxFromSignature(bool receive);
 
 }  // namespace corvil::shell

@@ -104,8 +104,9 @@ TEST(CorvilLine, ShowsAPageAndAnswersTheIdentificationRequest) {
                 "quit\n");
   // The far end speaks once corvil has typed on the line.
   EXPECT_NE(line.ReadUntil("R", 10).find('R'), std::string::npos);
-  // A transfer signature in the middle of the page is recognised (and shown).
-  ASSERT_TRUE(line.Send(kPage + kIdentify + "\x1f\x48\x41\r@@!@@\r"));
+  // A transfer signature in the middle of the page is recognised (and
+  // shown); the DAX download it starts is broken off at once.
+  ASSERT_TRUE(line.Send(kPage + kIdentify + "\x1f\x48\x41\r@@!@@\r#BREAK#\r"));
   const std::string answer = line.ReadUntil("\x04", 10);
   const Outcome o = corvil.Wait(20);
   EXPECT_EQ(o.status, 0) << ReadAll(dir / "run.log");

@@ -292,6 +292,52 @@ TEST(DemoVisit, ThePhotographPageShowsItsPicture) {
   EXPECT_EQ(PixelsDiffering(dir / "photo.png", "photographie"), 0);
 }
 
+// The DAX page: the service sends its demonstration file (its signature
+// starts the download in corvil), then asks for one (corvil lets the user
+// choose it) and says what it received.
+TEST(DemoVisit, TheDaxPageSendsAFileAndTakesOne) {
+  const fs::path dir = FreshDir("demo-dax");
+  DemoService service;
+  ASSERT_GT(service.port(), 0);
+  const fs::path work = dir / "down";
+  WriteAll(dir / "home" / "CORVIL.INI",
+           IniWithWorkDir("tcp:127.0.0.1:" + std::to_string(service.port()), work));
+  WriteAll(dir / "envoi.txt", std::string(5000, 'e'));
+  Corvil corvil(dir,
+                std::string(kStartOnDefaultEntry) +
+                "wait-text 21 1 \"Pour commencer\" 15\n"
+                "key Enter\n"
+                "wait-text 3 1 \"Sommaire\" 10\n"
+                "type \"15\"\n"
+                "key Enter\n"
+                "wait-text 3 1 \"Transferts DAX\" 10\n"
+                "wait-idle 10\n"
+                "type \"1\"\n"
+                "key Enter\n"
+                "wait 1\n"
+                "wait-idle 30\n"
+                "dump-page after-download.txt\n"
+                "type \"2\"\n"
+                "key Enter\n"
+                "file-dialog \"" + (dir / "envoi.txt").string() + "\"\n"
+                "wait 1\n"
+                "wait-idle 30\n"
+                "dump-page after-upload.txt\n"
+                "quit\n");
+  const Outcome o = corvil.Wait(90);
+  const std::string log = ReadAll(dir / "run.log");
+  EXPECT_EQ(o.status, 0) << log;
+  const std::string got = ReadAll(work / "DEMO-DAX.TXT");
+  EXPECT_EQ(got.rfind("Fichier de démonstration DAX", 0), 0u) << got.substr(0, 80);
+  EXPECT_GT(got.size(), 20000u);
+  EXPECT_TRUE(Has(log, "transfer auto-receive 330: started")) << log;
+  EXPECT_TRUE(Has(log, "transfer auto-send 330: started")) << log;
+  EXPECT_TRUE(Has(ReadAll(dir / "after-download.txt"), "Fichier envoyé : DEMO-DAX.TXT"))
+      << ReadAll(dir / "after-download.txt");
+  EXPECT_TRUE(Has(ReadAll(dir / "after-upload.txt"), "Reçu : envoi.txt, 5000 octets"))
+      << ReadAll(dir / "after-upload.txt");
+}
+
 // Every page of the service, drawn as corvil draws it, against the stored
 // pictures. After an intended change to a page or to the drawing, refresh
 // them with the target demo-pages-refresh and look at them before committing.

@@ -24,12 +24,18 @@ struct PageContext {
   int text_page = 0;
 };
 
+// A file transfer the service runs on the line once the page's answer is
+// out (the session then waits for it).
+enum class Transfer { None, DaxDownload, DaxUpload };
+
 // What ENVOI on a field leads to: another page, a message on the status
-// row, or the page's update drawn in place. The field is emptied.
+// row, the page's update drawn in place, or a transfer. The field is
+// emptied.
 struct EnvoiReply {
   std::string go_to = {};
   std::string status = {};
   bool update = false;
+  Transfer transfer = Transfer::None;
 };
 
 struct Page {
@@ -95,5 +101,7 @@ Vdt BuildTextSending(const PageContext&);
 Vdt UpdateTextSending(const PageContext&);
 EnvoiReply TextSendingSuite(std::string_view input, PageContext& context);
 EnvoiReply MacrosEnvoi(std::string_view input, PageContext& context);
+Vdt BuildDax(const PageContext&);
+EnvoiReply DaxEnvoi(std::string_view input, PageContext& context);
 
 }  // namespace corvil::demo

@@ -1,4 +1,5 @@
 // The welcome page, the sommaire, the help pages and the goodbye page.
+#include <algorithm>
 #include <string>
 
 #include "tools/demo-service/page_style.h"

@@ -18,6 +18,7 @@
 #include <optional>
 #include <thread>
 
+#include "tools/demo-service/dax_service.h"
 #include "tools/demo-service/session.h"
 #include "tools/demo-service/videotex.h"
 #include "tools/demo-service/websocket.h"
@@ -128,6 +129,11 @@ void Serve(int fd, const std::string& peer, const ServerOptions& options) {
       const std::string data = receive(std::string_view(buf, static_cast<size_t>(n)), ended);
       open = send(session.Receive(data, Clock::now()));
       if (ended) break;
+      if (const Transfer t = session.TakeTransfer(); open && t != Transfer::None) {
+        // DAX runs on the bare connection, not inside WebSocket frames.
+        const std::string outcome = frames ? "Transfert impossible par le web" : RunDaxTransfer(fd, t);
+        open = send(session.TransferEnded(outcome, Clock::now()));
+      }
     }
     if (open) open = send(session.Tick(Clock::now()));
     if (!open) why = "sending failed";

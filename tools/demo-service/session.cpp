@@ -225,6 +225,22 @@ void Session::TakeField(EnvoiReply (*handler)(std::string_view, PageContext&),
   if (reply.update && page_->update) Send(page_->update(context_).Bytes());
   if (!reply.status.empty()) ShowStatus(reply.status);
   ClearField();
+  transfer_ = reply.transfer;
+}
+
+Transfer Session::TakeTransfer() {
+  const Transfer t = transfer_;
+  transfer_ = Transfer::None;
+  return t;
+}
+
+std::string Session::TransferEnded(std::string_view outcome, Clock::time_point now) {
+  last_key_ = now;
+  // The transfer's signature and lines were shown by the terminal: the page
+  // is drawn again with the outcome.
+  if (page_ != nullptr) Render(*page_, now);
+  ShowStatus(outcome);
+  return std::move(out_);
 }
 
 void Session::OnChar(char32_t ch) {

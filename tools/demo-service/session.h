@@ -36,6 +36,11 @@ class Session {
   std::string Receive(std::string_view bytes, Clock::time_point now);
   std::string Tick(Clock::time_point now);
 
+  // The transfer the last key asked for, once (None when there is none):
+  // the server runs it on the line, then hands over what became of it.
+  Transfer TakeTransfer();
+  std::string TransferEnded(std::string_view outcome, Clock::time_point now);
+
   // When Tick has something to do; none once the visit is over.
   std::optional<Clock::time_point> NextDeadline() const;
   // The goodbye page is out: close the connection.
@@ -80,6 +85,7 @@ class Session {
   bool in_unix_mode_ = false;   // the terminal is in the Unix mode
   bool bbs_ = false;  // the terminal answered CSI 6 n
   bool finished_ = false;
+  Transfer transfer_ = Transfer::None;
   Clock::time_point last_key_;
   std::string out_;
 };

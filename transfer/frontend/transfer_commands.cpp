@@ -49,13 +49,26 @@ std::optional<TransferHost::StartResult> RunReceiveCommand(TransferHost& host, i
   return host.StartReceive(protocol);
 }
 
-TransferHost::StartResult StartZmodemAutoReceive(TransferHost& host) {
+namespace {
+
+// An automatic start replaces the user's protocol for that one transfer.
+TransferHost::StartResult StartAutomatically(TransferHost& host, int protocol, bool receive) {
   if (host.Running()) return TransferHost::StartResult::Busy;
   const int user = host.SavedProtocol() != 0 ? host.SavedProtocol() : host.Protocol();
   host.SetIteMode(false);
-  const TransferHost::StartResult r = host.StartReceive(cmd::ProtoZModem);
+  const TransferHost::StartResult r = receive ? host.StartReceive(protocol) : host.StartSend(protocol);
   if (r == TransferHost::StartResult::Started) host.SetSavedProtocol(user);
   return r;
+}
+
+}  // namespace
+
+TransferHost::StartResult StartZmodemAutoReceive(TransferHost& host) {
+  return StartAutomatically(host, cmd::ProtoZModem, true);
+}
+
+TransferHost::StartResult StartDaxAutoTransfer(TransferHost& host, bool receive) {
+  return StartAutomatically(host, cmd::ProtoDax, receive);
 }
 
 }  // namespace corvil::transfer

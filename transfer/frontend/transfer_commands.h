@@ -45,4 +45,10 @@ std::optional<TransferHost::StartResult> RunReceiveCommand(TransferHost& host, i
 // the DAX signatures. Busy when a transfer already runs.
 TransferHost::StartResult StartZmodemAutoReceive(TransferHost& host);
 
+// The server's DAX signatures: "\r@@!@@\r" asks corvil to receive,
+// "\r!!@!!\r" to send (the user is asked for the file). The user's protocol
+// is kept until the transfer ends, ITE mode goes off, cviltrns runs. The
+// caller marks the capture file. Busy when a transfer already runs.
+TransferHost::StartResult StartDaxAutoTransfer(TransferHost& host, bool receive);
+
 }  // namespace corvil::transfer

@@ -102,6 +102,22 @@ std::size_t TransferBlock::Take(std::uint8_t* out, std::size_t max) {
   return taken;
 }
 
+std::size_t TransferBlock::TakeThrough(std::uint8_t* out, std::size_t max, std::uint8_t stop) {
+  std::size_t taken = 0;
+  while (taken < max) {
+    const std::uint16_t r = ReadIndex(), w = WriteIndex();
+    if (r == w) break;
+    std::size_t run = std::min<std::size_t>(max - taken, w > r ? w - r : kRingSize - r);
+    const void* at = std::memchr(ring() + r, stop, run);
+    if (at != nullptr) run = static_cast<std::size_t>(static_cast<const std::uint8_t*>(at) - (ring() + r)) + 1;
+    std::memcpy(out + taken, ring() + r, run);
+    Store16(kReadIndexOffset, static_cast<std::uint16_t>((r + run) % kRingSize), true);
+    taken += run;
+    if (at != nullptr) break;
+  }
+  return taken;
+}
+
 std::size_t TransferBlock::TextLength() const {
   const void* nul = std::memchr(text(), 0, kTextSize);
   return nul != nullptr ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - text())

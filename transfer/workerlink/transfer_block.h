@@ -62,6 +62,8 @@ class TransferBlock {
   int Take();
   // Up to `max` bytes at once; the count taken.
   std::size_t Take(std::uint8_t* out, std::size_t max);
+  // The same, but no further than the first `stop` byte (taken with them).
+  std::size_t TakeThrough(std::uint8_t* out, std::size_t max, std::uint8_t stop);
 
   // Between a side's store of its own ring index and its look at the other
   // side's, when it decides whether to wake the other (the host) or to go

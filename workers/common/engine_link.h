@@ -35,6 +35,18 @@ public:
         return n;
     }
 
+    // The same, but no further than the first `stop` byte (included): what
+    // follows stays received, for the next reader (the terminal, once the
+    // transfer is over).
+    virtual std::size_t readLinkBytesThrough(std::uint8_t* buffer, std::size_t max, std::uint8_t stop) {
+        std::size_t n = 0;
+        for (int c; n < max && (c = pollLinkByte()) >= 0;) {
+            buffer[n++] = static_cast<std::uint8_t>(c);
+            if (c == stop) break;
+        }
+        return n;
+    }
+
     // Hand bytes to the host for the line; they are on their way when the call
     // returns. The caller keeps each call within 8192 bytes (the text area).
     virtual void sendBytes(const std::uint8_t* data, std::size_t n) = 0;
@@ -58,6 +70,25 @@ public:
     // An error box (with its beep when sounds are on).
     virtual void showMessage(const std::string& text) = 0;
     virtual void beep(Beep kind) = 0;
+
+    // A question answered Yes (true) or No; a link that cannot ask gives
+    // `defaultYes`, the default button.
+    virtual bool askYesNo(const std::string& text, bool defaultYes) {
+        (void)text;
+        return defaultYes;
+    }
+    // Where the server's directory listings go (the ITE work directory).
+    virtual std::string iteWorkDirectory() { return workDirectory(); }
+    // Text the host reads in the text area at the next progress report (the
+    // path of a directory listing).
+    virtual void publishText(const std::string& text) { (void)text; }
+    // How long the log is now, and back to that length: a transfer that
+    // turns out to leave no trace in the log cuts what it wrote and closes
+    // the log. -1: a log that cannot be cut.
+    virtual long logLength() { return -1; }
+    virtual void cutLog(long length) { (void)length; }
+    // No further log lines of this worker are written.
+    virtual void closeLog() {}
 
     // Word 0 of the transfer block: bytes still queued for the port.
     virtual unsigned outputQueued() = 0;

@@ -52,6 +52,17 @@ void WorkerLog::Write(const std::string& line) {
   wake_.notify_one();
 }
 
+long WorkerLog::Length() {
+  if (file_ == nullptr || std::fflush(file_) != 0) return -1;
+  if (std::fseek(file_, 0, SEEK_END) != 0) return -1;
+  return std::ftell(file_);
+}
+
+void WorkerLog::CutTo(long length) {
+  if (file_ == nullptr || length < 0 || std::fflush(file_) != 0) return;
+  if (ftruncate(fileno(file_), length) == 0) std::fseek(file_, 0, SEEK_END);
+}
+
 void WorkerLog::CommitLoop() {
   const int fd = fileno(file_);
   std::unique_lock<std::mutex> lock(mutex_);

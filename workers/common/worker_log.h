@@ -27,6 +27,10 @@ class WorkerLog {
   // Writes the line as given (its CR LF included) and commits it: the line
   // is in the file when this returns, and on the disk a moment later.
   void Write(const std::string& line);
+  // The length of the file now (-1 when closed), and the file cut back to
+  // such a length.
+  long Length();
+  void CutTo(long length);
 
  private:
   // Waiting for the disk takes up to a millisecond a line, and a transfer

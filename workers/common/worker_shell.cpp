@@ -212,6 +212,14 @@ std::size_t WorkerShell::readLinkBytes(std::uint8_t* buffer, std::size_t max) {
   return n;
 }
 
+std::size_t WorkerShell::readLinkBytesThrough(std::uint8_t* buffer, std::size_t max, std::uint8_t stop) {
+  if (block_ == nullptr) return 0;
+  const bool full = block_->Waiting() >= transfer::kRingCapacity;
+  const std::size_t n = block_->TakeThrough(buffer, max, stop);
+  if (full && n > 0) queue_->PostMessage(host_, wm::Null, 0, 0);
+  return n;
+}
+
 void WorkerShell::sendBytes(const std::uint8_t* data, std::size_t n) {
   while (n > 0) {
     const std::size_t piece = std::min(n, transfer::kTextSize);
@@ -294,6 +302,25 @@ void WorkerShell::beep(Beep kind) {
     beeper(kind);
   else
     platform::RingDisplayBell();
+}
+
+// Until workers have message boxes, a question is answered with its default
+// button and its text is written to the log.
+bool WorkerShell::askYesNo(const std::string& text, bool defaultYes) {
+  log_.Write("\t" + text + "\r\n");
+  return defaultYes;
+}
+
+void WorkerShell::publishText(const std::string& text) {
+  if (block_ == nullptr) return;
+  const std::size_t n = std::min(text.size(), transfer::kTextSize - 1);
+  std::memcpy(block_->text(), text.data(), n);
+  block_->text()[n] = 0;
+}
+
+void WorkerShell::cutLog(long length) {
+  log_.CutTo(length);
+  log_.Close();
 }
 
 unsigned WorkerShell::outputQueued() { return block_ != nullptr ? block_->OutputQueued() : 0; }

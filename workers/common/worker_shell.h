@@ -56,6 +56,7 @@ class WorkerShell final : public EngineLink {
   int getLinkByte(int tenths) override;
   int pollLinkByte() override;
   std::size_t readLinkBytes(std::uint8_t* buffer, std::size_t max) override;
+  std::size_t readLinkBytesThrough(std::uint8_t* buffer, std::size_t max, std::uint8_t stop) override;
   void sendBytes(const std::uint8_t* data, std::size_t n) override;
   void sendByte(std::uint8_t byte) override;
   void reportProgress(long done, long total, const std::string& name) override;
@@ -65,6 +66,12 @@ class WorkerShell final : public EngineLink {
   void pauseTenths(int tenths) override;
   void showMessage(const std::string& text) override;
   void beep(Beep kind) override;
+  bool askYesNo(const std::string& text, bool defaultYes) override;
+  std::string iteWorkDirectory() override { return iteWorkDir_; }
+  void publishText(const std::string& text) override;
+  long logLength() override { return log_.Length(); }
+  void cutLog(long length) override;
+  void closeLog() override { log_.Close(); }
   unsigned outputQueued() override;
   bool cancelRequested() override;
   std::string workDirectory() override { return workDir_; }

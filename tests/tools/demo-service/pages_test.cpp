@@ -84,7 +84,7 @@ TEST(Pages, TheTableHoldsTogether) {
   }
   for (std::string_view name : {page::kWelcome, page::kMenu, page::kGuide, page::kGoodbye})
     EXPECT_NE(FindPage(name), nullptr) << name;
-  EXPECT_EQ(MenuSize(), 14);
+  EXPECT_EQ(MenuSize(), 15);
   EXPECT_EQ(MenuChoice(1)->name, "article-1");
   EXPECT_EQ(MenuChoice(0), nullptr);
   EXPECT_EQ(MenuChoice(MenuSize() + 1), nullptr);
@@ -114,7 +114,8 @@ TEST(Pages, MenuChoicesTypedInTheField) {
       {"12", "macros"},
       {"13", "unix-etendu"},
       {"14", "photographie"},
-      {"15", ""},
+      {"15", "dax"},
+      {"16", ""},
       {"x", ""},
       {"", ""},
       {"1x", ""},
@@ -135,6 +136,21 @@ TEST(Pages, TheMacroPageGreetsWhoeverAnswersItsPrompt) {
   EXPECT_EQ(MacrosEnvoi("  ", context).status, "Tapez un nom puis ENVOI");
   EXPECT_NE(FindPage("macros")->build({}).Bytes().find("Identifiant : "), std::string::npos)
       << "the prompt a macro waits for, in one piece";
+}
+
+TEST(Pages, TheDaxPageAsksForATransfer) {
+  struct Case {
+    const char* typed;
+    Transfer transfer;
+  } cases[] = {
+      {"1", Transfer::DaxDownload}, {" 2 ", Transfer::DaxUpload}, {"3", Transfer::None}, {"", Transfer::None},
+  };
+  for (const Case& c : cases) {
+    PageContext context;
+    const EnvoiReply reply = DaxEnvoi(c.typed, context);
+    EXPECT_EQ(reply.transfer, c.transfer) << c.typed;
+    EXPECT_FALSE(reply.status.empty()) << c.typed;
+  }
 }
 
 }  // namespace

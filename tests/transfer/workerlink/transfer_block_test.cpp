@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "shell/platform/shared_memory.h"
@@ -65,6 +66,21 @@ TEST_F(TransferBlockTest, AWrappingWriteIsStoredInTwoPieces) {
   EXPECT_EQ(std::vector<uint8_t>(out, out + 10), bytes);
   EXPECT_EQ(block.ReadIndex(), 6);
   EXPECT_EQ(block.Take(out, 4), 0u);
+}
+
+// A line reader takes no further than the end of its line, across the end
+// of the ring too.
+TEST_F(TransferBlockTest, TakeThroughStopsAfterTheStopByte) {
+  SetRawIndexes(16380, 16380);
+  const std::string text = "ab\rcdef\rgh";
+  block.Store(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  uint8_t out[16] = {};
+  EXPECT_EQ(block.TakeThrough(out, sizeof out, '\r'), 3u);
+  EXPECT_EQ(std::string(out, out + 3), "ab\r");
+  EXPECT_EQ(block.TakeThrough(out, sizeof out, '\r'), 5u);  // across the end
+  EXPECT_EQ(std::string(out, out + 5), "cdef\r");
+  EXPECT_EQ(block.TakeThrough(out, sizeof out, '\r'), 2u);  // no stop: what is there
+  EXPECT_EQ(block.TakeThrough(out, sizeof out, '\r'), 0u);
 }
 
 TEST_F(TransferBlockTest, TheReadIndexWrapsFromTheLastSlotToZero) {
