@@ -4,11 +4,15 @@
 #include <cstdio>
 #include <ctime>
 
+#include "workers/common/local_name.h"
 #include "workers/lineproto/line_packet.h"
-#include "workers/lineproto/local_name.h"
 
 namespace corvil::lineproto {
 namespace {
+
+using worker::DisplayName;
+using worker::LocalFileName;
+using worker::LocalPath;
 
 constexpr long kBlockSize = 2048;
 constexpr long kSubPacketSize = 64;

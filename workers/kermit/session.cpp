@@ -1,0 +1,76 @@
+#include "workers/kermit/session.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+namespace corvil::kermit {
+
+Session::Session(worker::EngineLink& link, const ParameterSet& set, bool eightBitLine)
+    : link_(link), set_(set), eightBitLine_(eightBitLine), reader_(link) {
+  // Until the send-init exchange is over: type 1 and no prefix but the quote.
+  agreement_.checkType = 1;
+  agreement_.sendLength = std::min(set.maxSize, kMaxShortLength);
+  agreement_.sending = Prefixes{set.quote, 0, 0};
+  agreement_.receiving = Prefixes{'#', 0, 0};
+  agreement_.framing = Framing{set.mark, set.eol, set.padChar, set.padCount};
+}
+
+void Session::Agreed(const Agreement& agreement) { agreement_ = agreement; }
+
+void Session::Send(int seq, char type, std::string_view data) {
+  lastSeq_ = seq;
+  const std::string packet = BuildPacket(agreement_.framing, agreement_.checkType, seq, type, data);
+  if (type != 'N') last_ = packet;
+  link_.sendBytes(reinterpret_cast<const std::uint8_t*>(packet.data()), packet.size());
+}
+
+void Session::Resend() {
+  link_.sendBytes(reinterpret_cast<const std::uint8_t*>(last_.data()), last_.size());
+}
+
+Session::Got Session::Read(Packet& packet) {
+  std::string failure;
+  switch (reader_.Read(set_.mark, agreement_.checkType, set_.timeout, packet, failure)) {
+    case ReadResult::Ok:
+      return Got::Packet;
+    case ReadResult::TimeOut: {
+      char line[48];
+      std::snprintf(line, sizeof line, "Time out (%d sec.)\r\n", set_.timeout);
+      Log(line);
+      return Got::Failed;
+    }
+    case ReadResult::BadCheck:
+      Log(failure);
+      return Got::Failed;
+    case ReadResult::Cancelled:
+      break;
+  }
+  Log("User abort\r\n");
+  userAborted_ = true;
+  SendError("USER ABORT");
+  return Got::Aborted;
+}
+
+void Session::SendError(std::string_view text) {
+  std::string field;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  EncodeData(agreement_.sending, bytes, text.size(), text.size() * 2 + 5, field);
+  Send(lastSeq_, 'E', field);
+}
+
+void Session::Decode(std::string_view field, std::vector<std::uint8_t>& out) const {
+  DecodeData(agreement_.receiving, field, out);
+}
+
+std::string TimeText() {
+  const std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  if (const std::tm* local = std::localtime(&t)) tm = *local;
+  char buf[32];
+  // The ctime layout: "Wed Jun 30 21:49:08 1993".
+  std::strftime(buf, sizeof buf, "%a %b %e %H:%M:%S %Y", &tm);
+  return buf;
+}
+
+}  // namespace corvil::kermit
