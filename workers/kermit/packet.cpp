@@ -61,11 +61,13 @@ std::string BuildPacket(const Framing& f, int checkType, int seq, char type, std
 }
 
 int PacketReader::Next(int tenths) {
-  if (pos_ < end_) return buffer_[pos_++];
+  const int mask = sevenBit_ ? 0x7F : 0xFF;
+  if (pos_ < end_) return buffer_[pos_++] & mask;
   pos_ = 0;
   end_ = link_.readLinkBytes(buffer_, sizeof buffer_);
-  if (end_ > 0) return buffer_[pos_++];
-  return link_.getLinkByte(tenths);
+  if (end_ > 0) return buffer_[pos_++] & mask;
+  const int c = link_.getLinkByte(tenths);
+  return c < 0 ? c : c & mask;
 }
 
 ReadResult PacketReader::Read(std::uint8_t mark, int checkType, int seconds, Packet& packet,

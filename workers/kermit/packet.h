@@ -39,7 +39,8 @@ enum class ReadResult { Ok, TimeOut, BadCheck, Cancelled };
 // them, and the read-ahead stays here for the next packet.
 class PacketReader {
  public:
-  explicit PacketReader(worker::EngineLink& link) : link_(link) {}
+  // On a line of 7 bits the parity bit that comes with each byte is dropped.
+  PacketReader(worker::EngineLink& link, bool sevenBit) : link_(link), sevenBit_(sevenBit) {}
 
   // The next packet that starts with `mark`: everything before the mark is
   // dropped and a mark inside a packet starts it again. Each character is
@@ -52,6 +53,7 @@ class PacketReader {
   int Next(int tenths);
 
   worker::EngineLink& link_;
+  bool sevenBit_;
   std::uint8_t buffer_[4096];
   std::size_t pos_ = 0, end_ = 0;
 };

@@ -73,7 +73,9 @@ std::string SendInitData(const ParameterSet& set, bool eightBitLine) {
   d += set.eightBit == 0 ? 'N' : eightBitLine ? 'Y' : set.eightBit;
   d += static_cast<char>('0' + set.checkType);
   d += set.repeat == 0 ? ' ' : set.repeat;
-  d += ToChar(kCapasAttributes | (longPackets ? kCapasLongPackets : 0));
+  // Long packets are always offered, up to the extended length given: a
+  // file name longer than the packets of a transfer can still go whole.
+  d += ToChar(kCapasAttributes | kCapasLongPackets);
   d += ToChar(1);  // window of one packet
   d += ToChar(set.maxSize / 95);
   d += ToChar(set.maxSize % 95);
@@ -118,6 +120,7 @@ Agreement Agree(const ParameterSet& mine, bool eightBitLine, const PeerParameter
   const bool longPackets = mine.maxSize > kMaxShortLength && peer.longPackets;
   a.sendLength = std::min(longPackets ? mine.maxSize : std::min(mine.maxSize, kMaxShortLength),
                           peer.maxLength);
+  a.peerLength = peer.maxLength;
   const char offered = mine.eightBit == 0 ? 'N' : eightBitLine ? 'Y' : mine.eightBit;
   char eightBit = 0;
   if (IsPrefix(offered) && (peer.eightBit == 'Y' || peer.eightBit == offered)) eightBit = offered;

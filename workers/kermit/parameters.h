@@ -70,6 +70,7 @@ PeerParameters ParsePeerParameters(std::string_view data);
 struct Agreement {
   int checkType = 1;
   int sendLength = 80;  // the longest packet this side sends
+  int peerLength = 80;  // the longest packet the other side takes
   Prefixes sending;     // the prefixes of the packets this side sends
   Prefixes receiving;   // those of the packets the other side sends
   Framing framing;

@@ -43,15 +43,17 @@ class Upload {
     s_.Log("Upload Kermit aborted at " + TimeText() + "\r\n");
     return false;
   }
-  // The data field of a text sent whole (a file name), cut to fit a packet.
+  // The data field of a text sent whole (a file name): a name longer than
+  // the packets of the transfer may take the longest packet the other side
+  // takes, and is cut only beyond it.
   std::string Field(std::string_view text) const {
     std::string field;
     EncodeData(s_.agreement().sending, reinterpret_cast<const std::uint8_t*>(text.data()), text.size(),
-               Room(), field);
+               std::max(Room(), Room(s_.agreement().peerLength)), field);
     return field;
   }
-  std::size_t Room() const {
-    const int length = s_.agreement().sendLength;
+  std::size_t Room() const { return Room(s_.agreement().sendLength); }
+  std::size_t Room(int length) const {
     // The extended length form takes three more characters.
     return static_cast<std::size_t>(length > kMaxShortLength ? length - 9 - CheckLength(s_.agreement().checkType)
                                                               : length - 6);

@@ -7,7 +7,7 @@
 namespace corvil::kermit {
 
 Session::Session(worker::EngineLink& link, const ParameterSet& set, bool eightBitLine)
-    : link_(link), set_(set), eightBitLine_(eightBitLine), reader_(link) {
+    : link_(link), set_(set), eightBitLine_(eightBitLine), reader_(link, !eightBitLine) {
   // Until the send-init exchange is over: type 1 and no prefix but the quote.
   agreement_.checkType = 1;
   agreement_.sendLength = std::min(set.maxSize, kMaxShortLength);

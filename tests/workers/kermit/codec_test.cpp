@@ -84,7 +84,7 @@ TEST(Reader, Cases) {
   for (const ReadCase& c : cases) {
     ScriptLink link;
     link.chunks = {c.bytes};
-    PacketReader reader(link);
+    PacketReader reader(link, false);
     Packet p;
     std::string failure;
     EXPECT_EQ(reader.Read(0x01, c.checkType, 1, p, failure), c.result) << c.label;
@@ -106,7 +106,7 @@ TEST(Reader, BadCheckLines) {
     p[p.size() - 2] ^= 1;
     ScriptLink link;
     link.chunks = {p};
-    PacketReader reader(link);
+    PacketReader reader(link, false);
     Packet packet;
     std::string failure;
     ASSERT_EQ(reader.Read(1, c.type, 1, packet, failure), ReadResult::BadCheck);
@@ -118,7 +118,7 @@ TEST(Reader, BadCheckLines) {
 TEST(Reader, CancelWhileWaiting) {
   ScriptLink link;
   link.cancel = true;
-  PacketReader reader(link);
+  PacketReader reader(link, false);
   Packet p;
   std::string failure;
   EXPECT_EQ(reader.Read(1, 1, 1, p, failure), ReadResult::Cancelled);
