@@ -114,9 +114,9 @@ PeerParameters ParsePeerParameters(std::string_view d) {
   return p;
 }
 
-Agreement Agree(const ParameterSet& mine, bool eightBitLine, const PeerParameters& peer) {
+Agreement Agree(const ParameterSet& mine, bool eightBitLine, const PeerParameters& peer, bool answering) {
   Agreement a;
-  a.checkType = mine.checkType == peer.checkType ? mine.checkType : 1;
+  a.checkType = answering ? mine.checkType : peer.checkType;
   const bool longPackets = mine.maxSize > kMaxShortLength && peer.longPackets;
   a.sendLength = std::min(longPackets ? mine.maxSize : std::min(mine.maxSize, kMaxShortLength),
                           peer.maxLength);

@@ -66,7 +66,9 @@ struct PeerParameters {
 };
 PeerParameters ParsePeerParameters(std::string_view data);
 
-// What both sides use once the send-init exchange is over.
+// What both sides use once the send-init exchange is over. The block check
+// is the one the answer to the send-init names: the receiving side chooses,
+// as C-Kermit and gkermit do (`answering` is true on that side).
 struct Agreement {
   int checkType = 1;
   int sendLength = 80;  // the longest packet this side sends
@@ -75,6 +77,6 @@ struct Agreement {
   Prefixes receiving;   // those of the packets the other side sends
   Framing framing;
 };
-Agreement Agree(const ParameterSet& mine, bool eightBitLine, const PeerParameters& peer);
+Agreement Agree(const ParameterSet& mine, bool eightBitLine, const PeerParameters& peer, bool answering);
 
 }  // namespace corvil::kermit

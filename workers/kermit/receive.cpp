@@ -123,7 +123,7 @@ bool Download::WaitSendInit() {
     if (got == Session::Got::Packet && p.type == 'S') {
       const PeerParameters peer = ParsePeerParameters(p.data);
       Answer(p.seq, SendInitData(s_.set(), s_.eightBitLine()));
-      s_.Agreed(Agree(s_.set(), s_.eightBitLine(), peer));
+      s_.Agreed(Agree(s_.set(), s_.eightBitLine(), peer, true));
       expected_ = (p.seq + 1) % 64;
       retries_ = 0;
       return true;

@@ -102,7 +102,7 @@ bool Upload::Run(const std::string& path, const std::string& name) {
 
   Sent sent = Exchange('S', SendInitData(s_.set(), s_.eightBitLine()), answer);
   if (sent != Sent::Acked) return ended(sent);
-  s_.Agreed(Agree(s_.set(), s_.eightBitLine(), ParsePeerParameters(answer.data)));
+  s_.Agreed(Agree(s_.set(), s_.eightBitLine(), ParsePeerParameters(answer.data), false));
 
   s_.Log("Sending file " + path_ + "\r\n");
   file_ = std::fopen(path_.c_str(), "rb");

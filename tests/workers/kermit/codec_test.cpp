@@ -230,24 +230,26 @@ TEST(Parameters, Agreement) {
   EXPECT_TRUE(peer.longPackets);
   EXPECT_EQ(peer.maxLength, 4000);
   EXPECT_EQ(peer.checkType, 3);
-  Agreement a = Agree(mine, false, peer);
+  Agreement a = Agree(mine, false, peer, false);
   EXPECT_EQ(a.checkType, 3);
   EXPECT_EQ(a.sendLength, 1000);
   EXPECT_EQ(a.sending.eightBit, '&');
   EXPECT_EQ(a.sending.repeat, '~');
   // On an 8-bit line both only offer: no prefixing.
-  EXPECT_EQ(Agree(mine, true, peer).sending.eightBit, 0);
+  EXPECT_EQ(Agree(mine, true, peer, false).sending.eightBit, 0);
   // A side that asks for type 1 and no repeats.
   peer = ParsePeerParameters("P* @-#N1 ");
-  a = Agree(mine, false, peer);
+  a = Agree(mine, false, peer, false);
   EXPECT_EQ(a.checkType, 1);
+  // The side that answers chooses.
+  EXPECT_EQ(Agree(mine, false, peer, true).checkType, 3);
   EXPECT_EQ(a.sendLength, 48);
   EXPECT_EQ(a.sending.eightBit, 0);
   EXPECT_EQ(a.sending.repeat, 0);
   // Nothing announced at all: the protocol's defaults.
   peer = ParsePeerParameters("");
   EXPECT_EQ(peer.maxLength, 80);
-  EXPECT_EQ(Agree(mine, false, peer).checkType, 1);
+  EXPECT_EQ(Agree(mine, false, peer, false).checkType, 1);
 }
 
 }  // namespace

@@ -60,12 +60,23 @@ KermitPeer::KermitPeer(PeerKind kind, const std::string& dir, const std::string&
     : dir_(dir), pty_(dir + "/PTY") {
   if (kind == PeerKind::GKermit) {
     const std::string parity = options.evenParity ? " -p e" : "";
-    gkermit_ = std::make_unique<Peer>(dir, send.empty() ? "gkermit -q -r -i -w" + parity
-                                                        : "gkermit -q -P -i" + parity + " -s '" + send + "'");
+    const std::string command =
+        send.empty() ? "gkermit -q -r -i -w -P" + parity : "gkermit -q -P -i" + parity + " -s '" + send + "'";
+    if (!options.line.empty()) pty_ = options.line;
+    gkermit_ = options.line.empty() ? std::make_unique<Peer>(dir, command)
+                                    : std::make_unique<Peer>(dir, command, "GOPEN:" + options.line + ",raw,echo=0");
     return;
   }
-  socat_ = Spawn(dir, "exec socat -d -t 0.05 pty,raw,echo=0,link=PTY pty,raw,echo=0,link=LINE", dir + "/socat.err");
-  std::string commands = "set line " + dir + "/LINE, set speed 38400, set file type binary, set transfer mode manual, set file names literal";
+  std::string line = options.line;
+  if (line.empty()) {
+    socat_ = Spawn(dir, "exec socat -d -t 0.05 pty,raw,echo=0,link=PTY pty,raw,echo=0,link=LINE",
+                   dir + "/socat.err");
+    line = dir + "/LINE";
+  } else {
+    pty_ = line;
+  }
+  std::string commands = "set line " + line +
+                         ", set speed 38400, set file type binary, set transfer mode manual, set file names literal";
   if (options.evenParity) commands += ", set parity even";
   if (!options.ckermitSettings.empty()) commands += ", " + options.ckermitSettings;
   commands += send.empty() ? ", receive" : ", send {" + send + "}";
@@ -79,9 +90,9 @@ KermitPeer::~KermitPeer() {
 }
 
 bool KermitPeer::waitReady(int ms) {
-  if (gkermit_) return gkermit_->waitReady(ms);
+  if (gkermit_) return pty_ != dir_ + "/PTY" || gkermit_->waitReady(ms);
   for (int waited = 0; waited <= ms; waited += 5) {
-    if (std::filesystem::exists(pty_) && std::filesystem::exists(dir_ + "/LINE")) {
+    if (std::filesystem::exists(pty_) && (socat_ < 0 || std::filesystem::exists(dir_ + "/LINE"))) {
       if (kermit_ < 0) kermit_ = Spawn(dir_, command_, dir_ + "/peer.out");
       return true;
     }

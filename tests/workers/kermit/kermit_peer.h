@@ -1,6 +1,7 @@
 // The real Kermit programs as peers of the engine: gkermit behind socat (its
 // standard input and output on a pty), C-Kermit opening the far end of a
-// socat pty pair by name. The near end is `dir`/PTY.
+// socat pty pair by name. The near end is `dir`/PTY, unless the peer joins a
+// line that exists.
 #pragma once
 
 #include <sys/types.h>
@@ -19,6 +20,9 @@ struct PeerOptions {
   bool evenParity = false;
   // C-Kermit commands run before the transfer (comma-separated).
   std::string ckermitSettings;
+  // An existing pty to join (the far end of corvil's line) instead of a
+  // pty pair of the peer's own.
+  std::string line;
 };
 
 class KermitPeer {

@@ -167,3 +167,27 @@ INSTANTIATE_TEST_SUITE_P(Peers, Upload, ::testing::ValuesIn(AllRuns()), Label);
 
 }  // namespace
 }  // namespace corvil::testing
+
+namespace corvil::testing {
+namespace {
+
+// The block check that a receive asks for is the one C-Kermit uses.
+TEST(CKermitChecks, EachTypeAskedForIsUsed) {
+  for (int type : {1, 2, 3}) {
+    Rig rig("check" + std::to_string(type));
+    const std::string data = randomBytes(9000, 40 + type);
+    writeFile(rig.peerDir + "/c.bin", data);
+    ASSERT_TRUE(rig.Start(PeerKind::CKermit, "c.bin"));
+    kermit::TransferParams p = Params(true, false);
+    p.receiveSet.checkType = type;
+    EXPECT_TRUE(kermit::RunTransfer(*rig.link, p)) << rig.link->logText();
+    EXPECT_TRUE(rig.PeerEnded());
+    EXPECT_EQ(difference(readFile(rig.workDir + "/C.BIN"), data), "");
+    EXPECT_NE(StatisticsLine(rig.peer->output(), "block check type used").find(": " + std::to_string(type)),
+              std::string::npos)
+        << rig.peer->output();
+  }
+}
+
+}  // namespace
+}  // namespace corvil::testing

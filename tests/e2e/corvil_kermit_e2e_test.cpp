@@ -1,0 +1,198 @@
+// Kermit through the real corvil, driven by its script, against gkermit and
+// C-Kermit on the far end of a pty pair: both directions, lines of 8 and 7
+// bits, the parameter sets of the Kermit dialog checked against what
+// C-Kermit says it used, a damaging line and the user's cancel.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "resources/ids.h"
+#include "tests/e2e/harness.h"
+#include "tests/workers/kermit/kermit_peer.h"
+#include "tests/workers/xyzmodem/relay.h"
+#include "workers/common/local_name.h"
+
+namespace corvil::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using corvil::testing::Damage;
+using corvil::testing::KermitPeer;
+using corvil::testing::PeerKind;
+using corvil::testing::PeerOptions;
+using corvil::testing::Relay;
+using corvil::testing::StatisticsLine;
+using corvil::testing::difference;
+using corvil::testing::randomBytes;
+
+struct Case {
+  const char* label;
+  PeerKind peer;
+  bool download;
+  std::string name;
+  std::string data;
+  bool sevenBit = false;
+  // Lines added to the default entry, and the dialog's actions before OK.
+  std::string ini;
+  std::string dialog;
+  // What C-Kermit's statistics must say ("label" "text"), when it is the peer.
+  std::vector<std::pair<std::string, std::string>> reported;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.label; }
+
+std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+class RunDir {
+ public:
+  explicit RunDir(const std::string& name) : dir(FreshDir("kermit-" + name)), work(dir / "down"), far(dir / "far-end") {
+    fs::create_directories(work);
+    fs::create_directories(far);
+  }
+  void Settings(const std::string& port, const Case& c) {
+    std::string ini = IniWithWorkDir(port, work);
+    if (c.sevenBit) ini.replace(ini.find("9600,N,8,1"), 10, "9600,E,7,1");
+    WriteAll(dir / "home" / "CORVIL.INI", ini + c.ini);
+  }
+  std::string Log() const { return ReadAll(dir / "run.log"); }
+  std::string WorkerLog() const { return ReadAll(dir / "home" / "CORVIL.LOG"); }
+  fs::path dir, work, far;
+};
+
+// The steps of a run: Kermit chosen in the protocol menu (its dialog
+// answered), then "Réception de fichier" or "Envoi de fichier".
+std::string Steps(const Case& c, const fs::path& upload, const std::string& whileRunning = "") {
+  std::string s = std::string(kStartOnDefaultEntry) + "command " + std::to_string(cmd::ProtoKermit) + "\n" +
+                  "dialog " + std::to_string(dlg::KermitParameters) + " " + c.dialog + " press 1\n";
+  s += c.download ? "command 114\n" : "command 108\nfile-dialog " + Quoted(upload.string()) + "\n";
+  return s + "wait 1\n" + whileRunning + "wait-idle 60\nwait 0.5\nquit\n";
+}
+
+std::string ReadyLine(const Case& c) {
+  return std::string("transfer ") + (c.download ? "receive " : "send ") + std::to_string(cmd::ProtoKermit) +
+         ": started";
+}
+
+PeerOptions Options(const Case& c, const std::string& line) {
+  PeerOptions o;
+  o.evenParity = c.sevenBit;
+  o.line = line;
+  return o;
+}
+
+class CorvilKermit : public ::testing::TestWithParam<Case> {};
+
+TEST_P(CorvilKermit, MovesTheFileExactly) {
+  const Case& c = GetParam();
+  RunDir run(c.label);
+  PtyPair line(run.dir);
+  ASSERT_TRUE(line.ok());
+  run.Settings(line.near_path(), c);
+  WriteAll((c.download ? run.far : run.dir) / c.name, c.data);
+  // A receiver is there first, as a user starts it before the upload (and
+  // C-Kermit empties its line when it opens it); a sender comes once corvil
+  // waits for it.
+  std::unique_ptr<KermitPeer> peer;
+  auto startPeer = [&] {
+    peer = std::make_unique<KermitPeer>(c.peer, run.far.string(), c.download ? c.name : "",
+                                        Options(c, (run.dir / "far").string()));
+    return peer->waitReady();
+  };
+  if (!c.download) {
+    ASSERT_TRUE(startPeer());
+  }
+  Corvil corvil(run.dir, Steps(c, run.dir / c.name));
+  ASSERT_TRUE(WaitForText(run.dir / "run.log", ReadyLine(c), 15)) << run.Log();
+  if (c.download) {
+    ASSERT_TRUE(startPeer());
+  }
+  const Outcome o = corvil.Wait(90);
+  int status = -1;
+  EXPECT_TRUE(peer->waitExit(15000, &status)) << peer->output();
+  EXPECT_EQ(status, 0) << peer->output();
+  const std::string log = run.Log();
+  EXPECT_EQ(o.status, 0) << log;
+  EXPECT_NE(log.find(c.download ? "transfer dialog 17: Kermit : Réception de fichier"
+                                : "transfer dialog 18: Kermit : Envoi de fichier"),
+            std::string::npos)
+      << log;
+  const std::string worker = run.WorkerLog();
+  EXPECT_EQ(worker.rfind(c.download ? "Download Kermit started at " : "Upload Kermit started at ", 0), 0u) << worker;
+  EXPECT_NE(worker.find(c.download ? "Download Kermit ended at " : "Upload Kermit ended at "), std::string::npos)
+      << worker;
+  const fs::path at = c.download ? run.work / worker::LocalFileName(c.name) : run.far / c.name;
+  EXPECT_EQ(difference(ReadAll(at), c.data), "") << at << "\n" << worker;
+  if (c.peer == PeerKind::CKermit) {
+    for (const auto& [label, text] : c.reported)
+      EXPECT_NE(StatisticsLine(peer->output(), label).find(text), std::string::npos)
+          << label << " " << text << "\n" << peer->output();
+  }
+}
+
+std::string EveryByte() {
+  std::string s;
+  for (int round = 0; round < 2; ++round)
+    for (int b = 0; b < 256; ++b) s.append(round == 0 ? 1u : 4u, static_cast<char>(b));
+  return s;
+}
+
+const std::string kBinary = randomBytes(40000, 5);
+const std::string kText = [] {
+  std::string s;
+  for (int i = 0; i < 300; ++i) s += "Ligne " + std::to_string(i) + " du fichier texte\n";
+  return s;
+}();
+const std::string kAccented = "Relev\xC3\xA9 de compte \xC3\xA0 jour.bin";
+
+std::vector<Case> Cases() {
+  std::vector<Case> cases;
+  for (PeerKind k : {PeerKind::GKermit, PeerKind::CKermit}) {
+    const std::string peer = k == PeerKind::GKermit ? "GKermit" : "CKermit";
+    for (bool down : {true, false}) {
+      const std::string dir = down ? "Download" : "Upload";
+      auto add = [&](const std::string& label, std::string name, std::string data, bool sevenBit = false) {
+        Case c{nullptr, k, down, std::move(name), std::move(data), sevenBit, "", "", {}};
+        static std::set<std::string> labels;
+        c.label = labels.insert(peer + dir + label).first->c_str();
+        if (k == PeerKind::CKermit) c.reported = {{"8th bit prefixing", sevenBit ? ": yes" : ": no"}};
+        cases.push_back(c);
+      };
+      add("Binary", "donnees.bin", kBinary);
+      add("BinarySevenBitEven", "sept.bin", kBinary, true);
+      add("Text", "texte.txt", kText);
+      add("EveryByte", "octets.bin", EveryByte());
+      add("Empty", "vide.bin", "");
+      add("LongName", std::string(100, 'L') + ".dat", "x");
+      // gkermit drops the bytes of a name that are not ASCII.
+      add("SpacesAndAccents", k == PeerKind::GKermit ? "Releve de compte.bin" : kAccented, randomBytes(5000, 9));
+    }
+  }
+  // Parameter sets of the dialog, each checked against C-Kermit's account.
+  auto param = [&](const char* label, bool down, std::string ini, std::string dialog,
+                   std::vector<std::pair<std::string, std::string>> reported) {
+    Case c{label, PeerKind::CKermit, down, "params.bin", kBinary, false, "", "", {}};
+    c.ini = std::move(ini);
+    c.dialog = std::move(dialog);
+    c.reported = std::move(reported);
+    cases.push_back(c);
+  };
+  param("LongPacketsOf1024", true, "", "select 810 \"1024\"", {{"packet length", "1022 (send)"}});
+  param("LongPacketsOf1000", true, "KermitReceiveMaxsize=1000\n", "", {{"packet length", "998 (send)"}});
+  param("TwelveBitCheckDownload", true, "", "select 819 \"12-bit\"", {{"block check type used", ": 2"}});
+  param("SixBitCheckUpload", false, "", "select 809 \"6-bit\"", {{"block check type used", ": 1"}});
+  param("ThreeCharCrcUpload", false, "", "", {{"block check type used", ": 3"}});
+  param("PaddingOf3Download", true, "KermitReceivePadcount=3\n", "", {});
+  param("PaddingOf3Upload", false, "KermitSendPadcount=3\n", "", {});
+  param("OtherPrefixesUpload", false, "", "select 804 \"!\" select 806 \"%\"", {{"compression", "yes [%]"}});
+  param("NoRepeatsDownload", true, "", "select 816 \"No\"", {{"compression", "no"}});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Peers, CorvilKermit, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
+}  // namespace corvil::e2e
