@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "resources/ids.h"
 #include "tests/e2e/harness.h"
@@ -193,6 +194,113 @@ std::vector<Case> Cases() {
 
 INSTANTIATE_TEST_SUITE_P(Peers, CorvilKermit, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// A relay between corvil and C-Kermit drops and flips bytes: the file
+// arrives exact, or the worker logs its failure and what was kept is the
+// start of the file.
+class CorvilKermitDamaged : public ::testing::TestWithParam<std::tuple<bool, unsigned>> {};
+
+TEST_P(CorvilKermitDamaged, DeliversTheExactFileOrFailsCleanly) {
+  const auto [download, seed] = GetParam();
+  Case c{"damaged", PeerKind::CKermit, download, "abime.bin", randomBytes(60000, seed), false, "", "", {}};
+  RunDir run(std::string("damaged-") + (download ? "down" : "up") + std::to_string(seed));
+  PtyPair line(run.dir);
+  ASSERT_TRUE(line.ok());
+  run.Settings(line.near_path(), c);
+  Damage damage;
+  damage.drop = 1.0 / 4000;
+  damage.flip = 1.0 / 4000;
+  // The relay's first side is corvil's; the damage is on what the sender sends.
+  Relay relay((run.dir / "far").string(), download ? Damage{} : damage, download ? damage : Damage{}, seed);
+  ASSERT_TRUE(relay.ok());
+  WriteAll((download ? run.far : run.dir) / c.name, c.data);
+  std::unique_ptr<KermitPeer> peer;
+  auto startPeer = [&] {
+    peer = std::make_unique<KermitPeer>(c.peer, run.far.string(), download ? c.name : "",
+                                        Options(c, relay.enginePath()));
+    return peer->waitReady();
+  };
+  if (!download) {
+    ASSERT_TRUE(startPeer());
+  }
+  Corvil corvil(run.dir, Steps(c, run.dir / c.name));
+  ASSERT_TRUE(WaitForText(run.dir / "run.log", ReadyLine(c), 15)) << run.Log();
+  if (download) {
+    ASSERT_TRUE(startPeer());
+  }
+  EXPECT_EQ(corvil.Wait(120).status, 0) << run.Log();
+  EXPECT_TRUE(peer->waitExit(30000)) << peer->output();
+  EXPECT_GT(relay.damaged(), 0);
+  const std::string worker = run.WorkerLog();
+  const std::string got = ReadAll(download ? run.work / "ABIME.BIN" : run.far / c.name);
+  if (worker.find(download ? "Download Kermit ended at " : "Upload Kermit ended at ") != std::string::npos) {
+    EXPECT_EQ(difference(got, c.data), "") << worker;
+    // Damage was seen and mended: by corvil's worker in a download, by
+    // C-Kermit in an upload.
+    if (download) {
+      EXPECT_TRUE(worker.find("bad ") != std::string::npos || worker.find("Time out") != std::string::npos)
+          << worker;
+    } else {
+      EXPECT_EQ(StatisticsLine(peer->output(), "damaged packets rec'd").find(": 0"), std::string::npos)
+          << peer->output();
+    }
+  } else {
+    EXPECT_NE(worker.find("Too many retries\r\n"), std::string::npos) << worker;
+    if (download) {
+      EXPECT_EQ(difference(got, c.data.substr(0, got.size())), "") << "what was kept is right";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(CKermit, CorvilKermitDamaged,
+                         ::testing::Combine(::testing::Bool(), ::testing::Values(1u, 2u)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param) ? "Download" : "Upload") +
+                                  std::to_string(std::get<1>(info.param));
+                         });
+
+// The user cancels in the middle of a paced transfer: the worker logs it,
+// and C-Kermit is told with an error packet and ends.
+class CorvilKermitCancel : public ::testing::TestWithParam<bool> {};
+
+TEST_P(CorvilKermitCancel, TheFarEndGetsTheErrorPacket) {
+  const bool download = GetParam();
+  Case c{"cancel", PeerKind::CKermit, download, "long.bin", randomBytes(1000000, 3), false, "", "", {}};
+  RunDir run(std::string("cancel-") + (download ? "down" : "up"));
+  PtyPair line(run.dir);
+  ASSERT_TRUE(line.ok());
+  run.Settings(line.near_path(), c);
+  Damage paced;
+  paced.bytesPerSecond = 50000;
+  Relay relay((run.dir / "far").string(), download ? Damage{} : paced, download ? paced : Damage{}, 1);
+  ASSERT_TRUE(relay.ok());
+  WriteAll((download ? run.far : run.dir) / c.name, c.data);
+  std::unique_ptr<KermitPeer> peer;
+  auto startPeer = [&] {
+    peer = std::make_unique<KermitPeer>(c.peer, run.far.string(), download ? c.name : "",
+                                        Options(c, relay.enginePath()));
+    return peer->waitReady();
+  };
+  if (!download) {
+    ASSERT_TRUE(startPeer());
+  }
+  Corvil corvil(run.dir, Steps(c, run.dir / c.name, "wait 2\nkey Escape\n"));
+  ASSERT_TRUE(WaitForText(run.dir / "run.log", ReadyLine(c), 15)) << run.Log();
+  if (download) {
+    ASSERT_TRUE(startPeer());
+  }
+  EXPECT_EQ(corvil.Wait(60).status, 0) << run.Log();
+  EXPECT_TRUE(peer->waitExit(20000)) << peer->output();
+  const std::string worker = run.WorkerLog();
+  EXPECT_NE(worker.find("User abort\r\n"), std::string::npos) << worker;
+  EXPECT_NE(worker.find(download ? "Download Kermit aborted at " : "Upload Kermit aborted at "), std::string::npos)
+      << worker;
+  EXPECT_NE(peer->output().find("USER ABORT"), std::string::npos) << peer->output();
+  EXPECT_NE(StatisticsLine(peer->output(), "status").find("FAILURE"), std::string::npos) << peer->output();
+}
+
+INSTANTIATE_TEST_SUITE_P(CKermit, CorvilKermitCancel, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Download" : "Upload"); });
 
 }  // namespace
 }  // namespace corvil::e2e
