@@ -30,6 +30,7 @@ constexpr std::array kPages = {
          .next = "identification"},
     Page{.name = "identification", .menu_title = "Votre terminal", .build = BuildIdentification,
          .asks_identification = true},
+    Page{.name = "kermit", .menu_title = "Transfert Kermit", .build = BuildKermit},
     Page{.name = page::kGuide, .build = BuildGuide1, .next = "guide-2", .help = true},
     Page{.name = "guide-2", .build = BuildGuide2, .prev = page::kGuide, .help = true},
     Page{.name = page::kGoodbye, .build = BuildGoodbye},

@@ -71,6 +71,7 @@ Vdt BuildStatusRow(const PageContext&);
 Vdt BuildRoll(const PageContext&);
 Vdt BuildColumns80(const PageContext&);
 Vdt BuildIdentification(const PageContext&);
+Vdt BuildKermit(const PageContext&);
 
 EnvoiReply MenuEnvoi(std::string_view input, PageContext& context);
 EnvoiReply AccentsEnvoi(std::string_view input, PageContext& context);

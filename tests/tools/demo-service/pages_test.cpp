@@ -53,7 +53,7 @@ TEST(Pages, TheTableHoldsTogether) {
   }
   for (std::string_view name : {page::kWelcome, page::kMenu, page::kGuide, page::kGoodbye})
     EXPECT_NE(FindPage(name), nullptr) << name;
-  EXPECT_EQ(MenuSize(), 10);
+  EXPECT_EQ(MenuSize(), 11);
   EXPECT_EQ(MenuChoice(1)->name, "article-1");
   EXPECT_EQ(MenuChoice(0), nullptr);
   EXPECT_EQ(MenuChoice(MenuSize() + 1), nullptr);
@@ -75,7 +75,7 @@ TEST(Pages, MenuChoicesTypedInTheField) {
     const char* page;  // empty: a message instead
   } cases[] = {
       {"1", "article-1"}, {"2", "mosaiques"}, {" 3 ", "couleurs"},  {"10", "identification"},
-      {"0", ""},          {"11", ""},         {"x", ""},            {"", ""},
+      {"0", ""},          {"11", "kermit"},   {"12", ""},           {"x", ""},   {"", ""},
       {"1x", ""},         {"-1", ""},         {"99999999999", ""},
   };
   for (const Case& c : cases) {
