@@ -65,11 +65,12 @@ class RunDir {
 
 // The steps of a run: Kermit chosen in the protocol menu (its dialog
 // answered), then "Réception de fichier" or "Envoi de fichier".
-std::string Steps(const Case& c, const fs::path& upload, const std::string& whileRunning = "") {
+std::string Steps(const Case& c, const fs::path& upload, const std::string& whileRunning = "",
+                  const std::string& afterwards = "wait 0.5\n") {
   std::string s = std::string(kStartOnDefaultEntry) + "command " + std::to_string(cmd::ProtoKermit) + "\n" +
                   "dialog " + std::to_string(dlg::KermitParameters) + " " + c.dialog + " press 1\n";
   s += c.download ? "command 114\n" : "command 108\nfile-dialog " + Quoted(upload.string()) + "\n";
-  return s + "wait 1\n" + whileRunning + "wait-idle 60\nwait 0.5\nquit\n";
+  return s + "wait 1\n" + whileRunning + "wait-idle 60\n" + afterwards + "quit\n";
 }
 
 std::string ReadyLine(const Case& c) {
@@ -284,7 +285,9 @@ TEST_P(CorvilKermitCancel, TheFarEndGetsTheErrorPacket) {
   if (!download) {
     ASSERT_TRUE(startPeer());
   }
-  Corvil corvil(run.dir, Steps(c, run.dir / c.name, "wait 2\nkey Escape\n"));
+  // corvil stays a moment after the transfer, as a user would, for the line
+  // to carry the error packet (closing the port drops what it still holds).
+  Corvil corvil(run.dir, Steps(c, run.dir / c.name, "wait 2\nkey Escape\n", "wait 3\n"));
   ASSERT_TRUE(WaitForText(run.dir / "run.log", ReadyLine(c), 15)) << run.Log();
   if (download) {
     ASSERT_TRUE(startPeer());

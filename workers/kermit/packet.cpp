@@ -70,6 +70,13 @@ int PacketReader::Next(int tenths) {
   return c < 0 ? c : c & mask;
 }
 
+std::size_t PacketReader::DropWaiting() {
+  std::size_t dropped = end_ - pos_;
+  pos_ = end_ = 0;
+  while (const std::size_t n = link_.readLinkBytes(buffer_, sizeof buffer_)) dropped += n;
+  return dropped;
+}
+
 ReadResult PacketReader::Read(std::uint8_t mark, int checkType, int seconds, Packet& packet,
                               std::string& failure) {
   const int tenths = seconds * 10;

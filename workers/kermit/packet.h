@@ -48,6 +48,8 @@ class PacketReader {
   // read with the check of type 1, as it is always sent. On BadCheck, `failure` holds the
   // log line that tells what was computed and received.
   ReadResult Read(std::uint8_t mark, int checkType, int seconds, Packet& packet, std::string& failure);
+  // Drops what was read ahead and what the link holds; gives how many bytes.
+  std::size_t DropWaiting();
 
  private:
   int Next(int tenths);

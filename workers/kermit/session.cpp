@@ -5,6 +5,12 @@
 #include <ctime>
 
 namespace corvil::kermit {
+namespace {
+
+// How long a cancel waits for the other side's packet, in tenths.
+constexpr int kQuietTicks = 10;
+
+}  // namespace
 
 Session::Session(worker::EngineLink& link, const ParameterSet& set, bool eightBitLine)
     : link_(link), set_(set), eightBitLine_(eightBitLine), reader_(link, !eightBitLine) {
@@ -33,6 +39,12 @@ Session::Got Session::Read(Packet& packet) {
   std::string failure;
   switch (reader_.Read(set_.mark, agreement_.checkType, set_.timeout, packet, failure)) {
     case ReadResult::Ok:
+      if (packet.type == 'E') {
+        // The other side ends the transfer: its reason goes to the log.
+        std::vector<std::uint8_t> text;
+        Decode(packet.data, text);
+        Log("Remote error: " + std::string(text.begin(), text.end()) + "\r\n");
+      }
       return Got::Packet;
     case ReadResult::TimeOut: {
       char line[48];
@@ -48,15 +60,31 @@ Session::Got Session::Read(Packet& packet) {
   }
   Log("User abort\r\n");
   userAborted_ = true;
+  AwaitQuietLine();
   SendError("USER ABORT");
   return Got::Aborted;
+}
+
+void Session::AwaitQuietLine() {
+  bool heard = false;
+  for (int tick = 0; tick < kQuietTicks; ++tick) {
+    const std::size_t n = reader_.DropWaiting();
+    if (n == 0 && heard) return;
+    heard = heard || n > 0;
+    link_.pauseTenths(1);
+  }
 }
 
 void Session::SendError(std::string_view text) {
   std::string field;
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
   EncodeData(agreement_.sending, bytes, text.size(), text.size() * 2 + 5, field);
-  Send(lastSeq_, 'E', field);
+  // The other side takes an error packet only with the sequence number it
+  // waits for: that of our last packet, or the next one when the answer to
+  // it is already on its way. It gets both.
+  const int last = lastSeq_;
+  Send(last, 'E', field);
+  Send((last + 1) % 64, 'E', field);
 }
 
 void Session::Decode(std::string_view field, std::vector<std::uint8_t>& out) const {

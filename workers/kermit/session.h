@@ -35,20 +35,26 @@ class Session {
   void Resend();
 
   enum class Got { Packet, Failed, Aborted };
-  // The next packet. A time-out or a bad check is logged and gives Failed;
+  // The next packet. An error packet's text is logged. A time-out or a bad
+  // check is logged and gives Failed;
   // the user's cancel is logged, answered with an "E" packet to the other
   // side, and gives Aborted.
   Got Read(Packet& packet);
   bool userAborted() const { return userAborted_; }
 
-  // Tells the other side that the transfer ends here (an "E" packet with
-  // the sequence number of the last packet sent).
+  // Tells the other side that the transfer ends here: "E" packets with the
+  // sequence number of the last packet sent and with the next one.
   void SendError(std::string_view text);
 
   // The bytes a data field stands for, with the prefixes of the other side.
   void Decode(std::string_view field, std::vector<std::uint8_t>& out) const;
 
  private:
+  // The other side empties its input before it sends a packet: an error
+  // packet that came while it was about to send would be lost. The cancel
+  // lets the packet on its way come in first (a second at most).
+  void AwaitQuietLine();
+
   worker::EngineLink& link_;
   ParameterSet set_;
   bool eightBitLine_;

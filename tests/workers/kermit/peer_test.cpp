@@ -191,3 +191,27 @@ TEST(CKermitChecks, EachTypeAskedForIsUsed) {
 
 }  // namespace
 }  // namespace corvil::testing
+
+namespace corvil::testing {
+namespace {
+
+// The user's cancel in the middle of a transfer: the far end is told with
+// the error packet and ends at once, in both directions.
+TEST(CKermitCancel, TheErrorPacketEndsTheFarEnd) {
+  for (bool receive : {true, false}) {
+    Rig rig(std::string("cancel_") + (receive ? "down" : "up"));
+    const std::string data = randomBytes(3000000, 77);
+    writeFile((receive ? rig.peerDir : rig.workDir) + "/big.bin", data);
+    ASSERT_TRUE(rig.Start(PeerKind::CKermit, receive ? "big.bin" : ""));
+    rig.link->uploadDir = rig.workDir;
+    rig.link->uploadName = "big.bin";
+    (receive ? rig.link->cancelAfterReceived : rig.link->cancelAfterSent) = 200000;
+    EXPECT_FALSE(kermit::RunTransfer(*rig.link, Params(receive, false)));
+    EXPECT_TRUE(rig.PeerEnded(10000)) << rig.peer->output();
+    EXPECT_NE(rig.link->logText().find("User abort\r\n"), std::string::npos) << rig.link->logText();
+    EXPECT_NE(rig.peer->output().find("USER ABORT"), std::string::npos) << rig.peer->output();
+  }
+}
+
+}  // namespace
+}  // namespace corvil::testing

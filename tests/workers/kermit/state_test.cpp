@@ -118,10 +118,12 @@ TEST(Receive, TheSendInitGetsDoubleTheRetries) {
   for (std::size_t at = 0; (at = link.log.find("Time out (30 sec.)\r\n", at)) != std::string::npos; ++at) ++timeOuts;
   EXPECT_EQ(timeOuts, 11u) << link.log;
   EXPECT_NE(link.log.find("Too many retries\r\n"), std::string::npos);
-  // A refusal after each time-out but the last, then the error packet.
-  EXPECT_EQ(link.sent.size(), 11u);
+  // A refusal after each time-out but the last, then the error packet with
+  // both sequence numbers the other side may wait for.
+  ASSERT_EQ(link.sent.size(), 12u);
   EXPECT_EQ(Kind(link.sent.front()), std::make_pair('N', 0));
-  EXPECT_EQ(Kind(link.sent.back()).first, 'E');
+  EXPECT_EQ(Kind(link.sent[10]), std::make_pair('E', 0));
+  EXPECT_EQ(Kind(link.sent[11]), std::make_pair('E', 1));
 }
 
 TEST(Cancel, TheUserAbortGoesOutAsAnErrorPacket) {
@@ -130,8 +132,8 @@ TEST(Cancel, TheUserAbortGoesOutAsAnErrorPacket) {
   link.cancel = true;
   EXPECT_FALSE(ReceiveFile(link, ParameterSet{}, true));
   EXPECT_NE(link.log.find("User abort\r\nDownload Kermit aborted at "), std::string::npos) << link.log;
-  ASSERT_EQ(link.sent.size(), 1u);
-  EXPECT_NE(link.sent[0].find("EUSER ABORT"), std::string::npos) << link.sent[0];
+  ASSERT_EQ(link.sent.size(), 2u);
+  for (const std::string& packet : link.sent) EXPECT_NE(packet.find("EUSER ABORT"), std::string::npos) << packet;
 }
 
 // Sending: a refusal of the next packet stands for the acknowledgement of
