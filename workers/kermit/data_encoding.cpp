@@ -3,22 +3,25 @@
 namespace corvil::kermit {
 namespace {
 
-// The characters that stand for one byte, without a repeat count.
-void EncodeByte(const Prefixes& p, std::uint8_t b, std::string& out) {
+// The characters that stand for one byte, without a repeat count: up to
+// three (8-bit prefix, quote, character). Gives how many.
+int EncodeByte(const Prefixes& p, std::uint8_t b, char* out) {
+  int n = 0;
   if (p.eightBit != 0 && (b & 0x80) != 0) {
-    out += p.eightBit;
+    out[n++] = p.eightBit;
     b &= 0x7F;
   }
   const std::uint8_t low = b & 0x7F;
   if (low < 0x20 || low == 0x7F) {
-    out += p.quote;
+    out[n++] = p.quote;
     b ^= 0x40;
   } else if (low == static_cast<std::uint8_t>(p.quote) ||
              (p.eightBit != 0 && low == static_cast<std::uint8_t>(p.eightBit)) ||
              (p.repeat != 0 && low == static_cast<std::uint8_t>(p.repeat))) {
-    out += p.quote;
+    out[n++] = p.quote;
   }
-  out += static_cast<char>(b);
+  out[n++] = static_cast<char>(b);
+  return n;
 }
 
 constexpr std::size_t kMaxRepeat = 94;
@@ -28,26 +31,26 @@ constexpr std::size_t kMaxRepeat = 94;
 std::size_t EncodeData(const Prefixes& p, const std::uint8_t* data, std::size_t n, std::size_t room,
                        std::string& out) {
   std::size_t taken = 0;
-  std::string piece;
+  char piece[5];
   while (taken < n) {
     std::size_t run = 1;
     if (p.repeat != 0)
       while (taken + run < n && run < kMaxRepeat && data[taken + run] == data[taken]) ++run;
-    piece.clear();
-    EncodeByte(p, data[taken], piece);
+    const int length = EncodeByte(p, data[taken], piece + 2);
     // A run is worth its two characters from three bytes on, or from two
     // when the byte takes more than one character.
-    std::string encoded;
-    if (run >= 3 || (run == 2 && piece.size() > 1)) {
-      encoded = p.repeat;
-      encoded += static_cast<char>(run + 32);
-      encoded += piece;
+    const char* encoded = piece + 2;
+    std::size_t size = static_cast<std::size_t>(length);
+    if (run >= 3 || (run == 2 && length > 1)) {
+      piece[0] = p.repeat;
+      piece[1] = static_cast<char>(run + 32);
+      encoded = piece;
+      size += 2;
     } else {
       run = 1;
-      encoded = piece;
     }
-    if (out.size() + encoded.size() > room) break;
-    out += encoded;
+    if (out.size() + size > room) break;
+    out.append(encoded, size);
     taken += run;
   }
   return taken;

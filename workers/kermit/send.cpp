@@ -3,6 +3,7 @@
 // until the other side acknowledges it.
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,9 @@ class Upload {
   enum class Sent { Acked, Failed, Aborted };
 
   // Sends the packet until its acknowledgement comes; `answer` holds it.
-  Sent Exchange(char type, std::string_view data, Packet& answer);
+  // `progress`, when given, runs once the packet is out, while the other
+  // side reads it.
+  Sent Exchange(char type, std::string_view data, Packet& answer, const std::function<void()>& progress = {});
   Sent SendData();
   void Close() {
     if (file_ != nullptr) std::fclose(file_);
@@ -66,9 +69,11 @@ class Upload {
   std::vector<std::uint8_t> buffer_;
 };
 
-Upload::Sent Upload::Exchange(char type, std::string_view data, Packet& answer) {
+Upload::Sent Upload::Exchange(char type, std::string_view data, Packet& answer,
+                              const std::function<void()>& progress) {
   const int next = (seq_ + 1) % 64;
   s_.Send(seq_, type, data);
+  if (progress) progress();
   for (int retries = 0;;) {
     const Session::Got got = s_.Read(answer);
     if (got == Session::Got::Aborted) return Sent::Aborted;
@@ -147,12 +152,13 @@ Upload::Sent Upload::SendData() {
     field.clear();
     const std::size_t taken = EncodeData(s_.agreement().sending, buffer_.data() + pos, end - pos, Room(), field);
     Packet answer;
-    const Sent sent = Exchange('D', field, answer);
+    const Sent sent = Exchange('D', field, answer, [&] {
+      s_.link().reportProgress(done + static_cast<long>(taken), size, reported ? " " : shownName_);
+      reported = true;
+    });
     if (sent != Sent::Acked) return sent;
     pos += taken;
     done += static_cast<long>(taken);
-    s_.link().reportProgress(done, size, reported ? " " : shownName_);
-    reported = true;
     // "X" or "Z" in the acknowledgement: the other side wants no more of
     // this file.
     if (!answer.data.empty() && (answer.data[0] == 'X' || answer.data[0] == 'Z')) return Sent::Acked;
