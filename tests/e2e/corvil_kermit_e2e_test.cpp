@@ -85,6 +85,26 @@ PeerOptions Options(const Case& c, const std::string& line) {
   return o;
 }
 
+// corvil and the far end of one run, started in the order a user keeps: a
+// receiver is there first, as it is started before the upload (and C-Kermit
+// empties its line when it opens it); a sender comes once corvil waits.
+struct Transfer {
+  std::unique_ptr<KermitPeer> peer;
+  std::unique_ptr<Corvil> corvil;
+  // Empty when both came up, else what did not.
+  std::string Start(const Case& c, const RunDir& run, const std::string& line, const std::string& steps) {
+    auto startPeer = [&] {
+      peer = std::make_unique<KermitPeer>(c.peer, run.far.string(), c.download ? c.name : "", Options(c, line));
+      return peer->waitReady();
+    };
+    if (!c.download && !startPeer()) return "the receiver did not start";
+    corvil = std::make_unique<Corvil>(run.dir, steps);
+    if (!WaitForText(run.dir / "run.log", ReadyLine(c), 15)) return "no transfer: " + run.Log();
+    if (c.download && !startPeer()) return "the sender did not start";
+    return "";
+  }
+};
+
 class CorvilKermit : public ::testing::TestWithParam<Case> {};
 
 TEST_P(CorvilKermit, MovesTheFileExactly) {
@@ -94,27 +114,12 @@ TEST_P(CorvilKermit, MovesTheFileExactly) {
   ASSERT_TRUE(line.ok());
   run.Settings(line.near_path(), c);
   WriteAll((c.download ? run.far : run.dir) / c.name, c.data);
-  // A receiver is there first, as a user starts it before the upload (and
-  // C-Kermit empties its line when it opens it); a sender comes once corvil
-  // waits for it.
-  std::unique_ptr<KermitPeer> peer;
-  auto startPeer = [&] {
-    peer = std::make_unique<KermitPeer>(c.peer, run.far.string(), c.download ? c.name : "",
-                                        Options(c, (run.dir / "far").string()));
-    return peer->waitReady();
-  };
-  if (!c.download) {
-    ASSERT_TRUE(startPeer());
-  }
-  Corvil corvil(run.dir, Steps(c, run.dir / c.name));
-  ASSERT_TRUE(WaitForText(run.dir / "run.log", ReadyLine(c), 15)) << run.Log();
-  if (c.download) {
-    ASSERT_TRUE(startPeer());
-  }
-  const Outcome o = corvil.Wait(90);
+  Transfer t;
+  ASSERT_EQ(t.Start(c, run, (run.dir / "far").string(), Steps(c, run.dir / c.name)), "");
+  const Outcome o = t.corvil->Wait(90);
   int status = -1;
-  EXPECT_TRUE(peer->waitExit(15000, &status)) << peer->output();
-  EXPECT_EQ(status, 0) << peer->output();
+  EXPECT_TRUE(t.peer->waitExit(15000, &status)) << t.peer->output();
+  EXPECT_EQ(status, 0) << t.peer->output();
   const std::string log = run.Log();
   EXPECT_EQ(o.status, 0) << log;
   EXPECT_NE(log.find(c.download ? "transfer dialog 17: Kermit : Réception de fichier"
@@ -129,8 +134,8 @@ TEST_P(CorvilKermit, MovesTheFileExactly) {
   EXPECT_EQ(difference(ReadAll(at), c.data), "") << at << "\n" << worker;
   if (c.peer == PeerKind::CKermit) {
     for (const auto& [label, text] : c.reported)
-      EXPECT_NE(StatisticsLine(peer->output(), label).find(text), std::string::npos)
-          << label << " " << text << "\n" << peer->output();
+      EXPECT_NE(StatisticsLine(t.peer->output(), label).find(text), std::string::npos)
+          << label << " " << text << "\n" << t.peer->output();
   }
 }
 
@@ -215,22 +220,10 @@ TEST_P(CorvilKermitDamaged, DeliversTheExactFileOrFailsCleanly) {
   Relay relay((run.dir / "far").string(), download ? Damage{} : damage, download ? damage : Damage{}, seed);
   ASSERT_TRUE(relay.ok());
   WriteAll((download ? run.far : run.dir) / c.name, c.data);
-  std::unique_ptr<KermitPeer> peer;
-  auto startPeer = [&] {
-    peer = std::make_unique<KermitPeer>(c.peer, run.far.string(), download ? c.name : "",
-                                        Options(c, relay.enginePath()));
-    return peer->waitReady();
-  };
-  if (!download) {
-    ASSERT_TRUE(startPeer());
-  }
-  Corvil corvil(run.dir, Steps(c, run.dir / c.name));
-  ASSERT_TRUE(WaitForText(run.dir / "run.log", ReadyLine(c), 15)) << run.Log();
-  if (download) {
-    ASSERT_TRUE(startPeer());
-  }
-  EXPECT_EQ(corvil.Wait(120).status, 0) << run.Log();
-  EXPECT_TRUE(peer->waitExit(30000)) << peer->output();
+  Transfer t;
+  ASSERT_EQ(t.Start(c, run, relay.enginePath(), Steps(c, run.dir / c.name)), "");
+  EXPECT_EQ(t.corvil->Wait(120).status, 0) << run.Log();
+  EXPECT_TRUE(t.peer->waitExit(30000)) << t.peer->output();
   EXPECT_GT(relay.damaged(), 0);
   const std::string worker = run.WorkerLog();
   const std::string got = ReadAll(download ? run.work / "ABIME.BIN" : run.far / c.name);
@@ -242,8 +235,8 @@ TEST_P(CorvilKermitDamaged, DeliversTheExactFileOrFailsCleanly) {
       EXPECT_TRUE(worker.find("bad ") != std::string::npos || worker.find("Time out") != std::string::npos)
           << worker;
     } else {
-      EXPECT_EQ(StatisticsLine(peer->output(), "damaged packets rec'd").find(": 0"), std::string::npos)
-          << peer->output();
+      EXPECT_EQ(StatisticsLine(t.peer->output(), "damaged packets rec'd").find(": 0"), std::string::npos)
+          << t.peer->output();
     }
   } else {
     EXPECT_NE(worker.find("Too many retries\r\n"), std::string::npos) << worker;
@@ -276,30 +269,19 @@ TEST_P(CorvilKermitCancel, TheFarEndGetsTheErrorPacket) {
   Relay relay((run.dir / "far").string(), download ? Damage{} : paced, download ? paced : Damage{}, 1);
   ASSERT_TRUE(relay.ok());
   WriteAll((download ? run.far : run.dir) / c.name, c.data);
-  std::unique_ptr<KermitPeer> peer;
-  auto startPeer = [&] {
-    peer = std::make_unique<KermitPeer>(c.peer, run.far.string(), download ? c.name : "",
-                                        Options(c, relay.enginePath()));
-    return peer->waitReady();
-  };
-  if (!download) {
-    ASSERT_TRUE(startPeer());
-  }
   // corvil stays a moment after the transfer, as a user would, for the line
   // to carry the error packet (closing the port drops what it still holds).
-  Corvil corvil(run.dir, Steps(c, run.dir / c.name, "wait 2\nkey Escape\n", "wait 3\n"));
-  ASSERT_TRUE(WaitForText(run.dir / "run.log", ReadyLine(c), 15)) << run.Log();
-  if (download) {
-    ASSERT_TRUE(startPeer());
-  }
-  EXPECT_EQ(corvil.Wait(60).status, 0) << run.Log();
-  EXPECT_TRUE(peer->waitExit(20000)) << peer->output();
+  Transfer t;
+  ASSERT_EQ(t.Start(c, run, relay.enginePath(), Steps(c, run.dir / c.name, "wait 2\nkey Escape\n", "wait 3\n")),
+            "");
+  EXPECT_EQ(t.corvil->Wait(60).status, 0) << run.Log();
+  EXPECT_TRUE(t.peer->waitExit(20000)) << t.peer->output();
   const std::string worker = run.WorkerLog();
   EXPECT_NE(worker.find("User abort\r\n"), std::string::npos) << worker;
   EXPECT_NE(worker.find(download ? "Download Kermit aborted at " : "Upload Kermit aborted at "), std::string::npos)
       << worker;
-  EXPECT_NE(peer->output().find("USER ABORT"), std::string::npos) << peer->output();
-  EXPECT_NE(StatisticsLine(peer->output(), "status").find("FAILURE"), std::string::npos) << peer->output();
+  EXPECT_NE(t.peer->output().find("USER ABORT"), std::string::npos) << t.peer->output();
+  EXPECT_NE(StatisticsLine(t.peer->output(), "status").find("FAILURE"), std::string::npos) << t.peer->output();
 }
 
 INSTANTIATE_TEST_SUITE_P(CKermit, CorvilKermitCancel, ::testing::Bool(),

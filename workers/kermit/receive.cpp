@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "workers/common/local_name.h"
+#include "workers/common/log_time.h"
 #include "workers/kermit/session.h"
 #include "workers/kermit/transfer.h"
 
@@ -53,7 +54,7 @@ class Download {
   }
   bool Abort() {
     Close();
-    s_.Log("Download Kermit aborted at " + TimeText() + "\r\n");
+    s_.Log("Download Kermit aborted at " + worker::LogTimeNow() + "\r\n");
     return false;
   }
 
@@ -69,7 +70,7 @@ class Download {
 };
 
 bool Download::Run() {
-  s_.Log("Download Kermit started at " + TimeText() + "\r\n");
+  s_.Log("Download Kermit started at " + worker::LogTimeNow() + "\r\n");
   if (!WaitSendInit()) return s_.userAborted() ? Abort() : Fail();
   limit_ = kRetryLimit;
   for (;;) {
@@ -104,7 +105,7 @@ bool Download::Run() {
       case Step::Ignored:
         break;
       case Step::Done:
-        s_.Log("Download Kermit ended at " + TimeText() + "\r\n");
+        s_.Log("Download Kermit ended at " + worker::LogTimeNow() + "\r\n");
         return true;
       case Step::Failed:
         return Fail();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "workers/common/local_name.h"
+#include "workers/common/log_time.h"
 #include "workers/kermit/block_check.h"
 #include "workers/kermit/session.h"
 #include "workers/kermit/transfer.h"
@@ -43,7 +44,7 @@ class Upload {
   }
   bool Abort() {
     Close();
-    s_.Log("Upload Kermit aborted at " + TimeText() + "\r\n");
+    s_.Log("Upload Kermit aborted at " + worker::LogTimeNow() + "\r\n");
     return false;
   }
   // The data field of a text sent whole (a file name): a name longer than
@@ -101,7 +102,7 @@ Upload::Sent Upload::Exchange(char type, std::string_view data, Packet& answer,
 bool Upload::Run(const std::string& path, const std::string& name) {
   path_ = path;
   shownName_ = std::string(worker::DisplayName(name));
-  s_.Log("Upload Kermit started at " + TimeText() + "\r\n");
+  s_.Log("Upload Kermit started at " + worker::LogTimeNow() + "\r\n");
   Packet answer;
   auto ended = [&](Sent sent) { return sent == Sent::Aborted ? Abort() : Fail(); };
 
@@ -122,7 +123,7 @@ bool Upload::Run(const std::string& path, const std::string& name) {
   Close();
   s_.Log("getting next file\r\n");
   if ((sent = Exchange('B', {}, answer)) != Sent::Acked) return ended(sent);
-  s_.Log("Upload Kermit ended at " + TimeText() + "\r\n");
+  s_.Log("Upload Kermit ended at " + worker::LogTimeNow() + "\r\n");
   return true;
 }
 

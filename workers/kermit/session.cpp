@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 
 namespace corvil::kermit {
 namespace {
@@ -89,16 +88,6 @@ void Session::SendError(std::string_view text) {
 
 void Session::Decode(std::string_view field, std::vector<std::uint8_t>& out) const {
   DecodeData(agreement_.receiving, field, out);
-}
-
-std::string TimeText() {
-  const std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  if (const std::tm* local = std::localtime(&t)) tm = *local;
-  char buf[32];
-  // The ctime layout: "Wed Jun 30 21:49:08 1993".
-  std::strftime(buf, sizeof buf, "%a %b %e %H:%M:%S %Y", &tm);
-  return buf;
 }
 
 }  // namespace corvil::kermit

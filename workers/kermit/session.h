@@ -65,7 +65,4 @@ class Session {
   bool userAborted_ = false;
 };
 
-// The 24-character ctime text of the present time.
-std::string TimeText();
-
 }  // namespace corvil::kermit
