@@ -152,6 +152,13 @@ Upload::Sent Upload::SendData() {
     if (pos == end) return Sent::Acked;
     field.clear();
     const std::size_t taken = EncodeData(s_.agreement().sending, buffer_.data() + pos, end - pos, Room(), field);
+    // Without the 8-bit prefix a line of 7 bits would lose the 8th bit of
+    // such a byte: the file is not sent rather than sent wrong.
+    if (!s_.eightBitLine() &&
+        std::any_of(field.begin(), field.end(), [](char c) { return (static_cast<unsigned char>(c) & 0x80) != 0; })) {
+      s_.Log("8-bit data needs 8th-bit prefixing on a 7-bit line\r\n");
+      return Sent::Failed;
+    }
     Packet answer;
     const Sent sent = Exchange('D', field, answer, [&] {
       s_.link().reportProgress(done + static_cast<long>(taken), size, reported ? " " : shownName_);

@@ -166,5 +166,19 @@ TEST(Send, ARefusalOfTheNextPacketCountsAsAnAnswer) {
   EXPECT_NE(link.sent[2].find("hello"), std::string::npos);
 }
 
+// On a line of 7 bits, a peer that refuses the 8-bit prefix cannot take a
+// byte with its 8th bit set: the transfer ends instead of damaging it.
+TEST(Send, EightBitDataOnASevenBitLineNeedsThePrefix) {
+  UploadLink link;
+  link.dir = FreshDir("seven");
+  link.file = "high.bin";
+  std::ofstream(fs::path(link.dir) / link.file, std::ios::binary) << "abc\xE9";
+  link.chunks = {Peer(0, 'Y', "z* @-#N3~*!  ", 1), Peer(1, 'Y', "")};
+  EXPECT_FALSE(SendFile(link, ParameterSet{}, false));
+  EXPECT_NE(link.log.find("8-bit data needs 8th-bit prefixing on a 7-bit line\r\n"), std::string::npos) << link.log;
+  EXPECT_EQ(Kind(link.sent.back()).first, 'E');
+  for (const std::string& packet : link.sent) EXPECT_EQ(packet.find('\xE9'), std::string::npos);
+}
+
 }  // namespace
 }  // namespace corvil::kermit
