@@ -1,7 +1,6 @@
 #include "workers/kermit/program/stored_parameters.h"
 
 #include "resources/ids.h"
-#include "shell/settings/key_access.h"
 
 namespace corvil::kermit {
 namespace {
@@ -37,13 +36,13 @@ const settings::TableSource& KermitStrings() {
 // Profile strings are read up to 127 characters.
 constexpr std::size_t kTextSize = 128;
 
-ParameterSet ReadSet(const std::string& section, int first) {
+ParameterSet ReadSet(const std::string& section, int first, const std::filesystem::path& file) {
   const StoredSet d;
   auto text = [&](int offset, const std::string& def) {
-    return settings::ReadStringKey(section, first + offset, def, kTextSize);
+    return settings::ReadStringKey(section, first + offset, def, kTextSize, file);
   };
   auto number = [&](int offset, int def) {
-    return static_cast<int>(settings::ReadIntKey(section, first + offset, static_cast<std::int16_t>(def)));
+    return static_cast<int>(settings::ReadIntKey(section, first + offset, static_cast<std::int16_t>(def), file));
   };
   StoredSet s;
   s.maxSize = number(0, d.maxSize);
@@ -61,12 +60,12 @@ ParameterSet ReadSet(const std::string& section, int first) {
 
 }  // namespace
 
-StoredParameters ReadStoredParameters(const std::string& section) {
+StoredParameters ReadStoredParameters(const std::string& section, const std::filesystem::path& file) {
   settings::UseStringSource(&KermitStrings());
   const std::string name = section.empty() ? settings::DefaultSection() : section;
   StoredParameters p;
-  p.send = ReadSet(name, str::KeyKermitSendMaxsize);
-  p.receive = ReadSet(name, str::KeyKermitReceiveMaxsize);
+  p.send = ReadSet(name, str::KeyKermitSendMaxsize, file);
+  p.receive = ReadSet(name, str::KeyKermitReceiveMaxsize, file);
   return p;
 }
 

@@ -3,7 +3,10 @@
 // every transfer.
 #pragma once
 
+#include <filesystem>
 #include <string>
+
+#include "shell/settings/key_access.h"
 
 #include "workers/kermit/parameters.h"
 
@@ -14,6 +17,7 @@ namespace corvil::kermit {
 struct StoredParameters {
   ParameterSet send, receive;
 };
-StoredParameters ReadStoredParameters(const std::string& section);
+StoredParameters ReadStoredParameters(const std::string& section,
+                                      const std::filesystem::path& file = settings::kSettingsFile);
 
 }  // namespace corvil::kermit
