@@ -85,10 +85,19 @@ ReadResult PacketReader::Read(std::uint8_t mark, int checkType, int seconds, Pac
   auto next = [&] { return c = Next(tenths); };
   auto lost = [&] { return link_.cancelRequested() ? ReadResult::Cancelled : ReadResult::TimeOut; };
   bool atMark = false;
+  // Bytes that keep coming without a packet in them end the wait too: by
+  // the user's cancel, or by the time-out counted from the start of the wait.
+  const std::uint32_t start = link_.milliseconds();
+  long skipped = 0;
   for (;;) {
     if (!atMark) {
       do {
         if (next() < 0) return lost();
+        if (++skipped % 1024 == 0) {
+          if (link_.cancelRequested()) return ReadResult::Cancelled;
+          if (seconds > 0 && link_.milliseconds() - start >= static_cast<std::uint32_t>(seconds) * 1000u)
+            return ReadResult::TimeOut;
+        }
       } while (c != mark);
     }
     atMark = false;

@@ -44,7 +44,8 @@ class PacketReader {
 
   // The next packet that starts with `mark`: everything before the mark is
   // dropped and a mark inside a packet starts it again. Each character is
-  // waited for `seconds` (0: without limit). A send-init ("S" or "I") is
+  // waited for `seconds` (0: without limit), and so is the whole search for
+  // a mark among bytes that keep coming. A send-init ("S" or "I") is
   // read with the check of type 1, as it is always sent. On BadCheck, `failure` holds the
   // log line that tells what was computed and received.
   ReadResult Read(std::uint8_t mark, int checkType, int seconds, Packet& packet, std::string& failure);

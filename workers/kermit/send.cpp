@@ -58,9 +58,11 @@ class Upload {
   }
   std::size_t Room() const { return Room(s_.agreement().sendLength); }
   std::size_t Room(int length) const {
-    // The extended length form takes three more characters.
-    return static_cast<std::size_t>(length > kMaxShortLength ? length - 9 - CheckLength(s_.agreement().checkType)
-                                                              : length - 6);
+    // The extended length form takes three more characters. Five always
+    // fit (the shortest packet a side may ask for is 10) and hold the
+    // longest encoding of a byte.
+    const int room = length > kMaxShortLength ? length - 9 - CheckLength(s_.agreement().checkType) : length - 6;
+    return static_cast<std::size_t>(std::max(room, 5));
   }
 
   Session s_;
@@ -78,6 +80,7 @@ Upload::Sent Upload::Exchange(char type, std::string_view data, Packet& answer,
   for (int retries = 0;;) {
     const Session::Got got = s_.Read(answer);
     if (got == Session::Got::Aborted) return Sent::Aborted;
+    bool late = false;
     if (got == Session::Got::Packet) {
       if (answer.type == 'E') return Sent::Aborted;
       if (answer.type == 'Y' && answer.seq == seq_) break;
@@ -86,14 +89,15 @@ Upload::Sent Upload::Exchange(char type, std::string_view data, Packet& answer,
         answer.data.clear();
         break;
       }
-      // A late acknowledgement of an earlier packet: keep waiting.
-      if (answer.type == 'Y') continue;
+      // A late acknowledgement of an earlier packet: waited past, not
+      // answered with the packet again (which would double the traffic).
+      late = answer.type == 'Y';
     }
     if (++retries > kRetryLimit) {
       s_.Log("Too many retries\r\n");
       return Sent::Failed;
     }
-    s_.Resend();
+    if (!late) s_.Resend();
   }
   seq_ = next;
   return Sent::Acked;

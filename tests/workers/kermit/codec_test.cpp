@@ -124,6 +124,29 @@ TEST(Reader, CancelWhileWaiting) {
   EXPECT_EQ(reader.Read(1, 1, 1, p, failure), ReadResult::Cancelled);
 }
 
+// A peer that floods the line with bytes that hold no packet: the wait still
+// ends, by the time-out or by the user's cancel.
+class FloodLink : public ScriptLink {
+ public:
+  std::uint32_t milliseconds() override { return clock += 5; }
+  std::uint32_t clock = 0;
+};
+
+TEST(Reader, AFloodWithoutAMarkEnds) {
+  for (bool cancel : {false, true}) {
+    FloodLink link;
+    link.chunks = {std::string(1 << 20, 'x')};
+    PacketReader reader(link, false);
+    Packet p;
+    std::string failure;
+    if (cancel) {
+      link.getLinkByte(0);  // the flood is there; then the user cancels
+      link.cancel = true;
+    }
+    EXPECT_EQ(reader.Read(1, 1, 1, p, failure), cancel ? ReadResult::Cancelled : ReadResult::TimeOut);
+  }
+}
+
 struct EncodeCase {
   const char* label;
   Prefixes prefixes;
