@@ -166,6 +166,38 @@ TEST(Send, ARefusalOfTheNextPacketCountsAsAnAnswer) {
   EXPECT_NE(link.sent[2].find("hello"), std::string::npos);
 }
 
+// Any byte stream ends the receive, with its log's last line, and leaves
+// nothing outside the work directory: noise with marks and packet-like runs.
+TEST(Receive, NoiseEndsCleanly) {
+  const std::string base = FreshDir("noise");
+  const std::string work = base + "/work";
+  fs::create_directories(work);
+  std::uint32_t x = 12345;
+  auto next = [&] { return x = x * 1103515245u + 12345u, (x >> 16) & 0xFF; };
+  for (int round = 0; round < 200; ++round) {
+    ScriptLink link;
+    link.workDir = work;
+    link.chunks = {Peer(0, 'S', kPeerInit)};
+    for (int k = 0; k < 8; ++k) {
+      std::string chunk;
+      const int n = static_cast<int>(next() % 300);
+      for (int i = 0; i < n; ++i) chunk += static_cast<char>(next() % 7 == 0 ? 1 : next());
+      // Now and then a real packet among the noise.
+      if (next() % 3 == 0) chunk += Peer(k + 1, "FDAZBXE"[next() % 7], std::string(next() % 20, '#'));
+      link.chunks.push_back(chunk);
+    }
+    ReceiveFile(link, ParameterSet{}, true);
+    const std::string log = link.log;
+    ASSERT_FALSE(log.empty());
+    const std::size_t last = log.rfind("Download Kermit ");
+    ASSERT_NE(last, std::string::npos) << log;
+    EXPECT_TRUE(log.compare(last, 25, "Download Kermit aborted a") == 0 ||
+                log.compare(last, 23, "Download Kermit ended a") == 0)
+        << log;
+  }
+  for (const auto& e : fs::directory_iterator(base)) EXPECT_EQ(e.path().filename(), "work");
+}
+
 // On a line of 7 bits, a peer that refuses the 8-bit prefix cannot take a
 // byte with its 8th bit set: the transfer ends instead of damaging it.
 TEST(Send, EightBitDataOnASevenBitLineNeedsThePrefix) {
