@@ -39,6 +39,7 @@ constexpr std::array kPages = {
          .next = page::kMenu},
     Page{.name = "photographie", .menu_title = "Photographie", .build = BuildPhoto},
     Page{.name = "dax", .menu_title = "Transferts DAX", .build = BuildDax, .envoi = DaxEnvoi},
+    Page{.name = "kermit", .menu_title = "Transfert Kermit", .build = BuildKermit},
     Page{.name = page::kGuide, .build = BuildGuide1, .next = "guide-2", .help = true},
     Page{.name = "guide-2", .build = BuildGuide2, .prev = page::kGuide, .help = true},
     Page{.name = page::kGoodbye, .build = BuildGoodbye},

@@ -92,6 +92,7 @@ Vdt BuildMacros(const PageContext&);
 Vdt BuildUnixExtended(const PageContext&);
 Vdt BuildBbsExtended(const PageContext&);
 Vdt BuildPhoto(const PageContext&);
+Vdt BuildKermit(const PageContext&);
 
 EnvoiReply MenuEnvoi(std::string_view input, PageContext& context);
 EnvoiReply AccentsEnvoi(std::string_view input, PageContext& context);

@@ -2,13 +2,17 @@
 
 #include <array>
 #include <cstdio>
-#include <ctime>
 
+#include "workers/common/local_name.h"
+#include "workers/common/log_time.h"
 #include "workers/lineproto/line_packet.h"
-#include "workers/lineproto/local_name.h"
 
 namespace corvil::lineproto {
 namespace {
+
+using worker::DisplayName;
+using worker::LocalFileName;
+using worker::LocalPath;
 
 constexpr long kBlockSize = 2048;
 constexpr long kSubPacketSize = 64;
@@ -24,14 +28,7 @@ struct Slot {
   std::vector<std::uint8_t> bytes;
 };
 
-std::string Now() {
-  const std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  if (const std::tm* local = std::localtime(&t)) tm = *local;
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%a %b %e %H:%M:%S %Y", &tm);
-  return buf;
-}
+std::string Now() { return worker::LogTimeNow(); }
 
 class Download {
  public:

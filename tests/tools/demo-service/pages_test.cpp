@@ -84,7 +84,7 @@ TEST(Pages, TheTableHoldsTogether) {
   }
   for (std::string_view name : {page::kWelcome, page::kMenu, page::kGuide, page::kGoodbye})
     EXPECT_NE(FindPage(name), nullptr) << name;
-  EXPECT_EQ(MenuSize(), 15);
+  EXPECT_EQ(MenuSize(), 16);
   EXPECT_EQ(MenuChoice(1)->name, "article-1");
   EXPECT_EQ(MenuChoice(0), nullptr);
   EXPECT_EQ(MenuChoice(MenuSize() + 1), nullptr);
@@ -115,7 +115,8 @@ TEST(Pages, MenuChoicesTypedInTheField) {
       {"13", "unix-etendu"},
       {"14", "photographie"},
       {"15", "dax"},
-      {"16", ""},
+      {"16", "kermit"},
+      {"17", ""},
       {"x", ""},
       {"", ""},
       {"1x", ""},

@@ -5,14 +5,17 @@
 #include <sstream>
 
 #include "tests/workers/lineproto/script_link.h"
+#include "workers/common/local_name.h"
 #include "workers/lineproto/line_packet.h"
 #include "workers/lineproto/line_receive.h"
-#include "workers/lineproto/local_name.h"
 
 namespace corvil::lineproto {
 namespace {
 
 using testing::ScriptLink;
+using worker::DisplayName;
+using worker::LocalFileName;
+using worker::LocalPath;
 
 // The server's side, written from the packet rules.
 std::string Encode(const std::string& b) {

@@ -1,6 +1,6 @@
-#include "workers/lineproto/local_name.h"
+#include "workers/common/local_name.h"
 
-namespace corvil::lineproto {
+namespace corvil::worker {
 
 std::string_view DisplayName(std::string_view name) {
   const std::size_t cut = name.find_last_of("/:;<>\\^|");
@@ -30,4 +30,4 @@ std::string LocalPath(const std::string& workDir, const std::string& fileName) {
   return workDir.back() == '/' ? workDir + fileName : workDir + "/" + fileName;
 }
 
-}  // namespace corvil::lineproto
+}  // namespace corvil::worker
