@@ -13,9 +13,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "shell/platform/clock.h"
@@ -316,6 +318,38 @@ TEST_F(TcpPeer, TelnetNegotiatesAndStrips) {
   const Bytes out = {0xFF, 'x', 0x0D};
   port->Write(out.data(), 3);
   EXPECT_EQ(ReadFd(peer_, 4), (Bytes{0xFF, 0xFF, 'x', 0x0D}));
+}
+
+// A peer that repeats a request it is refused and never reads: the answers
+// stay within the bound that ordinary writes have.
+TEST_F(TcpPeer, RefusalsToAPeerThatDoesNotReadStayBounded) {
+  auto port = Connect("telnet");
+  ASSERT_TRUE(port);
+  const int peer = peer_;
+  std::thread flood([peer] {
+    Bytes chunk;
+    for (int i = 0; i < 20000; ++i) chunk.insert(chunk.end(), {255, 253, 24});
+    for (int i = 0; i < 500; ++i)  // 30 MB of requests
+      if (send(peer, chunk.data(), chunk.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(chunk.size())) return;
+  });
+  std::atomic<bool> done = false;
+  std::thread joiner([&] {
+    flood.join();
+    done = true;
+  });
+  uint32_t most = 0;
+  const uint64_t deadline = MonotonicMs() + 60000;
+  while (!done && MonotonicMs() < deadline) {
+    most = std::max(most, port->Status().outQueue);
+    usleep(200);
+  }
+  for (int i = 0; i < 10; ++i) most = std::max(most, port->Status().outQueue);
+  if (!done) shutdown(peer, SHUT_RDWR);
+  joiner.join();
+  EXPECT_TRUE(done);
+  EXPECT_FALSE(port->lost());
+  // The kernel holds some of it too; without the bound the queue grows to 30 MB.
+  EXPECT_LT(most, 8u << 20);
 }
 
 TEST_F(TcpPeer, ResetConnectionIsLostOnce) {
