@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "comm/port_table.h"
 #include "resources/ids.h"
 #include "shell/automate/runner.h"
 #include "shell/main/automation_target.h"
@@ -137,6 +138,7 @@ bool CreateMainWindow() {
 bool Initialise() {
   Program& p = P();
   p.messages = transfer::RegisterAllMessages();
+  comm::InstallPortTableReader();
   p.current_section = settings::DefaultSection();
   const std::string font =
       (settings::ProgramDirectory() / std::string(glyphs::kGlyphFontFile)).string();

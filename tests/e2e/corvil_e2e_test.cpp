@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -70,6 +71,16 @@ TEST(CorvilStart, WithoutAnyPortTellsSoAndEndsNormally) {
   // The box came up before the log was named: its text is kept for it.
   EXPECT_EQ(log.find("message-box: Aucun port"), 0u) << log;
   EXPECT_NE(log.find("message-box answered ok"), std::string::npos) << log;
+}
+
+// A settings file that is a FIFO is not waited on: it reads as no settings.
+TEST(CorvilStart, ASettingsFileThatIsAFifoDoesNotHangTheStart) {
+  const fs::path dir = FreshDir("fifo-ini");
+  fs::create_directories(dir / "home");
+  ASSERT_EQ(mkfifo((dir / "home" / "CORVIL.INI").c_str(), 0600), 0);
+  Corvil corvil(dir, "log run.log\nwait 0.5\nquit\n");
+  EXPECT_NE(corvil.Wait(30).status, -1);
+  EXPECT_TRUE(fs::exists(dir / "run.log"));
 }
 
 TEST(CorvilStart, AStepThatTimesOutEndsWithStatus3) {

@@ -403,26 +403,12 @@ TEST(PortNames, ComNumbers) {
   for (const Case& c : cases) EXPECT_EQ(ParsePortName(c.name), c.number) << c.name;
 }
 
-TEST(PortNames, PortsSectionOfTheSettings) {
-  // A settings directory of this test's own: other tests may run meanwhile.
-  const fs::path home = fs::path(CORVIL_TEST_TMP) / ("ports-home-" + std::to_string(getpid()));
-  setenv("CORVIL_HOME", home.c_str(), 1);
-  const fs::path ini = home / "CORVIL.INI";
-  fs::create_directories(ini.parent_path());
-  std::ofstream(ini) << "[Défaut]\nCOM1=/dev/wrong\n[ports]\r\n; a comment\r\n com2 = tcp:localhost:2323 \r\n"
-                        "COM7=telnet:bbs.example.org:23\r\nCOM2=/dev/second\r\nnoequals\r\n[Other]\nCOM3=/x\n";
-  EXPECT_EQ(PortTarget(2), "tcp:localhost:2323");
-  EXPECT_EQ(PortTarget(7), "telnet:bbs.example.org:23");
-  EXPECT_EQ(PortTarget(1), "");  // the section lists the ports there are
-  EXPECT_EQ(PortTarget(3), "");
-  EXPECT_EQ(HighestPortNumber(), 7);
-  EXPECT_EQ(OpenSerialPort("COM1:").error, PortError::NotConfigured);
-  fs::remove(ini);
+TEST(PortNames, WithoutAReaderTheFirstFourAreTheSerialDevices) {
+  SetPortTableReader(nullptr);
   EXPECT_EQ(PortTarget(1), "/dev/ttyS0");
   EXPECT_EQ(PortTarget(4), "/dev/ttyS3");
   EXPECT_EQ(PortTarget(5), "");
   EXPECT_EQ(HighestPortNumber(), 4);
-  fs::remove_all(home);
 }
 
 TEST(PortNames, ReaderCanBeReplaced) {
