@@ -266,6 +266,26 @@ TEST(CorvilLine, AClickedWordKeysAndTypingReachTheLine) {
   EXPECT_LT(envoi, typed);
 }
 
+// Keys and typed text reach the line in the order of the steps, with no
+// wait between them.
+TEST(CorvilLine, KeysAndTypedTextKeepTheirOrder) {
+  const fs::path dir = FreshDir("key-order");
+  PtyPair line(dir);
+  ASSERT_TRUE(line.ok());
+  WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()));
+  Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
+                         "wait 0.3\n"
+                         "key Enter\n"
+                         "type \"\xC3\xA9\"\n"
+                         "key Enter\n"
+                         "type \"xy\"\n"
+                         "wait 0.5\n"
+                         "quit\n");
+  const std::string sent = line.ReadUntil("xy", 10);
+  EXPECT_EQ(corvil.Wait(20).status, 0) << ReadAll(dir / "run.log");
+  EXPECT_EQ(sent, "\x13" "A" "\x19" "Be" "\x13" "A" "xy");
+}
+
 TEST(CorvilLine, TheDemoServiceShowsItsWelcomePageOverTcp) {
   const fs::path dir = FreshDir("demo");
   const int port = FreeTcpPort();
