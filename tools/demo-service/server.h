@@ -13,6 +13,10 @@ struct ServerOptions {
   bool once = false;  // serve one visit, then exit
   int max_sessions = 32;
   std::chrono::milliseconds idle_limit{std::chrono::minutes(30)};
+  // A connection silent for this long after it opens is ended; with every
+  // place taken, the visit silent the longest, if for at least this long,
+  // gives its place to a new one.
+  std::chrono::milliseconds quiet_limit{std::chrono::seconds(30)};
 };
 
 // Listens and serves; returns the process exit status. Prints

@@ -24,6 +24,9 @@ class Session {
     std::chrono::milliseconds identification_wait{1000};
     // A visit without a key for this long is ended.
     std::chrono::milliseconds idle_limit{std::chrono::minutes(30)};
+    // A connection that sends nothing at all for this long after it opened
+    // is not a terminal: it is ended, without a page.
+    std::chrono::milliseconds first_input_limit{std::chrono::seconds(30)};
   };
 
   Session(Options options, Clock::time_point now);
@@ -72,6 +75,8 @@ class Session {
   bool roll_used_ = false;      // the terminal may be left in roll mode
   bool in_80_columns_ = false;  // the terminal is in the 80-column mode
   bool finished_ = false;
+  bool received_ = false;  // any byte at all came
+  Clock::time_point started_;
   Clock::time_point last_key_;
   std::string out_;
 };
