@@ -146,6 +146,10 @@ std::optional<LResult> TransferHost::HandleMessage(std::uint16_t message, std::u
     return WriteForWorker(&byte, 1);
   }
   if (message == msg_.getUploadName) return OnGetUploadName();
+  if (message == msg_.logFailed) {
+    if (worker_ != 0) front_.LogUnwritable();
+    return 1;
+  }
   if (message == msg_.stop) return OnStop();
   if (message == msg_.getDownloadName || message == msg_.setDownloadName) return 0;
   return std::nullopt;

@@ -55,6 +55,7 @@ class QuietFrontEnd : public transfer::TransferFrontEnd {
   bool Replaying() override { return false; }
   void IteProgress(long, long) override {}
   void IteTransferEnded() override {}
+  void LogUnwritable() override {}
 
   std::string entry;
   long reports = 0;

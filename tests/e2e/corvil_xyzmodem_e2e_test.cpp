@@ -2,6 +2,7 @@
 // against lrzsz behind socat on the far end of a pty pair: every variant of
 // the protocol menu in both directions, files compared byte for byte.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -161,6 +162,35 @@ TEST_P(CorvilXyzModem, MovesTheFilesExactly) {
 
 const File kSmall = {"data.bin", 5000, "DATA.BIN"};
 const File kLarge = {"large.bin", 64 * 1024 + 300, "LARGE.BIN"};
+
+// A transfer log that cannot be written (a FIFO in its place, which must not
+// hold the worker, or a folder) is told once; the transfer goes on.
+TEST(CorvilXyzLog, ATransferLogThatCannotBeWrittenIsToldAndTheTransferGoesOn) {
+  for (const bool fifo : {true, false}) {
+    RunDir run(fifo ? "log-fifo" : "log-folder");
+    PtyPair line(run.dir);
+    ASSERT_TRUE(line.ok());
+    run.Settings(line.near_path());
+    const fs::path log = run.dir / "home" / "CORVIL.LOG";
+    if (fifo)
+      ASSERT_EQ(mkfifo(log.c_str(), 0600), 0);
+    else
+      fs::create_directories(log);
+    const std::string data = randomBytes(kSmall.size, 5);
+    WriteAll(run.far / kSmall.name, data);
+    const Case c = {"log", cmd::ProtoZModem, true, "sz -q", {kSmall}};
+    Corvil corvil(run.dir, TransferSteps(c, {}));
+    ASSERT_TRUE(WaitForText(run.dir / "run.log", ReadyLine(c), 10)) << run.Log();
+    Peer peer(run.far.string(), PeerCommand(c), "GOPEN:" + (run.dir / "far").string() + ",raw,echo=0");
+    EXPECT_EQ(corvil.Wait(60).status, 0) << run.Log();
+    EXPECT_TRUE(peer.waitExit(10000)) << peer.errors();
+    const std::string said = run.Log();
+    const size_t notice = said.find("transfer log cannot be written");
+    EXPECT_NE(notice, std::string::npos) << said;
+    EXPECT_EQ(said.find("transfer log cannot be written", notice + 1), std::string::npos) << said;
+    EXPECT_EQ(difference(ReadAll(run.work / kSmall.local), data), "");
+  }
+}
 
 const Case kCases[] = {
     // Received with "Réception de fichier", the XModem file named in dialog 100.

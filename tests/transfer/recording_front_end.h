@@ -45,6 +45,7 @@ class RecordingFrontEnd : public transfer::TransferFrontEnd {
   bool Replaying() override { return replaying; }
   void IteProgress(long done, long size) override { ite.push_back({done, size}); }
   void IteTransferEnded() override { ++iteEnded; }
+  void LogUnwritable() override { ++logUnwritable; }
 
   std::string caption = "Corvil";
   bool iconic = false;
@@ -62,6 +63,7 @@ class RecordingFrontEnd : public transfer::TransferFrontEnd {
   bool replaying = false;
   std::vector<std::pair<long, long>> ite;
   int iteEnded = 0;
+  int logUnwritable = 0;
 };
 
 }  // namespace corvil::testing
