@@ -34,9 +34,12 @@ void CheckParsed(const comm::MdmFile& f) {
 
 // The text without its first check line, where SignMdm puts or rewrites it.
 std::string WithoutCheckLine(std::string_view text) {
-  const size_t at = text.rfind(";Id=", 0) == 0 ? 0 : text.find("\n;Id=");
-  if (at == std::string_view::npos) return std::string(text);
-  const size_t start = at == 0 ? 0 : at + 1;
+  size_t start = 0;
+  if (text.rfind(";Id=", 0) != 0) {
+    start = text.find("\n;Id=");
+    if (start == std::string_view::npos) return std::string(text);
+    ++start;
+  }
   size_t end = text.find('\n', start);
   end = end == std::string_view::npos ? text.size() : end;
   if (end > start && end < text.size() && text[end - 1] == '\r') --end;
