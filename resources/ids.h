@@ -336,6 +336,7 @@ constexpr int KeyKermitReceivePadchar = 818;
 constexpr int KeyKermitReceiveChecksum = 819;
 constexpr int KermitKeyCount = 10;        // per direction
 
+constexpr int WorkerEndedAbnormally = 996;  // a worker died during its transfer
 constexpr int TransferLogUnwritable = 997;  // CORVIL.LOG cannot be written; the transfer goes on
 constexpr int WorkerMissing = 998;        // a worker program cannot be started
 constexpr int OutOfMemory = 999;

@@ -69,6 +69,10 @@ class TransferFrontEnd {
   // transfer; the transfer goes on.
   virtual void LogUnwritable() = 0;
 
+  // The worker died during its transfer (killed, crashed): once the rest of
+  // its stream has been dropped, the user is told (string 996).
+  virtual void WorkerEndedAbnormally() = 0;
+
   // The ITE interface: its progress bar, and the end of a transfer it started.
   virtual void IteProgress(long done, long size) = 0;
   virtual void IteTransferEnded() = 0;

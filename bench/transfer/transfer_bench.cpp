@@ -56,6 +56,7 @@ class QuietFrontEnd : public transfer::TransferFrontEnd {
   void IteProgress(long, long) override {}
   void IteTransferEnded() override {}
   void LogUnwritable() override {}
+  void WorkerEndedAbnormally() override {}
 
   std::string entry;
   long reports = 0;

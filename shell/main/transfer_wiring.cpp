@@ -120,6 +120,10 @@ class WindowFrontEnd : public transfer::TransferFrontEnd {
   // The ITE interface is not part of the program yet.
   void IteProgress(long, long) override {}
   void IteTransferEnded() override {}
+  void WorkerEndedAbnormally() override {
+    automate::LogEvent("transfer: the worker ended abnormally");
+    ErrorBox(str::WorkerEndedAbnormally);
+  }
   void LogUnwritable() override {
     automate::LogEvent("transfer log cannot be written");
     log_notice_ = true;

@@ -46,6 +46,7 @@ class RecordingFrontEnd : public transfer::TransferFrontEnd {
   void IteProgress(long done, long size) override { ite.push_back({done, size}); }
   void IteTransferEnded() override { ++iteEnded; }
   void LogUnwritable() override { ++logUnwritable; }
+  void WorkerEndedAbnormally() override { ++workerDied; }
 
   std::string caption = "Corvil";
   bool iconic = false;
@@ -64,6 +65,7 @@ class RecordingFrontEnd : public transfer::TransferFrontEnd {
   std::vector<std::pair<long, long>> ite;
   int iteEnded = 0;
   int logUnwritable = 0;
+  int workerDied = 0;
 };
 
 }  // namespace corvil::testing
