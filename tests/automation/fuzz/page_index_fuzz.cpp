@@ -5,15 +5,13 @@
 // file (unless there were too many), are at most 8190 (only a clear screen alone may follow the last), and each starts
 // where it can be played (its start is not past its end); the file on disk
 // gives the same index as the bytes in memory.
-#include <unistd.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "automation/page_index.h"
-#include "tests/support/fuzz_engine_link.h"
+#include "tests/support/fuzz_support.h"
 
 namespace {
 
@@ -45,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const au::PageIndex index = au::ScanPages(memory);
   Check(index, bytes);
 
-  static const std::filesystem::path path =
-      std::filesystem::path(CORVIL_TEST_TMP) / ("page-index-fuzz-" + std::to_string(getpid()) + ".cap");
+  static const corvil::fuzz::Sandbox box("page-index-fuzz");
+  const std::filesystem::path path = box.work() / "capture.cap";
   std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(size));
   au::ByteReader file;
   if (!file.Open(path)) Fail("the capture file does not open");

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "comm/mdm_file.h"
-#include "tests/support/fuzz_engine_link.h"
+#include "tests/support/fuzz_support.h"
 
 namespace {
 

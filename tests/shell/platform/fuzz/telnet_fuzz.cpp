@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "shell/platform/telnet_codec.h"
-#include "tests/support/fuzz_engine_link.h"
+#include "tests/support/fuzz_support.h"
 
 namespace {
 

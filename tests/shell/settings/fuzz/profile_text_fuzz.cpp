@@ -15,7 +15,7 @@
 
 #include "shell/settings/profile_text.h"
 #include "terminal/charset.h"
-#include "tests/support/fuzz_engine_link.h"
+#include "tests/support/fuzz_support.h"
 
 namespace {
 

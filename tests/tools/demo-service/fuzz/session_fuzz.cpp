@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tests/support/fuzz_engine_link.h"
+#include "tests/support/fuzz_support.h"
 #include "tools/demo-service/session.h"
 
 namespace {

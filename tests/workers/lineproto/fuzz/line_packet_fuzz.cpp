@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tests/support/fuzz_engine_link.h"
+#include "tests/support/fuzz_support.h"
 #include "workers/lineproto/line_packet.h"
 #include "workers/lineproto/line_receive.h"
 

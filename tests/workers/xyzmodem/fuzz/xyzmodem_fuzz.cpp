@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "tests/support/fuzz_engine_link.h"
+#include "tests/support/fuzz_support.h"
 #include "workers/xyzmodem/transfer.h"
 
 namespace {

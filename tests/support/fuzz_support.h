@@ -1,6 +1,6 @@
-// What the fuzz targets of the transfer engines share: an engine link that
-// plays the peer from the fuzz input, and a folder of the process's own in
-// which received files may land in one place only.
+// What the fuzz targets share: the report of a broken check, an engine link
+// that plays the peer of a transfer engine from the fuzz input, and a folder
+// of the process's own in which received files may land in one place only.
 //
 // The link hands out the input's bytes; a wait with nothing left runs out at
 // once and moves the clock on by its length. After a number of
@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "workers/common/engine_link.h"
 
@@ -123,6 +124,12 @@ class Sandbox {
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(work());
   }
+  ~Sandbox() {
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+  Sandbox(const Sandbox&) = delete;
+  Sandbox& operator=(const Sandbox&) = delete;
   std::filesystem::path work() const { return root_ / "work"; }
   std::filesystem::path root() const { return root_; }
 
