@@ -176,19 +176,30 @@ TEST(CorvilXyzLog, ATransferLogThatCannotBeWrittenIsToldAndTheTransferGoesOn) {
       ASSERT_EQ(mkfifo(log.c_str(), 0600), 0);
     else
       fs::create_directories(log);
-    const std::string data = randomBytes(kSmall.size, 5);
-    WriteAll(run.far / kSmall.name, data);
-    const Case c = {"log", cmd::ProtoZModem, true, "sz -q", {kSmall}};
-    Corvil corvil(run.dir, TransferSteps(c, {}));
+    // Paced, so that the progress dialog is still there to be read.
+    Damage paced;
+    paced.bytesPerSecond = 100000;
+    Relay relay(run.dir / "far", Damage{}, paced, 1);
+    ASSERT_TRUE(relay.ok());
+    const File file = {"journal.bin", 500000, "JOURNAL.BIN"};
+    const std::string data = randomBytes(file.size, 5);
+    WriteAll(run.far / file.name, data);
+    const Case c = {"log", cmd::ProtoZModem, true, "sz -q", {file}};
+    std::string steps = TransferSteps(c, {});
+    steps.replace(steps.find("wait 3\n"), 7, "wait 1.5\ndump-dialog 17 dialog.txt\n");
+    Corvil corvil(run.dir, steps);
     ASSERT_TRUE(WaitForText(run.dir / "run.log", ReadyLine(c), 10)) << run.Log();
-    Peer peer(run.far.string(), PeerCommand(c), "GOPEN:" + (run.dir / "far").string() + ",raw,echo=0");
+    Peer peer(run.far.string(), PeerCommand(c), "GOPEN:" + relay.enginePath() + ",raw,echo=0");
     EXPECT_EQ(corvil.Wait(60).status, 0) << run.Log();
     EXPECT_TRUE(peer.waitExit(10000)) << peer.errors();
     const std::string said = run.Log();
     const size_t notice = said.find("transfer log cannot be written");
     EXPECT_NE(notice, std::string::npos) << said;
     EXPECT_EQ(said.find("transfer log cannot be written", notice + 1), std::string::npos) << said;
-    EXPECT_EQ(difference(ReadAll(run.work / kSmall.local), data), "");
+    EXPECT_NE(ReadAll(run.dir / "dialog.txt").find("Le journal des transferts ne peut pas \xC3\xAAtre \xC3\xA9" "crit."),
+              std::string::npos)
+        << ReadAll(run.dir / "dialog.txt");
+    EXPECT_EQ(difference(ReadAll(run.work / file.local), data), "");
   }
 }
 
