@@ -2,12 +2,14 @@
 // against lrzsz behind socat on the far end of a pty pair: every variant of
 // the protocol menu in both directions, files compared byte for byte.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -158,6 +160,50 @@ TEST_P(CorvilXyzModem, MovesTheFilesExactly) {
     else
       EXPECT_EQ(difference(got, data[i]), "") << at << "\n" << worker;
   }
+}
+
+// The processes whose parent is `pid`.
+std::vector<pid_t> Children(pid_t pid) {
+  std::vector<pid_t> found;
+  for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+    std::istringstream in(ReadAll(task.path() / "children"));
+    for (pid_t child; in >> child;) found.push_back(child);
+  }
+  return found;
+}
+
+// The worker killed in the middle of a download: the far end is cancelled
+// (sz ends at once instead of waiting a minute), the log's entry is ended,
+// the rest of the stream is not drawn, and the user is told.
+TEST(CorvilXyzKilledWorker, TheFarEndIsCancelledAndTheUserTold) {
+  RunDir run("killed-worker");
+  PtyPair line(run.dir);
+  ASSERT_TRUE(line.ok());
+  run.Settings(line.near_path());
+  Damage paced;
+  paced.bytesPerSecond = 100000;
+  Relay relay(run.dir / "far", Damage{}, paced, 1);
+  ASSERT_TRUE(relay.ok());
+  const File file = {"long.bin", 2 * 1024 * 1024, "LONG.BIN"};
+  WriteAll(run.far / file.name, randomBytes(file.size, 8));
+  const Case c = {"killed", cmd::ProtoZModem, true, "sz -q", {file}};
+  std::string steps = TransferSteps(c, {});
+  steps.replace(steps.find("wait-idle 40\n"), 13, "message-box ok\nwait-idle 20\n");
+  Corvil corvil(run.dir, steps);
+  ASSERT_TRUE(WaitForText(run.dir / "run.log", ReadyLine(c), 10)) << run.Log();
+  Peer peer(run.far.string(), PeerCommand(c), "GOPEN:" + relay.enginePath() + ",raw,echo=0");
+  ASSERT_TRUE(WaitForText(run.dir / "run.log", "transfer dialog 17", 10)) << run.Log();
+  std::this_thread::sleep_for(std::chrono::seconds(1));  // well into the file
+  const std::vector<pid_t> workers = Children(corvil.pid());
+  ASSERT_EQ(workers.size(), 1u);
+  ASSERT_EQ(kill(workers[0], SIGKILL), 0);
+  EXPECT_TRUE(peer.waitExit(10000)) << peer.errors();
+  EXPECT_EQ(corvil.Wait(40).status, 0) << run.Log();
+  const std::string log = run.Log();
+  EXPECT_NE(log.find("message-box: Le transfert a \xC3\xA9t\xC3\xA9 interrompu"), std::string::npos) << log;
+  EXPECT_EQ(log.find("beep"), std::string::npos) << log;  // no garbage drawn with its bells
+  const std::string worker = run.WorkerLog();
+  EXPECT_NE(worker.find("Abnormally terminated at "), std::string::npos) << worker;
 }
 
 const File kSmall = {"data.bin", 5000, "DATA.BIN"};
