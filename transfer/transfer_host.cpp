@@ -424,9 +424,10 @@ void TransferHost::OnTimer() {
   // transfer as if it had.
   if (!stopPosted_ && !draining_ && Running() && WorkerVanished()) {
     stopPosted_ = true;
-    WorkerDied();
+    vanished_ = {workerPid_, platform::TickCount(), worker_ != 0, receiving_, bytesDone_, protocol_};
     platform::PostMessage(main_, msg_.stop, 0, 0);
   }
+  if (vanished_.pid > 0) WatchVanished();
   if (draining_) {
     PollPort();
     if (platform::TickCount() - lastDrainedMs_ >= kSilenceMs) {
@@ -436,20 +437,35 @@ void TransferHost::OnTimer() {
   }
 }
 
+// A worker ends with status 0, its Corvil_Stop sent: one that went without
+// it and ended otherwise was killed or crashed. Its window may close a moment
+// before its process is reaped.
+void TransferHost::WatchVanished() {
+  platform::MessageQueue* q = platform::MessageQueue::Current();
+  const std::optional<int> status = q != nullptr ? q->ChildExitStatus(vanished_.pid) : std::nullopt;
+  if (!status) {
+    if (platform::TickCount() - vanished_.since >= kSilenceMs) vanished_.pid = -1;
+    return;
+  }
+  vanished_.pid = -1;
+  if (!platform::EndedNormally(*status)) WorkerDied();
+}
+
 void TransferHost::WorkerDied() {
-  if (worker_ != 0) {
+  if (vanished_.started) {
     worker::WorkerLog log;
     if (log.Open(worker::LogFilePath())) {
       char line[96];
-      std::snprintf(line, sizeof line, "\tWorker ended unexpectedly, %ld bytes %s\r\n", bytesDone_,
-                    receiving_ ? "received" : "sent");
+      std::snprintf(line, sizeof line, "\tWorker ended unexpectedly, %ld bytes %s\r\n", vanished_.bytes,
+                    vanished_.receiving ? "received" : "sent");
       log.Write(line);
       log.Write("Abnormally terminated at " + worker::TimeNow() + "\r\n");
     }
   }
   if (port_ != nullptr) {
     port_->FlushOutput();  // what the worker queued is moot now
-    if (protocol_ >= cmd::ProtoXModem && protocol_ <= cmd::ProtoZModem && !front_.Replaying()) {
+    const int protocol = vanished_.protocol;
+    if (protocol >= cmd::ProtoXModem && protocol <= cmd::ProtoZModem && !front_.Replaying()) {
       // Ten CAN then ten BS, as the worker ends a failed transfer.
       std::uint8_t cancel[20];
       std::memset(cancel, 0x18, 10);

@@ -144,6 +144,7 @@ class TransferHost {
   // What the worker would have done at its end: the log's end line, the
   // protocol's cancel to the far end; then the rest of its stream is dropped.
   void WorkerDied();
+  void WatchVanished();
   void DropDrained();
 
   platform::Hwnd main_;
@@ -161,6 +162,16 @@ class TransferHost {
   pid_t workerPid_ = -1;
   std::uint8_t workerProgram_ = 0;  // the program id of the started worker
   bool stopPosted_ = false;
+  // A worker that went without its Corvil_Stop: its exit status tells
+  // whether it died (killed, crashed) or was only ending.
+  struct Vanished {
+    pid_t pid = -1;
+    std::uint32_t since = 0;
+    bool started = false;  // it had taken the transfer
+    bool receiving = false;
+    long bytes = 0;
+    int protocol = 0;
+  } vanished_;
   // The worker died during its transfer: what the far end still sends is
   // dropped until the line has been silent for kSilenceMs.
   bool draining_ = false;
