@@ -21,6 +21,7 @@ constexpr Control kReceiveProgress[] = {
     Static(pg::Percent, nullptr, 90, 36, 83, 8, kValue),
     Label("Nombre d'octets reçus : "_ansi, 7, 50, 80, 8),
     Static(pg::Bytes, nullptr, 90, 50, 83, 8, kValue),
+    Static(pg::Notice, nullptr, 7, 62, 166, 8, kValue),
     Button(cmd::Cancel, "Annuler", 65, 75, 50, 14),
     DefButton(cmd::Ok, nullptr, 0, 0, 1, 1, style::Hidden),
 };
@@ -34,6 +35,7 @@ constexpr Control kSendProgress[] = {
     Static(pg::Percent, nullptr, 101, 36, 81, 8, kValue),
     Label("Nombre d'octets envoyés : "_ansi, 7, 50, 92, 8),
     Static(pg::Bytes, nullptr, 101, 50, 81, 8, kValue),
+    Static(pg::Notice, nullptr, 7, 62, 175, 8, kValue),
     Button(cmd::Cancel, "Annuler", 70, 76, 50, 14),
     DefButton(cmd::Ok, nullptr, 0, 0, 1, 1, style::Hidden),
 };

@@ -339,6 +339,8 @@ constexpr int KeyKermitReceivePadchar = 818;
 constexpr int KeyKermitReceiveChecksum = 819;
 constexpr int KermitKeyCount = 10;        // per direction
 
+constexpr int WorkerEndedAbnormally = 996;  // a worker died during its transfer
+constexpr int TransferLogUnwritable = 997;  // CORVIL.LOG cannot be written; the transfer goes on
 constexpr int WorkerMissing = 998;        // a worker program cannot be started
 constexpr int OutOfMemory = 999;
 }  // namespace str
@@ -519,6 +521,7 @@ constexpr int Name = 301;
 constexpr int Size = 303;
 constexpr int Percent = 304;
 constexpr int Bytes = 305;
+constexpr int Notice = 306;  // what the user should know about the transfer
 }  // namespace progress
 namespace textsend {
 constexpr int LineReply = 201;

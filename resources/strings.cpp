@@ -312,6 +312,8 @@ constexpr String kEntries[] = {
     S(str::KeyKermitReceivePadchar, "KermitReceivePadchar"),
     S(str::KeyKermitReceiveChecksum, "KermitReceiveChecksum"),
 
+    S(str::WorkerEndedAbnormally, "Le transfert a été interrompu : son programme s'est arrêté."_ansi),
+    S(str::TransferLogUnwritable, "Le journal des transferts ne peut pas être écrit."_ansi),
     S(str::WorkerMissing,
       "Des fichiers sont endommagés ou absents.\nVeuillez contacter la société Corvil.\n\n"
       "support@corvil.example"_ansi),

@@ -132,13 +132,15 @@ int Decoder::NextNonNul() {
   return b;
 }
 
-int Decoder::ReadParam() {
+int Decoder::ReadParam(bool mode_ends) {
+  const int mode = page_.mode();
   for (;;) {
     int b = NextNonNul();
     // An escape sequence inside a sequence is executed and the wait goes on;
     // a control byte that ends it is handled as if it came here.
     while (b == kEsc) {
       b = DecodeEscape();
+      if (mode_ends && page_.mode() != mode) return b == 0 ? kDone : b;
       if (b == 0) break;
     }
     if (b == 0) continue;
@@ -321,8 +323,10 @@ int Decoder::ScrollBatch(uint8_t counted, bool up, bool shifts_continue) {
   return next;
 }
 
+// A mode change on the way ends the repetition: the next byte belongs to
+// the new mode, not to a count.
 int Decoder::Repetition() {
-  const int c = ReadParam();
+  const int c = ReadParam(true);
   if (c < 0x20) return c;
   const int n = (c & 0x7F) - 0x40;
   if (n > 0) page_.RepeatLastChar(n);

@@ -49,8 +49,9 @@ class Decoder {
   int NextNonNul();
   // A sequence byte by the common rule: NUL skipped, ESC decoded on the way.
   // Returns the parameter (0x20 or more), a control byte to re-dispatch, or
-  // kTimedOut.
-  int ReadParam();
+  // kTimedOut; with `mode_ends`, kDone once an escape on the way changed the
+  // display mode.
+  int ReadParam(bool mode_ends = false);
   // A byte by the escape rule: NUL skipped; a time-out is -1, an ordinary
   // value.
   int ReadEscapeParam() { return NextNonNul(); }

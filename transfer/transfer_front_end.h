@@ -64,6 +64,15 @@ class TransferFrontEnd {
   // While a capture replay runs, nothing is written to the port for a worker.
   virtual bool Replaying() = 0;
 
+  // The worker cannot write the transfer log: the progress dialog says so
+  // on its notice line (string 997), and the automation log too. Once per
+  // transfer; the transfer goes on.
+  virtual void LogUnwritable() = 0;
+
+  // The worker died during its transfer (killed, crashed): once the rest of
+  // its stream has been dropped, the user is told (string 996).
+  virtual void WorkerEndedAbnormally() = 0;
+
   // The ITE interface: its progress bar, and the end of a transfer it started.
   virtual void IteProgress(long done, long size) = 0;
   virtual void IteTransferEnded() = 0;

@@ -13,6 +13,7 @@
 #include "shell/platform/shared_memory.h"
 #include "transfer/workerlink/progress_text.h"
 #include "transfer/workerlink/start_params.h"
+#include "workers/common/worker_log.h"
 
 namespace corvil::transfer {
 namespace {
@@ -31,6 +32,9 @@ constexpr std::uint16_t kPortWritable = platform::wm::User + 1;
 // The longest an XOFF from the line may hold the output of a transfer (the
 // worker's own sender waits as long for the XON).
 constexpr std::uint32_t kXoffHoldMs = 10000;
+// How long the line must be silent before the stream of a transfer whose
+// worker died is over.
+constexpr std::uint32_t kSilenceMs = 1000;
 
 // Puts a NUL-terminated text into the text area, cut to fit.
 void WriteText(TransferBlock& block, const std::string& text) {
@@ -152,6 +156,10 @@ std::optional<LResult> TransferHost::HandleMessage(std::uint16_t message, std::u
     return WriteForWorker(&byte, 1);
   }
   if (message == msg_.getUploadName) return OnGetUploadName();
+  if (message == msg_.logFailed) {
+    if (worker_ != 0) front_.LogUnwritable();
+    return 1;
+  }
   if (message == msg_.stop) return OnStop();
   if (message == msg_.getDownloadName || message == msg_.setDownloadName) return 0;
   return std::nullopt;
@@ -378,6 +386,10 @@ std::size_t TransferHost::PollPort() {
   const platform::CommStatus status = port_->Status();
   PublishOutputQueued(status.outQueue);
   if (status.errors == 0) FeedRing(true);
+  if (draining_) {
+    DropDrained();
+    return 0;
+  }
   const std::size_t waiting = block_.Waiting();
   // What a full ring could not take waits in the port; the worker says when
   // it has taken from a full ring, and the port is read again then.
@@ -416,10 +428,67 @@ void TransferHost::OnTimer() {
   WatchHeldOutput();
   // A worker that was killed or crashed never sends Corvil_Stop: end its
   // transfer as if it had.
-  if (!stopPosted_ && Running() && WorkerVanished()) {
+  if (!stopPosted_ && !draining_ && Running() && WorkerVanished()) {
     stopPosted_ = true;
+    vanished_ = {workerPid_, platform::TickCount(), worker_ != 0, receiving_, bytesDone_, protocol_};
     platform::PostMessage(main_, msg_.stop, 0, 0);
   }
+  if (vanished_.pid > 0) WatchVanished();
+  if (draining_) {
+    PollPort();
+    if (platform::TickCount() - lastDrainedMs_ >= kSilenceMs) {
+      draining_ = false;
+      front_.WorkerEndedAbnormally();
+    }
+  }
+}
+
+// A worker ends with status 0, its Corvil_Stop sent: one that went without
+// it and ended otherwise was killed or crashed. Its window may close a moment
+// before its process is reaped.
+void TransferHost::WatchVanished() {
+  platform::MessageQueue* q = platform::MessageQueue::Current();
+  const std::optional<int> status = q != nullptr ? q->ChildExitStatus(vanished_.pid) : std::nullopt;
+  if (!status) {
+    if (platform::TickCount() - vanished_.since >= kSilenceMs) vanished_.pid = -1;
+    return;
+  }
+  vanished_.pid = -1;
+  if (!platform::EndedNormally(*status)) WorkerDied();
+}
+
+void TransferHost::WorkerDied() {
+  if (vanished_.started) {
+    worker::WorkerLog log;
+    if (log.Open(worker::LogFilePath())) {
+      char line[96];
+      std::snprintf(line, sizeof line, "\tWorker ended unexpectedly, %ld bytes %s\r\n", vanished_.bytes,
+                    vanished_.receiving ? "received" : "sent");
+      log.Write(line);
+      log.Write("Abnormally terminated at " + worker::TimeNow() + "\r\n");
+    }
+  }
+  if (port_ != nullptr) {
+    port_->FlushOutput();  // what the worker queued is moot now
+    const int protocol = vanished_.protocol;
+    if (protocol >= cmd::ProtoXModem && protocol <= cmd::ProtoZModem && !front_.Replaying()) {
+      // Ten CAN then ten BS, as the worker ends a failed transfer.
+      std::uint8_t cancel[20];
+      std::memset(cancel, 0x18, 10);
+      std::memset(cancel + 10, 0x08, 10);
+      port_->Write(cancel, sizeof cancel);
+    }
+  }
+  draining_ = true;
+  lastDrainedMs_ = platform::TickCount();
+  DropDrained();
+}
+
+void TransferHost::DropDrained() {
+  std::uint8_t sink[1024];
+  std::size_t dropped = 0;
+  for (std::size_t n; (n = block_.Take(sink, sizeof sink)) > 0;) dropped += n;
+  if (dropped > 0) lastDrainedMs_ = platform::TickCount();
 }
 
 void TransferHost::Cancel() {

@@ -87,7 +87,9 @@ class TransferHost {
   void OnQuit();
 
   // A worker is expected, runs, or has not yet ended.
-  bool Running() const { return receiving_ || sending_ || worker_ != 0; }
+  // Also while the rest of the stream of a transfer whose worker died is
+  // dropped.
+  bool Running() const { return receiving_ || sending_ || worker_ != 0 || draining_; }
   bool Receiving() const { return receiving_; }
   bool Sending() const { return sending_; }
   platform::Hwnd Worker() const { return worker_; }
@@ -139,6 +141,11 @@ class TransferHost {
   void SetXonXoff(bool on);
   void WatchHeldOutput();
   bool WorkerVanished();
+  // What the worker would have done at its end: the log's end line, the
+  // protocol's cancel to the far end; then the rest of its stream is dropped.
+  void WorkerDied();
+  void WatchVanished();
+  void DropDrained();
 
   platform::Hwnd main_;
   platform::SharedBlock& shared_;
@@ -155,6 +162,20 @@ class TransferHost {
   pid_t workerPid_ = -1;
   std::uint8_t workerProgram_ = 0;  // the program id of the started worker
   bool stopPosted_ = false;
+  // A worker that went without its Corvil_Stop: its exit status tells
+  // whether it died (killed, crashed) or was only ending.
+  struct Vanished {
+    pid_t pid = -1;
+    std::uint32_t since = 0;
+    bool started = false;  // it had taken the transfer
+    bool receiving = false;
+    long bytes = 0;
+    int protocol = 0;
+  } vanished_;
+  // The worker died during its transfer: what the far end still sends is
+  // dropped until the line has been silent for kSilenceMs.
+  bool draining_ = false;
+  std::uint32_t lastDrainedMs_ = 0;
   int roomWatchFd_ = -1;  // the port descriptor watched for room, -1 when none
   platform::Hwnd own_ = 0;  // the host's own window: the port's room to write
   bool ringFull_ = false;  // the last poll left the ring full during a transfer

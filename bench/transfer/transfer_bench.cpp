@@ -55,6 +55,8 @@ class QuietFrontEnd : public transfer::TransferFrontEnd {
   bool Replaying() override { return false; }
   void IteProgress(long, long) override {}
   void IteTransferEnded() override {}
+  void LogUnwritable() override {}
+  void WorkerEndedAbnormally() override {}
 
   std::string entry;
   long reports = 0;

@@ -19,7 +19,8 @@ class Target {
   virtual bool Busy() = 0;
   // The millisecond clock at the last byte decoded (0: none yet).
   virtual uint64_t LastDecodeMs() = 0;
-  // One character as if typed (a Unicode code point).
+  // One character as if typed (a Unicode code point), after the keys and
+  // characters posted before it.
   virtual void Type(char32_t character) = 0;
   // The client point at the centre of a page cell.
   virtual platform::Point CellCentre(int row, int col) = 0;

@@ -5,6 +5,7 @@
 #include "shell/main/terminal_host.h"
 #include "shell/platform/main_window.h"
 #include "shell/platform/message_queue.h"
+#include "terminal/charset.h"
 
 namespace corvil::shell {
 
@@ -19,8 +20,13 @@ bool AutomationTarget::Busy() {
 
 uint64_t AutomationTarget::LastDecodeMs() { return P().last_decode_ms; }
 
+// Posted as a typed key's character is, so that a character typed after a
+// key pressed goes out after it. A character the page's code page lacks is
+// not typed.
 void AutomationTarget::Type(char32_t character) {
-  if (P().keyboard) P().keyboard->TypeCodePoint(character);
+  const uint8_t c = charset::ToCp1252(character, 0);
+  if (c == 0 && character != 0) return;
+  if (P().window != 0) platform::PostMessage(P().window, platform::wm::Char, c, 1);
 }
 
 platform::Point AutomationTarget::CellCentre(int row, int col) {

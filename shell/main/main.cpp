@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "comm/port_table.h"
 #include "resources/ids.h"
 #include "shell/automate/runner.h"
 #include "shell/main/automation_target.h"
@@ -145,6 +146,7 @@ bool CreateMainWindow() {
 bool Initialise() {
   Program& p = P();
   p.messages = transfer::RegisterAllMessages();
+  comm::InstallPortTableReader();
   p.current_section = settings::DefaultSection();
   const std::string font =
       (settings::ProgramDirectory() / std::string(glyphs::kGlyphFontFile)).string();

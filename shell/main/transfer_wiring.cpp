@@ -32,6 +32,7 @@ constexpr int kFileNameControl = 301;
 constexpr int kSizeControl = 303;
 constexpr int kPercentControl = 304;
 constexpr int kDoneControl = 305;
+constexpr int kNoticeControl = 306;
 constexpr int kCancelButton = 2;
 constexpr int kStrSendTitle = 170;   // "Fichier à envoyer"
 constexpr int kStrSendFilter = 163;  // every file, the archives
@@ -61,6 +62,7 @@ class WindowFrontEnd : public transfer::TransferFrontEnd {
   void SetTopmost(bool) override {}
   void RepaintIcon() override { platform::InvalidateRect(P().window, nullptr, true); }
   void SetBusy(bool busy) override {
+    if (busy) log_notice_ = false;  // a new transfer
     if (busy)
       commands::GreyBusyCommands();
     else
@@ -72,6 +74,7 @@ class WindowFrontEnd : public transfer::TransferFrontEnd {
     dialog_ = platform::CreateDialog(*P().library, templateId, P().window, ProgressDialogProc);
     if (dialog_ == 0) return;
     platform::SetWindowText(dialog_, ProtocolName(protocol) + platform::GetWindowText(dialog_));
+    if (log_notice_) platform::SetDlgItemText(dialog_, kNoticeControl, Text(str::TransferLogUnwritable));
     automate::LogEvent("transfer dialog " + std::to_string(templateId) + ": " +
                        platform::ToUtf8(platform::FromAnsi(platform::GetWindowText(dialog_))));
   }
@@ -118,11 +121,21 @@ class WindowFrontEnd : public transfer::TransferFrontEnd {
   // The ITE interface is not part of the program yet.
   void IteProgress(long, long) override {}
   void IteTransferEnded() override {}
+  void WorkerEndedAbnormally() override {
+    automate::LogEvent("transfer: the worker ended abnormally");
+    ErrorBox(str::WorkerEndedAbnormally);
+  }
+  void LogUnwritable() override {
+    automate::LogEvent("transfer log cannot be written");
+    log_notice_ = true;
+    if (dialog_ != 0) platform::SetDlgItemText(dialog_, kNoticeControl, Text(str::TransferLogUnwritable));
+  }
 
   platform::Hwnd dialog() const { return dialog_; }
 
  private:
   platform::Hwnd dialog_ = 0;
+  bool log_notice_ = false;  // the transfer log failed: the dialog says so
 };
 
 struct Wiring {

@@ -3,15 +3,17 @@
 namespace corvil::platform {
 namespace {
 
+PortTable NoPortsSection() { return {}; }
+
 PortTableReader& Reader() {
-  static PortTableReader reader = ReadPortTableFromIni;
+  static PortTableReader reader = NoPortsSection;
   return reader;
 }
 
 }  // namespace
 
 void SetPortTableReader(PortTableReader reader) {
-  Reader() = reader ? std::move(reader) : PortTableReader(ReadPortTableFromIni);
+  Reader() = reader ? std::move(reader) : PortTableReader(NoPortsSection);
 }
 
 PortTable ReadPortTable() { return Reader()(); }

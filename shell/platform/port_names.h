@@ -19,13 +19,13 @@ struct PortTable {
 
 inline constexpr const char kTrustedCertificatesKey[] = "TrustedCertificates";
 
-// Where the table comes from. The default reads CORVIL.INI with the small
-// reader of port_table_ini.cpp; the settings module installs its own reader
-// at start-up so that the file is read one way only.
+// Where the table comes from. The program installs the reader of CORVIL.INI
+// at start-up, so that the file is read one way only, with the checks of the
+// settings access; until then (and after a reset with nullptr) there is no
+// [Ports] section.
 using PortTableReader = std::function<PortTable()>;
 void SetPortTableReader(PortTableReader reader);
 PortTable ReadPortTable();
-PortTable ReadPortTableFromIni();
 
 // The number of "COM2", "COM2:" or "com2"; 0 for anything else.
 int ParsePortName(const std::string& name);

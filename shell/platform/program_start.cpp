@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -160,5 +161,7 @@ StartedProgram StartProgram(std::string_view commandLine) {
 int WinExec(std::string_view commandLine, int /*showCommand*/) {
   return StartProgram(commandLine).result;
 }
+
+bool EndedNormally(int waitStatus) { return WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == 0; }
 
 }  // namespace corvil::platform

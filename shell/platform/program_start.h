@@ -43,6 +43,10 @@ constexpr int kStartFileNotFound = 2;
 constexpr int kStartBadFormat = 11;
 
 StartedProgram StartProgram(std::string_view commandLine);
+
+// An exit status as waitpid reports it (MessageQueue::ChildExitStatus) says
+// that the program ended by itself with status 0: not killed, not crashed.
+bool EndedNormally(int waitStatus);
 // The original call: the result only. The program is started hidden; a
 // program here has no window of its own until it makes one.
 int WinExec(std::string_view commandLine, int showCommand);

@@ -58,6 +58,12 @@ void SerialPort::QueueRaw(const std::vector<uint8_t>& raw) {
   out_.Append(raw.data(), raw.size());
 }
 
+bool SerialPort::OutputCongested() {
+  if (out_.size() < kMaxPendingOutput) return false;
+  Send();
+  return out_.size() >= kMaxPendingOutput;
+}
+
 void SerialPort::SetOutputFlowControl(bool on) {
   outputFlow_ = on;
   if (!on && outputHeld_) {
@@ -156,10 +162,7 @@ int SerialPort::ReadBuffered(uint8_t* buffer, int max) {
 int SerialPort::Write(const uint8_t* bytes, int n) {
   if (lost_) return -1;
   if (n <= 0) return 0;
-  if (out_.size() >= kMaxPendingOutput) {
-    Send();
-    if (out_.size() >= kMaxPendingOutput) return 0;
-  }
+  if (OutputCongested()) return 0;
   std::vector<uint8_t> masked;
   const uint8_t* data = bytes;
   if (mask7_) {

@@ -73,6 +73,9 @@ class SerialPort {
   // Restarts an output the device itself stopped on an XOFF.
   virtual void ResumeDeviceOutput() {}
   void QueueRaw(const std::vector<uint8_t>& raw);
+  // True while the bytes waiting to be written are past the bound that
+  // ordinary writes have, even after trying to write some.
+  bool OutputCongested();
   void Pump();
   // The far end's XON and XOFF handled here rather than by the device: XOFF
   // holds the output queue, XON releases it, and neither reaches the reader.

@@ -92,7 +92,7 @@ void SocketPort::Received(const uint8_t* raw, size_t n, std::vector<uint8_t>& da
     return;
   }
   std::vector<uint8_t> reply;
-  codec_.Decode(raw, n, data, reply);
+  codec_.Decode(raw, n, data, reply, OutputCongested());
   if (!reply.empty()) QueueRaw(reply);
 }
 

@@ -65,8 +65,14 @@ void TelnetCodec::Option(uint8_t verb, uint8_t option, std::vector<uint8_t>& rep
   }
 }
 
+void TelnetCodec::Request(uint8_t verb, uint8_t option, std::vector<uint8_t>& reply, bool congested) {
+  if (congested && negotiated_[option]) return;
+  negotiated_[option] = true;
+  Option(verb, option, reply);
+}
+
 void TelnetCodec::Decode(const uint8_t* in, size_t n, std::vector<uint8_t>& data,
-                         std::vector<uint8_t>& reply) {
+                         std::vector<uint8_t>& reply, bool congested) {
   for (size_t k = 0; k < n; ++k) {
     const uint8_t b = in[k];
     switch (state_) {
@@ -97,7 +103,7 @@ void TelnetCodec::Decode(const uint8_t* in, size_t n, std::vector<uint8_t>& data
       case Dont: {
         const uint8_t verb = state_ == Will ? kWill : state_ == Wont ? kWont : state_ == Do ? kDo : kDont;
         state_ = Data;
-        Option(verb, b, reply);
+        Request(verb, b, reply, congested);
         break;
       }
       case Sub:

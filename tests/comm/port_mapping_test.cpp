@@ -3,6 +3,7 @@
 #include "comm/port_mapping.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "comm/port_table.h"
 #include "shell/platform/port_names.h"
@@ -74,6 +75,29 @@ class PortMap : public DirectoryFixture {
     InstallPortTableReader();
   }
 };
+
+TEST_F(PortMap, ThePortsSectionOfTheSettings) {
+  PutIni("[" + Defaut() + "]\nCOM1=/dev/wrong\n[ports]\r\n; a comment\r\n com2 = tcp:localhost:2323 \r\n"
+         "COM7=telnet:bbs.example.org:23\r\nCOM2=/dev/second\r\nnoequals\r\n[Other]\nCOM3=/x\n");
+  EXPECT_EQ(platform::PortTarget(2), "tcp:localhost:2323");
+  EXPECT_EQ(platform::PortTarget(7), "telnet:bbs.example.org:23");
+  EXPECT_EQ(platform::PortTarget(1), "");  // the section lists the ports there are
+  EXPECT_EQ(platform::PortTarget(3), "");
+  EXPECT_EQ(platform::HighestPortNumber(), 7);
+  fs::remove(Ini());
+  EXPECT_EQ(platform::PortTarget(1), "/dev/ttyS0");
+  EXPECT_EQ(platform::HighestPortNumber(), 4);
+}
+
+// A settings file that is not a plain file, or is too large, reads as none:
+// never a wait on a FIFO.
+TEST_F(PortMap, ASettingsFileThatCannotBeReadIsNoSection) {
+  ASSERT_EQ(mkfifo(Ini().c_str(), 0600), 0);
+  EXPECT_EQ(platform::PortTarget(1), "/dev/ttyS0");
+  fs::remove(Ini());
+  PutIni("[Ports]\nCOM1=/dev/pts/4\n;" + std::string(17u << 20, 'x') + "\n");
+  EXPECT_EQ(platform::PortTarget(1), "/dev/ttyS0");
+}
 
 TEST_F(PortMap, ATargetTakesTheFirstFreeNameAndKeepsTheDefaultOnes) {
   PortMapping m = MapPortRequest("telnet:bbs.example.org:23", 0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -70,6 +71,16 @@ TEST(CorvilStart, WithoutAnyPortTellsSoAndEndsNormally) {
   // The box came up before the log was named: its text is kept for it.
   EXPECT_EQ(log.find("message-box: Aucun port"), 0u) << log;
   EXPECT_NE(log.find("message-box answered ok"), std::string::npos) << log;
+}
+
+// A settings file that is a FIFO is not waited on: it reads as no settings.
+TEST(CorvilStart, ASettingsFileThatIsAFifoDoesNotHangTheStart) {
+  const fs::path dir = FreshDir("fifo-ini");
+  fs::create_directories(dir / "home");
+  ASSERT_EQ(mkfifo((dir / "home" / "CORVIL.INI").c_str(), 0600), 0);
+  Corvil corvil(dir, "log run.log\nwait 0.5\nquit\n");
+  EXPECT_NE(corvil.Wait(30).status, -1);
+  EXPECT_TRUE(fs::exists(dir / "run.log"));
 }
 
 TEST(CorvilStart, AStepThatTimesOutEndsWithStatus3) {
@@ -285,6 +296,26 @@ TEST(CorvilLine, AClickedWordKeysAndTypingReachTheLine) {
   ASSERT_NE(typed, std::string::npos) << sent;
   EXPECT_LT(suite, envoi);
   EXPECT_LT(envoi, typed);
+}
+
+// Keys and typed text reach the line in the order of the steps, with no
+// wait between them.
+TEST(CorvilLine, KeysAndTypedTextKeepTheirOrder) {
+  const fs::path dir = FreshDir("key-order");
+  PtyPair line(dir);
+  ASSERT_TRUE(line.ok());
+  WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()));
+  Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
+                         "wait 0.3\n"
+                         "key Enter\n"
+                         "type \"\xC3\xA9\"\n"
+                         "key Enter\n"
+                         "type \"xy\"\n"
+                         "wait 0.5\n"
+                         "quit\n");
+  const std::string sent = line.ReadUntil("xy", 10);
+  EXPECT_EQ(corvil.Wait(20).status, 0) << ReadAll(dir / "run.log");
+  EXPECT_EQ(sent, "\x13" "A" "\x19" "Be" "\x13" "A" "xy");
 }
 
 TEST(CorvilLine, TheDemoServiceShowsItsWelcomePageOverTcp) {

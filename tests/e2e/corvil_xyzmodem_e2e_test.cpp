@@ -2,11 +2,14 @@
 // against lrzsz behind socat on the far end of a pty pair: every variant of
 // the protocol menu in both directions, files compared byte for byte.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -159,8 +162,92 @@ TEST_P(CorvilXyzModem, MovesTheFilesExactly) {
   }
 }
 
+// The processes whose parent is `pid`.
+std::vector<pid_t> Children(pid_t pid) {
+  std::vector<pid_t> found;
+  for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+    std::istringstream in(ReadAll(task.path() / "children"));
+    for (pid_t child; in >> child;) found.push_back(child);
+  }
+  return found;
+}
+
+// The worker killed in the middle of a download: the far end is cancelled
+// (sz ends at once instead of waiting a minute), the log's entry is ended,
+// the rest of the stream is not drawn, and the user is told.
+TEST(CorvilXyzKilledWorker, TheFarEndIsCancelledAndTheUserTold) {
+  RunDir run("killed-worker");
+  PtyPair line(run.dir);
+  ASSERT_TRUE(line.ok());
+  run.Settings(line.near_path());
+  Damage paced;
+  paced.bytesPerSecond = 100000;
+  Relay relay(run.dir / "far", Damage{}, paced, 1);
+  ASSERT_TRUE(relay.ok());
+  const File file = {"long.bin", 2 * 1024 * 1024, "LONG.BIN"};
+  WriteAll(run.far / file.name, randomBytes(file.size, 8));
+  const Case c = {"killed", cmd::ProtoZModem, true, "sz -q", {file}};
+  std::string steps = TransferSteps(c, {});
+  steps.replace(steps.find("wait-idle 40\n"), 13, "message-box ok\nwait-idle 20\n");
+  Corvil corvil(run.dir, steps);
+  ASSERT_TRUE(WaitForText(run.dir / "run.log", ReadyLine(c), 10)) << run.Log();
+  Peer peer(run.far.string(), PeerCommand(c), "GOPEN:" + relay.enginePath() + ",raw,echo=0");
+  ASSERT_TRUE(WaitForText(run.dir / "run.log", "transfer dialog 17", 10)) << run.Log();
+  std::this_thread::sleep_for(std::chrono::seconds(1));  // well into the file
+  const std::vector<pid_t> workers = Children(corvil.pid());
+  ASSERT_EQ(workers.size(), 1u);
+  ASSERT_EQ(kill(workers[0], SIGKILL), 0);
+  EXPECT_TRUE(peer.waitExit(10000)) << peer.errors();
+  EXPECT_EQ(corvil.Wait(40).status, 0) << run.Log();
+  const std::string log = run.Log();
+  EXPECT_NE(log.find("message-box: Le transfert a \xC3\xA9t\xC3\xA9 interrompu"), std::string::npos) << log;
+  EXPECT_EQ(log.find("beep"), std::string::npos) << log;  // no garbage drawn with its bells
+  const std::string worker = run.WorkerLog();
+  EXPECT_NE(worker.find("Abnormally terminated at "), std::string::npos) << worker;
+}
+
 const File kSmall = {"data.bin", 5000, "DATA.BIN"};
 const File kLarge = {"large.bin", 64 * 1024 + 300, "LARGE.BIN"};
+
+// A transfer log that cannot be written (a FIFO in its place, which must not
+// hold the worker, or a folder) is told once; the transfer goes on.
+TEST(CorvilXyzLog, ATransferLogThatCannotBeWrittenIsToldAndTheTransferGoesOn) {
+  for (const bool fifo : {true, false}) {
+    RunDir run(fifo ? "log-fifo" : "log-folder");
+    PtyPair line(run.dir);
+    ASSERT_TRUE(line.ok());
+    run.Settings(line.near_path());
+    const fs::path log = run.dir / "home" / "CORVIL.LOG";
+    if (fifo)
+      ASSERT_EQ(mkfifo(log.c_str(), 0600), 0);
+    else
+      fs::create_directories(log);
+    // Paced, so that the progress dialog is still there to be read.
+    Damage paced;
+    paced.bytesPerSecond = 100000;
+    Relay relay(run.dir / "far", Damage{}, paced, 1);
+    ASSERT_TRUE(relay.ok());
+    const File file = {"journal.bin", 500000, "JOURNAL.BIN"};
+    const std::string data = randomBytes(file.size, 5);
+    WriteAll(run.far / file.name, data);
+    const Case c = {"log", cmd::ProtoZModem, true, "sz -q", {file}};
+    std::string steps = TransferSteps(c, {});
+    steps.replace(steps.find("wait 3\n"), 7, "wait 1.5\ndump-dialog 17 dialog.txt\n");
+    Corvil corvil(run.dir, steps);
+    ASSERT_TRUE(WaitForText(run.dir / "run.log", ReadyLine(c), 10)) << run.Log();
+    Peer peer(run.far.string(), PeerCommand(c), "GOPEN:" + relay.enginePath() + ",raw,echo=0");
+    EXPECT_EQ(corvil.Wait(60).status, 0) << run.Log();
+    EXPECT_TRUE(peer.waitExit(10000)) << peer.errors();
+    const std::string said = run.Log();
+    const size_t notice = said.find("transfer log cannot be written");
+    EXPECT_NE(notice, std::string::npos) << said;
+    EXPECT_EQ(said.find("transfer log cannot be written", notice + 1), std::string::npos) << said;
+    EXPECT_NE(ReadAll(run.dir / "dialog.txt").find("Le journal des transferts ne peut pas \xC3\xAAtre \xC3\xA9" "crit."),
+              std::string::npos)
+        << ReadAll(run.dir / "dialog.txt");
+    EXPECT_EQ(difference(ReadAll(run.work / file.local), data), "");
+  }
+}
 
 const Case kCases[] = {
     // Received with "Réception de fichier", the XModem file named in dialog 100.

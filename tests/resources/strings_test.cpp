@@ -91,7 +91,7 @@ std::set<int> ExpectedIds() {
   range(650, 657);
   range(700, 713);
   range(800, 819);
-  range(998, 999);
+  range(996, 999);
   return ids;
 }
 

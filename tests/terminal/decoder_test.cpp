@@ -85,6 +85,21 @@ TEST(Repetition, CountByte) {
   }
 }
 
+// An escape that leaves the 40-column mode while REP waits for its count
+// ends the repetition: the next byte is not a count of cells written in the
+// new mode with the mosaic delimiter.
+TEST(Repetition, AModeChangeEndsIt) {
+  Rig rig;
+  rig.host.line.modem_type = modem::Minitel2;
+  rig.Feed(Bytes({REP, ESC, 0x3A, 0x31, 0x7D, 0xFF}));
+  EXPECT_NE(rig.page.mode(), mode::Videotex40);
+  EXPECT_EQ(CheckPageInvariants(rig.page), "");
+  // Within the mode, an escape on the way leaves the count alone.
+  Rig same;
+  same.Feed(Bytes({'x', REP, ESC, 0x41, 0x43}));
+  EXPECT_EQ(same.Row(1).substr(0, 4), "xxxx");
+}
+
 TEST(SupplementarySet, AccentsSymbolsAndOthers) {
   struct Case {
     std::vector<uint8_t> in;

@@ -45,6 +45,8 @@ class RecordingFrontEnd : public transfer::TransferFrontEnd {
   bool Replaying() override { return replaying; }
   void IteProgress(long done, long size) override { ite.push_back({done, size}); }
   void IteTransferEnded() override { ++iteEnded; }
+  void LogUnwritable() override { ++logUnwritable; }
+  void WorkerEndedAbnormally() override { ++workerDied; }
 
   std::string caption = "Corvil";
   bool iconic = false;
@@ -63,6 +65,8 @@ class RecordingFrontEnd : public transfer::TransferFrontEnd {
   bool sound = false;  // the "Effets sonores" toggle
   std::vector<std::pair<long, long>> ite;
   int iteEnded = 0;
+  int logUnwritable = 0;
+  int workerDied = 0;
 };
 
 }  // namespace corvil::testing

@@ -1,6 +1,7 @@
 // The real cvilxyzm started by the transfer host, against lrzsz on a
 // pseudo-terminal: the worker shell at line speed, with its pacing.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <filesystem>
 
@@ -47,6 +48,28 @@ TEST_F(XyzWorkerTest, ZModemDownloadArrivesWhole) {
   const std::string log = rig->LogText();
   EXPECT_EQ(log.rfind("Download ZModem started at ", 0), 0u) << log;
   EXPECT_NE(log.find("Normally terminated at "), std::string::npos) << log;
+}
+
+// A worker killed in the middle: the host ends the log's entry, cancels the
+// far end, drops the rest of its stream rather than drawing it, and then
+// tells the user.
+TEST_F(XyzWorkerTest, AWorkerKilledInTheMiddleIsEndedByTheHost) {
+  WriteFile(dir + "/big.bin", TestBytes(8 << 20, 14));
+  ASSERT_TRUE(rig->ConnectPeer("sz -q big.bin"));
+  ASSERT_EQ(rig->host().StartReceive(cmd::ProtoZModem), TransferHost::StartResult::Started);
+  ASSERT_TRUE(rig->RunUntil([&] { return rig->host().BytesDone() >= 100000; }, 20));
+  ASSERT_EQ(kill(rig->host().WorkerPid(), SIGKILL), 0);
+  ASSERT_TRUE(rig->RunUntil([&] { return rig->WorkerExited() && !rig->host().Running(); }, 30));
+  EXPECT_EQ(rig->front.workerDied, 1);
+  EXPECT_EQ(rig->userMessages, 0);  // nothing of the transfer reached the terminal
+  const std::string log = rig->LogText();
+  const size_t end = log.rfind("\tWorker ended unexpectedly, ");
+  ASSERT_NE(end, std::string::npos) << log;
+  EXPECT_NE(log.find(" bytes received\r\nAbnormally terminated at ", end), std::string::npos) << log;
+  EXPECT_EQ(log.substr(log.size() - 2), "\r\n");
+  EXPECT_FALSE(rig->front.busy);
+  // The line is the terminal's again.
+  EXPECT_NE(rig->host().StartReceive(cmd::ProtoZModem), TransferHost::StartResult::Busy);
 }
 
 TEST_F(XyzWorkerTest, ZModemUploadSendsTheChosenFileUnderItsOwnName) {

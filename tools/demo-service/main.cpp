@@ -15,6 +15,7 @@ namespace {
 
 constexpr char kUsage[] =
     "Usage: corvil-demo-service [--port N] [--bind ADDR] [--once] [--idle SECONDS]\n"
+    "                           [--visits N] [--quiet SECONDS] [--websocket]\n"
     "  or:  corvil-demo-service --pages-out DIR\n"
     "Serve Corvil's demonstration Videotex service on a local TCP port.\n"
     "\n"
@@ -22,6 +23,10 @@ constexpr char kUsage[] =
     "  --bind ADDR     address to listen on (default 127.0.0.1)\n"
     "  --once          serve one visit, then exit\n"
     "  --idle SECONDS  end a visit after so long without a key (default 1800)\n"
+    "  --visits N      visits served at once (default 32)\n"
+    "  --quiet SECONDS end a connection silent for so long after it opens; with\n"
+    "                  every place taken, the visit silent the longest, if for so\n"
+    "                  long, gives its place to a new one (default 30)\n"
     "  --websocket     serve visits over WebSocket (ws://ADDR:PORT/) in binary frames\n"
     "  --websocket-text  the same in text frames, one character per byte\n"
     "  --pages-out DIR write every page to DIR/NAME.vdt and exit\n"
@@ -98,6 +103,18 @@ int main(int argc, char** argv) {
         return 2;
       }
       options.idle_limit = std::chrono::seconds(n);
+    } else if (arg == "--visits" && has_value) {
+      if (!ParseNumber(argv[++i], 1, 4096, n)) {
+        std::fprintf(stderr, "corvil-demo-service: bad number of visits '%s'\n", argv[i]);
+        return 2;
+      }
+      options.max_sessions = static_cast<int>(n);
+    } else if (arg == "--quiet" && has_value) {
+      if (!ParseNumber(argv[++i], 1, 86400, n)) {
+        std::fprintf(stderr, "corvil-demo-service: bad quiet time '%s'\n", argv[i]);
+        return 2;
+      }
+      options.quiet_limit = std::chrono::seconds(n);
     } else if (arg == "--bind" && has_value) {
       options.bind = argv[++i];
     } else if (arg == "--pages-out" && has_value) {

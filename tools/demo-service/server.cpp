@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <csignal>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <system_error>
 #include <optional>
 #include <thread>
@@ -30,8 +32,52 @@ constexpr int kSendTimeoutSeconds = 30;
 constexpr int kHandshakeSeconds = 10;
 constexpr size_t kMaxHandshake = 8192;
 
-std::atomic<int> g_sessions{0};
+using Clock = Session::Clock;
+
+// The visits being served, each with its socket and the time of the last
+// bytes it sent. A visit's socket is closed only once it has left the table,
+// under the lock, so the listener may shut down any socket in the table.
+struct Visits {
+  struct Visit {
+    int fd;
+    Clock::time_point last_input;
+  };
+  std::mutex mutex;
+  std::map<unsigned, Visit> table;
+};
+Visits g_visits;
 std::atomic<unsigned> g_next_id{1};
+
+void Heard(unsigned id) {
+  std::lock_guard<std::mutex> lock(g_visits.mutex);
+  if (auto it = g_visits.table.find(id); it != g_visits.table.end()) it->second.last_input = Clock::now();
+}
+
+// False when the listener took the visit's place for another.
+bool Leave(unsigned id) {
+  std::lock_guard<std::mutex> lock(g_visits.mutex);
+  return g_visits.table.erase(id) == 1;
+}
+
+// A place for a new visit: a free one, or that of the visit silent the
+// longest if it has been for `quiet` at least (its connection is shut down
+// and its thread ends). 0 when every place is taken by a visit in use.
+unsigned TakePlace(int fd, const ServerOptions& options) {
+  std::lock_guard<std::mutex> lock(g_visits.mutex);
+  auto& table = g_visits.table;
+  if (static_cast<int>(table.size()) >= options.max_sessions) {
+    auto oldest = std::min_element(table.begin(), table.end(), [](const auto& a, const auto& b) {
+      return a.second.last_input < b.second.last_input;
+    });
+    if (oldest == table.end() || Clock::now() - oldest->second.last_input < options.quiet_limit) return 0;
+    std::fprintf(stderr, "corvil-demo-service: visit %u gives its place to a new one\n", oldest->first);
+    shutdown(oldest->second.fd, SHUT_RDWR);
+    table.erase(oldest);
+  }
+  const unsigned id = g_next_id++;
+  table.emplace(id, Visits::Visit{fd, Clock::now()});
+  return id;
+}
 
 bool SendAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -71,8 +117,7 @@ bool AcceptWebSocket(int fd) {
   return SendAll(fd, reply) && reply.rfind("HTTP/1.1 101", 0) == 0;
 }
 
-void Serve(int fd, const std::string& peer, const ServerOptions& options) {
-  const unsigned id = g_next_id++;
+void Serve(unsigned id, int fd, const std::string& peer, const ServerOptions& options) {
   std::fprintf(stderr, "corvil-demo-service: visit %u from %s\n", id, peer.c_str());
   timeval tv{kSendTimeoutSeconds, 0};
   setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
@@ -82,6 +127,7 @@ void Serve(int fd, const std::string& peer, const ServerOptions& options) {
   std::optional<ws::FrameReader> frames;
   if (options.websocket) {
     if (!AcceptWebSocket(fd)) {
+      Leave(id);
       close(fd);
       std::fprintf(stderr, "corvil-demo-service: visit %u closed (no WebSocket handshake)\n", id);
       return;
@@ -104,8 +150,8 @@ void Serve(int fd, const std::string& peer, const ServerOptions& options) {
     return out.data;
   };
 
-  using Clock = Session::Clock;
-  Session session({.idle_limit = options.idle_limit}, Clock::now());
+  Session session({.idle_limit = options.idle_limit, .first_input_limit = options.quiet_limit},
+                  Clock::now());
   bool open = send(session.Start(Clock::now()));
   const char* why = "the terminal left";
   while (open && !session.Finished()) {
@@ -125,6 +171,7 @@ void Serve(int fd, const std::string& peer, const ServerOptions& options) {
       const ssize_t n = recv(fd, buf, sizeof buf, 0);
       if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
       if (n <= 0) break;
+      Heard(id);
       bool ended = false;
       const std::string data = receive(std::string_view(buf, static_cast<size_t>(n)), ended);
       open = send(session.Receive(data, Clock::now()));
@@ -139,6 +186,7 @@ void Serve(int fd, const std::string& peer, const ServerOptions& options) {
     if (!open) why = "sending failed";
   }
   if (session.Finished()) why = "visit ended";
+  if (!Leave(id)) why = "its place went to a new visit";
   shutdown(fd, SHUT_WR);
   close(fd);
   std::fprintf(stderr, "corvil-demo-service: visit %u closed (%s)\n", id, why);
@@ -202,10 +250,11 @@ int RunServer(const ServerOptions& options) {
     const std::string peer = PeerName(addr);
     if (options.once) {
       close(listener);
-      Serve(fd, peer, options);
+      Serve(TakePlace(fd, options), fd, peer, options);
       return 0;
     }
-    if (g_sessions >= options.max_sessions) {
+    const unsigned id = TakePlace(fd, options);
+    if (id == 0) {
       Vdt busy;
       busy.ClearPage().Pos(12, 3).Fg(Colour::Yellow).Text("Service complet, rappelez plus tard.");
       SendAll(fd, busy.Bytes());
@@ -214,14 +263,10 @@ int RunServer(const ServerOptions& options) {
                    options.max_sessions);
       continue;
     }
-    ++g_sessions;
     try {
-      std::thread([fd, peer, options] {
-        Serve(fd, peer, options);
-        --g_sessions;
-      }).detach();
+      std::thread([id, fd, peer, options] { Serve(id, fd, peer, options); }).detach();
     } catch (const std::system_error& e) {
-      --g_sessions;
+      Leave(id);
       close(fd);
       std::fprintf(stderr, "corvil-demo-service: cannot serve %s: %s\n", peer.c_str(), e.what());
     }

@@ -17,6 +17,10 @@ struct ServerOptions {
   // go out in binary frames, or in text frames with `websocket_text`.
   bool websocket = false;
   bool websocket_text = false;
+  // A connection silent for this long after it opens is ended; with every
+  // place taken, the visit silent the longest, if for at least this long,
+  // gives its place to a new one.
+  std::chrono::milliseconds quiet_limit{std::chrono::seconds(30)};
 };
 
 // Listens and serves; returns the process exit status. Prints

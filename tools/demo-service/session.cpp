@@ -5,7 +5,8 @@
 
 namespace corvil::demo {
 
-Session::Session(Options options, Clock::time_point now) : options_(options), last_key_(now) {}
+Session::Session(Options options, Clock::time_point now)
+    : options_(options), started_(now), last_key_(now) {}
 
 std::string_view Session::page() const {
   if (waiting_) return waiting_->name;
@@ -15,6 +16,7 @@ std::string_view Session::page() const {
 void Session::Send(std::string_view data) { out_ += telnet_.Escape(data); }
 
 std::string Session::Start(Clock::time_point now) {
+  started_ = now;
   last_key_ = now;
   // A BBS terminal answers this; a Videotex one ignores it.
   Send(kAskCursorPosition);
@@ -23,6 +25,7 @@ std::string Session::Start(Clock::time_point now) {
 }
 
 std::string Session::Receive(std::string_view bytes, Clock::time_point now) {
+  if (!bytes.empty()) received_ = true;
   std::string reply;
   std::string data = telnet_.Receive(bytes, reply);
   out_ += reply;
@@ -38,6 +41,10 @@ std::string Session::Receive(std::string_view bytes, Clock::time_point now) {
 }
 
 std::string Session::Tick(Clock::time_point now) {
+  if (!finished_ && !received_ && now - started_ >= options_.first_input_limit) {
+    finished_ = true;
+    return {};
+  }
   if (waiting_ && now >= identification_deadline_) Render(*waiting_, now);
   while (!due_.empty() && due_.front().at <= now) {
     Send(due_.front().bytes);
@@ -54,6 +61,7 @@ std::string Session::Tick(Clock::time_point now) {
 std::optional<Session::Clock::time_point> Session::NextDeadline() const {
   if (finished_) return std::nullopt;
   Clock::time_point next = last_key_ + options_.idle_limit;
+  if (!received_ && started_ + options_.first_input_limit < next) next = started_ + options_.first_input_limit;
   if (waiting_ && identification_deadline_ < next) next = identification_deadline_;
   if (!due_.empty() && due_.front().at < next) next = due_.front().at;
   return next;

@@ -27,6 +27,9 @@ class Session {
     std::chrono::milliseconds identification_wait{1000};
     // A visit without a key for this long is ended.
     std::chrono::milliseconds idle_limit{std::chrono::minutes(30)};
+    // A connection that sends nothing at all for this long after it opened
+    // is not a terminal: it is ended, without a page.
+    std::chrono::milliseconds first_input_limit{std::chrono::seconds(30)};
   };
 
   Session(Options options, Clock::time_point now);
@@ -86,6 +89,8 @@ class Session {
   bool bbs_ = false;  // the terminal answered CSI 6 n
   bool finished_ = false;
   Transfer transfer_ = Transfer::None;
+  bool received_ = false;  // any byte at all came
+  Clock::time_point started_;
   Clock::time_point last_key_;
   std::string out_;
 };

@@ -28,6 +28,7 @@ MessageNumbers RegisterWorkerMessages(bool xyzExtras) {
   m.setName = RegisterTransferMessage("SetName");
   m.start = RegisterTransferMessage("Start");
   m.stop = RegisterTransferMessage("Stop");
+  m.logFailed = RegisterTransferMessage(kLogFailedName);
   if (xyzExtras) {
     m.getDownloadName = RegisterTransferMessage("GetDownloadName");
     m.putByte = RegisterTransferMessage("PutByte");

@@ -1,7 +1,11 @@
 #include "workers/common/worker_log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <system_error>
 
@@ -10,12 +14,39 @@
 
 namespace corvil::worker {
 
+void WorkerLog::Fail(int error) {
+  if (failed_) return;
+  failed_ = true;
+  why_ = std::strerror(error);
+}
+
 bool WorkerLog::Open(const std::filesystem::path& path) {
   Close();
+  failed_ = false;
+  why_.clear();
   // Appending: lines land after the old content even if another program
-  // wrote to the file since it was opened.
-  file_ = std::fopen(path.c_str(), "ab");
-  return file_ != nullptr;
+  // wrote to the file since it was opened. Opened without blocking, so that
+  // a FIFO in the log's place cannot hold the worker.
+  const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    Fail(errno);
+    return false;
+  }
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    failed_ = true;
+    why_ = "not a plain file";
+    return false;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  file_ = fdopen(fd, "ab");
+  if (file_ == nullptr) {
+    Fail(errno);
+    close(fd);
+    return false;
+  }
+  return true;
 }
 
 void WorkerLog::Close() {
@@ -34,8 +65,11 @@ void WorkerLog::Close() {
 
 void WorkerLog::Write(const std::string& line) {
   if (file_ == nullptr || line.empty()) return;
-  std::fputs(line.c_str(), file_);
-  if (std::fflush(file_) != 0) return;
+  if (std::fputs(line.c_str(), file_) < 0 || std::fflush(file_) != 0) {
+    Fail(errno);
+    clearerr(file_);
+    return;
+  }
   {
     std::lock_guard<std::mutex> lock(mutex_);
     commitOwed_ = true;

@@ -1,6 +1,7 @@
 #include "workers/common/worker_shell.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -146,6 +147,7 @@ LResult WorkerShell::WindowProc(Hwnd hwnd, std::uint16_t message, std::uint16_t 
     started_ = true;
     const std::string text = CString(block_->text(), transfer::kTextSize, transfer::kTextSize);
     params_ = transfer::ParseStartParams(text, traits_.textParameter);
+    ReportLogFailure();
     if (params_.receive) {
       if (receive_) receive_(*this);
     } else if (send_) {
@@ -277,7 +279,18 @@ bool WorkerShell::askDownloadName(std::string& name) {
   return downloadNameDialog ? downloadNameDialog(name) : false;
 }
 
-void WorkerShell::writeLog(const std::string& line) { log_.Write(line); }
+void WorkerShell::writeLog(const std::string& line) {
+  log_.Write(line);
+  if (started_) ReportLogFailure();
+}
+
+void WorkerShell::ReportLogFailure() {
+  if (!log_.failed() || logFailureReported_) return;
+  logFailureReported_ = true;
+  std::fprintf(stderr, "%s: the transfer log %s cannot be written: %s\n", traits_.name.c_str(),
+               LogFilePath().c_str(), log_.why().c_str());
+  if (msg_.logFailed != 0 && queue_->IsWindow(host_)) queue_->PostMessage(host_, msg_.logFailed, 0, 0);
+}
 
 void WorkerShell::pauseTenths(int tenths) {
   const std::uint32_t start = platform::TickCount();

@@ -93,6 +93,9 @@ class WorkerShell final : public EngineLink {
   platform::LResult WindowProc(platform::Hwnd hwnd, std::uint16_t message, std::uint16_t wParam,
                                std::uint32_t lParam);
   void OpenLog();
+  // Once per run, when the log failed: said on the error output and to the
+  // host, which tells the user.
+  void ReportLogFailure();
   void ReadDirectories();
   // One message fetched and dispatched; false (and the quit flag) on WM_QUIT.
   bool PumpOne(platform::Message& m);
@@ -115,6 +118,7 @@ class WorkerShell final : public EngineLink {
   transfer::StartParams params_;
   std::string workDir_, iteWorkDir_;
   WorkerLog log_;
+  bool logFailureReported_ = false;
 };
 
 // The words after the program's name.

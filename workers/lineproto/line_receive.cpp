@@ -74,7 +74,7 @@ bool Download::Run() {
   char name[256] = {};
   long size = 0;
   if (std::sscanf(announce.c_str(), "%255s %ld", name, &size) < 1) name[0] = 0;
-  size_ = size;
+  size_ = size < 0 ? 0 : size;  // a negative size is no size
   shownName_ = std::string(DisplayName(name));
   path_ = LocalPath(link_.workDirectory(), LocalFileName(name));
   link_.reportProgress(0, size_, shownName_);

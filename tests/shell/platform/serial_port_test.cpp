@@ -13,9 +13,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "shell/platform/clock.h"
@@ -318,6 +320,38 @@ TEST_F(TcpPeer, TelnetNegotiatesAndStrips) {
   EXPECT_EQ(ReadFd(peer_, 4), (Bytes{0xFF, 0xFF, 'x', 0x0D}));
 }
 
+// A peer that repeats a request it is refused and never reads: the answers
+// stay within the bound that ordinary writes have.
+TEST_F(TcpPeer, RefusalsToAPeerThatDoesNotReadStayBounded) {
+  auto port = Connect("telnet");
+  ASSERT_TRUE(port);
+  const int peer = peer_;
+  std::thread flood([peer] {
+    Bytes chunk;
+    for (int i = 0; i < 20000; ++i) chunk.insert(chunk.end(), {255, 253, 24});
+    for (int i = 0; i < 500; ++i)  // 30 MB of requests
+      if (send(peer, chunk.data(), chunk.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(chunk.size())) return;
+  });
+  std::atomic<bool> done = false;
+  std::thread joiner([&] {
+    flood.join();
+    done = true;
+  });
+  uint32_t most = 0;
+  const uint64_t deadline = MonotonicMs() + 60000;
+  while (!done && MonotonicMs() < deadline) {
+    most = std::max(most, port->Status().outQueue);
+    usleep(200);
+  }
+  for (int i = 0; i < 10; ++i) most = std::max(most, port->Status().outQueue);
+  if (!done) shutdown(peer, SHUT_RDWR);
+  joiner.join();
+  EXPECT_TRUE(done);
+  EXPECT_FALSE(port->lost());
+  // The kernel holds some of it too; without the bound the queue grows to 30 MB.
+  EXPECT_LT(most, 8u << 20);
+}
+
 TEST_F(TcpPeer, ResetConnectionIsLostOnce) {
   auto port = Connect("telnet");
   ASSERT_TRUE(port);
@@ -369,26 +403,12 @@ TEST(PortNames, ComNumbers) {
   for (const Case& c : cases) EXPECT_EQ(ParsePortName(c.name), c.number) << c.name;
 }
 
-TEST(PortNames, PortsSectionOfTheSettings) {
-  // A settings directory of this test's own: other tests may run meanwhile.
-  const fs::path home = fs::path(CORVIL_TEST_TMP) / ("ports-home-" + std::to_string(getpid()));
-  setenv("CORVIL_HOME", home.c_str(), 1);
-  const fs::path ini = home / "CORVIL.INI";
-  fs::create_directories(ini.parent_path());
-  std::ofstream(ini) << "[Défaut]\nCOM1=/dev/wrong\n[ports]\r\n; a comment\r\n com2 = tcp:localhost:2323 \r\n"
-                        "COM7=telnet:bbs.example.org:23\r\nCOM2=/dev/second\r\nnoequals\r\n[Other]\nCOM3=/x\n";
-  EXPECT_EQ(PortTarget(2), "tcp:localhost:2323");
-  EXPECT_EQ(PortTarget(7), "telnet:bbs.example.org:23");
-  EXPECT_EQ(PortTarget(1), "");  // the section lists the ports there are
-  EXPECT_EQ(PortTarget(3), "");
-  EXPECT_EQ(HighestPortNumber(), 7);
-  EXPECT_EQ(OpenSerialPort("COM1:").error, PortError::NotConfigured);
-  fs::remove(ini);
+TEST(PortNames, WithoutAReaderTheFirstFourAreTheSerialDevices) {
+  SetPortTableReader(nullptr);
   EXPECT_EQ(PortTarget(1), "/dev/ttyS0");
   EXPECT_EQ(PortTarget(4), "/dev/ttyS3");
   EXPECT_EQ(PortTarget(5), "");
   EXPECT_EQ(HighestPortNumber(), 4);
-  fs::remove_all(home);
 }
 
 TEST(PortNames, ReaderCanBeReplaced) {

@@ -65,6 +65,23 @@ TEST(TelnetCodec, PeerTurningBinaryOffIsAcknowledged) {
   EXPECT_EQ(Feed(c, {'x', 13, 0, 'y', 13, 10}).data, (Bytes{'x', 13, 'y', 13, 10}));
 }
 
+TEST(TelnetCodec, RepeatedRequestsAreIgnoredWhileThePeerDoesNotRead) {
+  TelnetCodec c;
+  c.Greeting();
+  const Bytes repeats = {IAC, DO, TTYPE, IAC, DO, TTYPE, IAC, WILL, BINARY, IAC, WONT, BINARY};
+  Decoded d;
+  c.Decode(repeats.data(), repeats.size(), d.data, d.reply, true);
+  // Each option is answered once; the repeats and the turn-about get nothing.
+  EXPECT_EQ(d.reply, (Bytes{IAC, WONT, TTYPE}));
+  EXPECT_TRUE(c.binary_in());
+  Bytes reply;
+  const Bytes more = {IAC, DO, TTYPE, IAC, DO, NAWS};
+  c.Decode(more.data(), more.size(), d.data, reply, true);
+  EXPECT_EQ(reply, (Bytes{IAC, WONT, NAWS}));  // a first request is still answered
+  // Once the peer reads again, every request is answered as before.
+  EXPECT_EQ(Feed(c, {IAC, DO, TTYPE, IAC, DO, TTYPE}).reply, (Bytes{IAC, WONT, TTYPE, IAC, WONT, TTYPE}));
+}
+
 TEST(TelnetCodec, CommandsAndSubnegotiationsLeaveTheData) {
   TelnetCodec c;
   const Bytes in = {'A', IAC, IAC, 'B', IAC, NOP, 'C', IAC, SB, TTYPE, 1, IAC, IAC, 'z', IAC, SE, 'D', 0xFE};

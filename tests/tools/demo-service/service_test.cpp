@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tools/demo-service/pages.h"
@@ -206,6 +207,45 @@ TEST(Service, SeveralVisitsAtOnceAndATelnetClient) {
   b.Send("\x13" "F");
   EXPECT_NE(b.ReadUntil("Sommaire").find("Sommaire"), std::string::npos);
   EXPECT_EQ(service.Wait(0ms), -1);  // still serving the others
+}
+
+// Silent connections give up their places: they cannot lock visitors out.
+TEST(Service, SilentConnectionsGiveUpTheirPlaces) {
+  Service service({"--port", "0", "--visits", "2", "--quiet", "1"});
+  const int port = service.Port();
+  ASSERT_GT(port, 0);
+  Connection silent1(port), silent2(port);
+  ASSERT_TRUE(silent1.ok() && silent2.ok());
+  EXPECT_TRUE(silent1.Closed());
+  EXPECT_TRUE(silent2.Closed());
+  Connection visitor(port);
+  EXPECT_EQ(visitor.ReadUntil("\x1b\x39\x7b"), "\x1b\x39\x7b");
+}
+
+// With every place taken, the visit quiet the longest makes room for a new
+// one; the others go on.
+TEST(Service, WithEveryPlaceTakenTheVisitQuietTheLongestGivesWay) {
+  Service service({"--port", "0", "--visits", "2", "--quiet", "1"});
+  const int port = service.Port();
+  ASSERT_GT(port, 0);
+  Connection first(port);
+  ASSERT_TRUE(first.ok());
+  first.ReadUntil("\x1b\x39\x7b");
+  first.Send("\x01" "Cv;\x04");
+  first.ReadUntil("CONNEXION/FIN");
+  Connection second(port);
+  ASSERT_TRUE(second.ok());
+  second.ReadUntil("\x1b\x39\x7b");
+  second.Send("\x01" "Cv;\x04");
+  second.ReadUntil("CONNEXION/FIN");
+  std::this_thread::sleep_for(1500ms);  // both quiet for longer than --quiet
+
+  Connection third(port);
+  ASSERT_TRUE(third.ok());
+  EXPECT_EQ(third.ReadUntil("\x1b\x39\x7b"), "\x1b\x39\x7b");
+  EXPECT_TRUE(first.Closed());
+  second.Send("\x13" "F");
+  EXPECT_NE(second.ReadUntil("Sommaire").find("Sommaire"), std::string::npos);
 }
 
 TEST(Service, PagesOutWritesEveryPage) {

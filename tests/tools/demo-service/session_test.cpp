@@ -203,6 +203,26 @@ TEST_F(Visit, AnIdleVisitIsEnded) {
   EXPECT_TRUE(session_.Finished());
 }
 
+// A connection that never sends a byte is not a terminal: it does not keep
+// its place for the idle limit.
+TEST(SilentConnection, IsEndedWithoutAPageAfterThirtySeconds) {
+  const Clock::time_point start = Clock::time_point() + 1h;
+  Session silent({.idle_limit = 10min}, start);
+  silent.Start(start);
+  silent.Tick(start + 2s);  // the welcome page without an answer
+  ASSERT_TRUE(silent.NextDeadline());
+  EXPECT_EQ(*silent.NextDeadline(), start + 30s);
+  EXPECT_FALSE(silent.Finished());
+  EXPECT_EQ(silent.Tick(start + 30s), "");
+  EXPECT_TRUE(silent.Finished());
+
+  Session heard({.idle_limit = 10min}, start);
+  heard.Start(start);
+  heard.Receive("\x01" "Cv;\x04", start + 29s);
+  heard.Tick(start + 5min);
+  EXPECT_FALSE(heard.Finished());
+}
+
 TEST_F(Visit, ATelnetClientIsAnsweredAndItsBytesStripped) {
   Start();
   const std::string out = Send("\xff\xfd\x00\xff\xfb\x00\x01" "Cv;\x04"s);

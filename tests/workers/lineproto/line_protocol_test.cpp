@@ -162,6 +162,15 @@ TEST_F(LineReceiveTest, APacketOtherThanDataAfterTheBlockHeaderIsAnsweredAgain) 
   EXPECT_EQ(ReadAll((dir / "F").string()), data);
 }
 
+// Found by fuzzing: a negative size was shown as the file's size.
+TEST_F(LineReceiveTest, ANegativeSizeIsNoSize) {
+  link.chunks = {ServerPacket('I', 0, Encode("neg.txt -9"))};
+  EXPECT_TRUE(ReceiveFile(link));
+  ASSERT_FALSE(link.progress.empty());
+  EXPECT_EQ(link.progress.front(), (std::pair<long, long>(0, 0)));
+  EXPECT_EQ(ReadAll((dir / "NEG.TXT").string()), "");
+}
+
 TEST_F(LineReceiveTest, ABlockLargerThanItsTableAborts) {
   link.chunks = {Announce("big.bin", 5000), Header(4096)};
   EXPECT_FALSE(ReceiveFile(link));
