@@ -219,7 +219,7 @@ TEST(Service, SilentConnectionsGiveUpTheirPlaces) {
   EXPECT_TRUE(silent1.Closed());
   EXPECT_TRUE(silent2.Closed());
   Connection visitor(port);
-  EXPECT_EQ(visitor.ReadUntil("\x1b\x39\x7b"), "\x1b\x39\x7b");
+  EXPECT_EQ(visitor.ReadUntil("\x1b\x39\x7b"), "\x1b[6n\x1b\x39\x7b");
 }
 
 // With every place taken, the visit quiet the longest makes room for a new
@@ -242,7 +242,7 @@ TEST(Service, WithEveryPlaceTakenTheVisitQuietTheLongestGivesWay) {
 
   Connection third(port);
   ASSERT_TRUE(third.ok());
-  EXPECT_EQ(third.ReadUntil("\x1b\x39\x7b"), "\x1b\x39\x7b");
+  EXPECT_EQ(third.ReadUntil("\x1b\x39\x7b"), "\x1b[6n\x1b\x39\x7b");
   EXPECT_TRUE(first.Closed());
   second.Send("\x13" "F");
   EXPECT_NE(second.ReadUntil("Sommaire").find("Sommaire"), std::string::npos);
