@@ -191,133 +191,184 @@ Runner::Outcome Runner::Dialog(const Step& step, size_t first, double seconds, b
   return Outcome::Done;
 }
 
-Runner::Outcome Runner::RunStep(const Step& step) {
-  const std::string& v = step.verb;
-  const auto& w = step.words;
-  auto word = [&](size_t i) -> std::string { return i < w.size() ? w[i].text : std::string(); };
-  auto seconds = [&](size_t i) { return ParseSeconds(word(i)); };
+// Each verb of the script and what carries it out, in the order of the
+// script's description.
+const Runner::Verb Runner::kVerbs[] = {
+    {"log", &Runner::StepLog},
+    {"wait", &Runner::StepWait},
+    {"wait-text", &Runner::StepWaitText},
+    {"wait-idle", &Runner::StepWaitIdle},
+    {"command", &Runner::StepCommand},
+    {"type", &Runner::StepType},
+    {"key", &Runner::StepKey},
+    {"click", &Runner::StepClick},
+    {"dialog", &Runner::StepDialog},
+    {"maybe-dialog", &Runner::StepMaybeDialog},
+    {"file-dialog", &Runner::StepFileDialog},
+    {"file-drop", &Runner::StepFileDrop},
+    {"message-box", &Runner::StepMessageBox},
+    {"dump-page", &Runner::StepDumpPage},
+    {"dump-cells", &Runner::StepDumpCells},
+    {"dump-menu", &Runner::StepDumpMenu},
+    {"dump-dialog", &Runner::StepDumpDialog},
+    {"screenshot", &Runner::StepScreenshot},
+    {"quit", &Runner::StepQuit},
+};
 
-  if (v == "log") {
-    if (w.empty()) return Outcome::Failed;
-    log_.close();
-    log_.open(word(0), std::ios::out | std::ios::trunc);
-    if (!log_.is_open()) return Outcome::Failed;
-    // The step's own line is among them.
-    for (const std::string& line : early_) Log(line);
-    early_.clear();
-    return Outcome::Done;
-  }
-  if (v == "wait") {
-    const auto s = seconds(0);
-    if (!s) return Outcome::Failed;
-    const double elapsed = static_cast<double>(platform::MonotonicMs() - step_start_) / 1000.0;
-    return elapsed >= *s ? Outcome::Done : Outcome::Waiting;
-  }
-  if (v == "wait-text") {
-    const auto row = ParseInt(word(0));
-    const auto col = ParseInt(word(1));
-    const auto s = seconds(3);
-    if (!row || !col || !s || w.size() < 3) return Outcome::Failed;
-    const QString text = RowString(target_.Page(), *row).mid(*col);
-    return WaitFor(text.startsWith(QString::fromUtf8(word(2))), *s);
-  }
-  if (v == "wait-idle") {
-    const auto s = seconds(0);
-    if (!s) return Outcome::Failed;
-    const uint64_t now = platform::MonotonicMs();
-    const uint64_t last = target_.LastDecodeMs();
-    const bool quiet = last == 0 || now - last >= kQuietMs;
-    return WaitFor(!target_.Busy() && quiet, *s);
-  }
-  if (v == "command") {
-    const auto id = ParseInt(word(0));
-    if (!id || *id < 0 || *id > 0xFFFF) return Outcome::Failed;
-    const auto level = w.size() > 1 ? ParseInt(word(1)) : std::optional<int>(0);
-    if (!level) return Outcome::Failed;
-    platform::PostMessage(target_.MainWindow(), platform::wm::Command, static_cast<uint16_t>(*id),
-                          static_cast<uint32_t>(*level));
-    return Outcome::Done;
-  }
-  if (v == "type") {
-    if (w.empty()) return Outcome::Failed;
-    for (const char32_t c : QString::fromUtf8(word(0)).toStdU32String()) target_.Type(c);
-    return Outcome::Done;
-  }
-  if (v == "key") {
-    return auto_::PressKey(target_.MainWindow(), word(0)) ? Outcome::Done : Outcome::Failed;
-  }
-  if (v == "click") {
-    const auto row = ParseInt(word(0));
-    const auto col = ParseInt(word(1));
-    if (!row || !col) return Outcome::Failed;
-    return auto_::Click(target_.MainWindow(), target_.CellCentre(*row, *col)) ? Outcome::Done
-                                                                              : Outcome::Failed;
-  }
-  if (v == "dialog") return Dialog(step, 1, kDialogWait, false);
-  if (v == "maybe-dialog") {
-    const auto s = seconds(1);
-    if (!s) return Outcome::Failed;
-    return Dialog(step, 2, *s, true);
-  }
-  if (v == "file-dialog") {
-    if (w.empty()) return Outcome::Failed;
-    const Outcome o = WaitFor(auto_::ChooserOpen(), kDialogWait);
-    if (o != Outcome::Done) return o;
-    Log("file-dialog in " + auto_::ChooserDirectory());
-    std::optional<std::string> path;
-    if (w[0].quoted || w[0].text != "cancel") path = w[0].text;
-    return auto_::AnswerChooser(path) ? Outcome::Done : Outcome::Failed;
-  }
-  if (v == "file-drop") {
-    if (w.empty()) return Outcome::Failed;
-    const Outcome o = WaitFor(auto_::ChooserOpen(), kDialogWait);
-    if (o != Outcome::Done) return o;
-    Log("file-drop in " + auto_::ChooserDirectory());
-    return auto_::DropOnChooser(w[0].text) ? Outcome::Done : Outcome::Failed;
-  }
-  if (v == "message-box") {
-    const int button = auto_::AnswerNamed(word(0));
-    if (button == 0) return Outcome::Failed;
-    const auto box = auto_::OpenMessageBox();
-    const Outcome o = WaitFor(box.has_value(), kDialogWait);
-    if (o != Outcome::Done) return o;
-    Log("message-box answered " + word(0) + ": " + box->text);
-    return auto_::AnswerMessageBox(button) ? Outcome::Done : Outcome::Failed;
-  }
-  if (v == "dump-page") {
-    return WriteFile(word(0), terminal::DumpText(target_.Page())) ? Outcome::Done : Outcome::Failed;
-  }
-  if (v == "dump-cells") {
-    return WriteFile(word(0), terminal::DumpCells(target_.Page())) ? Outcome::Done
-                                                                   : Outcome::Failed;
-  }
-  if (v == "dump-menu") {
-    // As the user sees it: the menu's states are set when it opens.
-    platform::SendMessage(target_.MainWindow(), platform::wm::InitMenu,
-                          platform::GetMenu(target_.MainWindow()), 0);
-    return WriteFile(word(0), auto_::DumpMenu(target_.MainWindow())) ? Outcome::Done
-                                                                     : Outcome::Failed;
-  }
-  if (v == "dump-dialog") {
-    const auto id = ParseInt(word(0));
-    if (!id) return Outcome::Failed;
-    const platform::Hwnd dialog = auto_::FindDialog(*id);
-    const Outcome o = WaitFor(dialog != 0, kDialogWait);
-    if (o != Outcome::Done) return o;
-    return WriteFile(word(1), auto_::DumpDialog(dialog)) ? Outcome::Done : Outcome::Failed;
-  }
-  if (v == "screenshot") {
-    target_.Flush();
-    if (auto_::SaveClientPng(target_.MainWindow(), word(0))) return Outcome::Done;
-    Log("error: cannot write " + word(0));
-    return Outcome::Failed;
-  }
-  if (v == "quit") {
-    target_.Quit(0);
-    return Outcome::Done;
-  }
-  Log("unknown step: " + v);
+Runner::Outcome Runner::RunStep(const Step& step) {
+  for (const Verb& verb : kVerbs)
+    if (step.verb == verb.name) return (this->*verb.run)(step);
+  Log("unknown step: " + step.verb);
   return Outcome::Failed;
+}
+
+namespace {
+
+std::string TextOf(const Step& step, size_t i) {
+  return i < step.words.size() ? step.words[i].text : std::string();
+}
+
+std::optional<double> Seconds(const Step& step, size_t i) { return ParseSeconds(TextOf(step, i)); }
+
+}  // namespace
+
+Runner::Outcome Runner::StepLog(const Step& step) {
+  if (step.words.empty()) return Outcome::Failed;
+  log_.close();
+  log_.open(TextOf(step, 0), std::ios::out | std::ios::trunc);
+  if (!log_.is_open()) return Outcome::Failed;
+  // The step's own line is among them.
+  for (const std::string& line : early_) Log(line);
+  early_.clear();
+  return Outcome::Done;
+}
+
+Runner::Outcome Runner::StepWait(const Step& step) {
+  const auto s = Seconds(step, 0);
+  if (!s) return Outcome::Failed;
+  const double elapsed = static_cast<double>(platform::MonotonicMs() - step_start_) / 1000.0;
+  return elapsed >= *s ? Outcome::Done : Outcome::Waiting;
+}
+
+Runner::Outcome Runner::StepWaitText(const Step& step) {
+  const auto row = ParseInt(TextOf(step, 0));
+  const auto col = ParseInt(TextOf(step, 1));
+  const auto s = Seconds(step, 3);
+  if (!row || !col || !s || step.words.size() < 3) return Outcome::Failed;
+  const QString text = RowString(target_.Page(), *row).mid(*col);
+  return WaitFor(text.startsWith(QString::fromUtf8(TextOf(step, 2))), *s);
+}
+
+Runner::Outcome Runner::StepWaitIdle(const Step& step) {
+  const auto s = Seconds(step, 0);
+  if (!s) return Outcome::Failed;
+  const uint64_t now = platform::MonotonicMs();
+  const uint64_t last = target_.LastDecodeMs();
+  const bool quiet = last == 0 || now - last >= kQuietMs;
+  return WaitFor(!target_.Busy() && quiet, *s);
+}
+
+Runner::Outcome Runner::StepCommand(const Step& step) {
+  const auto id = ParseInt(TextOf(step, 0));
+  if (!id || *id < 0 || *id > 0xFFFF) return Outcome::Failed;
+  const auto level = step.words.size() > 1 ? ParseInt(TextOf(step, 1)) : std::optional<int>(0);
+  if (!level) return Outcome::Failed;
+  platform::PostMessage(target_.MainWindow(), platform::wm::Command, static_cast<uint16_t>(*id),
+                        static_cast<uint32_t>(*level));
+  return Outcome::Done;
+}
+
+Runner::Outcome Runner::StepType(const Step& step) {
+  if (step.words.empty()) return Outcome::Failed;
+  for (const char32_t c : QString::fromUtf8(TextOf(step, 0)).toStdU32String()) target_.Type(c);
+  return Outcome::Done;
+}
+
+Runner::Outcome Runner::StepKey(const Step& step) {
+  return auto_::PressKey(target_.MainWindow(), TextOf(step, 0)) ? Outcome::Done : Outcome::Failed;
+}
+
+Runner::Outcome Runner::StepClick(const Step& step) {
+  const auto row = ParseInt(TextOf(step, 0));
+  const auto col = ParseInt(TextOf(step, 1));
+  if (!row || !col) return Outcome::Failed;
+  return auto_::Click(target_.MainWindow(), target_.CellCentre(*row, *col)) ? Outcome::Done
+                                                                            : Outcome::Failed;
+}
+
+Runner::Outcome Runner::StepDialog(const Step& step) { return Dialog(step, 1, kDialogWait, false); }
+
+Runner::Outcome Runner::StepMaybeDialog(const Step& step) {
+  const auto s = Seconds(step, 1);
+  if (!s) return Outcome::Failed;
+  return Dialog(step, 2, *s, true);
+}
+
+Runner::Outcome Runner::StepFileDialog(const Step& step) {
+  if (step.words.empty()) return Outcome::Failed;
+  const Outcome o = WaitFor(auto_::ChooserOpen(), kDialogWait);
+  if (o != Outcome::Done) return o;
+  Log("file-dialog in " + auto_::ChooserDirectory());
+  std::optional<std::string> path;
+  if (step.words[0].quoted || step.words[0].text != "cancel") path = step.words[0].text;
+  return auto_::AnswerChooser(path) ? Outcome::Done : Outcome::Failed;
+}
+
+Runner::Outcome Runner::StepFileDrop(const Step& step) {
+  if (step.words.empty()) return Outcome::Failed;
+  const Outcome o = WaitFor(auto_::ChooserOpen(), kDialogWait);
+  if (o != Outcome::Done) return o;
+  Log("file-drop in " + auto_::ChooserDirectory());
+  return auto_::DropOnChooser(step.words[0].text) ? Outcome::Done : Outcome::Failed;
+}
+
+Runner::Outcome Runner::StepMessageBox(const Step& step) {
+  const int button = auto_::AnswerNamed(TextOf(step, 0));
+  if (button == 0) return Outcome::Failed;
+  const auto box = auto_::OpenMessageBox();
+  const Outcome o = WaitFor(box.has_value(), kDialogWait);
+  if (o != Outcome::Done) return o;
+  Log("message-box answered " + TextOf(step, 0) + ": " + box->text);
+  return auto_::AnswerMessageBox(button) ? Outcome::Done : Outcome::Failed;
+}
+
+Runner::Outcome Runner::StepDumpPage(const Step& step) {
+  return WriteFile(TextOf(step, 0), terminal::DumpText(target_.Page())) ? Outcome::Done
+                                                                      : Outcome::Failed;
+}
+
+Runner::Outcome Runner::StepDumpCells(const Step& step) {
+  return WriteFile(TextOf(step, 0), terminal::DumpCells(target_.Page())) ? Outcome::Done
+                                                                       : Outcome::Failed;
+}
+
+Runner::Outcome Runner::StepDumpMenu(const Step& step) {
+  // As the user sees it: the menu's states are set when it opens.
+  platform::SendMessage(target_.MainWindow(), platform::wm::InitMenu,
+                        platform::GetMenu(target_.MainWindow()), 0);
+  return WriteFile(TextOf(step, 0), auto_::DumpMenu(target_.MainWindow())) ? Outcome::Done
+                                                                         : Outcome::Failed;
+}
+
+Runner::Outcome Runner::StepDumpDialog(const Step& step) {
+  const auto id = ParseInt(TextOf(step, 0));
+  if (!id) return Outcome::Failed;
+  const platform::Hwnd dialog = auto_::FindDialog(*id);
+  const Outcome o = WaitFor(dialog != 0, kDialogWait);
+  if (o != Outcome::Done) return o;
+  return WriteFile(TextOf(step, 1), auto_::DumpDialog(dialog)) ? Outcome::Done : Outcome::Failed;
+}
+
+Runner::Outcome Runner::StepScreenshot(const Step& step) {
+  target_.Flush();
+  if (auto_::SaveClientPng(target_.MainWindow(), TextOf(step, 0))) return Outcome::Done;
+  Log("error: cannot write " + TextOf(step, 0));
+  return Outcome::Failed;
+}
+
+Runner::Outcome Runner::StepQuit(const Step&) {
+  target_.Quit(0);
+  return Outcome::Done;
 }
 
 }  // namespace corvil::automate

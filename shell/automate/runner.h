@@ -42,6 +42,33 @@ class Runner {
  private:
   enum class Outcome { Done, Waiting, TimedOut, Failed };
   Outcome RunStep(const Step& step);
+
+  // The script's verbs as a table: a name and the step that carries it out.
+  struct Verb {
+    std::string_view name;
+    Outcome (Runner::*run)(const Step& step);
+  };
+  static const Verb kVerbs[];
+  Outcome StepLog(const Step& step);
+  Outcome StepWait(const Step& step);
+  Outcome StepWaitText(const Step& step);
+  Outcome StepWaitIdle(const Step& step);
+  Outcome StepCommand(const Step& step);
+  Outcome StepType(const Step& step);
+  Outcome StepKey(const Step& step);
+  Outcome StepClick(const Step& step);
+  Outcome StepDialog(const Step& step);
+  Outcome StepMaybeDialog(const Step& step);
+  Outcome StepFileDialog(const Step& step);
+  Outcome StepFileDrop(const Step& step);
+  Outcome StepMessageBox(const Step& step);
+  Outcome StepDumpPage(const Step& step);
+  Outcome StepDumpCells(const Step& step);
+  Outcome StepDumpMenu(const Step& step);
+  Outcome StepDumpDialog(const Step& step);
+  Outcome StepScreenshot(const Step& step);
+  Outcome StepQuit(const Step& step);
+
   // Waits for `ready` at most `seconds` from the step's start.
   Outcome WaitFor(bool ready, double seconds);
   Outcome Dialog(const Step& step, size_t first_action, double seconds, bool maybe);
