@@ -18,7 +18,10 @@ class ChooserTest : public WindowsTest {
  protected:
   void SetUp() override {
     ASSERT_NE(library, nullptr);
-    dir = QDir(CORVIL_TEST_TMP).absoluteFilePath(QStringLiteral("choosers"));
+    // A folder of each test's own: the tests run side by side, and one's
+    // set-up must not empty the folder another is choosing in.
+    const char* test = testing::UnitTest::GetInstance()->current_test_info()->name();
+    dir = QDir(CORVIL_TEST_TMP).absoluteFilePath(QStringLiteral("choosers-") + QString::fromUtf8(test));
     QDir(dir).removeRecursively();
     QDir().mkpath(dir + QStringLiteral("/sub"));
     QFile f(dir + QStringLiteral("/page.txt"));
