@@ -1,0 +1,57 @@
+#include "transfer/ite/text_reader.h"
+
+#include <gtest/gtest.h>
+
+namespace corvil::ite {
+namespace {
+
+std::string Read(std::uint8_t control, const std::string& bytes, bool* ended = nullptr) {
+  TextReader r;
+  r.Start(control);
+  for (const char c : bytes)
+    if (!r.Feed(static_cast<std::uint8_t>(c))) break;
+  if (ended) *ended = !r.Reading();
+  return r.Text();
+}
+
+TEST(IteTextReader, KeepsThePrintableTextOnly) {
+  const struct {
+    std::string bytes, text;
+  } cases[] = {
+      {"Bonjour", "Bonjour"},
+      {"a\rb\nc", "a\r\nb\r\nc"},
+      {std::string("a\0b", 3), "ab"},
+      {"\x19" "Be", "e"},           // SS2 and its accent: the letter stays
+      {"\x1b" "Az", "z"},           // ESC and the byte after it
+      {"\x16" "xy", "y"},           // SYN likewise
+      {"\x1f" "AA\nsuite", "suite"}, // US up to its line feed
+      {"a\x7f\x80\xe9" "b\x0c", "ab"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Read(0x02, c.bytes), c.text) << c.bytes;
+}
+
+TEST(IteTextReader, TheOpeningByteEndsIt) {
+  bool ended = false;
+  EXPECT_EQ(Read(0x02, "abc\x02" "def", &ended), "abc");
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(Read(0x06, "ab\x02" "c\x06", &ended), "abc");
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(Read(0x06, "abc", &ended), "abc");
+  EXPECT_FALSE(ended);
+}
+
+TEST(IteTextReader, ALongTextIsCutAtTheBuffer) {
+  TextReader r;
+  r.Start(0x02);
+  std::size_t taken = 0;
+  const std::string line = std::string(77, 'x') + "\n";
+  while (taken < 100000 && r.Feed(static_cast<std::uint8_t>(line[taken % line.size()]))) ++taken;
+  EXPECT_FALSE(r.Reading());
+  EXPECT_EQ(r.Stored(), kTextStoredMax);
+  EXPECT_LT(taken, 40000u);  // the rest stays on the line
+  EXPECT_EQ(r.TakeNew().size(), kTextStoredMax);
+  EXPECT_EQ(r.TakeNew(), "");
+}
+
+}  // namespace
+}  // namespace corvil::ite
