@@ -26,6 +26,7 @@ class TerminalHost : public display::RenderingHost<terminal::Host>,
   void PhotoStart() override;
   void CaretMoved() override;
   void PageClearing() override;
+  void IteControl(uint8_t control) override;
   void ModeChanged(int mode) override;
 
   // terminal::KeyboardHost

@@ -8,6 +8,7 @@
 #include "resources/ids.h"
 #include "shell/automate/runner.h"
 #include "shell/commands/run_command.h"
+#include "shell/main/ite_wiring.h"
 #include "shell/main/page_wiring.h"
 #include "shell/main/program.h"
 #include "shell/main/window_proc.h"
@@ -114,8 +115,9 @@ class WindowFrontEnd : public transfer::TransferFrontEnd {
   std::string Text(int stringId) override { return shell::Text(stringId); }
   void SetCancelFlag(bool on) override { P().cancel = on; }
   bool Replaying() override { return P().replaying; }
-  // The ITE interface is not part of the program yet.
-  void IteProgress(long, long) override {}
+  // The ITE browser follows every transfer's end (SyncRunning), not only
+  // those of ITE mode: the téléliste's downloads are ordinary ones.
+  void IteProgress(long done, long size) override { shell::IteProgress(done, size); }
   void IteTransferEnded() override {}
 
   platform::Hwnd dialog() const { return dialog_; }
@@ -142,6 +144,7 @@ void SyncRunning() {
   if (was && !p.transfer_running) {
     g_wiring->cancelledForLoss = false;
     automate::LogEvent("transfer ended");
+    IteTransferEnded();
     // What arrived after the worker's end is the terminal's again.
     PostReceivedData();
   }
@@ -298,6 +301,14 @@ void StartDaxFromSignature(bool receive) {
   g_wiring->host->SetPort(P().port ? P().port->serial() : nullptr);
   const auto r = transfer::StartDaxAutoTransfer(*g_wiring->host, receive);
   LogStart(receive ? "auto-receive" : "auto-send", cmd::ProtoDax, r);
+  SyncRunning();
+}
+
+void StartIteFromSignature() {
+  if (!g_wiring) return;
+  g_wiring->host->SetPort(P().port ? P().port->serial() : nullptr);
+  const auto r = transfer::StartIteAutoReceive(*g_wiring->host);
+  LogStart("auto-receive", cmd::ProtoDax, r);
   SyncRunning();
 }
 

@@ -231,6 +231,11 @@ std::string DumpDialog(Hwnd dialog) {
     out += std::to_string(id) + " " + KindName(c.kind) + " " + Quoted(text) + " " +
            (c.widget->isEnabled() ? "enabled" : "disabled") + " " +
            (c.widget->isHidden() ? "hidden" : "visible") + " " + check + " " + sel + "\n";
+    // An owner-drawn list shows its items to no one else: one a line.
+    if (auto* list = qobject_cast<QListWidget*>(c.widget.data()); list && (c.style & res::style::OwnerDraw))
+      for (int i = 0; i < list->count(); ++i)
+        out += std::to_string(id) + " item " + std::to_string(i) + " " +
+               Quoted(ToUtf8(list->item(i)->text())) + "\n";
   }
   return out;
 }
