@@ -142,6 +142,11 @@ Runner::Outcome Runner::Dialog(const Step& step, size_t first, double seconds, b
   }
   for (size_t i = first; i < w.size();) {
     const std::string& action = w[i].text;
+    if (action == "close") {
+      // The close box of the dialog's frame, as the user clicks it.
+      platform::SendMessage(dialog, platform::wm::Close, 0, 0);
+      return Outcome::Done;
+    }
     const std::optional<int> control = i + 1 < w.size() ? ParseInt(w[i + 1].text) : std::nullopt;
     if (!control) return Outcome::Failed;
     bool ok = false;
@@ -195,6 +200,17 @@ Runner::Outcome Runner::RunStep(const Step& step) {
     if (!row || !col || !s || w.size() < 3) return Outcome::Failed;
     const QString text = RowString(target_.Page(), *row).mid(*col);
     return WaitFor(text.startsWith(QString::fromUtf8(word(2))), *s);
+  }
+  if (v == "wait-dialog-text") {
+    // The dialog's control shows a text beginning so (a window the program
+    // fills from the line, a list that a server's answer changes).
+    const auto id = ParseInt(word(0));
+    const auto control = ParseInt(word(1));
+    const auto s = seconds(3);
+    if (!id || !control || !s || w.size() < 4) return Outcome::Failed;
+    const platform::Hwnd dialog = auto_::FindDialog(*id);
+    const std::string text = dialog != 0 ? auto_::DialogItemText(dialog, *control) : std::string();
+    return WaitFor(dialog != 0 && text.compare(0, word(2).size(), word(2)) == 0, *s);
   }
   if (v == "wait-idle") {
     const auto s = seconds(0);

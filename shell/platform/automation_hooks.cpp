@@ -17,6 +17,7 @@
 #include <cctype>
 
 #include "shell/platform/chooser_impl.h"
+#include "shell/platform/dialog.h"
 #include "shell/platform/dialog_impl.h"
 #include "shell/platform/keyboard.h"
 #include "shell/platform/main_window_impl.h"
@@ -183,6 +184,10 @@ bool Press(Hwnd dialog, int id) {
   if (b == nullptr || !b->isEnabled()) return false;
   b->click();
   return true;
+}
+
+std::string DialogItemText(Hwnd dialog, int id) {
+  return charset::Cp1252ToUtf8(GetDlgItemText(dialog, id));
 }
 
 std::string DumpDialog(Hwnd dialog) {

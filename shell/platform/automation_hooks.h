@@ -38,6 +38,8 @@ bool Press(Hwnd dialog, int id);
 // index and item text (indices joined by "," for several), or for scroll
 // bars "pos N range A..B".
 std::string DumpDialog(Hwnd dialog);
+// A control's text as UTF-8 (an edit field's whole text).
+std::string DialogItemText(Hwnd dialog, int id);
 // One line per item, depth first, two spaces of indent per level:
 //   ID "TEXT" enabled|greyed checked|unchecked
 // ID is "popup" for a pop-up and "separator" alone for a separator.

@@ -9,7 +9,7 @@ constexpr std::uint8_t kEsc = 0x1B, kSyn = 0x16, kSs2 = 0x19, kUs = 0x1F;
 void TextReader::Start(std::uint8_t control) {
   control_ = control;
   reading_ = true;
-  skipNext_ = skipLine_ = false;
+  skipNext_ = skipLine_ = lastWasCr_ = false;
   text_.clear();
   shown_ = 0;
 }
@@ -30,6 +30,8 @@ bool TextReader::Feed(std::uint8_t byte) {
     if (byte == '\n') skipLine_ = false;
   } else if (skipNext_) {
     skipNext_ = false;
+  } else if (byte == '\n' && lastWasCr_) {
+    // CR LF, the usual line end, is one line end, not two.
   } else if (byte == '\r' || byte == '\n') {
     Store('\r');
     Store('\n');
@@ -40,6 +42,7 @@ bool TextReader::Feed(std::uint8_t byte) {
   } else if (byte >= 0x20 && byte <= 0x7E) {
     Store(static_cast<char>(byte));
   }
+  lastWasCr_ = byte == '\r';
   if (text_.size() >= kTextStoredMax) reading_ = false;
   return reading_;
 }

@@ -1,5 +1,6 @@
 // A description (after STX) or an archive's contents (after ACK) read
-// straight from the line: printable characters kept, line ends made CR LF,
+// straight from the line: printable characters kept, line ends (CR, LF or
+// the pair) made CR LF,
 // the Videotex sequences around them dropped. The caller feeds the bytes and
 // ends the reading after 3 seconds without one.
 #pragma once
@@ -35,6 +36,7 @@ class TextReader {
   bool reading_ = false;
   bool skipNext_ = false;
   bool skipLine_ = false;
+  bool lastWasCr_ = false;
   std::string text_;
   std::size_t shown_ = 0;
 };

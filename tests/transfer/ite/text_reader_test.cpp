@@ -20,6 +20,7 @@ TEST(IteTextReader, KeepsThePrintableTextOnly) {
   } cases[] = {
       {"Bonjour", "Bonjour"},
       {"a\rb\nc", "a\r\nb\r\nc"},
+      {"a\r\nb\n\rc\n\n", "a\r\nb\r\n\r\nc\r\n\r\n"},  // CR LF is one line end
       {std::string("a\0b", 3), "ab"},
       {"\x19" "Be", "e"},           // SS2 and its accent: the letter stays
       {"\x1b" "Az", "z"},           // ESC and the byte after it
