@@ -44,7 +44,7 @@ QString RowString(const terminal::Page& page, int row) {
 Runner* CurrentRunner() { return g_runner; }
 
 void LogEvent(std::string_view line) {
-  if (g_runner) g_runner->Log(line);
+  if (g_runner) g_runner->LogProgramEvent(line);
 }
 
 Runner::Runner(Script script, Target& target) : script_(std::move(script)), target_(target) {
@@ -59,6 +59,13 @@ void Runner::Start() {
   timer_ = std::make_unique<QTimer>();
   QObject::connect(timer_.get(), &QTimer::timeout, [this] { Poll(); });
   timer_->start(kPollMs);
+}
+
+void Runner::LogProgramEvent(std::string_view line) {
+  constexpr std::size_t kEventsKept = 1 << 20;
+  if (events_.size() > kEventsKept) events_.erase(0, events_.size() - kEventsKept / 2);
+  events_.append(line).push_back('\n');
+  Log(line);
 }
 
 void Runner::Log(std::string_view line) {
@@ -200,6 +207,12 @@ Runner::Outcome Runner::RunStep(const Step& step) {
     if (!row || !col || !s || w.size() < 3) return Outcome::Failed;
     const QString text = RowString(target_.Page(), *row).mid(*col);
     return WaitFor(text.startsWith(QString::fromUtf8(word(2))), *s);
+  }
+  if (v == "wait-log") {
+    // An event of the program (not a step) that the log has shown.
+    const auto s = seconds(1);
+    if (!s || w.empty()) return Outcome::Failed;
+    return WaitFor(events_.find(word(0)) != std::string::npos, *s);
   }
   if (v == "wait-dialog-text") {
     // The dialog's control shows a text beginning so (a window the program

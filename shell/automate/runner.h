@@ -38,6 +38,8 @@ class Runner {
 
   // A line in the run log (beeps, message boxes, the program's own events).
   void Log(std::string_view line);
+  // The same for the program's events, which wait-log looks for.
+  void LogProgramEvent(std::string_view line);
 
  private:
   enum class Outcome { Done, Waiting, TimedOut, Failed };
@@ -58,6 +60,7 @@ class Runner {
   bool stopped_ = false;
   std::ofstream log_;
   std::vector<std::string> early_;
+  std::string events_;  // every event line so far, for wait-log (bounded)
   std::unique_ptr<QTimer> timer_;
 };
 

@@ -97,9 +97,9 @@ TEST(CorvilIte, AWholeSessionFromTheSignatureToTheClosing) {
                              "dump-dialog 22 up.txt\n"
                              "dump-dialog 25 telelist.txt\n"
                              "dialog 25 press 115 press 702\n"
-                             "wait-text 1 0 \"FIN\" 120\n"
+                             "wait-log \"ite: téléliste done\" 120\n"
                              "dialog 22 close\n"
-                             "wait 1\n"
+                             "wait-log \"ite: closed\" 10\n"
                              "dump-page closed.txt\n"
                              "quit\n";
   Corvil corvil(run.dir, script);
@@ -110,23 +110,15 @@ TEST(CorvilIte, AWholeSessionFromTheSignatureToTheClosing) {
   std::string serverError;
   std::thread server([&] {
     iteserver::Server s(line.far_fd(), tree);
-    if (!s.Start()) {
+    if (!line.Send("\x0c" "Serveur de test\r\n") || !s.Start()) {
       serverError = s.Error();
       return;
     }
-    int downloads = 0, silences = 0;
     for (;;) {
       std::string t;
-      const Request r = s.ServeOne(1500, &t);
-      if (r == Request::None) {
-        // Once both files went, the page tells the script (again and again:
-        // what comes while the téléliste waits for a quiet line is dropped).
-        if (downloads == 2) line.Send("\x1f\x41\x41" "FIN");
-        if (++silences > 150) break;
-        continue;
-      }
+      const Request r = s.ServeOne(120000, &t);
+      if (r == Request::None) break;
       typed.push_back(t);
-      if (r == Request::Download) ++downloads;
       if (r == Request::Close) break;
     }
     if (!s.Error().empty()) serverError = s.Error();
@@ -167,7 +159,7 @@ TEST(CorvilIte, AWholeSessionFromTheSignatureToTheClosing) {
   EXPECT_TRUE(Has(log, "auto-start: ite-download")) << log;
   EXPECT_TRUE(Has(log, "ite: closed")) << log;
   // The screen was cleared before the terminal window came back.
-  EXPECT_FALSE(Has(run.Read("closed.txt"), "FIN")) << run.Read("closed.txt");
+  EXPECT_FALSE(Has(run.Read("closed.txt"), "Serveur de test")) << run.Read("closed.txt");
 }
 
 struct DamagedCase {

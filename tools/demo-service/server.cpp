@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "tools/demo-service/dax_service.h"
+#include "tools/demo-service/ite_service.h"
 #include "tools/demo-service/session.h"
 #include "tools/demo-service/videotex.h"
 
@@ -78,7 +79,8 @@ void Serve(int fd, const std::string& peer, const ServerOptions& options) {
       if (n <= 0) break;
       open = SendAll(fd, session.Receive(std::string_view(buf, static_cast<size_t>(n)), Clock::now()));
       if (const Transfer t = session.TakeTransfer(); open && t != Transfer::None) {
-        const std::string outcome = RunDaxTransfer(fd, t);
+        const std::string outcome =
+            t == Transfer::IteSession ? RunIteSession(fd) : RunDaxTransfer(fd, t);
         open = SendAll(fd, session.TransferEnded(outcome, Clock::now()));
       }
     }
