@@ -166,6 +166,9 @@ Runner::Outcome Runner::Dialog(const Step& step, size_t first, double seconds, b
     } else if (i + 2 < w.size() && action == "check") {
       ok = auto_::Check(dialog, *control, w[i + 2].text == "1");
       i += 3;
+    } else if (i + 2 < w.size() && action == "type") {
+      ok = auto_::TypeInControl(dialog, *control, w[i + 2].text);
+      i += 3;
     } else if (i + 2 < w.size() && action == "select") {
       ok = auto_::Select(dialog, *control, w[i + 2].text);
       i += 3;

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
@@ -183,6 +184,22 @@ bool Press(Hwnd dialog, int id) {
   auto* b = c ? qobject_cast<QAbstractButton*>(c->widget.data()) : nullptr;
   if (b == nullptr || !b->isEnabled()) return false;
   b->click();
+  return true;
+}
+
+bool TypeInControl(Hwnd dialog, int id, std::string_view keys) {
+  ControlRec* c = Control(dialog, id);
+  if (c == nullptr || !c->widget->isEnabled()) return false;
+  c->widget->setFocus();
+  for (const char ch : keys) {
+    if (!std::isalnum(static_cast<unsigned char>(ch))) return false;
+    const int key = std::toupper(static_cast<unsigned char>(ch));  // Qt's keys are the capitals
+    const QString text(QChar::fromLatin1(ch));
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(c->widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(c->widget, &release);
+  }
   return true;
 }
 

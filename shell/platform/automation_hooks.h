@@ -30,6 +30,8 @@ bool Check(Hwnd dialog, int id, bool checked);
 bool Select(Hwnd dialog, int id, std::string_view item);
 // Clicks an enabled button.
 bool Press(Hwnd dialog, int id);
+// Letters and digits typed on the keyboard while the control has the focus.
+bool TypeInControl(Hwnd dialog, int id, std::string_view keys);
 
 // One line per control, in template order:
 //   ID KIND "TEXT" enabled|disabled visible|hidden checked|unchecked|- SELECTION

@@ -81,12 +81,19 @@ TEST(CorvilIte, AWholeSessionFromTheSignatureToTheClosing) {
                              "dump-dialog 22 root.txt\n"
                              "dialog 22 press 711\n"
                              "dump-dialog 22 bysize.txt\n"
+                             "dialog 22 type 701 \"O\"\n"
+                             "dump-dialog 22 key-o.txt\n"
+                             "dialog 22 type 701 \"D\"\n"
+                             "dump-dialog 22 key-d.txt\n"
                              "dialog 22 select 701 \"/docs\" press 705\n"
                              "wait-dialog-text 22 502 \"/SERVEUR/docs\" 60\n"
                              "dump-dialog 22 docs.txt\n"
                              "dialog 22 select 701 \"guide.txt\" press 705\n"
                              "wait-dialog-text 23 705 \"Le guide\" 60\n"
                              "dump-dialog 23 description.txt\n"
+                             "dialog 22 press 708\n"
+                             "wait-dialog-text 23 705 \"Serveur de fichiers de demonstration.\" 60\n"
+                             "dump-dialog 23 comments.txt\n"
                              "dialog 22 select 701 \"notes.zip\" press 704\n"
                              "wait-dialog-text 24 705 \"Archive notes.zip\" 60\n"
                              "dump-dialog 24 contents.txt\n"
@@ -137,6 +144,17 @@ TEST(CorvilIte, AWholeSessionFromTheSignatureToTheClosing) {
             (std::vector<std::string>{"/..", "/jeux", "/docs", "photo.bin", "outils.zip",
                                       "lisezmoi.txt"}));
   EXPECT_TRUE(Has(ReadAll(run.dir / "home" / "CORVIL.INI"), "IteSort=2"));
+  // Keys in the list: the next name starting so, a folder by its second
+  // letter, round from the end.
+  EXPECT_TRUE(Has(run.Read("key-o.txt"), "701 list \"\" enabled visible - 4 \"outils.zip\""))
+      << run.Read("key-o.txt");
+  EXPECT_TRUE(Has(run.Read("key-d.txt"), "701 list \"\" enabled visible - 2 \"/docs\""))
+      << run.Read("key-d.txt");
+  EXPECT_TRUE(Has(run.Read("key-d.txt"), "703 label \"/docs\" enabled visible - -\n501 label \"<REP>\""))
+      << run.Read("key-d.txt");
+  // An accented letter sent as SS2, accent, letter keeps the letter.
+  EXPECT_TRUE(Has(run.Read("comments.txt"), "ajoutez-le a la teleliste pour le recevoir."))
+      << run.Read("comments.txt");
   EXPECT_EQ(Items(run.Read("docs.txt")), (std::vector<std::string>{"/..", "notes.zip", "guide.txt"}));
   EXPECT_TRUE(Has(run.Read("docs.txt"), "502 label \"/SERVEUR/docs\"")) << run.Read("docs.txt");
   EXPECT_TRUE(Has(run.Read("description.txt"), "705 edit \"Le guide\\ndu serveur.\\n\"")) << run.Read("description.txt");
@@ -148,7 +166,7 @@ TEST(CorvilIte, AWholeSessionFromTheSignatureToTheClosing) {
   EXPECT_TRUE(Has(run.Read("telelist.txt"), "305 label \"5120\"")) << run.Read("telelist.txt");
 
   // What the server was typed, in order, with the function key after '|'.
-  EXPECT_EQ(typed, (std::vector<std::string>{"1|A", "1|D", "2|B", "|F",
+  EXPECT_EQ(typed, (std::vector<std::string>{"1|A", "1|D", "CMT|A", "2|B", "|F",
                                              ":/SERVEUR/docs/guide.txt|A",
                                              ":/SERVEUR/docs/notes.zip|A", "*|F"}))
       << log;
