@@ -313,6 +313,16 @@ Runner::Outcome Runner::RunStep(const Step& step) {
     if (o != Outcome::Done) return o;
     return WriteFile(word(1), auto_::DumpDialog(dialog)) ? Outcome::Done : Outcome::Failed;
   }
+  if (v == "screenshot-dialog") {
+    const auto id = ParseInt(word(0));
+    if (!id) return Outcome::Failed;
+    const platform::Hwnd dialog = auto_::FindDialog(*id);
+    const Outcome o = WaitFor(dialog != 0, kDialogWait);
+    if (o != Outcome::Done) return o;
+    if (auto_::SaveDialogPng(dialog, word(1))) return Outcome::Done;
+    Log("error: cannot write " + word(1));
+    return Outcome::Failed;
+  }
   if (v == "screenshot") {
     target_.Flush();
     if (auto_::SaveClientPng(target_.MainWindow(), word(0))) return Outcome::Done;

@@ -404,4 +404,11 @@ bool SaveClientPng(Hwnd hwnd, const std::string& path) {
   return !img.isNull() && img.save(QString::fromStdString(path), "PNG");
 }
 
+bool SaveDialogPng(Hwnd dialog, const std::string& path) {
+  auto* d = detail::FindAs<DialogWindow>(dialog);
+  if (d == nullptr || d->content == nullptr) return false;
+  const QImage img = d->content->grab().toImage();
+  return !img.isNull() && img.save(QString::fromStdString(path), "PNG");
+}
+
 }  // namespace corvil::platform::automation

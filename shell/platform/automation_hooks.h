@@ -84,5 +84,7 @@ bool Click(Hwnd hwnd, Point at);
 // The client area as shown, caret included when it is on.
 QImage GrabClient(Hwnd hwnd);
 bool SaveClientPng(Hwnd hwnd, const std::string& path);
+// A dialog's inside as shown.
+bool SaveDialogPng(Hwnd dialog, const std::string& path);
 
 }  // namespace corvil::platform::automation

@@ -30,6 +30,7 @@ class IconList : public QListWidget {
     setGridSize(QSize(kItemWidth, kItemHeight));
     setIconSize(QSize(kIconSize, kIconSize));
     setUniformItemSizes(true);
+    setTextElideMode(Qt::ElideNone);  // names of up to 16 characters fit the width
   }
   // The program searches by its own rule.
   void keyboardSearch(const QString&) override {}
@@ -87,6 +88,7 @@ bool ListSetItemIcon(Hwnd dialog, int id, int index, const res::Icon* icon) {
   if (list == nullptr || index < 0 || index >= list->count()) return false;
   list->item(index)->setIcon(icon ? QIcon(QPixmap::fromImage(IconImage(*icon))) : QIcon());
   list->item(index)->setTextAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+  list->item(index)->setSizeHint(QSize(detail::kItemWidth, detail::kItemHeight));
   return true;
 }
 

@@ -88,6 +88,7 @@ TEST(CorvilIte, AWholeSessionFromTheSignatureToTheClosing) {
                              "dialog 22 select 701 \"/docs\" press 705\n"
                              "wait-dialog-text 22 502 \"/SERVEUR/docs\" 60\n"
                              "dump-dialog 22 docs.txt\n"
+                             "screenshot-dialog 22 docs.png\n"
                              "dialog 22 select 701 \"guide.txt\" press 705\n"
                              "wait-dialog-text 23 705 \"Le guide\" 60\n"
                              "dump-dialog 23 description.txt\n"
