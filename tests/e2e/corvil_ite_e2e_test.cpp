@@ -106,6 +106,9 @@ TEST(CorvilIte, AWholeSessionFromTheSignatureToTheClosing) {
                              "dump-dialog 25 telelist.txt\n"
                              "dialog 25 press 115 press 702\n"
                              "wait-log \"ite: téléliste done\" 120\n"
+                             "dump-dialog 25 emptied.txt\n"
+                             "dialog 25 press 117\n"
+                             "dump-dialog 25 reloaded.txt\n"
                              "dialog 22 close\n"
                              "wait-log \"ite: closed\" 10\n"
                              "dump-page closed.txt\n"
@@ -166,6 +169,9 @@ TEST(CorvilIte, AWholeSessionFromTheSignatureToTheClosing) {
   // Both files in the téléliste, 120 and 5000 bytes.
   EXPECT_TRUE(Has(run.Read("telelist.txt"), "305 label \"5120\"")) << run.Read("telelist.txt");
 
+  // Fetched files leave the list; "Charger" brings back the saved ones.
+  EXPECT_TRUE(Has(run.Read("emptied.txt"), "305 label \"0\"")) << run.Read("emptied.txt");
+  EXPECT_TRUE(Has(run.Read("reloaded.txt"), "305 label \"5120\"")) << run.Read("reloaded.txt");
   // What the server was typed, in order, with the function key after '|'.
   EXPECT_EQ(typed, (std::vector<std::string>{"1|A", "1|D", "CMT|A", "2|B", "|F",
                                              ":/SERVEUR/docs/guide.txt|A",
