@@ -2,14 +2,13 @@
 
 #include <ctime>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "resources/ids.h"
 #include "shell/automate/runner.h"
 #include "shell/commands/run_command.h"
+#include "shell/main/ite_session.h"
 #include "shell/main/port_primitives.h"
 #include "shell/main/program.h"
 #include "shell/main/transfer_wiring.h"
@@ -26,7 +25,6 @@
 #include "terminal/charset.h"
 #include "transfer/ite/actions.h"
 #include "transfer/ite/listing.h"
-#include "transfer/ite/telelist.h"
 #include "transfer/ite/text_reader.h"
 #include "transfer/transfer_host.h"
 #include "transfer/workerlink/progress_text.h"
@@ -37,7 +35,6 @@ namespace {
 
 namespace it = ctl::ite;
 namespace tx = ctl::itetext;
-namespace tl = ctl::telelist;
 using platform::Hwnd;
 using platform::LResult;
 
@@ -47,23 +44,6 @@ constexpr uint64_t kTextShowEveryMs = 500;  // the window grows while it arrives
 constexpr uint64_t kQuietBeforeNextMs = 800;
 constexpr int kWideScreen = 1000;  // wider screens get the larger browser
 constexpr int kHelpIte = 14, kHelpContents = 16, kHelpDescription = 17;
-
-// The browser, its windows and its work in progress.
-struct IteSession {
-  ite::Listing listing;
-  ite::SortOrder sort = ite::SortOrder::Date;
-  Hwnd dialog = 0, description = 0, contents = 0, telelist = 0;
-  std::string previousTitle;
-  bool refreshAfterSort = false;
-
-  ite::TextReader reader;
-  Hwnd textWindow = 0;  // the window the text being read goes to
-  uint64_t lastByteMs = 0, lastShownMs = 0;
-  std::size_t countShown = 0;
-
-  bool telelistRunning = false;
-  bool waitingQuiet = false;  // a téléliste download ended: the line must go quiet
-};
 
 std::unique_ptr<IteSession> g_ite;
 bool g_closing = false;
@@ -80,32 +60,6 @@ const res::Icon* IconOf(ite::IconKind kind) {
     case ite::IconKind::File: break;
   }
   return lib->LoadIcon(icon::File);
-}
-
-// A native path in the ITE work directory for a plain name from the server or
-// the téléliste; empty when the name would lead anywhere else.
-std::string IteDirectoryPath(const std::string& name) {
-  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
-      name.find('\\') != std::string::npos)
-    return {};
-  for (const char c : name)
-    if (static_cast<unsigned char>(c) < 0x20) return {};
-  return charset::Cp1252ToUtf8(P().startup.ite_work_dir) + charset::Cp1252ToUtf8(name);
-}
-
-bool Busy() { return P().transfer_running || (g_ite && g_ite->reader.Reading()); }
-
-// What a Minitel user would type: the bytes, then the function key.
-void Perform(const ite::Action& a) {
-  if (!a.bytes.empty())
-    WriteBytes(reinterpret_cast<const uint8_t*>(a.bytes.data()), a.bytes.size());
-  platform::PostMessage(P().window, platform::wm::Command, static_cast<uint16_t>(a.key), 0);
-  automate::LogEvent("ite sends \"" + a.bytes + "\" and key " + std::to_string(a.key));
-}
-
-int Selected() {
-  if (!g_ite || g_ite->dialog == 0) return -1;
-  return platform::ListGetCurSel(g_ite->dialog, it::Files);
 }
 
 void ShowProgressControls(bool show) {
@@ -128,11 +82,40 @@ void ShowItem(int position) {
   platform::SetDlgItemText(s.dialog, it::Date, ite::DateText(r));
 }
 
-void Select(int position) {
-  if (position < 0 || position >= g_ite->listing.Count()) return;
+}  // namespace
+
+IteSession* Ite() { return g_ite.get(); }
+
+std::string IteDirectoryPath(const std::string& name) {
+  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
+      name.find('\\') != std::string::npos)
+    return {};
+  for (const char c : name)
+    if (static_cast<unsigned char>(c) < 0x20) return {};
+  return charset::Cp1252ToUtf8(P().startup.ite_work_dir) + charset::Cp1252ToUtf8(name);
+}
+
+bool IteBusy() { return P().transfer_running || (g_ite && g_ite->reader.Reading()); }
+
+void IteSend(const ite::Action& a) {
+  if (!a.bytes.empty())
+    WriteBytes(reinterpret_cast<const uint8_t*>(a.bytes.data()), a.bytes.size());
+  platform::PostMessage(P().window, platform::wm::Command, static_cast<uint16_t>(a.key), 0);
+  automate::LogEvent("ite sends \"" + a.bytes + "\" and key " + std::to_string(a.key));
+}
+
+int IteSelected() {
+  if (!g_ite || g_ite->dialog == 0) return -1;
+  return platform::ListGetCurSel(g_ite->dialog, it::Files);
+}
+
+void IteSelect(int position) {
+  if (!g_ite || position < 0 || position >= g_ite->listing.Count()) return;
   platform::ListSetCurSel(g_ite->dialog, it::Files, position);
   ShowItem(position);
 }
+
+namespace {
 
 void RefreshList(bool afterSort) {
   IteSession& s = *g_ite;
@@ -142,7 +125,7 @@ void RefreshList(bool afterSort) {
     platform::ListInsertString(s.dialog, it::Files, -1, r.name);
     platform::ListSetItemIcon(s.dialog, it::Files, i, IconOf(ite::IconFor(r)));
   }
-  Select(afterSort ? 0 : s.listing.PositionFor(s.previousTitle));
+  IteSelect(afterSort ? 0 : s.listing.PositionFor(s.previousTitle));
 }
 
 void ApplySort(ite::SortOrder order) {
@@ -154,140 +137,6 @@ void ApplySort(ite::SortOrder order) {
   platform::CheckDlgButton(g_ite->dialog, it::ByName, radio == it::ByName);
   platform::CheckDlgButton(g_ite->dialog, it::ByDate, radio == it::ByDate);
   platform::CheckDlgButton(g_ite->dialog, it::BySize, radio == it::BySize);
-}
-
-// ---- The téléliste ----------------------------------------------------------
-
-std::vector<ite::TelelistItem> TelelistItems() {
-  std::vector<ite::TelelistItem> items;
-  const Hwnd t = g_ite->telelist;
-  for (int i = 0; i < platform::ListGetCount(t, tl::Items); ++i)
-    items.push_back({platform::ListGetText(t, tl::Items, i),
-                     static_cast<long>(static_cast<int32_t>(platform::ListGetItemData(t, tl::Items, i)))});
-  return items;
-}
-
-void ShowTelelistSizes() {
-  const Hwnd t = g_ite->telelist;
-  long all = 0, chosen = 0;
-  const std::vector<int> selected = platform::ListGetSelItems(t, tl::Items);
-  for (int i = 0; i < platform::ListGetCount(t, tl::Items); ++i)
-    all += static_cast<int32_t>(platform::ListGetItemData(t, tl::Items, i));
-  for (const int i : selected) chosen += static_cast<int32_t>(platform::ListGetItemData(t, tl::Items, i));
-  platform::SetDlgItemText(t, tl::TotalSize, std::to_string(all));
-  platform::SetDlgItemText(t, tl::SelectedSize, std::to_string(chosen));
-}
-
-void AddTelelistItem(const ite::TelelistItem& item) {
-  const Hwnd t = g_ite->telelist;
-  for (int i = 0; i < platform::ListGetCount(t, tl::Items); ++i)
-    if (platform::ListGetText(t, tl::Items, i) == item.path) return;  // already there
-  const int at = platform::ListInsertString(t, tl::Items, -1, item.path);
-  platform::ListSetItemData(t, tl::Items, at, static_cast<uint32_t>(item.size));
-}
-
-LResult TelelistProc(Hwnd, uint16_t message, uint16_t wParam, uint32_t lParam);
-
-void OpenTelelist() {
-  IteSession& s = *g_ite;
-  if (s.telelist != 0) return;
-  s.telelist = platform::CreateDialog(*P().library, dlg::Telelist, 0, TelelistProc);
-  if (s.telelist != 0) ShowTelelistSizes();
-}
-
-// The selected file of the browser joins the téléliste; the next item is
-// selected.
-void AddSelectedToTelelist() {
-  const int pos = Selected();
-  if (pos < 0) return;
-  OpenTelelist();
-  if (g_ite->telelist == 0) return;
-  long size = 0;
-  platform::GetDlgItemInt(g_ite->dialog, it::KindOrSize, &size);
-  ite::TelelistItem item;
-  const std::string title = platform::GetDlgItemText(g_ite->dialog, it::Title);
-  if (ite::MakeTelelistItem(title, g_ite->listing.At(pos).name, size, item)) {
-    AddTelelistItem(item);
-    ShowTelelistSizes();
-  }
-  if (pos + 1 < g_ite->listing.Count()) Select(pos + 1);
-}
-
-void SaveTelelist() {
-  const std::string path = IteDirectoryPath(ite::kTelelistFileName);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << ite::FormatTelelist(TelelistItems());
-  out.close();
-  if (!out) {
-    ErrorBox(str::CannotOpenFile, g_ite->telelist);
-    return;
-  }
-  automate::LogEvent("ite: téléliste saved");
-}
-
-void LoadTelelist() {
-  std::ifstream in(IteDirectoryPath(ite::kTelelistFileName), std::ios::binary);
-  if (!in) return;  // no téléliste saved yet
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  for (const ite::TelelistItem& item : ite::ParseTelelist(text)) AddTelelistItem(item);
-  ShowTelelistSizes();
-}
-
-void RemoveSelectedItems() {
-  const std::vector<int> selected = platform::ListGetSelItems(g_ite->telelist, tl::Items);
-  for (auto i = selected.rbegin(); i != selected.rend(); ++i)
-    platform::ListDeleteString(g_ite->telelist, tl::Items, *i);
-  ShowTelelistSizes();
-}
-
-// "Transférer": the first chosen file is asked for; when none is chosen the
-// téléliste stops, or starts with every file.
-void TelelistTransfer() {
-  IteSession& s = *g_ite;
-  if (s.telelist == 0 || Busy()) return;
-  std::vector<int> selected = platform::ListGetSelItems(s.telelist, tl::Items);
-  if (selected.empty()) {
-    if (s.telelistRunning || platform::ListGetCount(s.telelist, tl::Items) == 0) {
-      s.telelistRunning = false;
-      automate::LogEvent("ite: téléliste done");
-      return;
-    }
-    platform::ListSetSel(s.telelist, tl::Items, -1, true);
-    selected = platform::ListGetSelItems(s.telelist, tl::Items);
-  }
-  const int first = selected.front();
-  const ite::TelelistItem item{
-      platform::ListGetText(s.telelist, tl::Items, first),
-      static_cast<int32_t>(platform::ListGetItemData(s.telelist, tl::Items, first))};
-  platform::ListDeleteString(s.telelist, tl::Items, first);
-  ShowTelelistSizes();
-  platform::SetDlgItemText(s.telelist, tl::Current, ite::FetchingText(item));
-  s.telelistRunning = true;
-  Perform({":" + item.path, cmd::Envoi});
-}
-
-void CloseTelelist() {
-  if (g_ite->telelist != 0) platform::DestroyWindow(g_ite->telelist);
-  g_ite->telelist = 0;
-  g_ite->telelistRunning = false;
-}
-
-LResult TelelistProc(Hwnd, uint16_t message, uint16_t wParam, uint32_t lParam) {
-  if (message == platform::wm::InitDialog) return 1;
-  if (message != platform::wm::Command || !g_ite) return 0;
-  switch (wParam) {
-    case tl::Save: SaveTelelist(); break;
-    case tl::Load: LoadTelelist(); break;
-    case tl::Remove: RemoveSelectedItems(); break;
-    case tl::Transfer: TelelistTransfer(); break;
-    case tl::Items:
-      if (platform::HighWord(lParam) == platform::notify::SelChange) ShowTelelistSizes();
-      break;
-    case cmd::Ok:
-    case cmd::Cancel: CloseTelelist(); break;
-    default: return 0;
-  }
-  return 1;
 }
 
 // ---- The texts read from the line -----------------------------------------
@@ -342,7 +191,7 @@ void StartText(uint8_t control) {
   IteSession& s = *g_ite;
   const bool description = control == kStx;
   Hwnd& window = description ? s.description : s.contents;
-  const int pos = Selected();
+  const int pos = IteSelected();
   const std::string name = pos >= 0 ? s.listing.At(pos).name : std::string();
   if (window == 0)
     window = platform::CreateDialog(*P().library, description ? dlg::IteDescription : dlg::IteContents,
@@ -363,19 +212,19 @@ void StartText(uint8_t control) {
 void Close();
 
 void OpenSelected() {
-  if (Busy()) return;
-  if (const auto a = ite::OpenAction(g_ite->listing, Selected())) Perform(*a);
+  if (IteBusy()) return;
+  if (const auto a = ite::OpenAction(g_ite->listing, IteSelected())) IteSend(*a);
 }
 
 // 350 and 351 of the description window: the description of the previous
 // or the next file.
 void DescriptionStep(int command) {
-  const int pos = Selected();
-  if (pos < 0 || Busy()) return;
+  const int pos = IteSelected();
+  if (pos < 0 || IteBusy()) return;
   const int next = command == tx::Previous ? pos - 1 : pos + 1;
   if (next < 0 || next >= g_ite->listing.Count()) return;
   if (command == tx::Previous && g_ite->listing.At(next).directory) return;
-  Select(next);
+  IteSelect(next);
   if (!g_ite->listing.At(next).directory) OpenSelected();
 }
 
@@ -389,12 +238,12 @@ LResult IteProc(Hwnd, uint16_t message, uint16_t wParam, uint32_t lParam) {
   if (!g_ite) return 0;
   if (message == platform::wm::InitDialog) return 1;
   if (message == platform::wm::VKeyToItem) {
-    const int found = g_ite->listing.FindByKey(Selected(), static_cast<char>(wParam));
-    if (found >= 0) Select(found);
+    const int found = g_ite->listing.FindByKey(IteSelected(), static_cast<char>(wParam));
+    if (found >= 0) IteSelect(found);
     return -2;
   }
   if (message != platform::wm::Command) return 0;
-  const int pos = Selected();
+  const int pos = IteSelected();
   switch (wParam) {
     case it::Files:
       if (platform::HighWord(lParam) == platform::notify::DoubleClick) OpenSelected();
@@ -402,16 +251,16 @@ LResult IteProc(Hwnd, uint16_t message, uint16_t wParam, uint32_t lParam) {
       break;
     case it::Open: OpenSelected(); break;
     case it::Transfer:
-      if (!Busy())
-        if (const auto a = ite::TransferAction(g_ite->listing, pos)) Perform(*a);
+      if (!IteBusy())
+        if (const auto a = ite::TransferAction(g_ite->listing, pos)) IteSend(*a);
       platform::SetDlgItemFocus(g_ite->dialog, it::Files);
       break;
     case it::Contents:
-      if (!Busy())
-        if (const auto a = ite::ContentsAction(g_ite->listing, pos)) Perform(*a);
+      if (!IteBusy())
+        if (const auto a = ite::ContentsAction(g_ite->listing, pos)) IteSend(*a);
       break;
     case it::Comments:
-      if (!Busy()) Perform(ite::CommentsAction());
+      if (!IteBusy()) IteSend(ite::CommentsAction());
       break;
     case it::ByName: SortBy(ite::SortOrder::Name); break;
     case it::ByDate: SortBy(ite::SortOrder::Date); break;
@@ -441,7 +290,7 @@ void Close() {
   if (!g_ite || g_ite->reader.Reading()) return;
   commands::RunCommand(cmd::ClearScreen, 0);
   CloseIte();
-  Perform(ite::CloseAction());
+  IteSend(ite::CloseAction());
 }
 
 // The listing file named by the DAX worker, in the ITE work directory.
@@ -561,12 +410,7 @@ void IteTick() {
   if (s.reader.Reading() && now - s.lastByteMs >= kTextSilenceMs) EndText();
   if (s.waitingQuiet && now - s.lastByteMs >= kQuietBeforeNextMs) {
     s.waitingQuiet = false;
-    if (s.telelist != 0) {
-      platform::SetDlgItemText(s.telelist, tl::Current, "");
-      TelelistTransfer();
-    } else {
-      s.telelistRunning = false;
-    }
+    TelelistNext();
   }
 }
 
