@@ -53,7 +53,7 @@ TEST(Pages, TheTableHoldsTogether) {
   }
   for (std::string_view name : {page::kWelcome, page::kMenu, page::kGuide, page::kGoodbye})
     EXPECT_NE(FindPage(name), nullptr) << name;
-  EXPECT_EQ(MenuSize(), 11);
+  EXPECT_EQ(MenuSize(), 12);
   EXPECT_EQ(MenuChoice(1)->name, "article-1");
   EXPECT_EQ(MenuChoice(0), nullptr);
   EXPECT_EQ(MenuChoice(MenuSize() + 1), nullptr);
@@ -75,7 +75,8 @@ TEST(Pages, MenuChoicesTypedInTheField) {
     const char* page;  // empty: a message instead
   } cases[] = {
       {"1", "article-1"}, {"2", "mosaiques"}, {" 3 ", "couleurs"},  {"10", "identification"},
-      {"11", "dax"},      {"0", ""},          {"12", ""},           {"x", ""},  {"", ""},
+      {"11", "dax"},      {"12", "fichiers"}, {"0", ""},            {"13", ""}, {"x", ""},
+      {"", ""},
       {"1x", ""},         {"-1", ""},         {"99999999999", ""},
   };
   for (const Case& c : cases) {
@@ -99,6 +100,13 @@ TEST(Pages, TheDaxPageAsksForATransfer) {
     EXPECT_EQ(reply.transfer, c.transfer) << c.typed;
     EXPECT_FALSE(reply.status.empty()) << c.typed;
   }
+}
+
+TEST(Pages, TheFileServerPageOpensTheIteSession) {
+  PageContext context;
+  EXPECT_EQ(FilesEnvoi(" 1 ", context).transfer, Transfer::IteSession);
+  EXPECT_EQ(FilesEnvoi("2", context).transfer, Transfer::None);
+  EXPECT_FALSE(FilesEnvoi("2", context).status.empty());
 }
 
 }  // namespace
