@@ -305,8 +305,11 @@ TEST(DemoVisit, TheFileServerIsBrowsedAndFillsATelelist) {
                 "dialog 22 select 701 \"guide.txt\" press 705\n"
                 "wait-dialog-text 23 705 \"Le guide du serveur\" 60\n"
                 "wait-log \"ite: text read\" 10\n"
+                "dialog 23 press 351\n"
+                "wait-dialog-text 23 705 \"Des notes en archive.\" 60\n"
+                "dump-dialog 22 next.txt\n"
                 "dialog 23 press 709\n"
-                "dialog 22 select 701 \"notes.zip\" press 710\n"
+                "dialog 22 select 701 \"guide.txt\" press 710\n"
                 "dialog 25 press 702\n"
                 "wait-log \"ite: téléliste done\" 120\n"
                 "dialog 22 close\n"
@@ -320,6 +323,8 @@ TEST(DemoVisit, TheFileServerIsBrowsedAndFillsATelelist) {
   const std::string root = ReadAll(dir / "root.txt");
   EXPECT_TRUE(Has(root, "701 item 1 \"/docs\"\n701 item 2 \"/images\"\n701 item 3 \"lisezmoi.txt\""))
       << root;
+  // "Suivant" in the description window: the next file and its description.
+  EXPECT_TRUE(Has(ReadAll(dir / "next.txt"), "703 label \"notes.zip\"")) << ReadAll(dir / "next.txt");
   EXPECT_EQ(ReadAll(work / "GUIDE.TXT").rfind("Guide, ligne 001", 0), 0u);
   EXPECT_EQ(ReadAll(work / "NOTES.ZIP").rfind("Notes, ligne 001", 0), 0u);
   EXPECT_TRUE(Has(log, "ite: closed")) << log;
