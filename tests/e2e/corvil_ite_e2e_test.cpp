@@ -187,6 +187,39 @@ TEST(CorvilIte, AWholeSessionFromTheSignatureToTheClosing) {
   EXPECT_FALSE(Has(run.Read("closed.txt"), "Serveur de test")) << run.Read("closed.txt");
 }
 
+// A description longer than the window's buffer is cut there; the rest is
+// read and dropped, so that neither it nor its closing STX reaches the page.
+TEST(CorvilIte, ALongDescriptionIsCutAtItsBuffer) {
+  RunDir run("long-text");
+  PtyPair line(run.dir);
+  ASSERT_TRUE(line.ok());
+  run.Settings(line.near_path());
+  Corvil corvil(run.dir, std::string(kStartOnDefaultEntry) +
+                             "wait 0.5\n"
+                             "wait-dialog-text 22 502 \"/SERVEUR\" 60\n"
+                             "dialog 22 select 701 \"gros.txt\" press 705\n"
+                             "wait-log \"ite: text read\" 60\n"
+                             "wait 4\n"
+                             "dump-dialog 23 long.txt\n"
+                             "dump-page page.txt\n"
+                             "quit\n");
+  ASSERT_TRUE(WaitForText(run.dir / "run.log", "wait 0.5", 20)) << run.Log();
+  Folder root;
+  std::string text;
+  for (int i = 0; i < 600; ++i) text += std::string(78, static_cast<char>('a' + i % 26)) + "\r\n";
+  root.files.push_back({"gros.txt", "x", text, "", 0});
+  iteserver::Server s(line.far_fd(), root);
+  ASSERT_TRUE(s.Start()) << s.Error();
+  EXPECT_EQ(s.ServeOne(60000), Request::Description);
+  EXPECT_EQ(corvil.Wait(60).status, 0) << run.Log();
+  const std::string log = run.Log();
+  EXPECT_TRUE(Has(log, "ite: text read, 32763 bytes\n")) << log;
+  EXPECT_EQ(log.find("ite: text read, "), log.rfind("ite: text read, ")) << log;  // no second one
+  EXPECT_TRUE(Has(run.Read("long.txt"), std::string(78, 'a') + "\\n" + std::string(78, 'b')));
+  const std::string page = run.Read("page.txt");
+  for (char c = 'a'; c <= 'z'; ++c) EXPECT_FALSE(Has(page, std::string(20, c))) << page;
+}
+
 struct DamagedCase {
   const char* label;
   std::string bytes;

@@ -43,7 +43,6 @@ bool TextReader::Feed(std::uint8_t byte) {
     Store(static_cast<char>(byte));
   }
   lastWasCr_ = byte == '\r';
-  if (text_.size() >= kTextStoredMax) reading_ = false;
   return reading_;
 }
 

@@ -10,8 +10,9 @@
 
 namespace corvil::ite {
 
-// What the window holds at most; the reading stops there and the rest stays
-// on the line.
+// What the window holds at most. The rest of a longer text is read and
+// dropped up to its closing byte: left on the line, it would reach the page
+// and its closing byte would open an empty text over the one cut.
 constexpr std::size_t kTextStoredMax = 32763;
 
 class TextReader {

@@ -41,16 +41,16 @@ TEST(IteTextReader, TheOpeningByteEndsIt) {
   EXPECT_FALSE(ended);
 }
 
-TEST(IteTextReader, ALongTextIsCutAtTheBuffer) {
+TEST(IteTextReader, ALongTextIsCutAtTheBufferAndReadToItsEnd) {
   TextReader r;
   r.Start(0x02);
-  std::size_t taken = 0;
   const std::string line = std::string(77, 'x') + "\n";
-  while (taken < 100000 && r.Feed(static_cast<std::uint8_t>(line[taken % line.size()]))) ++taken;
-  EXPECT_FALSE(r.Reading());
+  for (int i = 0; i < 1000; ++i)
+    for (const char c : line) ASSERT_TRUE(r.Feed(static_cast<std::uint8_t>(c)));
   EXPECT_EQ(r.Stored(), kTextStoredMax);
-  EXPECT_LT(taken, 40000u);  // the rest stays on the line
   EXPECT_EQ(r.TakeNew().size(), kTextStoredMax);
+  EXPECT_FALSE(r.Feed(0x02));  // its closing byte ends it, and opens nothing
+  EXPECT_EQ(r.Stored(), kTextStoredMax);
   EXPECT_EQ(r.TakeNew(), "");
 }
 
