@@ -110,7 +110,7 @@ TEST(CorvilIte, AWholeSessionFromTheSignatureToTheClosing) {
                              "dialog 25 press 117\n"
                              "dump-dialog 25 reloaded.txt\n"
                              "dialog 22 close\n"
-                             "wait-log \"ite: closed\" 10\n"
+                             "wait-text 1 0 \"Sommaire du serveur\" 30\n"
                              "dump-page closed.txt\n"
                              "quit\n";
   Corvil corvil(run.dir, script);
@@ -130,7 +130,11 @@ TEST(CorvilIte, AWholeSessionFromTheSignatureToTheClosing) {
       const Request r = s.ServeOne(120000, &t);
       if (r == Request::None) break;
       typed.push_back(t);
-      if (r == Request::Close) break;
+      if (r == Request::Close) {
+        // Its page again, which the script waits for.
+        line.Send("\x0c" "Sommaire du serveur\r\n");
+        break;
+      }
     }
     if (!s.Error().empty()) serverError = s.Error();
   });
@@ -183,8 +187,10 @@ TEST(CorvilIte, AWholeSessionFromTheSignatureToTheClosing) {
   EXPECT_EQ(difference(ReadAll(run.work / "NOTES.ZIP"), tree.folders[0].files[1].data), "");
   EXPECT_TRUE(Has(log, "auto-start: ite-download")) << log;
   EXPECT_TRUE(Has(log, "ite: closed")) << log;
-  // The screen was cleared before the terminal window came back.
+  // The screen was cleared before the terminal window came back, and the
+  // server's page shows there.
   EXPECT_FALSE(Has(run.Read("closed.txt"), "Serveur de test")) << run.Read("closed.txt");
+  EXPECT_TRUE(Has(run.Read("closed.txt"), "Sommaire du serveur")) << run.Read("closed.txt");
 }
 
 // A description longer than the window's buffer is cut there; the rest is
