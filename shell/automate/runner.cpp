@@ -44,7 +44,7 @@ QString RowString(const terminal::Page& page, int row) {
 Runner* CurrentRunner() { return g_runner; }
 
 void LogEvent(std::string_view line) {
-  if (g_runner) g_runner->Log(line);
+  if (g_runner) g_runner->LogProgramEvent(line);
 }
 
 Runner::Runner(Script script, Target& target) : script_(std::move(script)), target_(target) {
@@ -59,6 +59,13 @@ void Runner::Start() {
   timer_ = std::make_unique<QTimer>();
   QObject::connect(timer_.get(), &QTimer::timeout, [this] { Poll(); });
   timer_->start(kPollMs);
+}
+
+void Runner::LogProgramEvent(std::string_view line) {
+  constexpr std::size_t kEventsKept = 1 << 20;
+  if (events_.size() > kEventsKept) events_.erase(0, events_.size() - kEventsKept / 2);
+  events_.append(line).push_back('\n');
+  Log(line);
 }
 
 void Runner::Log(std::string_view line) {
@@ -164,6 +171,11 @@ Runner::Outcome Runner::Dialog(const Step& step, size_t first, double seconds, b
   }
   for (size_t i = first; i < w.size();) {
     const std::string& action = w[i].text;
+    if (action == "close") {
+      // The close box of the dialog's frame, as the user clicks it.
+      platform::SendMessage(dialog, platform::wm::Close, 0, 0);
+      return Outcome::Done;
+    }
     const std::optional<int> control = i + 1 < w.size() ? ParseInt(w[i + 1].text) : std::nullopt;
     if (!control) return Outcome::Failed;
     bool ok = false;
@@ -175,6 +187,9 @@ Runner::Outcome Runner::Dialog(const Step& step, size_t first, double seconds, b
       i += 3;
     } else if (i + 2 < w.size() && action == "check") {
       ok = auto_::Check(dialog, *control, w[i + 2].text == "1");
+      i += 3;
+    } else if (i + 2 < w.size() && action == "type") {
+      ok = auto_::TypeInControl(dialog, *control, w[i + 2].text);
       i += 3;
     } else if (i + 2 < w.size() && action == "select") {
       ok = auto_::Select(dialog, *control, w[i + 2].text);
@@ -197,6 +212,8 @@ const Runner::Verb Runner::kVerbs[] = {
     {"log", &Runner::StepLog},
     {"wait", &Runner::StepWait},
     {"wait-text", &Runner::StepWaitText},
+    {"wait-log", &Runner::StepWaitLog},
+    {"wait-dialog-text", &Runner::StepWaitDialogText},
     {"wait-idle", &Runner::StepWaitIdle},
     {"command", &Runner::StepCommand},
     {"type", &Runner::StepType},
@@ -212,6 +229,7 @@ const Runner::Verb Runner::kVerbs[] = {
     {"dump-menu", &Runner::StepDumpMenu},
     {"dump-dialog", &Runner::StepDumpDialog},
     {"screenshot", &Runner::StepScreenshot},
+    {"screenshot-dialog", &Runner::StepScreenshotDialog},
     {"quit", &Runner::StepQuit},
 };
 
@@ -257,6 +275,26 @@ Runner::Outcome Runner::StepWaitText(const Step& step) {
   if (!row || !col || !s || step.words.size() < 3) return Outcome::Failed;
   const QString text = RowString(target_.Page(), *row).mid(*col);
   return WaitFor(text.startsWith(QString::fromUtf8(TextOf(step, 2))), *s);
+}
+
+Runner::Outcome Runner::StepWaitLog(const Step& step) {
+  // An event of the program (not a step) that the log has shown.
+  const auto s = Seconds(step, 1);
+  if (!s || step.words.empty()) return Outcome::Failed;
+  return WaitFor(events_.find(TextOf(step, 0)) != std::string::npos, *s);
+}
+
+Runner::Outcome Runner::StepWaitDialogText(const Step& step) {
+  // The dialog's control shows a text beginning so (a window the program
+  // fills from the line, a list that a server's answer changes).
+  const auto id = ParseInt(TextOf(step, 0));
+  const auto control = ParseInt(TextOf(step, 1));
+  const auto s = Seconds(step, 3);
+  if (!id || !control || !s || step.words.size() < 4) return Outcome::Failed;
+  const platform::Hwnd dialog = auto_::FindDialog(*id);
+  const std::string want = TextOf(step, 2);
+  const std::string text = dialog != 0 ? auto_::DialogItemText(dialog, *control) : std::string();
+  return WaitFor(dialog != 0 && text.compare(0, want.size(), want) == 0, *s);
 }
 
 Runner::Outcome Runner::StepWaitIdle(const Step& step) {
@@ -363,6 +401,17 @@ Runner::Outcome Runner::StepScreenshot(const Step& step) {
   target_.Flush();
   if (auto_::SaveClientPng(target_.MainWindow(), TextOf(step, 0))) return Outcome::Done;
   Log("error: cannot write " + TextOf(step, 0));
+  return Outcome::Failed;
+}
+
+Runner::Outcome Runner::StepScreenshotDialog(const Step& step) {
+  const auto id = ParseInt(TextOf(step, 0));
+  if (!id) return Outcome::Failed;
+  const platform::Hwnd dialog = auto_::FindDialog(*id);
+  const Outcome o = WaitFor(dialog != 0, kDialogWait);
+  if (o != Outcome::Done) return o;
+  if (auto_::SaveDialogPng(dialog, TextOf(step, 1))) return Outcome::Done;
+  Log("error: cannot write " + TextOf(step, 1));
   return Outcome::Failed;
 }
 

@@ -38,6 +38,8 @@ class Runner {
 
   // A line in the run log (beeps, message boxes, the program's own events).
   void Log(std::string_view line);
+  // The same for the program's events, which wait-log looks for.
+  void LogProgramEvent(std::string_view line);
 
  private:
   enum class Outcome { Done, Waiting, TimedOut, Failed };
@@ -52,6 +54,8 @@ class Runner {
   Outcome StepLog(const Step& step);
   Outcome StepWait(const Step& step);
   Outcome StepWaitText(const Step& step);
+  Outcome StepWaitLog(const Step& step);
+  Outcome StepWaitDialogText(const Step& step);
   Outcome StepWaitIdle(const Step& step);
   Outcome StepCommand(const Step& step);
   Outcome StepType(const Step& step);
@@ -67,6 +71,7 @@ class Runner {
   Outcome StepDumpMenu(const Step& step);
   Outcome StepDumpDialog(const Step& step);
   Outcome StepScreenshot(const Step& step);
+  Outcome StepScreenshotDialog(const Step& step);
   Outcome StepQuit(const Step& step);
 
   // Waits for `ready` at most `seconds` from the step's start.
@@ -87,6 +92,7 @@ class Runner {
   bool stopped_ = false;
   std::ofstream log_;
   std::vector<std::string> early_;
+  std::string events_;  // every event line so far, for wait-log (bounded)
   std::unique_ptr<QTimer> timer_;
 };
 

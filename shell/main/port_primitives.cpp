@@ -1,6 +1,7 @@
 #include "shell/main/port_primitives.h"
 
 #include "shell/automate/runner.h"
+#include "shell/main/ite_wiring.h"
 #include "shell/main/page_wiring.h"
 #include "shell/main/program.h"
 #include "shell/main/ring_fill.h"
@@ -37,6 +38,7 @@ void Dispatch(platform::Message& msg) {
         (mode == mode::Unix || mode == mode::Bbs) ? p.accel_teleinfo : p.accel_videotex;
     if (table && platform::TranslateAccelerator(p.window, table, msg)) return;
   }
+  if (IteDialogMessage(msg)) return;
   if (ReplayDialogMessage(msg)) return;
   if (TextSendDialogMessage(msg)) return;
   platform::TranslateMessage(msg);

@@ -3,6 +3,7 @@
 #include <QRect>
 
 #include "shell/automate/runner.h"
+#include "shell/main/ite_wiring.h"
 #include "shell/main/page_wiring.h"
 #include "shell/main/photo_wiring.h"
 #include "shell/main/port_primitives.h"
@@ -61,7 +62,11 @@ void TerminalHost::CaretMoved() {
   SyncCaret();
 }
 
-void TerminalHost::PageClearing() { ClearPhotos(); }
+void TerminalHost::PageClearing() {
+  ClearPhotos();
+  CloseIte();
+}
+void TerminalHost::IteControl(uint8_t control) { IteControlByte(control); }
 
 void TerminalHost::ModeChanged(int mode) {
   if (P().modes) P().modes->ModeChanged(mode);

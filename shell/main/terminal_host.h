@@ -28,6 +28,7 @@ class TerminalHost : public display::RenderingHost<terminal::Host>,
   void PhotoStart(long length) override;
   void CaretMoved() override;
   void PageClearing() override;
+  void IteControl(uint8_t control) override;
   void ModeChanged(int mode) override;
   std::string ArmedCallNumber() override;
   void DisarmCall() override;

@@ -17,6 +17,8 @@ void StartAutoTransfer(AutoStart start) {
   automate::LogEvent(std::string("auto-start: ") + AutoStartName(start));
   if (start == AutoStart::DaxDownload || start == AutoStart::DaxUpload)
     StartDaxFromSignature(start == AutoStart::DaxDownload);
+  else if (start == AutoStart::IteDownload)
+    StartIteFromSignature();
 }
 
 void CancelTransfer() { CancelRunningTransfer(); }

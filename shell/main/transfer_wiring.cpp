@@ -8,6 +8,7 @@
 #include "resources/ids.h"
 #include "shell/automate/runner.h"
 #include "shell/commands/run_command.h"
+#include "shell/main/ite_wiring.h"
 #include "shell/main/page_wiring.h"
 #include "shell/main/program.h"
 #include "shell/main/window_proc.h"
@@ -118,8 +119,9 @@ class WindowFrontEnd : public transfer::TransferFrontEnd {
   std::string Text(int stringId) override { return shell::Text(stringId); }
   void SetCancelFlag(bool on) override { P().cancel = on; }
   bool Replaying() override { return P().replaying; }
-  // The ITE interface is not part of the program yet.
-  void IteProgress(long, long) override {}
+  // The ITE browser follows every transfer's end (SyncRunning), not only
+  // those of ITE mode: the téléliste's downloads are ordinary ones.
+  void IteProgress(long done, long size) override { shell::IteProgress(done, size); }
   void IteTransferEnded() override {}
   void WorkerEndedAbnormally() override {
     automate::LogEvent("transfer: the worker ended abnormally");
@@ -156,6 +158,7 @@ void SyncRunning() {
   if (was && !p.transfer_running) {
     g_wiring->cancelledForLoss = false;
     automate::LogEvent("transfer ended");
+    IteTransferEnded();
     // What arrived after the worker's end is the terminal's again.
     PostReceivedData();
   }
@@ -330,6 +333,14 @@ void StartDaxFromSignature(bool receive) {
     if (platform::SerialPort* port = P().port ? P().port->serial() : nullptr)
       port->Write(kBreak, static_cast<int>(sizeof kBreak - 1));
   }
+  SyncRunning();
+}
+
+void StartIteFromSignature() {
+  if (!g_wiring) return;
+  g_wiring->host->SetPort(P().port ? P().port->serial() : nullptr);
+  const auto r = transfer::StartIteAutoReceive(*g_wiring->host);
+  LogStart("auto-receive", cmd::ProtoDax, r);
   SyncRunning();
 }
 

@@ -53,5 +53,7 @@ void RunTransferReceive(int protocol);
 bool WatchForZmodemStart(uint8_t byte);
 // The server sent a DAX signature: a DAX receive or send starts.
 void StartDaxFromSignature(bool receive);
+// "\r$$!$$\r": a DAX receive in ITE mode, whose listing opens the browser.
+void StartIteFromSignature();
 
 }  // namespace corvil::shell

@@ -4,6 +4,7 @@
 
 #include "shell/commands/run_command.h"
 #include "shell/main/macro_wiring.h"
+#include "shell/main/ite_wiring.h"
 #include "shell/main/page_wiring.h"
 #include "shell/main/photo_wiring.h"
 #include "shell/main/port_primitives.h"
@@ -69,6 +70,7 @@ void FocusLost() {
 // sequences), the caret and the timer released, the loop told to end.
 void Destroy(platform::Hwnd hwnd) {
   Program& p = P();
+  CloseIte();
   p.key_reminder.Release();
   if (p.words && p.words->highlighted()) p.words->CancelHighlight();
   ShutdownPagesNow();
@@ -108,7 +110,9 @@ void ReceivedData(uint32_t replayStep) {
   if (BytesAvailable() > 0) {
     p.decoding = true;
     const int byte = NextByte(0);
-    if (byte >= 0) {
+    if (byte >= 0 && IteTakesReceivedBytes()) {
+      IteReceivedByte(static_cast<uint8_t>(byte));
+    } else if (byte >= 0) {
       if (p.renderer && p.renderer->splash_shown()) {
         p.renderer->DropSplash();
         SyncCaret();
@@ -189,6 +193,7 @@ LResult MainWindowProc(platform::Hwnd hwnd, uint16_t message, uint16_t wParam, u
     case wm::Timer:
       TransferTick();
       PhotoTick();
+      IteTick();
       if (p.worker != 0) platform::PostMessage(p.worker, wm::Timer, wParam, lParam);
       // Each tick reads the port, also when the tick comes through the loop
       // of a modal dialog: the page fills behind it.
@@ -218,7 +223,7 @@ LResult MainWindowProc(platform::Hwnd hwnd, uint16_t message, uint16_t wParam, u
       }
       return platform::DefWindowProc(hwnd, message, wParam, lParam);
     case kOpenIte:
-      commands::NotYetAvailable(kOpenIte);
+      OpenIteListing();
       return 0;
     default:
       return RegisteredMessage(hwnd, message, wParam, lParam);

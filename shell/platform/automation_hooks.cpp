@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
@@ -18,6 +19,7 @@
 #include <cctype>
 
 #include "shell/platform/chooser_impl.h"
+#include "shell/platform/dialog.h"
 #include "shell/platform/dialog_impl.h"
 #include "shell/platform/keyboard.h"
 #include "shell/platform/main_window_impl.h"
@@ -212,6 +214,26 @@ bool Scroll(Hwnd dialog, int id, std::string_view how) {
   return true;
 }
 
+bool TypeInControl(Hwnd dialog, int id, std::string_view keys) {
+  ControlRec* c = Control(dialog, id);
+  if (c == nullptr || !c->widget->isEnabled()) return false;
+  c->widget->setFocus();
+  for (const char ch : keys) {
+    if (!std::isalnum(static_cast<unsigned char>(ch))) return false;
+    const int key = std::toupper(static_cast<unsigned char>(ch));  // Qt's keys are the capitals
+    const QString text(QChar::fromLatin1(ch));
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(c->widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(c->widget, &release);
+  }
+  return true;
+}
+
+std::string DialogItemText(Hwnd dialog, int id) {
+  return charset::Cp1252ToUtf8(GetDlgItemText(dialog, id));
+}
+
 std::string DumpDialog(Hwnd dialog) {
   auto* d = detail::FindAs<DialogWindow>(dialog);
   if (d == nullptr) return {};
@@ -258,6 +280,11 @@ std::string DumpDialog(Hwnd dialog) {
     out += std::to_string(id) + " " + KindName(c.kind) + " " + Quoted(text) + " " +
            (c.widget->isEnabled() ? "enabled" : "disabled") + " " +
            (c.widget->isHidden() ? "hidden" : "visible") + " " + check + " " + sel + "\n";
+    // An owner-drawn list shows its items to no one else: one a line.
+    if (auto* list = qobject_cast<QListWidget*>(c.widget.data()); list && (c.style & res::style::OwnerDraw))
+      for (int i = 0; i < list->count(); ++i)
+        out += std::to_string(id) + " item " + std::to_string(i) + " " +
+               Quoted(ToUtf8(list->item(i)->text())) + "\n";
   }
   return out;
 }
@@ -401,6 +428,13 @@ QImage GrabClient(Hwnd hwnd) {
 
 bool SaveClientPng(Hwnd hwnd, const std::string& path) {
   const QImage img = GrabClient(hwnd);
+  return !img.isNull() && img.save(QString::fromStdString(path), "PNG");
+}
+
+bool SaveDialogPng(Hwnd dialog, const std::string& path) {
+  auto* d = detail::FindAs<DialogWindow>(dialog);
+  if (d == nullptr || d->content == nullptr) return false;
+  const QImage img = d->content->grab().toImage();
   return !img.isNull() && img.save(QString::fromStdString(path), "PNG");
 }
 

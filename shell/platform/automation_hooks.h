@@ -35,6 +35,9 @@ bool Press(Hwnd dialog, int id);
 // dragged to and released.
 bool Scroll(Hwnd dialog, int id, std::string_view how);
 
+// Letters and digits typed on the keyboard while the control has the focus.
+bool TypeInControl(Hwnd dialog, int id, std::string_view keys);
+
 // One line per control, in template order:
 //   ID KIND "TEXT" enabled|disabled visible|hidden checked|unchecked|- SELECTION
 // KIND is button, checkbox, radio, group, label, frame, icon, edit, list,
@@ -42,6 +45,8 @@ bool Scroll(Hwnd dialog, int id, std::string_view how);
 // index and item text (indices joined by "," for several), or for scroll
 // bars "pos N range A..B".
 std::string DumpDialog(Hwnd dialog);
+// A control's text as UTF-8 (an edit field's whole text).
+std::string DialogItemText(Hwnd dialog, int id);
 // One line per item, depth first, two spaces of indent per level:
 //   ID "TEXT" enabled|greyed checked|unchecked
 // ID is "popup" for a pop-up and "separator" alone for a separator.
@@ -84,5 +89,7 @@ bool Click(Hwnd hwnd, Point at);
 // The client area as shown, caret included when it is on.
 QImage GrabClient(Hwnd hwnd);
 bool SaveClientPng(Hwnd hwnd, const std::string& path);
+// A dialog's inside as shown.
+bool SaveDialogPng(Hwnd dialog, const std::string& path);
 
 }  // namespace corvil::platform::automation

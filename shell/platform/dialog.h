@@ -111,6 +111,10 @@ bool ListGetSel(Hwnd dialog, int id, int index);
 std::vector<int> ListGetSelItems(Hwnd dialog, int id);
 int ListGetTopIndex(Hwnd dialog, int id);
 bool ListSetTopIndex(Hwnd dialog, int id, int index);
+// An owner-drawn list shows each item as its icon above its text (null: none).
+bool ListSetItemIcon(Hwnd dialog, int id, int index, const res::Icon* icon);
+// An owner-drawn frame as a progress bar, `permille` done, `text` on it.
+bool SetDlgItemBar(Hwnd dialog, int id, int permille, std::string_view text);
 
 // Scroll bars: the range starts as 0 to 100 and the position as 0.
 bool SetScrollRange(Hwnd dialog, int id, int minimum, int maximum);

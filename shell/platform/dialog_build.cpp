@@ -13,6 +13,7 @@
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 
+#include "shell/platform/dialog_drawn.h"
 #include "shell/platform/dialog_impl.h"
 #include "shell/platform/message_queue.h"
 #include "shell/platform/qt_text.h"
@@ -129,6 +130,7 @@ QWidget* MakeWidget(DialogWindow* d, size_t index) {
       return l;
     }
     case res::Kind::Frame: {
+      if (st & s::OwnerDraw) return MakeBar();
       auto* f = new QFrame;
       f->setFrameStyle((st & s::Sunken) ? (QFrame::Panel | QFrame::Sunken) : QFrame::NoFrame);
       return f;
@@ -158,7 +160,7 @@ QWidget* MakeWidget(DialogWindow* d, size_t index) {
       return e;
     }
     case res::Kind::ListBox: {
-      auto* l = new QListWidget;
+      auto* l = (st & s::OwnerDraw) ? static_cast<QListWidget*>(MakeIconList(d, id)) : new QListWidget;
       l->setSelectionMode((st & s::MultipleSel) ? QAbstractItemView::MultiSelection
                                                 : QAbstractItemView::SingleSelection);
       if (st & s::MultiColumn) {

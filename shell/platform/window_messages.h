@@ -43,6 +43,9 @@ constexpr uint16_t Char = 0x0102;  // wParam: a Windows-1252 character
 constexpr uint16_t SysKeyDown = 0x0104;  // the same with Alt held
 constexpr uint16_t SysKeyUp = 0x0105;
 constexpr uint16_t SysChar = 0x0106;
+// Sent by an owner-drawn list: wParam a key from '0' to 'Z', lParam the
+// list's identifier; -2 when the dialog took it.
+constexpr uint16_t VKeyToItem = 0x002E;
 constexpr uint16_t InitDialog = 0x0110;  // lParam: the value given to DialogBox or CreateDialog
 // wParam: the command. lParam: 0 from a menu; 1 << 16 from an accelerator;
 // from a dialog control, the dialog's handle low and the notification high.

@@ -338,6 +338,61 @@ TEST(DemoVisit, TheDaxPageSendsAFileAndTakesOne) {
       << ReadAll(dir / "after-upload.txt");
 }
 
+// The file server: its page opens corvil's ITE window on the service's
+// folders; a description is read, two files go through the téléliste, and
+// closing the window brings the page back.
+TEST(DemoVisit, TheFileServerIsBrowsedAndFillsATelelist) {
+  const fs::path dir = FreshDir("demo-ite");
+  DemoService service;
+  ASSERT_GT(service.port(), 0);
+  const fs::path work = dir / "down";
+  WriteAll(dir / "home" / "CORVIL.INI",
+           IniWithWorkDir("tcp:127.0.0.1:" + std::to_string(service.port()), work));
+  Corvil corvil(dir,
+                std::string(kStartOnDefaultEntry) +
+                "wait-text 21 1 \"Pour commencer\" 15\n"
+                "key Enter\n"
+                "wait-text 3 1 \"Sommaire\" 10\n"
+                "type \"17\"\n"
+                "key Enter\n"
+                "wait-text 3 1 \"Serveur de fichiers\" 10\n"
+                "wait-idle 10\n"
+                "type \"1\"\n"
+                "key Enter\n"
+                "wait-dialog-text 22 502 \"/DEMO\" 60\n"
+                "dialog 22 press 707\n"
+                "dump-dialog 22 root.txt\n"
+                "dialog 22 select 701 \"/docs\" press 705\n"
+                "wait-dialog-text 22 502 \"/DEMO/docs\" 60\n"
+                "dialog 22 select 701 \"guide.txt\" press 705\n"
+                "wait-dialog-text 23 705 \"Le guide du serveur\" 60\n"
+                "wait-log \"ite: text read\" 10\n"
+                "dialog 23 press 351\n"
+                "wait-dialog-text 23 705 \"Des notes en archive.\" 60\n"
+                "dump-dialog 22 next.txt\n"
+                "dialog 23 press 709\n"
+                "dialog 22 select 701 \"guide.txt\" press 710\n"
+                "dialog 25 press 702\n"
+                "wait-log \"ite: téléliste done\" 120\n"
+                "dialog 22 close\n"
+                "wait-text 3 1 \"Serveur de fichiers\" 20\n"
+                "wait-idle 10\n"
+                "dump-page after.txt\n"
+                "quit\n");
+  const Outcome o = corvil.Wait(240);
+  const std::string log = ReadAll(dir / "run.log");
+  EXPECT_EQ(o.status, 0) << log;
+  const std::string root = ReadAll(dir / "root.txt");
+  EXPECT_TRUE(Has(root, "701 item 1 \"/docs\"\n701 item 2 \"/images\"\n701 item 3 \"lisezmoi.txt\""))
+      << root;
+  // "Suivant" in the description window: the next file and its description.
+  EXPECT_TRUE(Has(ReadAll(dir / "next.txt"), "703 label \"notes.zip\"")) << ReadAll(dir / "next.txt");
+  EXPECT_EQ(ReadAll(work / "GUIDE.TXT").rfind("Guide, ligne 001", 0), 0u);
+  EXPECT_EQ(ReadAll(work / "NOTES.ZIP").rfind("Notes, ligne 001", 0), 0u);
+  EXPECT_TRUE(Has(log, "ite: closed")) << log;
+  EXPECT_TRUE(Has(ReadAll(dir / "after.txt"), "Serveur de fichiers ferm")) << ReadAll(dir / "after.txt");
+}
+
 // Every page of the service, drawn as corvil draws it, against the stored
 // pictures. After an intended change to a page or to the drawing, refresh
 // them with the target demo-pages-refresh and look at them before committing.

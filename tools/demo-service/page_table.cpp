@@ -40,6 +40,8 @@ constexpr std::array kPages = {
     Page{.name = "photographie", .menu_title = "Photographie", .build = BuildPhoto},
     Page{.name = "dax", .menu_title = "Transferts DAX", .build = BuildDax, .envoi = DaxEnvoi},
     Page{.name = "kermit", .menu_title = "Transfert Kermit", .build = BuildKermit},
+    Page{.name = "fichiers", .menu_title = "Serveur de fichiers", .build = BuildFiles,
+         .envoi = FilesEnvoi},
     Page{.name = page::kGuide, .build = BuildGuide1, .next = "guide-2", .help = true},
     Page{.name = "guide-2", .build = BuildGuide2, .prev = page::kGuide, .help = true},
     Page{.name = page::kGoodbye, .build = BuildGoodbye},

@@ -26,7 +26,7 @@ struct PageContext {
 
 // A file transfer the service runs on the line once the page's answer is
 // out (the session then waits for it).
-enum class Transfer { None, DaxDownload, DaxUpload };
+enum class Transfer { None, DaxDownload, DaxUpload, IteSession };
 
 // What ENVOI on a field leads to: another page, a message on the status
 // row, the page's update drawn in place, or a transfer. The field is
@@ -104,5 +104,7 @@ EnvoiReply TextSendingSuite(std::string_view input, PageContext& context);
 EnvoiReply MacrosEnvoi(std::string_view input, PageContext& context);
 Vdt BuildDax(const PageContext&);
 EnvoiReply DaxEnvoi(std::string_view input, PageContext& context);
+Vdt BuildFiles(const PageContext&);
+EnvoiReply FilesEnvoi(std::string_view input, PageContext& context);
 
 }  // namespace corvil::demo

@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "tools/demo-service/dax_service.h"
+#include "tools/demo-service/ite_service.h"
 #include "tools/demo-service/session.h"
 #include "tools/demo-service/videotex.h"
 #include "tools/demo-service/websocket.h"
@@ -177,8 +178,10 @@ void Serve(unsigned id, int fd, const std::string& peer, const ServerOptions& op
       open = send(session.Receive(data, Clock::now()));
       if (ended) break;
       if (const Transfer t = session.TakeTransfer(); open && t != Transfer::None) {
-        // DAX runs on the bare connection, not inside WebSocket frames.
-        const std::string outcome = frames ? "Transfert impossible par le web" : RunDaxTransfer(fd, t);
+        // The transfers run on the bare connection, not inside WebSocket frames.
+        const std::string outcome = frames                          ? "Transfert impossible par le web"
+                                    : t == Transfer::IteSession ? RunIteSession(fd)
+                                                                : RunDaxTransfer(fd, t);
         open = send(session.TransferEnded(outcome, Clock::now()));
       }
     }

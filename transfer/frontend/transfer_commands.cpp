@@ -52,10 +52,12 @@ std::optional<TransferHost::StartResult> RunReceiveCommand(TransferHost& host, i
 namespace {
 
 // An automatic start replaces the user's protocol for that one transfer.
-TransferHost::StartResult StartAutomatically(TransferHost& host, int protocol, bool receive) {
+TransferHost::StartResult StartAutomatically(TransferHost& host, int protocol, bool receive,
+                                             bool ite = false) {
   if (host.Running()) return TransferHost::StartResult::Busy;
   const int user = host.SavedProtocol() != 0 ? host.SavedProtocol() : host.Protocol();
-  host.SetIteMode(false);
+  host.SetIteMode(ite);
+  host.ClearIteFileName();
   const TransferHost::StartResult r = receive ? host.StartReceive(protocol) : host.StartSend(protocol);
   if (r == TransferHost::StartResult::Started) host.SetSavedProtocol(user);
   return r;
@@ -69,6 +71,10 @@ TransferHost::StartResult StartZmodemAutoReceive(TransferHost& host) {
 
 TransferHost::StartResult StartDaxAutoTransfer(TransferHost& host, bool receive) {
   return StartAutomatically(host, cmd::ProtoDax, receive);
+}
+
+TransferHost::StartResult StartIteAutoReceive(TransferHost& host) {
+  return StartAutomatically(host, cmd::ProtoDax, true, true);
 }
 
 }  // namespace corvil::transfer

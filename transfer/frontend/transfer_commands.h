@@ -50,5 +50,8 @@ TransferHost::StartResult StartZmodemAutoReceive(TransferHost& host);
 // is kept until the transfer ends, ITE mode goes off, cviltrns runs. The
 // caller marks the capture file. Busy when a transfer already runs.
 TransferHost::StartResult StartDaxAutoTransfer(TransferHost& host, bool receive);
+// "\r$$!$$\r": the same receive in ITE mode, with no listing name yet; the
+// listing it brings opens the ITE browser.
+TransferHost::StartResult StartIteAutoReceive(TransferHost& host);
 
 }  // namespace corvil::transfer

@@ -312,5 +312,45 @@ TEST_F(DialogTest, TheSystemCloseIsACancel) {
   EXPECT_FALSE(IsWindow(dlg));
 }
 
+// The ITE browser's owner-drawn controls: the icon list keeps its items in
+// order for the script, gives its letter keys to the procedure, and the
+// frame draws a bar of the part done.
+TEST_F(DialogTest, OwnerDrawnListAndBarOfTheIteBrowser) {
+  namespace it = ctl::ite;
+  std::vector<Seen> keys;
+  const Hwnd dlg = CreateDialog(*library, dlg::Ite, 0, [&](Hwnd, uint16_t msg, uint16_t wp, uint32_t lp) -> LResult {
+    if (msg == wm::InitDialog) return 1;
+    if (msg != wm::VKeyToItem) return 0;
+    keys.push_back(Seen{msg, wp, lp});
+    return wp == 'Z' ? -2 : -1;
+  });
+  ASSERT_NE(dlg, 0);
+  made.push_back(dlg);
+  for (const char* name : {"/..", "/docs", "outils.zip"}) ListInsertString(dlg, it::Files, -1, name);
+  EXPECT_TRUE(ListSetItemIcon(dlg, it::Files, 1, library->LoadIcon(icon::Directory)));
+  EXPECT_FALSE(ListSetItemIcon(dlg, it::Files, 3, library->LoadIcon(icon::File)));
+  ListSetCurSel(dlg, it::Files, 0);
+  const std::string dump = automation::DumpDialog(dlg);
+  EXPECT_NE(dump.find("701 item 0 \"/..\"\n701 item 1 \"/docs\"\n701 item 2 \"outils.zip\"\n"),
+            std::string::npos)
+      << dump;
+
+  QWidget* list = Widget(dlg, it::Files);
+  QTest::keyClick(list, Qt::Key_Z);
+  QTest::keyClick(list, Qt::Key_D);
+  QTest::keyClick(list, Qt::Key_Down);  // not a search key: the list moves
+  EXPECT_EQ(keys, (std::vector<Seen>{{wm::VKeyToItem, 'Z', static_cast<uint32_t>(it::Files)},
+                                     {wm::VKeyToItem, 'D', static_cast<uint32_t>(it::Files)}}));
+  EXPECT_EQ(ListGetCurSel(dlg, it::Files), 1);
+
+  EXPECT_FALSE(SetDlgItemBar(dlg, it::ItemName, 500, "50.0%"));
+  ASSERT_TRUE(SetDlgItemBar(dlg, it::ProgressBar, 250, "25.0%"));
+  QWidget* bar = Widget(dlg, it::ProgressBar);
+  bar->resize(100, 12);
+  const QImage picture = bar->grab().toImage();
+  EXPECT_EQ(picture.pixelColor(2, 2), QColor(255, 0, 255));
+  EXPECT_EQ(picture.pixelColor(picture.width() - 3, 2), QColor(0, 255, 255));
+}
+
 }  // namespace
 }  // namespace corvil::platform

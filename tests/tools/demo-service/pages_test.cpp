@@ -84,7 +84,7 @@ TEST(Pages, TheTableHoldsTogether) {
   }
   for (std::string_view name : {page::kWelcome, page::kMenu, page::kGuide, page::kGoodbye})
     EXPECT_NE(FindPage(name), nullptr) << name;
-  EXPECT_EQ(MenuSize(), 16);
+  EXPECT_EQ(MenuSize(), 17);
   EXPECT_EQ(MenuChoice(1)->name, "article-1");
   EXPECT_EQ(MenuChoice(0), nullptr);
   EXPECT_EQ(MenuChoice(MenuSize() + 1), nullptr);
@@ -116,7 +116,8 @@ TEST(Pages, MenuChoicesTypedInTheField) {
       {"14", "photographie"},
       {"15", "dax"},
       {"16", "kermit"},
-      {"17", ""},
+      {"17", "fichiers"},
+      {"18", ""},
       {"x", ""},
       {"", ""},
       {"1x", ""},
@@ -152,6 +153,13 @@ TEST(Pages, TheDaxPageAsksForATransfer) {
     EXPECT_EQ(reply.transfer, c.transfer) << c.typed;
     EXPECT_FALSE(reply.status.empty()) << c.typed;
   }
+}
+
+TEST(Pages, TheFileServerPageOpensTheIteSession) {
+  PageContext context;
+  EXPECT_EQ(FilesEnvoi(" 1 ", context).transfer, Transfer::IteSession);
+  EXPECT_EQ(FilesEnvoi("2", context).transfer, Transfer::None);
+  EXPECT_FALSE(FilesEnvoi("2", context).status.empty());
 }
 
 }  // namespace
