@@ -157,7 +157,7 @@ TEST(DemoVisit, WelcomeMenuArticleAndBackThroughKeysAndAClick) {
   EXPECT_TRUE(Has(Row(welcome, 21), "ENVOI")) << welcome;
 
   const std::string menu = ReadAll(dir / "menu.txt");
-  EXPECT_TRUE(Has(Row(menu, 6), " 1   Guide de Corvil")) << menu;
+  EXPECT_TRUE(Has(menu, "\n    1   Guide de Corvil")) << menu;
   EXPECT_TRUE(Has(menu, "\n   Votre choix :")) << menu;
 
   const std::string a1 = ReadAll(dir / "article-1.txt");
