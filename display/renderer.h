@@ -6,6 +6,7 @@
 // it. Blinking the caret and showing the surface are the window's.
 #pragma once
 
+#include <QImage>
 #include <QRect>
 
 #include <array>
@@ -182,6 +183,9 @@ class Renderer {
   Palette palette_;
   int videotex_size_ = 1;
   TerminalFont terminal_font_;
+  // A run of text is drawn here, then copied into the surface: painting on
+  // the surface itself would put its scrolled rows back in order first.
+  QImage run_image_;
   // The cell of the mode last asked for: cell() is read for every cell.
   mutable int cell_mode_ = 0;
   mutable glyphs::CellSize cell_{8, 10};

@@ -46,15 +46,19 @@ void Renderer::DrawTextCells(int row, int col, int count, uint32_t word) {
   const QString text = QString::fromUcs4(ucs.data(), count);
   const Colours colours = CellColours(word & kTextLook);
   const QRect rect(col * cs.width, row * cs.height, count * cs.width, cs.height);
+  const int widest = static_cast<int>(ucs.size()) * cs.width;
+  if (run_image_.width() != widest || run_image_.height() != cs.height)
+    run_image_ = QImage(widest, cs.height, QImage::Format_RGB32);
   {
-    QPainter p(&surface_.image());
-    p.fillRect(rect, QColor(colours.bg));
-    p.setClipRect(rect);
+    const QRect run(0, 0, rect.width(), rect.height());
+    QPainter p(&run_image_);
+    p.fillRect(run, QColor(colours.bg));
+    p.setClipRect(run);
     p.setFont(terminal_font_.font);
     p.setPen(QColor(colours.fg));
-    p.drawText(QPoint(rect.left(), rect.top() + terminal_font_.ascent), text);
+    p.drawText(QPoint(0, terminal_font_.ascent), text);
   }
-  surface_.AddDamage(rect);
+  surface_.PutImage(run_image_, QRect(0, 0, rect.width(), rect.height()), rect.topLeft());
   if (word & attr::kUnderline) Underline(row, rect.left(), rect.right() + 1, colours.fg);
 }
 

@@ -162,6 +162,20 @@ void Surface::Scroll(int y0, int y1, int dy, QRgb fill) {
   AddDamage(Box{0, y0, width_, y1});
 }
 
+void Surface::PutImage(const QImage& source, const QRect& part, QPoint at) {
+  const QRect from = part & source.rect();
+  const QPoint shift = at - part.topLeft();  // from the source to the surface
+  const Box c = Clip(from.translated(shift));
+  if (c.empty()) return;
+  const size_t bytes = static_cast<size_t>(c.x1 - c.x0) * sizeof(QRgb);
+  const Pixels px = Lines();
+  for (int y = c.y0; y < c.y1; ++y) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(source.constScanLine(y - shift.y()));
+    std::memcpy(px.Line(y) + c.x0, line + c.x0 - shift.x(), bytes);
+  }
+  AddDamage(c);
+}
+
 void Surface::Invert(const QRect& r) {
   const QRect c = r & image_.rect();
   if (c.isEmpty()) return;
