@@ -4,6 +4,7 @@
 #include "shell/main/page_wiring.h"
 #include "shell/main/program.h"
 #include "shell/main/ring_fill.h"
+#include "shell/main/terminal_host.h"
 #include "shell/main/text_send_wiring.h"
 #include "shell/main/transfer_start.h"
 #include "shell/main/transfer_wiring.h"
@@ -47,6 +48,8 @@ void Dispatch(platform::Message& msg) {
 
 int MessageStep() {
   Program& p = P();
+  // A wait inside the decoding of a batch: the caret is where the cursor is.
+  if (p.caret_stale) SyncCaret();
   platform::Message msg;
   if (!p.queue->GetMessage(msg)) {
     QuitArrived();

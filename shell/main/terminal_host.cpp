@@ -54,7 +54,11 @@ void TerminalHost::PhotoStart() { automate::LogEvent("photo start"); }
 
 void TerminalHost::CaretMoved() {
   RenderingHost::CaretMoved();
-  SyncCaret();
+  if (P().caret_deferred) {
+    P().caret_stale = true;
+  } else {
+    SyncCaret();
+  }
 }
 
 void TerminalHost::PageClearing() {}
@@ -95,6 +99,7 @@ void TerminalHost::ReleasePointer() { platform::ReleaseCapture(); }
 
 void SyncCaret() {
   Program& p = P();
+  p.caret_stale = false;
   if (!p.renderer || !p.caret_exists) return;
   const display::Caret& c = p.renderer->caret();
   platform::SetCaretPos(c.rect.x(), c.rect.y());

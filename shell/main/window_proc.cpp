@@ -150,7 +150,10 @@ void ReceivedData(uint32_t replayStep) {
   uint64_t now = platform::MonotonicMs();
   if (BytesAvailable() > 0) {
     p.decoding = true;
+    p.caret_deferred = true;
     DecodeBatch(now);
+    p.caret_deferred = false;
+    if (p.caret_stale) SyncCaret();
     p.decoding = false;
   }
   // The ring drained: take what the port holds now rather than at the tick.
