@@ -46,6 +46,10 @@ void Renderer::DrawTextCells(int row, int col, int count, uint32_t word) {
   const QString text = QString::fromUcs4(ucs.data(), count);
   const Colours colours = CellColours(word & kTextLook);
   const QRect rect(col * cs.width, row * cs.height, count * cs.width, cs.height);
+  if (DrawKeptCells(ucs.data(), count, colours, rect.topLeft())) {
+    if (word & attr::kUnderline) Underline(row, rect.left(), rect.right() + 1, colours.fg);
+    return;
+  }
   const int widest = static_cast<int>(ucs.size()) * cs.width;
   if (run_image_.width() != widest || run_image_.height() != cs.height)
     run_image_ = QImage(widest, cs.height, QImage::Format_RGB32);
@@ -60,6 +64,19 @@ void Renderer::DrawTextCells(int row, int col, int count, uint32_t word) {
   }
   surface_.PutImage(run_image_, QRect(0, 0, rect.width(), rect.height()), rect.topLeft());
   if (word & attr::kUnderline) Underline(row, rect.left(), rect.right() + 1, colours.fg);
+}
+
+// The run from the kept cells, when every glyph of it stays in its cell.
+bool Renderer::DrawKeptCells(const char32_t* chars, int count, const Colours& colours, QPoint at) {
+  if (terminal_font_.cell != cell()) return false;
+  std::array<const QImage*, 132> cells;
+  text_cells_.StartRun();
+  for (int k = 0; k < count; ++k)
+    if (!(cells[k] = text_cells_.Cell(chars[k], colours.fg, colours.bg))) return false;
+  const int w = terminal_font_.cell.width;
+  for (int k = 0; k < count; ++k)
+    surface_.PutImage(*cells[k], cells[k]->rect(), at + QPoint(k * w, 0));
+  return true;
 }
 
 void Renderer::PaintRowText(int row, int first_col, int last_col) {
