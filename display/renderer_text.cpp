@@ -69,13 +69,11 @@ void Renderer::DrawTextCells(int row, int col, int count, uint32_t word) {
 // The run from the kept cells, when every glyph of it stays in its cell.
 bool Renderer::DrawKeptCells(const char32_t* chars, int count, const Colours& colours, QPoint at) {
   if (terminal_font_.cell != cell()) return false;
-  std::array<const QImage*, 132> cells;
+  std::array<const QRgb*, 132> cells;
   text_cells_.StartRun();
   for (int k = 0; k < count; ++k)
     if (!(cells[k] = text_cells_.Cell(chars[k], colours.fg, colours.bg))) return false;
-  const int w = terminal_font_.cell.width;
-  for (int k = 0; k < count; ++k)
-    surface_.PutImage(*cells[k], cells[k]->rect(), at + QPoint(k * w, 0));
+  surface_.PutCells(cells.data(), count, terminal_font_.cell.width, terminal_font_.cell.height, at);
   return true;
 }
 

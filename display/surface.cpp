@@ -176,6 +176,25 @@ void Surface::PutImage(const QImage& source, const QRect& part, QPoint at) {
   AddDamage(c);
 }
 
+void Surface::PutCells(const QRgb* const* cells, int count, int width, int height, QPoint at) {
+  const Box whole{at.x(), at.y(), at.x() + count * width, at.y() + height};
+  const Box c = whole & Box{0, 0, width_, height_};
+  if (c.empty() || count <= 0 || width <= 0) return;
+  const Pixels px = Lines();
+  for (int y = c.y0; y < c.y1; ++y) {
+    QRgb* line = px.Line(y);
+    const int row = y - at.y();
+    for (int x = c.x0; x < c.x1;) {
+      // From x to the end of its cell, or of the clip.
+      const int k = (x - at.x()) / width, in_cell = (x - at.x()) - k * width;
+      const int n = std::min(width - in_cell, c.x1 - x);
+      std::copy_n(cells[k] + row * width + in_cell, n, line + x);
+      x += n;
+    }
+  }
+  AddDamage(c);
+}
+
 void Surface::Invert(const QRect& r) {
   const QRect c = r & image_.rect();
   if (c.isEmpty()) return;

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QString>
 
+#include <algorithm>
+
 namespace corvil::display {
 
 void TextCellCache::Reset(const QFont& font, int ascent, glyphs::CellSize cell) {
@@ -13,9 +15,9 @@ void TextCellCache::Reset(const QFont& font, int ascent, glyphs::CellSize cell) 
   scratch_ = QImage(3 * cell.width, cell.height, QImage::Format_RGB32);
 }
 
-const QImage* TextCellCache::Cell(char32_t c, QRgb fg, QRgb bg) {
+const QRgb* TextCellCache::Cell(char32_t c, QRgb fg, QRgb bg) {
   const Key key{c, fg, bg};
-  if (auto it = cells_.find(key); it != cells_.end()) return it->second.isNull() ? nullptr : &it->second;
+  if (auto it = cells_.find(key); it != cells_.end()) return it->second.empty() ? nullptr : it->second.data();
   const int w = cell_.width, h = cell_.height;
   if (w <= 0 || h <= 0) return nullptr;
   // Drawn as a run of one cell is drawn, with room on both sides to see
@@ -33,9 +35,14 @@ const QImage* TextCellCache::Cell(char32_t c, QRgb fg, QRgb bg) {
     const QRgb* line = reinterpret_cast<const QRgb*>(scratch_.constScanLine(y));
     for (int x = 0; x < w && !spills; ++x) spills = line[x] != blank || line[2 * w + x] != blank;
   }
-  QImage& kept = cells_[key];
-  if (!spills) kept = scratch_.copy(w, 0, w, h);
-  return spills ? nullptr : &kept;
+  std::vector<QRgb>& kept = cells_[key];
+  if (spills) return nullptr;
+  kept.resize(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(scratch_.constScanLine(y));
+    std::copy(line + w, line + 2 * w, kept.begin() + static_cast<ptrdiff_t>(y) * w);
+  }
+  return kept.data();
 }
 
 }  // namespace corvil::display

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "display/videotex_faces.h"
 
@@ -25,8 +26,9 @@ class TextCellCache {
   void StartRun() {
     if (cells_.size() >= kMostCells) cells_.clear();
   }
-  // The cell of `c` in these colours, or null when its glyph spills.
-  const QImage* Cell(char32_t c, QRgb fg, QRgb bg);
+  // The pixels of the cell of `c` in these colours, row after row, or null
+  // when its glyph spills.
+  const QRgb* Cell(char32_t c, QRgb fg, QRgb bg);
 
  private:
   struct Key {
@@ -45,8 +47,8 @@ class TextCellCache {
   QFont font_;
   int ascent_ = 0;
   glyphs::CellSize cell_{0, 0};
-  // A null image: the glyph spills.
-  std::unordered_map<Key, QImage, KeyHash> cells_;
+  // No pixels: the glyph spills.
+  std::unordered_map<Key, std::vector<QRgb>, KeyHash> cells_;
   QImage scratch_;  // three cells wide: the glyph in the middle one
 };
 

@@ -54,7 +54,7 @@ TEST(TextCellCache, KeptCellsShowWhatTheRunShows) {
     TextCellCache cache;
     cache.Reset(f.font, f.ascent, f.cell);
     const QImage run = RunAsText(f, text, c.fg, c.bg);
-    std::vector<const QImage*> cells;
+    std::vector<const QRgb*> cells;
     for (char32_t ch : text) {
       cache.StartRun();
       cells.push_back(cache.Cell(ch, c.fg, c.bg));
@@ -65,13 +65,14 @@ TEST(TextCellCache, KeptCellsShowWhatTheRunShows) {
     for (size_t k = 0; k < text.size(); ++k) {
       if (cells[k] == nullptr) continue;
       ++kept;
-      ASSERT_EQ(cells[k]->size(), QSize(f.cell.width, f.cell.height));
       EXPECT_EQ(cache.Cell(text[k], c.fg, c.bg), cells[k]);  // asked again, the same cell
       if ((k > 0 && cells[k - 1] == nullptr) || (k + 1 < text.size() && cells[k + 1] == nullptr))
         continue;
       ++compared;
       const QImage in_run = run.copy(static_cast<int>(k) * f.cell.width, 0, f.cell.width, f.cell.height);
-      EXPECT_EQ(*cells[k], in_run) << "character U+" << std::hex << static_cast<uint32_t>(text[k])
+      const QImage kept_cell(reinterpret_cast<const uchar*>(cells[k]), f.cell.width, f.cell.height,
+                             f.cell.width * 4, QImage::Format_RGB32);
+      EXPECT_EQ(kept_cell, in_run) << "character U+" << std::hex << static_cast<uint32_t>(text[k])
                                    << " size " << std::dec << c.font.height << " italic "
                                    << c.font.italic;
     }
