@@ -146,15 +146,23 @@ void Wait(int tenths) {
 
 int NextByte(int tenths) {
   Program& p = P();
-  const uint64_t end = platform::MonotonicMs() + static_cast<uint64_t>(tenths) * 100;
   if (p.replaying) return ReplayNextByte();
+  // The clock is read only when the byte is not in the ring already.
+  uint64_t end = 0;
   for (;;) {
     if (BytesAvailable() > 0) {
       ++p.bytes_decoded;
       return p.block->Take();
     }
     if (p.quitting) return -1;
-    if (tenths > 0 && platform::MonotonicMs() >= end) return -1;
+    if (tenths > 0) {
+      const uint64_t now = platform::MonotonicMs();
+      if (end == 0) {
+        end = now + static_cast<uint64_t>(tenths) * 100;
+      } else if (now >= end) {
+        return -1;
+      }
+    }
     if (ReadPort() > 0) continue;
     MessageStep();
   }
