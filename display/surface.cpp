@@ -61,6 +61,18 @@ void FillPixels(QRgb* p, int n, QRgb colour) {
   for (; i < n; ++i) p[i] = colour;
 }
 
+// A cell row of 8 to 32 pixels: four a store, without a library call for
+// so few.
+void CopyPixels(QRgb* to, const QRgb* from, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  for (; i + 4 <= n; i += 4)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+#endif
+  for (; i < n; ++i) to[i] = from[i];
+}
+
 }  // namespace
 
 void Surface::Resize(QSize size) {
@@ -188,7 +200,7 @@ void Surface::PutCells(const QRgb* const* cells, int count, int width, int heigh
       // From x to the end of its cell, or of the clip.
       const int k = (x - at.x()) / width, in_cell = (x - at.x()) - k * width;
       const int n = std::min(width - in_cell, c.x1 - x);
-      std::copy_n(cells[k] + row * width + in_cell, n, line + x);
+      CopyPixels(line + x, cells[k] + row * width + in_cell, n);
       x += n;
     }
   }
