@@ -6,9 +6,11 @@
 // of pair into a libvterm program that reads 64 KiB at a time and feeds its
 // screen layer (damage merged by scroll, flushed after every read), and,
 // when xvfb-run and xterm are installed, xterm under Xvfb showing the file
-// with cat. Prints the median of the runs of each and their ratio.
+// with cat; in the Videotex modes, corvil-render --png on the same bytes.
+// Prints the median of the runs of each and their ratio.
 //
 //   live_line_bench [--mode 140|141|142|143] [--mb N] [--runs N] [--no-xterm]
+//                   [--run-dir DIR]   (another build's corvil, to compare)
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -38,6 +40,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+std::string gRunDir = CORVIL_RUN_DIR;
 constexpr const char* kMarker = "CORVIL-BENCH-END";
 
 double Seconds(Clock::time_point a, Clock::time_point b) {
@@ -147,7 +150,7 @@ std::optional<double> RunCorvil(const fs::path& dir, int mode, const std::vector
                                 << "wait 0.2\n"
                                 << "wait-text " << MarkerRow(mode) << " 0 \"" << kMarker << "\" 600\n"
                                 << "quit\n";
-  const pid_t corvil = Spawn({std::string(CORVIL_RUN_DIR) + "/corvil"},
+  const pid_t corvil = Spawn({gRunDir + "/corvil"},
                              {"CORVIL_HOME=" + (dir / "home").string(),
                               "CORVIL_AUTOMATE=" + (dir / "script").string(),
                               "QT_QPA_PLATFORM=offscreen"},
@@ -237,6 +240,23 @@ std::optional<double> RunXterm(const fs::path& dir, const std::vector<uint8_t>& 
   return b - a;
 }
 
+// corvil-render drawing the same bytes from a file: the Videotex modes'
+// reference.
+std::optional<double> RunRender(const fs::path& dir, int mode, const std::vector<uint8_t>& stream) {
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "stream", std::ios::binary)
+      .write(reinterpret_cast<const char*>(stream.data()), static_cast<std::streamsize>(stream.size()));
+  const auto start = Clock::now();
+  const pid_t pid = Spawn({std::string(CORVIL_RUN_DIR) + "/corvil-render", "--mode",
+                           std::to_string(mode), "--modem", "501", "--png", "out.png", "stream"},
+                          {"QT_QPA_PLATFORM=offscreen", "CORVIL_HOME=" + dir.string()}, dir, true);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return Seconds(start, Clock::now());
+}
+
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[v.size() / 2];
@@ -258,22 +278,26 @@ int main(int argc, char** argv) {
     else if (a == "--mb" && i + 1 < argc) mb = std::atof(argv[++i]);
     else if (a == "--runs" && i + 1 < argc) runs = std::atoi(argv[++i]);
     else if (a == "--no-xterm") xterm = false;
+    else if (a == "--run-dir" && i + 1 < argc) gRunDir = argv[++i];
   }
   xterm = xterm && mode >= 142 && Installed("xvfb-run") && Installed("xterm");
   const std::vector<uint8_t> stream = Stream(mode, static_cast<size_t>(mb * 1e6));
   const double megabytes = static_cast<double>(stream.size()) / 1e6;
   char tmpl[] = "/tmp/corvil-live-XXXXXX";
   const fs::path dir = mkdtemp(tmpl);
-  std::vector<double> ours, vterm, xt;
+  std::vector<double> ours, vterm, xt, render;
   for (int r = 0; r < runs; ++r) {
     if (const auto s = RunCorvil(dir / "corvil", mode, stream)) ours.push_back(megabytes / *s);
     if (mode >= 142)
       if (const auto s = RunVterm(dir / "vterm", stream)) vterm.push_back(megabytes / *s);
     if (xterm)
       if (const auto s = RunXterm(dir / "xterm", stream)) xt.push_back(megabytes / *s);
+    if (mode <= 141)
+      if (const auto s = RunRender(dir / "render", mode, stream)) render.push_back(megabytes / *s);
     std::printf("run %d: corvil %.2f MB/s", r + 1, ours.empty() ? 0.0 : ours.back());
     if (!vterm.empty()) std::printf(", libvterm %.2f MB/s", vterm.back());
     if (!xt.empty()) std::printf(", xterm %.2f MB/s", xt.back());
+    if (!render.empty()) std::printf(", corvil-render %.2f MB/s", render.back());
     std::printf("\n");
     std::fflush(stdout);
   }
@@ -285,5 +309,8 @@ int main(int argc, char** argv) {
                 Median(ours) / Median(vterm));
   if (!xt.empty())
     std::printf("  xterm    %8.2f  corvil/xterm %.2f\n", Median(xt), Median(ours) / Median(xt));
+  if (!render.empty())
+    std::printf("  corvil-render --png %8.2f  corvil/corvil-render %.2f (target 0.5)\n",
+                Median(render), Median(ours) / Median(render));
   return ours.size() == static_cast<size_t>(runs) ? 0 : 1;
 }
