@@ -48,8 +48,10 @@ void Dispatch(platform::Message& msg) {
 
 int MessageStep() {
   Program& p = P();
-  // A wait inside the decoding of a batch: the caret is where the cursor is.
+  // A wait inside the decoding of a batch: the caret is where the cursor is,
+  // and what was drawn is shown.
   if (p.caret_stale) SyncCaret();
+  if (p.in_batch) ShowDrawn();
   platform::Message msg;
   if (!p.queue->GetMessage(msg)) {
     QuitArrived();

@@ -54,7 +54,7 @@ void TerminalHost::PhotoStart() { automate::LogEvent("photo start"); }
 
 void TerminalHost::CaretMoved() {
   RenderingHost::CaretMoved();
-  if (P().caret_deferred) {
+  if (P().in_batch) {
     P().caret_stale = true;
   } else {
     SyncCaret();
@@ -130,7 +130,7 @@ void DecodeReceivedByte(int byte) {
     SyncCaret();
   }
   p.terminal->decoder.DecodeByte(static_cast<uint8_t>(byte));
-  ShowDrawn();
+  if (!p.in_batch) ShowDrawn();
 }
 
 std::string PageRowText(int row) {

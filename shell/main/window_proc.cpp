@@ -141,7 +141,14 @@ void DecodeBatch(uint64_t& now) {
 void ReceivedData(uint32_t replayStep) {
   Program& p = P();
   if (p.queue->InSendMessage()) p.queue->ReplyMessage(0);
-  if (ReplayStepMessage(replayStep)) return;
+  if (replayStep != 0) {
+    p.in_batch = true;
+    ReplayStepMessage(replayStep);
+    p.in_batch = false;
+    if (p.caret_stale) SyncCaret();
+    ShowDrawn();
+    return;
+  }
   p.received_posted = false;
   if (p.replaying) return;
   // A handler re-entered from a wait inside DecodeByte leaves the byte to the
@@ -150,9 +157,9 @@ void ReceivedData(uint32_t replayStep) {
   uint64_t now = platform::MonotonicMs();
   if (BytesAvailable() > 0) {
     p.decoding = true;
-    p.caret_deferred = true;
+    p.in_batch = true;
     DecodeBatch(now);
-    p.caret_deferred = false;
+    p.in_batch = false;
     if (p.caret_stale) SyncCaret();
     p.decoding = false;
   }
