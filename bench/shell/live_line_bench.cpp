@@ -11,6 +11,9 @@
 //
 //   live_line_bench [--mode 140|141|142|143] [--mb N] [--runs N] [--no-xterm]
 //                   [--run-dir DIR]   (another build's corvil, to compare)
+//                   [--replay]        (the stream replayed from a capture file
+//                                      instead, beside corvil-render --png; modes
+//                                      142 and 143)
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -169,6 +172,44 @@ std::optional<double> RunCorvil(const fs::path& dir, int mode, const std::vector
   return result;
 }
 
+// One replay by corvil of the stream as a capture file (one page: the text
+// modes' streams hold no clear-screen byte); seconds from the file chosen to
+// the log line after the wait-text.
+std::optional<double> RunReplay(const fs::path& dir, int mode, const std::vector<uint8_t>& stream) {
+  fs::remove_all(dir);
+  fs::create_directories(dir / "home");
+  PtyPair pair(dir);
+  if (pair.fd < 0) return std::nullopt;
+  const fs::path capture = dir / "capture.log";
+  std::ofstream(capture, std::ios::binary)
+      .write(reinterpret_cast<const char*>(stream.data()), static_cast<std::streamsize>(stream.size()));
+  std::ofstream(dir / "home" / "CORVIL.INI")
+      << "[Ports]\nCOM1=" << pair.near.string() << "\n\n[Défaut]\nModemType=501\n"
+      << "Port=COM1:9600,N,8,1\nModeScreen=" << mode << "\n";
+  std::ofstream(dir / "script") << "log run.log\n"
+                                << "dialog 2 press 2\n"
+                                << "wait 0.2\n"
+                                << "command 113\n"
+                                << "file-dialog \"" << capture.string() << "\"\n"
+                                << "wait-text " << MarkerRow(mode) << " 0 \"" << kMarker << "\" 600\n"
+                                << "quit\n";
+  const pid_t corvil = Spawn({gRunDir + "/corvil"},
+                             {"CORVIL_HOME=" + (dir / "home").string(),
+                              "CORVIL_AUTOMATE=" + (dir / "script").string(),
+                              "QT_QPA_PLATFORM=offscreen"},
+                             dir, true);
+  const fs::path log = dir / "run.log";
+  std::optional<double> result;
+  if (WaitFor([&] { return ReadAll(log).find("file-dialog") != std::string::npos; }, 30)) {
+    const auto start = Clock::now();
+    if (WaitFor([&] { return ReadAll(log).find("quit") != std::string::npos; }, 600))
+      result = Seconds(start, Clock::now());
+  }
+  if (!result) kill(corvil, SIGKILL);
+  waitpid(corvil, nullptr, 0);
+  return result;
+}
+
 int Damage(VTermRect, void*) { return 1; }
 int MoveRect(VTermRect, VTermRect, void*) { return 1; }
 int MoveCursor(VTermPos, VTermPos, int, void*) { return 1; }
@@ -271,13 +312,14 @@ bool Installed(const char* program) {
 int main(int argc, char** argv) {
   int mode = 142, runs = 5;
   double mb = 20;
-  bool xterm = true;
+  bool xterm = true, replay = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--mode" && i + 1 < argc) mode = std::atoi(argv[++i]);
     else if (a == "--mb" && i + 1 < argc) mb = std::atof(argv[++i]);
     else if (a == "--runs" && i + 1 < argc) runs = std::atoi(argv[++i]);
     else if (a == "--no-xterm") xterm = false;
+    else if (a == "--replay") replay = true;
     else if (a == "--run-dir" && i + 1 < argc) gRunDir = argv[++i];
   }
   xterm = xterm && mode >= 142 && Installed("xvfb-run") && Installed("xterm");
@@ -286,7 +328,14 @@ int main(int argc, char** argv) {
   char tmpl[] = "/tmp/corvil-live-XXXXXX";
   const fs::path dir = mkdtemp(tmpl);
   std::vector<double> ours, vterm, xt, render;
-  for (int r = 0; r < runs; ++r) {
+  for (int r = 0; r < runs && replay; ++r) {
+    if (const auto s = RunReplay(dir / "corvil", mode, stream)) ours.push_back(megabytes / *s);
+    if (const auto s = RunRender(dir / "render", mode, stream)) render.push_back(megabytes / *s);
+    std::printf("run %d: corvil replay %.2f MB/s, corvil-render %.2f MB/s\n", r + 1,
+                ours.empty() ? 0.0 : ours.back(), render.empty() ? 0.0 : render.back());
+    std::fflush(stdout);
+  }
+  for (int r = 0; r < runs && !replay; ++r) {
     if (const auto s = RunCorvil(dir / "corvil", mode, stream)) ours.push_back(megabytes / *s);
     if (mode >= 142)
       if (const auto s = RunVterm(dir / "vterm", stream)) vterm.push_back(megabytes / *s);
@@ -302,7 +351,8 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   }
   fs::remove_all(dir);
-  std::printf("\nmode %d, %.1f MB, median of %d runs (MB/s, 10^6 bytes)\n", mode, megabytes, runs);
+  std::printf("\n%smode %d, %.1f MB, median of %d runs (MB/s, 10^6 bytes)\n", replay ? "replay, " : "",
+              mode, megabytes, runs);
   std::printf("  corvil   %8.2f  (%zu of %d runs finished)\n", Median(ours), ours.size(), runs);
   if (!vterm.empty())
     std::printf("  libvterm %8.2f  corvil/libvterm %.2f (target 0.5)\n", Median(vterm),
