@@ -20,7 +20,9 @@ QRect ToQRect(const terminal::PixelRect& r) {
 }  // namespace
 
 int TerminalHost::NextByte(int tenths) { return shell::NextByte(tenths); }
-bool TerminalHost::InputWaiting() { return !P().replaying && BytesAvailable() > 0; }
+// A replay step plays its bytes in a row and draws the text they leave
+// pending at its end (and the replay at a page's end).
+bool TerminalHost::InputWaiting() { return P().replaying ? P().in_batch : BytesAvailable() > 0; }
 bool TerminalHost::Replaying() { return P().replaying; }
 
 terminal::LineParams TerminalHost::Line() {

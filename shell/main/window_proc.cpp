@@ -145,6 +145,7 @@ void ReceivedData(uint32_t replayStep) {
     p.in_batch = true;
     ReplayStepMessage(replayStep);
     p.in_batch = false;
+    if (p.terminal) p.terminal->page.FlushText();
     if (p.caret_stale) SyncCaret();
     ShowDrawn();
     return;
