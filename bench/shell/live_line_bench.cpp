@@ -11,6 +11,8 @@
 //
 //   live_line_bench [--mode 140|141|142|143] [--mb N] [--runs N] [--no-xterm]
 //                   [--run-dir DIR]   (another build's corvil, to compare)
+//                   [--keys]          (keys typed while the stream arrives:
+//                                      p50, p99 and worst from the key to the line)
 //                   [--replay]        (the stream replayed from a capture file
 //                                      instead, beside corvil-render --png; modes
 //                                      142 and 143)
@@ -210,6 +212,63 @@ std::optional<double> RunReplay(const fs::path& dir, int mode, const std::vector
   return result;
 }
 
+// Keys typed while the stream arrives: for each, the time from its step's
+// line in the log to its byte on the far end, in milliseconds. The line is
+// noticed by reading the log every 0.2 ms or so, later than it is written:
+// a key that arrives before its line is noticed counts as 0, so small
+// figures are only a bound; the worst cases are what this is for.
+std::vector<double> KeyLatencies(const fs::path& dir, int mode, const std::vector<uint8_t>& stream) {
+  constexpr int kKeys = 40;
+  fs::remove_all(dir);
+  fs::create_directories(dir / "home");
+  PtyPair pair(dir);
+  if (pair.fd < 0) return {};
+  std::ofstream(dir / "home" / "CORVIL.INI")
+      << "[Ports]\nCOM1=" << pair.near.string() << "\n\n[Défaut]\nModemType=501\n"
+      << "Port=COM1:9600,N,8,1\nModeScreen=" << mode << "\n";
+  {
+    std::ofstream script(dir / "script");
+    script << "log run.log\ndialog 2 press 2\nwait 0.5\n";
+    for (int k = 0; k < kKeys; ++k) script << "type \"k\"\nwait 0.05\n";
+    script << "wait-text " << MarkerRow(mode) << " 0 \"" << kMarker << "\" 600\nquit\n";
+  }
+  const pid_t corvil = Spawn({gRunDir + "/corvil"},
+                             {"CORVIL_HOME=" + (dir / "home").string(),
+                              "CORVIL_AUTOMATE=" + (dir / "script").string(),
+                              "QT_QPA_PLATFORM=offscreen"},
+                             dir, true);
+  const fs::path log = dir / "run.log";
+  std::vector<double> latencies;
+  if (WaitFor([&] { return ReadAll(log).find("wait 0.5") != std::string::npos; }, 30)) {
+    std::thread writer([&] { pair.Send(stream); });
+    std::vector<Clock::time_point> typed, arrived;
+    std::thread reader([&] {
+      char c;
+      while (arrived.size() < kKeys && read(pair.fd, &c, 1) == 1)
+        if (c == 'k') arrived.push_back(Clock::now());
+    });
+    // Each step's line, seen by looking at the log's size every 0.2 ms.
+    const auto end = Clock::now() + std::chrono::seconds(120);
+    size_t seen = 0;
+    while (typed.size() < kKeys && Clock::now() < end) {
+      const std::string text = ReadAll(log);
+      for (size_t at = text.find("type ", seen); at != std::string::npos; at = text.find("type ", at + 1)) {
+        typed.push_back(Clock::now());
+        seen = at + 1;
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    writer.join();
+    WaitFor([&] { return ReadAll(log).find("quit") != std::string::npos; }, 600);
+    if (arrived.size() < kKeys) kill(corvil, SIGKILL);
+    reader.join();
+    for (size_t k = 0; k < std::min(typed.size(), arrived.size()); ++k)
+      latencies.push_back(std::max(0.0, Seconds(typed[k], arrived[k]) * 1000));
+  }
+  waitpid(corvil, nullptr, 0);
+  return latencies;
+}
+
 int Damage(VTermRect, void*) { return 1; }
 int MoveRect(VTermRect, VTermRect, void*) { return 1; }
 int MoveCursor(VTermPos, VTermPos, int, void*) { return 1; }
@@ -312,7 +371,7 @@ bool Installed(const char* program) {
 int main(int argc, char** argv) {
   int mode = 142, runs = 5;
   double mb = 20;
-  bool xterm = true, replay = false;
+  bool xterm = true, replay = false, keys = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--mode" && i + 1 < argc) mode = std::atoi(argv[++i]);
@@ -320,6 +379,7 @@ int main(int argc, char** argv) {
     else if (a == "--runs" && i + 1 < argc) runs = std::atoi(argv[++i]);
     else if (a == "--no-xterm") xterm = false;
     else if (a == "--replay") replay = true;
+    else if (a == "--keys") keys = true;
     else if (a == "--run-dir" && i + 1 < argc) gRunDir = argv[++i];
   }
   xterm = xterm && mode >= 142 && Installed("xvfb-run") && Installed("xterm");
@@ -328,6 +388,21 @@ int main(int argc, char** argv) {
   char tmpl[] = "/tmp/corvil-live-XXXXXX";
   const fs::path dir = mkdtemp(tmpl);
   std::vector<double> ours, vterm, xt, render;
+  if (keys) {
+    std::vector<double> all;
+    for (int r = 0; r < runs; ++r) {
+      const std::vector<double> l = KeyLatencies(dir / "corvil", mode, stream);
+      all.insert(all.end(), l.begin(), l.end());
+    }
+    fs::remove_all(dir);
+    std::sort(all.begin(), all.end());
+    if (all.empty()) return 1;
+    auto at = [&](double q) { return all[std::min(all.size() - 1, static_cast<size_t>(q * all.size()))]; };
+    std::printf("keys typed during a %.1f MB stream, mode %d, %zu keys: key to line p50 %.2f ms, "
+                "p99 %.2f ms, worst %.2f ms (target: under 20 ms)\n",
+                megabytes, mode, all.size(), at(0.5), at(0.99), all.back());
+    return 0;
+  }
   for (int r = 0; r < runs && replay; ++r) {
     if (const auto s = RunReplay(dir / "corvil", mode, stream)) ours.push_back(megabytes / *s);
     if (const auto s = RunRender(dir / "render", mode, stream)) render.push_back(megabytes / *s);
