@@ -193,6 +193,15 @@ void Surface::PutCells(const QRgb* const* cells, int count, int width, int heigh
   const Box c = whole & Box{0, 0, width_, height_};
   if (c.empty() || count <= 0 || width <= 0) return;
   const Pixels px = Lines();
+  if (c.x0 == whole.x0 && c.x1 == whole.x1) {
+    // The whole width of the run: cell after cell, no cell cut.
+    for (int y = c.y0; y < c.y1; ++y) {
+      QRgb* to = px.Line(y) + at.x();
+      const int offset = (y - at.y()) * width;
+      for (int k = 0; k < count; ++k, to += width) CopyPixels(to, cells[k] + offset, width);
+    }
+    return AddDamage(c);
+  }
   for (int y = c.y0; y < c.y1; ++y) {
     QRgb* line = px.Line(y);
     const int row = y - at.y();
