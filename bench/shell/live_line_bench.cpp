@@ -11,6 +11,7 @@
 //
 //   live_line_bench [--mode 140|141|142|143] [--mb N] [--runs N] [--no-xterm]
 //                   [--run-dir DIR]   (another build's corvil, to compare)
+//                   [--xvfb]          (corvil under Xvfb instead of headless)
 //                   [--keys]          (keys typed while the stream arrives:
 //                                      p50, p99 and worst from the key to the line)
 //                   [--replay]        (the stream replayed from a capture file
@@ -46,6 +47,8 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 std::string gRunDir = CORVIL_RUN_DIR;
+bool gXvfb = false;  // corvil drawn on an X server of its own instead of headless
+
 constexpr const char* kMarker = "CORVIL-BENCH-END";
 
 double Seconds(Clock::time_point a, Clock::time_point b) {
@@ -68,6 +71,20 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
   v.push_back(nullptr);
   execvp(v[0], v.data());
   _exit(127);
+}
+
+// corvil with the script of `dir`, headless or under Xvfb.
+pid_t SpawnCorvil(const fs::path& dir) {
+  std::vector<std::string> argv = {gRunDir + "/corvil"};
+  std::vector<std::string> env = {"CORVIL_HOME=" + (dir / "home").string(),
+                                  "CORVIL_AUTOMATE=" + (dir / "script").string()};
+  if (gXvfb) {
+    argv.insert(argv.begin(), {"xvfb-run", "-a"});
+    env.push_back("QT_QPA_PLATFORM=xcb");
+  } else {
+    env.push_back("QT_QPA_PLATFORM=offscreen");
+  }
+  return Spawn(argv, env, dir, true);
 }
 
 bool WaitFor(const std::function<bool()>& ready, double seconds) {
@@ -155,11 +172,7 @@ std::optional<double> RunCorvil(const fs::path& dir, int mode, const std::vector
                                 << "wait 0.2\n"
                                 << "wait-text " << MarkerRow(mode) << " 0 \"" << kMarker << "\" 600\n"
                                 << "quit\n";
-  const pid_t corvil = Spawn({gRunDir + "/corvil"},
-                             {"CORVIL_HOME=" + (dir / "home").string(),
-                              "CORVIL_AUTOMATE=" + (dir / "script").string(),
-                              "QT_QPA_PLATFORM=offscreen"},
-                             dir, true);
+  const pid_t corvil = SpawnCorvil(dir);
   const fs::path log = dir / "run.log";
   std::optional<double> result;
   if (WaitFor([&] { return ReadAll(log).find("wait-text") != std::string::npos; }, 30)) {
@@ -195,11 +208,7 @@ std::optional<double> RunReplay(const fs::path& dir, int mode, const std::vector
                                 << "file-dialog \"" << capture.string() << "\"\n"
                                 << "wait-text " << MarkerRow(mode) << " 0 \"" << kMarker << "\" 600\n"
                                 << "quit\n";
-  const pid_t corvil = Spawn({gRunDir + "/corvil"},
-                             {"CORVIL_HOME=" + (dir / "home").string(),
-                              "CORVIL_AUTOMATE=" + (dir / "script").string(),
-                              "QT_QPA_PLATFORM=offscreen"},
-                             dir, true);
+  const pid_t corvil = SpawnCorvil(dir);
   const fs::path log = dir / "run.log";
   std::optional<double> result;
   if (WaitFor([&] { return ReadAll(log).find("file-dialog") != std::string::npos; }, 30)) {
@@ -232,11 +241,7 @@ std::vector<double> KeyLatencies(const fs::path& dir, int mode, const std::vecto
     for (int k = 0; k < kKeys; ++k) script << "type \"k\"\nwait 0.05\n";
     script << "wait-text " << MarkerRow(mode) << " 0 \"" << kMarker << "\" 600\nquit\n";
   }
-  const pid_t corvil = Spawn({gRunDir + "/corvil"},
-                             {"CORVIL_HOME=" + (dir / "home").string(),
-                              "CORVIL_AUTOMATE=" + (dir / "script").string(),
-                              "QT_QPA_PLATFORM=offscreen"},
-                             dir, true);
+  const pid_t corvil = SpawnCorvil(dir);
   const fs::path log = dir / "run.log";
   std::vector<double> latencies;
   if (WaitFor([&] { return ReadAll(log).find("wait 0.5") != std::string::npos; }, 30)) {
@@ -380,6 +385,7 @@ int main(int argc, char** argv) {
     else if (a == "--no-xterm") xterm = false;
     else if (a == "--replay") replay = true;
     else if (a == "--keys") keys = true;
+    else if (a == "--xvfb") gXvfb = true;
     else if (a == "--run-dir" && i + 1 < argc) gRunDir = argv[++i];
   }
   xterm = xterm && mode >= 142 && Installed("xvfb-run") && Installed("xterm");
