@@ -46,6 +46,9 @@ class PageHost {
   virtual void DecodeByte(int byte) = 0;
   virtual void FlushText() = 0;
   virtual void Wait(int tenths) = 0;
+  // A posted message waits to be handled. A host that cannot tell says yes:
+  // the replay then plays one byte per step.
+  virtual bool MessageWaiting() const { return true; }
 
   // The replay's effects on the screen, the menus and its window.
   virtual void ResetPage() = 0;

@@ -11,6 +11,7 @@ namespace {
 constexpr int kPageEndWait = 2;         // tenths of a second
 constexpr uint64_t kMessageEvery = 128;  // bytes read between two handled messages
 constexpr int kScrollPage = 5;
+constexpr int kBytesPerStep = 256;  // at most, while no message waits
 }  // namespace
 
 bool Replay::Start(const std::filesystem::path& file) {
@@ -109,11 +110,15 @@ void Replay::Step(uint32_t token) {
   activeStep_ = session;
 
   // Every call below may handle window messages, which may stop this replay
-  // or start another: then this step has nothing more to do.
-  int c = host_.NextByte(0);
-  if (session != session_) return;
-  if (!host_.CancelRequested()) {
+  // or start another: then this step has nothing more to do. While no
+  // message waits, the step goes on with the next byte, as the next step
+  // would, up to the end of a page.
+  for (int n = 1;; ++n) {
+    int c = host_.NextByte(0);
+    if (session != session_) return;
+    if (host_.CancelRequested()) break;
     const int64_t p = reader_.Position();
+    bool paused = false;
     // A file cut short while it plays ends its page where the data end.
     if (c < 0 || index_.end(current_) <= p) {
       if (!Play(c, session)) return;
@@ -123,6 +128,7 @@ void Replay::Step(uint32_t token) {
     }
     if (requested_ >= 0 && !host_.PhotoRunning()) pageEnd_ = true;
     while (pageEnd_ && !host_.CancelRequested()) {
+      paused = true;
       if (requested_ >= 0 && !host_.PhotoRunning()) {
         c = SeekToRequest();
         continue;
@@ -130,9 +136,12 @@ void Replay::Step(uint32_t token) {
       host_.Wait(kPageEndWait);
       if (session != session_) return;
     }
-    if (!host_.CancelRequested()) {
-      if (!Play(c, session)) return;
-      if (!host_.CancelRequested() && !host_.PhotoRunning()) PostStep();
+    if (host_.CancelRequested()) break;
+    if (!Play(c, session)) return;
+    if (host_.CancelRequested() || host_.PhotoRunning()) break;
+    if (paused || n >= kBytesPerStep || host_.MessageWaiting()) {
+      PostStep();
+      break;
     }
   }
   if (host_.CancelRequested()) {

@@ -21,6 +21,7 @@ void Renderer::SetVideotexSize(int font_size) {
 
 void Renderer::SetTerminalFont(const TerminalFont& font) {
   terminal_font_ = font;
+  text_cells_.Reset(font.font, font.ascent, font.cell);
   cell_mode_ = 0;
 }
 

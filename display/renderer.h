@@ -6,6 +6,7 @@
 // it. Blinking the caret and showing the surface are the window's.
 #pragma once
 
+#include <QImage>
 #include <QRect>
 
 #include <array>
@@ -19,6 +20,7 @@
 #include "display/splash.h"
 #include "display/surface.h"
 #include "display/terminal_font.h"
+#include "display/text_cell_cache.h"
 #include "terminal/attributes.h"
 
 namespace corvil::display {
@@ -169,6 +171,7 @@ class Renderer {
   void DrawVideotexGlyph(int row, int col, uint8_t code, uint32_t word, const VideotexLook& look,
                          bool filled);
   void DrawTextCells(int row, int col, int count, uint32_t word);
+  bool DrawKeptCells(const char32_t* chars, int count, const Colours& colours, QPoint at);
   void Underline(int row, int x0, int x1, QRgb colour);
   // A cell of a photograph that is shown: the photograph drew it.
   bool TaggedPhoto(uint32_t word) const {
@@ -182,6 +185,10 @@ class Renderer {
   Palette palette_;
   int videotex_size_ = 1;
   TerminalFont terminal_font_;
+  // A run of text is drawn here, then copied into the surface: painting on
+  // the surface itself would put its scrolled rows back in order first.
+  QImage run_image_;
+  TextCellCache text_cells_;
   // The cell of the mode last asked for: cell() is read for every cell.
   mutable int cell_mode_ = 0;
   mutable glyphs::CellSize cell_{8, 10};

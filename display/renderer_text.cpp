@@ -55,16 +55,35 @@ void Renderer::DrawTextCells(int row, int col, int count, uint32_t word) {
   const QString text = QString::fromUcs4(ucs.data(), count);
   const Colours colours = CellColours(word & kTextLook);
   const QRect rect(col * cs.width, row * cs.height, count * cs.width, cs.height);
+  if (DrawKeptCells(ucs.data(), count, colours, rect.topLeft())) {
+    if (word & attr::kUnderline) Underline(row, rect.left(), rect.right() + 1, colours.fg);
+    return;
+  }
+  const int widest = static_cast<int>(ucs.size()) * cs.width;
+  if (run_image_.width() != widest || run_image_.height() != cs.height)
+    run_image_ = QImage(widest, cs.height, QImage::Format_RGB32);
   {
-    QPainter p(&surface_.image());
-    p.fillRect(rect, QColor(colours.bg));
-    p.setClipRect(rect);
+    const QRect run(0, 0, rect.width(), rect.height());
+    QPainter p(&run_image_);
+    p.fillRect(run, QColor(colours.bg));
+    p.setClipRect(run);
     p.setFont(terminal_font_.font);
     p.setPen(QColor(colours.fg));
-    p.drawText(QPoint(rect.left(), rect.top() + terminal_font_.ascent), text);
+    p.drawText(QPoint(0, terminal_font_.ascent), text);
   }
-  surface_.AddDamage(rect);
+  surface_.PutImage(run_image_, QRect(0, 0, rect.width(), rect.height()), rect.topLeft());
   if (word & attr::kUnderline) Underline(row, rect.left(), rect.right() + 1, colours.fg);
+}
+
+// The run from the kept cells, when every glyph of it stays in its cell.
+bool Renderer::DrawKeptCells(const char32_t* chars, int count, const Colours& colours, QPoint at) {
+  if (terminal_font_.cell != cell()) return false;
+  std::array<const QRgb*, 132> cells;
+  text_cells_.StartRun();
+  for (int k = 0; k < count; ++k)
+    if (!(cells[k] = text_cells_.Cell(chars[k], colours.fg, colours.bg))) return false;
+  surface_.PutCells(cells.data(), count, terminal_font_.cell.width, terminal_font_.cell.height, at);
+  return true;
 }
 
 void Renderer::PaintRowText(int row, int first_col, int last_col) {

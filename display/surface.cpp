@@ -61,6 +61,18 @@ void FillPixels(QRgb* p, int n, QRgb colour) {
   for (; i < n; ++i) p[i] = colour;
 }
 
+// A cell row of 8 to 32 pixels: four a store, without a library call for
+// so few.
+void CopyPixels(QRgb* to, const QRgb* from, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  for (; i + 4 <= n; i += 4)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+#endif
+  for (; i < n; ++i) to[i] = from[i];
+}
+
 }  // namespace
 
 void Surface::Resize(QSize size) {
@@ -160,6 +172,48 @@ void Surface::Scroll(int y0, int y1, int dy, QRgb fill) {
   }
   for (int y = dy < 0 ? y1 - k : y0, n = 0; n < k; ++y, ++n) FillPixels(px.Line(y), width_, fill);
   AddDamage(Box{0, y0, width_, y1});
+}
+
+void Surface::PutImage(const QImage& source, const QRect& part, QPoint at) {
+  const QRect from = part & source.rect();
+  const QPoint shift = at - part.topLeft();  // from the source to the surface
+  const Box c = Clip(from.translated(shift));
+  if (c.empty()) return;
+  const size_t bytes = static_cast<size_t>(c.x1 - c.x0) * sizeof(QRgb);
+  const Pixels px = Lines();
+  for (int y = c.y0; y < c.y1; ++y) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(source.constScanLine(y - shift.y()));
+    std::memcpy(px.Line(y) + c.x0, line + c.x0 - shift.x(), bytes);
+  }
+  AddDamage(c);
+}
+
+void Surface::PutCells(const QRgb* const* cells, int count, int width, int height, QPoint at) {
+  const Box whole{at.x(), at.y(), at.x() + count * width, at.y() + height};
+  const Box c = whole & Box{0, 0, width_, height_};
+  if (c.empty() || count <= 0 || width <= 0) return;
+  const Pixels px = Lines();
+  if (c.x0 == whole.x0 && c.x1 == whole.x1) {
+    // The whole width of the run: cell after cell, no cell cut.
+    for (int y = c.y0; y < c.y1; ++y) {
+      QRgb* to = px.Line(y) + at.x();
+      const int offset = (y - at.y()) * width;
+      for (int k = 0; k < count; ++k, to += width) CopyPixels(to, cells[k] + offset, width);
+    }
+    return AddDamage(c);
+  }
+  for (int y = c.y0; y < c.y1; ++y) {
+    QRgb* line = px.Line(y);
+    const int row = y - at.y();
+    for (int x = c.x0; x < c.x1;) {
+      // From x to the end of its cell, or of the clip.
+      const int k = (x - at.x()) / width, in_cell = (x - at.x()) - k * width;
+      const int n = std::min(width - in_cell, c.x1 - x);
+      CopyPixels(line + x, cells[k] + row * width + in_cell, n);
+      x += n;
+    }
+  }
+  AddDamage(c);
 }
 
 void Surface::Invert(const QRect& r) {

@@ -48,6 +48,12 @@ class Surface {
   // old pixels until the caller fills it.
   void Move(const QRect& source, QPoint delta);
   void Invert(const QRect& r);
+  // The pixels of `part` of `source` (Format_RGB32) with its top left corner
+  // at `at`.
+  void PutImage(const QImage& source, const QRect& part, QPoint at);
+  // `count` cells side by side from `at`, each `width` x `height` pixels
+  // stored row after row.
+  void PutCells(const QRgb* const* cells, int count, int width, int height, QPoint at);
   // Rows y0 .. y1 - 1, the whole width, moved by `dy` rows (down when
   // positive); the rows uncovered in the band are filled with `fill`.
   void Scroll(int y0, int y1, int dy, QRgb fill);

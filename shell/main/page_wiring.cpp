@@ -46,6 +46,8 @@ void ProgramPageHost::FlushText() {
 
 void ProgramPageHost::Wait(int tenths) { shell::Wait(tenths); }
 
+bool ProgramPageHost::MessageWaiting() const { return !P().queue || P().queue->HasPostedMessage(); }
+
 void ProgramPageHost::ResetPage() { P().command_host.ClearScreen(); }
 
 void ProgramPageHost::GreyBusyCommands() {

@@ -30,6 +30,7 @@ class ProgramPageHost : public automation::WindowPageHost {
   void DecodeByte(int byte) override;
   void FlushText() override;
   void Wait(int tenths) override;
+  bool MessageWaiting() const override;
   void ResetPage() override;
   // The replay holds the line: P().replaying follows these two.
   void GreyBusyCommands() override;

@@ -5,6 +5,7 @@
 #include "shell/main/page_wiring.h"
 #include "shell/main/program.h"
 #include "shell/main/ring_fill.h"
+#include "shell/main/terminal_host.h"
 #include "shell/main/text_send_wiring.h"
 #include "shell/main/transfer_start.h"
 #include "shell/main/transfer_wiring.h"
@@ -49,6 +50,10 @@ void Dispatch(platform::Message& msg) {
 
 int MessageStep() {
   Program& p = P();
+  // A wait inside the decoding of a batch: the caret is where the cursor is,
+  // and what was drawn is shown.
+  if (p.caret_stale) SyncCaret();
+  if (p.in_batch) ShowDrawn();
   platform::Message msg;
   if (!p.queue->GetMessage(msg)) {
     QuitArrived();
@@ -145,20 +150,28 @@ void Wait(int tenths) {
 
 int NextByte(int tenths) {
   Program& p = P();
-  const uint64_t end = platform::MonotonicMs() + static_cast<uint64_t>(tenths) * 100;
   if (!p.returned.empty()) {
     const int byte = p.returned.front();
     p.returned.pop_front();
     return byte;
   }
   if (p.replaying) return ReplayNextByte();
+  // The clock is read only when the byte is not in the ring already.
+  uint64_t end = 0;
   for (;;) {
     if (p.block->Waiting() > 0) {
       ++p.bytes_decoded;
       return p.block->Take();
     }
     if (p.quitting) return -1;
-    if (tenths > 0 && platform::MonotonicMs() >= end) return -1;
+    if (tenths > 0) {
+      const uint64_t now = platform::MonotonicMs();
+      if (end == 0) {
+        end = now + static_cast<uint64_t>(tenths) * 100;
+      } else if (now >= end) {
+        return -1;
+      }
+    }
     if (ReadPort() > 0) continue;
     MessageStep();
   }

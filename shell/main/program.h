@@ -109,6 +109,11 @@ struct Program {
   unsigned saved_blink_ms = 0;
   bool caret_exists = false;
   bool caret_shown = false;
+  // While a batch of received or replayed bytes is decoded the caret follows
+  // the cursor once, at the end of the batch or before the next message is
+  // handled; a replayed batch is shown once, at its end.
+  bool in_batch = false;
+  bool caret_stale = false;
 
   // The loop's flags.
   bool quitting = false;

@@ -22,7 +22,9 @@ QRect ToQRect(const terminal::PixelRect& r) {
 }  // namespace
 
 int TerminalHost::NextByte(int tenths) { return shell::NextByte(tenths); }
-bool TerminalHost::InputWaiting() { return !P().replaying && BytesAvailable() > 0; }
+// A replay step plays its bytes in a row and draws the text they leave
+// pending at its end (and the replay at a page's end).
+bool TerminalHost::InputWaiting() { return P().replaying ? P().in_batch : BytesAvailable() > 0; }
 bool TerminalHost::Replaying() { return P().replaying; }
 
 terminal::LineParams TerminalHost::Line() {
@@ -59,7 +61,11 @@ void TerminalHost::PhotoStart(long length) { StartPhoto(length); }
 
 void TerminalHost::CaretMoved() {
   RenderingHost::CaretMoved();
-  SyncCaret();
+  if (P().in_batch) {
+    P().caret_stale = true;
+  } else {
+    SyncCaret();
+  }
 }
 
 void TerminalHost::PageClearing() {
@@ -104,6 +110,7 @@ void TerminalHost::ReleasePointer() { platform::ReleaseCapture(); }
 
 void SyncCaret() {
   Program& p = P();
+  p.caret_stale = false;
   if (!p.renderer || !p.caret_exists) return;
   const display::Caret& c = p.renderer->caret();
   platform::SetCaretPos(c.rect.x(), c.rect.y());
@@ -134,7 +141,7 @@ void DecodeReceivedByte(int byte) {
     SyncCaret();
   }
   p.terminal->decoder.DecodeByte(static_cast<uint8_t>(byte));
-  ShowDrawn();
+  if (!p.in_batch) ShowDrawn();
 }
 
 std::string PageRowText(int row) {

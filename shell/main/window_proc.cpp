@@ -95,34 +95,80 @@ LResult RegisteredMessage(platform::Hwnd hwnd, uint16_t message, uint16_t wParam
   return platform::DefWindowProc(hwnd, message, wParam, lParam);
 }
 
+// Bytes the decoder takes between two looks at the clock.
+constexpr int kBytesPerClockRead = 64;
+// How long one batch may hold the loop: about as often as the queue passes
+// the window system's events to the program.
+constexpr uint64_t kBatchMs = 1;
+
+// One byte from the ring to the decoder, then to the start detectors.
+void DecodeOne(int byte, uint64_t now) {
+  Program& p = P();
+  // The ITE browser reads a text the server sends (a description, an
+  // archive's contents) before the terminal sees it.
+  if (IteTakesReceivedBytes()) {
+    IteReceivedByte(static_cast<uint8_t>(byte));
+    return;
+  }
+  if (p.renderer && p.renderer->splash_shown()) {
+    p.renderer->DropSplash();
+    SyncCaret();
+  }
+  p.terminal->decoder.DecodeByte(static_cast<uint8_t>(byte));
+  p.last_decode_ms = now;
+  const AutoStart start = p.history.Push(static_cast<uint8_t>(byte));
+  if (start != AutoStart::None) StartAutoTransfer(start);
+  WatchForZmodemStart(static_cast<uint8_t>(byte));
+}
+
+// Decodes the ring's bytes one at a time while nothing else waits for the
+// loop: a posted message (a key, a command a byte asked for), a started
+// transfer or photograph, the quit message, or the end of the batch's time,
+// after which the loop looks at its descriptors, timers and window events.
+// `now` follows the clock read every few bytes.
+void DecodeBatch(uint64_t& now) {
+  Program& p = P();
+  const uint64_t end = now + kBatchMs;
+  for (int n = 1;; ++n) {
+    const int byte = NextByte(0);
+    if (byte < 0) return;
+    DecodeOne(byte, now);
+    if (BytesAvailable() == 0 || p.queue->HasPostedMessage() || p.transfer_running ||
+        p.jpeg_running || p.replaying || p.quitting)
+      return;
+    if (n % kBytesPerClockRead == 0) {
+      now = platform::MonotonicMs();
+      if (now >= end) return;
+    }
+  }
+}
+
 }  // namespace
 
 void ReceivedData(uint32_t replayStep) {
   Program& p = P();
   if (p.queue->InSendMessage()) p.queue->ReplyMessage(0);
-  if (ReplayStepMessage(replayStep)) return;
+  if (replayStep != 0) {
+    p.in_batch = true;
+    ReplayStepMessage(replayStep);
+    p.in_batch = false;
+    if (p.terminal) p.terminal->page.FlushText();
+    if (p.caret_stale) SyncCaret();
+    ShowDrawn();
+    return;
+  }
   p.received_posted = false;
   if (p.replaying) return;
   // A handler re-entered from a wait inside DecodeByte leaves the byte to the
   // one that runs: it reposts when it is done.
   if (p.decoding || p.transfer_running || p.jpeg_running) return;
-  const uint64_t now = platform::MonotonicMs();
+  uint64_t now = platform::MonotonicMs();
   if (BytesAvailable() > 0) {
     p.decoding = true;
-    const int byte = NextByte(0);
-    if (byte >= 0 && IteTakesReceivedBytes()) {
-      IteReceivedByte(static_cast<uint8_t>(byte));
-    } else if (byte >= 0) {
-      if (p.renderer && p.renderer->splash_shown()) {
-        p.renderer->DropSplash();
-        SyncCaret();
-      }
-      p.terminal->decoder.DecodeByte(static_cast<uint8_t>(byte));
-      p.last_decode_ms = now;
-      const AutoStart start = p.history.Push(static_cast<uint8_t>(byte));
-      if (start != AutoStart::None) StartAutoTransfer(start);
-      WatchForZmodemStart(static_cast<uint8_t>(byte));
-    }
+    p.in_batch = true;
+    DecodeBatch(now);
+    p.in_batch = false;
+    if (p.caret_stale) SyncCaret();
     p.decoding = false;
   }
   // The ring drained: take what the port holds now rather than at the tick.

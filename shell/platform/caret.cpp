@@ -89,6 +89,11 @@ bool HideCaret(Hwnd hwnd) {
 bool SetCaretPos(int x, int y) {
   if (!gCaret.exists) return false;
   if (gCaret.rect.topLeft() == QPoint(x, y)) return true;
+  // A hidden caret is not drawn: nothing to show again, no blink to restart.
+  if (gCaret.hideCount > 0) {
+    gCaret.rect.moveTopLeft(QPoint(x, y));
+    return true;
+  }
   Refresh();
   gCaret.rect.moveTopLeft(QPoint(x, y));
   RestartBlink();

@@ -70,6 +70,9 @@ class MessageQueue {
   // As GetMessage without waiting; false when there is no message.
   bool PeekMessage(Message& msg, bool remove);
   LResult DispatchMessage(const Message& msg);
+  // A posted message or the quit message waits; looks at neither the
+  // descriptors nor the timers, so costs no system call.
+  bool HasPostedMessage() const { return !posted_.empty() || quit_; }
 
   // WM_TIMER (wParam = id) to `hwnd` every `ms` milliseconds, delivered when
   // no posted message waits; at most one is pending per timer.

@@ -80,6 +80,8 @@ TEST(SurfaceGlyphs, FillsOfEveryLength) {
 // Scrolls of every band and distance, mixed with glyphs and fills drawn
 // across the place where the stored rows wrap, against plain row copies; the
 // image read in between and copies of it kept must not disturb either.
+// Scrolls, glyphs, fills, copied images and cells in any order, against a model of
+// the pixels: the rows stay in order whichever way a scroll was done.
 TEST(SurfaceScroll, AnyBandAndDistanceMatchesRowCopies) {
   constexpr int kW = 24, kH = 40;
   std::mt19937 rng(11);
@@ -96,9 +98,16 @@ TEST(SurfaceScroll, AnyBandAndDistanceMatchesRowCopies) {
     EXPECT_EQ(wrong, 0) << "after step " << step;
   };
   const glyphs::GlyphBitmap g = RandomGlyph(rng, 16, 20);
-  for (int step = 0; step < 400; ++step) {
+  QImage source(12, 9, QImage::Format_RGB32);
+  for (int y = 0; y < source.height(); ++y)
+    for (int x = 0; x < source.width(); ++x) source.setPixel(x, y, 0xFF000000 | (rng() & 0xFFFFFF));
+  constexpr int kCellW = 5, kCellH = 7;
+  std::vector<std::vector<QRgb>> cells(3, std::vector<QRgb>(kCellW * kCellH));
+  for (auto& cell : cells)
+    for (QRgb& px : cell) px = 0xFF000000 | (rng() & 0xFFFFFF);
+  for (int step = 0; step < 600; ++step) {
     const QRgb colour = 0xFF000000 | (rng() & 0xFFFFFF);
-    switch (rng() % 4) {
+    switch (rng() % 6) {
       case 0: {
         const int y0 = static_cast<int>(rng() % kH), y1 = y0 + 1 + static_cast<int>(rng() % (kH - y0));
         const int dy = static_cast<int>(rng() % (2 * kH)) - kH;
@@ -130,6 +139,35 @@ TEST(SurfaceScroll, AnyBandAndDistanceMatchesRowCopies) {
             if (r.contains(x, y)) at(x, y) = colour;
         break;
       }
+      case 4: {
+        // Any part of the image, even reaching past it, anywhere, even
+        // reaching past the surface.
+        const QRect part(static_cast<int>(rng() % 14) - 2, static_cast<int>(rng() % 11) - 2,
+                         1 + static_cast<int>(rng() % 14), 1 + static_cast<int>(rng() % 11));
+        const QPoint to(static_cast<int>(rng() % (kW + 8)) - 8, static_cast<int>(rng() % (kH + 8)) - 8);
+        surface.PutImage(source, part, to);
+        for (int y = 0; y < kH; ++y)
+          for (int x = 0; x < kW; ++x) {
+            const QPoint from = QPoint(x, y) - to + part.topLeft();
+            if (part.contains(from) && source.rect().contains(from)) at(x, y) = source.pixel(from);
+          }
+        break;
+      }
+      case 5: {
+        // A run of cells, even reaching past the surface.
+        const int count = 1 + static_cast<int>(rng() % 6);
+        std::vector<const QRgb*> run;
+        for (int k = 0; k < count; ++k) run.push_back(cells[rng() % cells.size()].data());
+        const QPoint to(static_cast<int>(rng() % (kW + 8)) - 12, static_cast<int>(rng() % (kH + 8)) - 8);
+        surface.PutCells(run.data(), count, kCellW, kCellH, to);
+        for (int y = 0; y < kH; ++y)
+          for (int x = 0; x < kW; ++x) {
+            const int cx = x - to.x(), cy = y - to.y();
+            if (cx >= 0 && cx < count * kCellW && cy >= 0 && cy < kCellH)
+              at(x, y) = run[cx / kCellW][cy * kCellW + cx % kCellW];
+          }
+        break;
+      }
       case 3:
         if (rng() % 8 == 0) {
           compare(step);
@@ -139,7 +177,7 @@ TEST(SurfaceScroll, AnyBandAndDistanceMatchesRowCopies) {
         break;
     }
   }
-  compare(400);
+  compare(600);
   for (size_t i = 0; i < copies.size(); ++i) {
     int changed = 0;
     for (int y = 0; y < kH; ++y)

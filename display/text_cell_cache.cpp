@@ -1,0 +1,48 @@
+#include "display/text_cell_cache.h"
+
+#include <QPainter>
+#include <QString>
+
+#include <algorithm>
+
+namespace corvil::display {
+
+void TextCellCache::Reset(const QFont& font, int ascent, glyphs::CellSize cell) {
+  font_ = font;
+  ascent_ = ascent;
+  cell_ = cell;
+  cells_.clear();
+  scratch_ = QImage(3 * cell.width, cell.height, QImage::Format_RGB32);
+}
+
+const QRgb* TextCellCache::Cell(char32_t c, QRgb fg, QRgb bg) {
+  const Key key{c, fg, bg};
+  if (auto it = cells_.find(key); it != cells_.end()) return it->second.empty() ? nullptr : it->second.data();
+  const int w = cell_.width, h = cell_.height;
+  if (w <= 0 || h <= 0) return nullptr;
+  // Drawn as a run of one cell is drawn, with room on both sides to see
+  // whether any ink falls outside the cell.
+  scratch_.fill(QColor(bg));  // as a run's background is filled
+  const QRgb blank = scratch_.pixel(0, 0);
+  {
+    QPainter p(&scratch_);
+    p.setFont(font_);
+    p.setPen(QColor(fg));
+    p.drawText(QPoint(w, ascent_), QString::fromUcs4(&c, 1));
+  }
+  bool spills = false;
+  for (int y = 0; y < h && !spills; ++y) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(scratch_.constScanLine(y));
+    for (int x = 0; x < w && !spills; ++x) spills = line[x] != blank || line[2 * w + x] != blank;
+  }
+  std::vector<QRgb>& kept = cells_[key];
+  if (spills) return nullptr;
+  kept.resize(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(scratch_.constScanLine(y));
+    std::copy(line + w, line + 2 * w, kept.begin() + static_cast<ptrdiff_t>(y) * w);
+  }
+  return kept.data();
+}
+
+}  // namespace corvil::display
