@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "comm/port_table.h"
 #include "shell/automate/runner.h"
 #include "shell/main/automation_target.h"
 #include "shell/main/main_display.h"
@@ -63,6 +64,7 @@ struct Rig {
     p.terminal = std::make_unique<terminal::Terminal>(*p.host);
     p.window = p.queue->CreateWindow(MainWindowProc);
     p.queue->SetTimer(p.window, kTimerId, kTickMs);
+    comm::InstallPortTableReader();  // as corvil does at start: [Ports] names the line
     p.port_host = std::make_unique<ShellPortHost>();
     p.port = std::make_unique<comm::CommPort>(*p.port_host);
     if (!p.port->OpenPort(true)) return false;
