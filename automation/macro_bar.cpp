@@ -38,13 +38,19 @@ std::string BarCaption(std::string format, const std::string& name, int level) {
 int ScrolledMacroLevel(int level, uint16_t code, int position) {
   switch (code) {
     case sb::LineUp:
-    case sb::PageUp: return level > 1 ? level - 1 : level;
+    case sb::PageUp:
+      return level > 1 ? level - 1 : level;
     case sb::LineDown:
-    case sb::PageDown: return level < kMacroLevels ? level + 1 : level;
-    case sb::ThumbPosition: return position >= 1 && position <= kMacroLevels ? position : level;
-    case sb::Top: return 1;
-    case sb::Bottom: return kMacroLevels;
-    default: return level;
+    case sb::PageDown:
+      return level < kMacroLevels ? level + 1 : level;
+    case sb::ThumbPosition:
+      return position >= 1 && position <= kMacroLevels ? position : level;
+    case sb::Top:
+      return 1;
+    case sb::Bottom:
+      return kMacroLevels;
+    default:
+      return level;
   }
 }
 
@@ -182,12 +188,17 @@ platform::LResult MacroBar::Proc(platform::Hwnd bar, uint16_t msg, uint16_t wp, 
     case wm::KeyUp:
     case wm::SysKeyUp:
     case wm::Char:
-    case wm::SysChar: platform::SetFocus(context_.main); return 1;
-    case wm::Move: StorePosition(); return 1;
+    case wm::SysChar:
+      platform::SetFocus(context_.main);
+      return 1;
+    case wm::Move:
+      StorePosition();
+      return 1;
     case wm::Destroy:
       if (hwnd_ == bar) hwnd_ = 0;
       return 0;
-    default: return 0;
+    default:
+      return 0;
   }
 }
 

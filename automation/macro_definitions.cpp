@@ -113,7 +113,8 @@ platform::LResult Definitions::Proc(platform::Hwnd h, uint16_t msg, uint16_t wp,
       }
       return 1;
     }
-    default: return 0;
+    default:
+      return 0;
   }
 }
 

@@ -107,7 +107,9 @@ MacroEngine::Step MacroEngine::Code(const std::string& text, size_t& i) {
       if (prompt && prompt->empty()) prompt.reset();  // "^?\"\"" as inserted from the key list
       return Ask(false, prompt) ? Step::Next : Step::Stop;
     }
-    case '*': ++i; return Ask(true, std::nullopt) ? Step::Next : Step::Stop;
+    case '*':
+      ++i;
+      return Ask(true, std::nullopt) ? Step::Next : Step::Stop;
     case 'x': {
       ++i;
       if (!IsDigit(At(text, i))) return Step::Next;

@@ -51,7 +51,8 @@ platform::LResult PromptProc(Prompt& p, platform::Hwnd h, uint16_t msg, uint16_t
         return 1;
       }
       return 0;
-    default: return 0;
+    default:
+      return 0;
   }
 }
 

@@ -18,7 +18,8 @@ constexpr int kRecordHelp = 9;
 
 // The chooser's help button opens the help file at `context`; so does F1.
 platform::DialogProc HelpHook(const WindowContext& windows, int context) {
-  return [&windows, context](platform::Hwnd, uint16_t msg, uint16_t wp, uint32_t) -> platform::LResult {
+  return [&windows, context](platform::Hwnd, uint16_t msg, uint16_t wp,
+                             uint32_t) -> platform::LResult {
     if (msg == platform::wm::Command && wp == cmd::Help) {
       windows.Help(context);
       return 1;
@@ -37,7 +38,8 @@ platform::FileChooser Chooser(const WindowContext& windows, bool save, int title
   // Nothing chosen yet: the current directory, not the chooser's memory of
   // another program's last folder.
   std::error_code error;
-  c.directory = from.folder.empty() ? std::filesystem::current_path(error).string() : from.folder.string();
+  c.directory =
+      from.folder.empty() ? std::filesystem::current_path(error).string() : from.folder.string();
   c.fileName = from.name;
   c.defaultExtension = extension;
   c.showHelp = true;
@@ -58,9 +60,9 @@ FileChoice Chosen(const platform::FileChooser& c) {
 
 // The boxes of dialog 4, each with the flag it shows.
 constexpr std::array<int, 9> kTriggerBoxes = {
-    ctl::recordpages::OnEnvoi,    ctl::recordpages::OnSuite,     ctl::recordpages::OnRetour,
-    ctl::recordpages::OnRepetition, ctl::recordpages::OnGuide,   ctl::recordpages::OnSommaire,
-    ctl::recordpages::OnDemand,   ctl::recordpages::OnEnvoiPage, ctl::recordpages::OnTab,
+    ctl::recordpages::OnEnvoi,      ctl::recordpages::OnSuite,     ctl::recordpages::OnRetour,
+    ctl::recordpages::OnRepetition, ctl::recordpages::OnGuide,     ctl::recordpages::OnSommaire,
+    ctl::recordpages::OnDemand,     ctl::recordpages::OnEnvoiPage, ctl::recordpages::OnTab,
 };
 
 }  // namespace
@@ -102,8 +104,10 @@ void CaptureCommand(PageKeeper& keeper, const WindowContext& windows) {
 void RecordPagesCommand(PageKeeper& keeper, const WindowContext& windows) {
   if (keeper.RecordingOpen()) {
     keeper.PauseRecording();
-    if (AskStopCapture(windows) == 1) keeper.ResumeRecording();
-    else keeper.StopRecording();
+    if (AskStopCapture(windows) == 1)
+      keeper.ResumeRecording();
+    else
+      keeper.StopRecording();
     return;
   }
   platform::FileChooser c = Chooser(windows, true, str::TitleRecordPages, str::FilterText,
@@ -128,11 +132,20 @@ void RecordNowCommand(PageKeeper& keeper) { keeper.RecordNow(); }
 
 bool RunPageCommand(PageKeeper& keeper, const WindowContext& windows, int command) {
   switch (command) {
-    case cmd::Capture: CaptureCommand(keeper, windows); return true;
-    case cmd::RecordPages: RecordPagesCommand(keeper, windows); return true;
-    case cmd::RecordNow: RecordNowCommand(keeper); return true;
-    case cmd::ReplayCapture: ReplayCommand(keeper, windows); return true;
-    default: return false;
+    case cmd::Capture:
+      CaptureCommand(keeper, windows);
+      return true;
+    case cmd::RecordPages:
+      RecordPagesCommand(keeper, windows);
+      return true;
+    case cmd::RecordNow:
+      RecordNowCommand(keeper);
+      return true;
+    case cmd::ReplayCapture:
+      ReplayCommand(keeper, windows);
+      return true;
+    default:
+      return false;
   }
 }
 

@@ -14,7 +14,13 @@ constexpr int kPhotoStart = 0xD8;  // 0xFF 0xD8 begins a photograph
 // CONNEXION/FIN: the keys that end a page (ANNULATION and CORRECTION do not).
 bool IsPageKey(int code) {
   switch (code) {
-    case 0x41: case 0x42: case 0x43: case 0x44: case 0x46: case 0x48: case 0x49:
+    case 0x41:
+    case 0x42:
+    case 0x43:
+    case 0x44:
+    case 0x46:
+    case 0x48:
+    case 0x49:
       return true;
     default:
       return false;

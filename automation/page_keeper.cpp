@@ -90,8 +90,13 @@ void PageKeeper::RecordForKey(int command) {
 void PageKeeper::BeforeFunctionKey(int command) {
   RecordForKey(command);
   switch (command) {
-    case cmd::Envoi: case cmd::Retour: case cmd::Repetition: case cmd::Guide:
-    case cmd::Sommaire: case cmd::Suite: case cmd::ConnexionFin:
+    case cmd::Envoi:
+    case cmd::Retour:
+    case cmd::Repetition:
+    case cmd::Guide:
+    case cmd::Sommaire:
+    case cmd::Suite:
+    case cmd::ConnexionFin:
       WritePageMarker();
       break;
     default:

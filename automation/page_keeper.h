@@ -107,7 +107,7 @@ class PageKeeper {
   Recording recording_state_ = Recording::Off;
   RecordTriggers triggers_;
   Replay replay_;
-  FileChoice capture_choice_;    // the "append" flag starts true: box not ticked
+  FileChoice capture_choice_;  // the "append" flag starts true: box not ticked
   FileChoice recording_choice_;
   FileChoice replay_choice_;
 };

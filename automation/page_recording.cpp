@@ -14,28 +14,45 @@ constexpr size_t kTabStop = 8;
 bool* TriggerForControl(RecordTriggers& t, int control) {
   namespace box = ctl::recordpages;
   switch (control) {
-    case box::OnEnvoi: return &t.envoi;
-    case box::OnSuite: return &t.suite;
-    case box::OnEnvoiPage: return &t.pageFeed;
-    case box::OnRetour: return &t.retour;
-    case box::OnRepetition: return &t.repetition;
-    case box::OnGuide: return &t.guide;
-    case box::OnSommaire: return &t.sommaire;
-    case box::OnDemand: return &t.onDemand;
-    case box::OnTab: return &t.tabs;
-    default: return nullptr;
+    case box::OnEnvoi:
+      return &t.envoi;
+    case box::OnSuite:
+      return &t.suite;
+    case box::OnEnvoiPage:
+      return &t.pageFeed;
+    case box::OnRetour:
+      return &t.retour;
+    case box::OnRepetition:
+      return &t.repetition;
+    case box::OnGuide:
+      return &t.guide;
+    case box::OnSommaire:
+      return &t.sommaire;
+    case box::OnDemand:
+      return &t.onDemand;
+    case box::OnTab:
+      return &t.tabs;
+    default:
+      return nullptr;
   }
 }
 
 bool TriggerForKey(const RecordTriggers& t, int command) {
   switch (command) {
-    case cmd::Envoi: return t.envoi;
-    case cmd::Suite: return t.suite;
-    case cmd::Retour: return t.retour;
-    case cmd::Repetition: return t.repetition;
-    case cmd::Guide: return t.guide;
-    case cmd::Sommaire: return t.sommaire;
-    default: return false;
+    case cmd::Envoi:
+      return t.envoi;
+    case cmd::Suite:
+      return t.suite;
+    case cmd::Retour:
+      return t.retour;
+    case cmd::Repetition:
+      return t.repetition;
+    case cmd::Guide:
+      return t.guide;
+    case cmd::Sommaire:
+      return t.sommaire;
+    default:
+      return false;
   }
 }
 

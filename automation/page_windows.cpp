@@ -4,8 +4,8 @@
 #include "shell/platform/help.h"
 #include "shell/platform/main_window.h"
 #include "shell/platform/menu.h"
-#include "shell/platform/message_queue.h"
 #include "shell/platform/message_box.h"
+#include "shell/platform/message_queue.h"
 #include "shell/platform/resource_library.h"
 #include "shell/platform/window.h"
 
@@ -16,8 +16,10 @@ std::string WindowContext::Text(int id) const {
 }
 
 void WindowContext::Help(int context) const {
-  if (context == 0) platform::WinHelp(main, helpFile, platform::help::Index, 0);
-  else platform::WinHelp(main, helpFile, platform::help::Context, static_cast<uint32_t>(context));
+  if (context == 0)
+    platform::WinHelp(main, helpFile, platform::help::Index, 0);
+  else
+    platform::WinHelp(main, helpFile, platform::help::Context, static_cast<uint32_t>(context));
 }
 
 void WindowPageHost::ShowError(int id, ErrorBox box) {

@@ -8,7 +8,7 @@
 
 namespace corvil::automation {
 namespace {
-constexpr int kPageEndWait = 2;         // tenths of a second
+constexpr int kPageEndWait = 2;          // tenths of a second
 constexpr uint64_t kMessageEvery = 128;  // bytes read between two handled messages
 constexpr int kScrollPage = 5;
 constexpr int kBytesPerStep = 256;  // at most, while no message waits
@@ -159,34 +159,60 @@ void Replay::Request(int page) {
 
 void Replay::Command(int id) {
   switch (id) {
-    case cmd::ReplayPrevious: Request(current_ - 1); break;
-    case cmd::ReplayNext: Request(current_ + 1); break;
-    case cmd::Cancel: if (Running()) host_.SetCancel(true); break;
-    default: break;
+    case cmd::ReplayPrevious:
+      Request(current_ - 1);
+      break;
+    case cmd::ReplayNext:
+      Request(current_ + 1);
+      break;
+    case cmd::Cancel:
+      if (Running()) host_.SetCancel(true);
+      break;
+    default:
+      break;
   }
 }
 
 void Replay::Scroll(ReplayScroll action, int position) {
   switch (action) {
-    case ReplayScroll::LineLeft: Request(current_ - 1); break;
-    case ReplayScroll::LineRight: Request(current_ + 1); break;
-    case ReplayScroll::PageLeft: Request(current_ - kScrollPage); break;
-    case ReplayScroll::PageRight: Request(current_ + kScrollPage); break;
-    case ReplayScroll::ThumbPosition: Request(position - 1); break;
-    case ReplayScroll::ToStart: Request(0); break;
-    case ReplayScroll::ToEnd: Request(pages() - 1); break;
+    case ReplayScroll::LineLeft:
+      Request(current_ - 1);
+      break;
+    case ReplayScroll::LineRight:
+      Request(current_ + 1);
+      break;
+    case ReplayScroll::PageLeft:
+      Request(current_ - kScrollPage);
+      break;
+    case ReplayScroll::PageRight:
+      Request(current_ + kScrollPage);
+      break;
+    case ReplayScroll::ThumbPosition:
+      Request(position - 1);
+      break;
+    case ReplayScroll::ToStart:
+      Request(0);
+      break;
+    case ReplayScroll::ToEnd:
+      Request(pages() - 1);
+      break;
     case ReplayScroll::ThumbTrack:
-    case ReplayScroll::EndScroll: break;
+    case ReplayScroll::EndScroll:
+      break;
   }
 }
 
 int Replay::CommandForKey(int key) {
   switch (key) {
-    case cmd::Retour: return cmd::ReplayPrevious;
-    case cmd::Suite: return cmd::ReplayNext;
+    case cmd::Retour:
+      return cmd::ReplayPrevious;
+    case cmd::Suite:
+      return cmd::ReplayNext;
     case cmd::Annulation:
-    case cmd::Sommaire: return cmd::Cancel;
-    default: return 0;
+    case cmd::Sommaire:
+      return cmd::Cancel;
+    default:
+      return 0;
   }
 }
 

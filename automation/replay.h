@@ -15,13 +15,21 @@ class PageHost;
 
 // The replay window's scroll-bar actions.
 enum class ReplayScroll {
-  LineLeft, LineRight, PageLeft, PageRight, ThumbPosition, ToStart, ToEnd, ThumbTrack, EndScroll
+  LineLeft,
+  LineRight,
+  PageLeft,
+  PageRight,
+  ThumbPosition,
+  ToStart,
+  ToEnd,
+  ThumbTrack,
+  EndScroll
 };
 
 // What the program's NextByte gets during a replay.
 struct ReplayByte {
-  int value;         // 0-255, or -1 at the end of the file (or without a replay)
-  bool messageDue;   // every 128th byte: handle one pending window message
+  int value;        // 0-255, or -1 at the end of the file (or without a replay)
+  bool messageDue;  // every 128th byte: handle one pending window message
 };
 
 class Replay {
@@ -82,9 +90,9 @@ class Replay {
   int requested_ = -1;
   bool pageEnd_ = false;
   uint64_t bytesRead_ = 0;
-  uint64_t session_ = 0;      // changes when a replay starts or ends
-  uint64_t activeStep_ = 0;   // the session whose step is running, or 0
-  uint32_t pendingToken_ = 0; // the step posted and not yet run, or 0
+  uint64_t session_ = 0;       // changes when a replay starts or ends
+  uint64_t activeStep_ = 0;    // the session whose step is running, or 0
+  uint32_t pendingToken_ = 0;  // the step posted and not yet run, or 0
   uint32_t lastToken_ = 0;
 };
 

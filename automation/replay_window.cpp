@@ -24,10 +24,9 @@ void ReplayWindow::Open(const WindowContext& context, int pages) {
 void ReplayWindow::Create() {
   deferred_ = false;
   if (context_ == nullptr || context_->library == nullptr) return;
-  hwnd_ = platform::CreateDialog(*context_->library, dlg::Replay, context_->main,
-                                 [this](platform::Hwnd h, uint16_t m, uint16_t w, uint32_t l) {
-                                   return Proc(h, m, w, l);
-                                 });
+  hwnd_ = platform::CreateDialog(
+      *context_->library, dlg::Replay, context_->main,
+      [this](platform::Hwnd h, uint16_t m, uint16_t w, uint32_t l) { return Proc(h, m, w, l); });
   if (hwnd_ == 0) return;
   namespace rp = ctl::replay;
   platform::SetScrollRange(hwnd_, rp::Pages, 1, pages_);
@@ -59,8 +58,10 @@ void ReplayWindow::ShowRequest(int position) {
 
 void ReplayWindow::Request(int command) {
   if (command == 0) return;
-  if (hwnd_ != 0) platform::PostMessage(hwnd_, platform::wm::Command, static_cast<uint16_t>(command), 0);
-  else if (replay_) replay_->Command(command);
+  if (hwnd_ != 0)
+    platform::PostMessage(hwnd_, platform::wm::Command, static_cast<uint16_t>(command), 0);
+  else if (replay_)
+    replay_->Command(command);
 }
 
 platform::LResult ReplayWindow::Proc(platform::Hwnd, uint16_t msg, uint16_t wp, uint32_t lp) {
@@ -78,14 +79,29 @@ platform::LResult ReplayWindow::Proc(platform::Hwnd, uint16_t msg, uint16_t wp, 
       if (replay_ == nullptr) return 1;
       const int position = static_cast<int>(lp & 0xFFFF);
       switch (wp) {
-        case sb::LineUp: replay_->Scroll(ReplayScroll::LineLeft); break;
-        case sb::LineDown: replay_->Scroll(ReplayScroll::LineRight); break;
-        case sb::PageUp: replay_->Scroll(ReplayScroll::PageLeft); break;
-        case sb::PageDown: replay_->Scroll(ReplayScroll::PageRight); break;
-        case sb::ThumbPosition: replay_->Scroll(ReplayScroll::ThumbPosition, position); break;
-        case sb::Top: replay_->Scroll(ReplayScroll::ToStart); break;
-        case sb::Bottom: replay_->Scroll(ReplayScroll::ToEnd); break;
-        default: break;  // dragging, end of scroll
+        case sb::LineUp:
+          replay_->Scroll(ReplayScroll::LineLeft);
+          break;
+        case sb::LineDown:
+          replay_->Scroll(ReplayScroll::LineRight);
+          break;
+        case sb::PageUp:
+          replay_->Scroll(ReplayScroll::PageLeft);
+          break;
+        case sb::PageDown:
+          replay_->Scroll(ReplayScroll::PageRight);
+          break;
+        case sb::ThumbPosition:
+          replay_->Scroll(ReplayScroll::ThumbPosition, position);
+          break;
+        case sb::Top:
+          replay_->Scroll(ReplayScroll::ToStart);
+          break;
+        case sb::Bottom:
+          replay_->Scroll(ReplayScroll::ToEnd);
+          break;
+        default:
+          break;  // dragging, end of scroll
       }
       return 1;
     }

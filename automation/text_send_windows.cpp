@@ -74,9 +74,14 @@ class ParametersDialog {
 
   platform::LResult Proc(platform::Hwnd h, uint16_t msg, uint16_t wp, uint32_t lp) {
     switch (msg) {
-      case platform::wm::InitDialog: Init(h); return 1;
-      case platform::wm::Command: Command(h, wp, static_cast<uint16_t>(lp >> 16)); return 1;
-      default: return 0;
+      case platform::wm::InitDialog:
+        Init(h);
+        return 1;
+      case platform::wm::Command:
+        Command(h, wp, static_cast<uint16_t>(lp >> 16));
+        return 1;
+      default:
+        return 0;
     }
   }
 
@@ -187,9 +192,14 @@ class ParametersDialog {
         else
           platform::EndDialog(h, 1);
         return;
-      case cmd::Cancel: platform::EndDialog(h, 0); return;
-      case cmd::Help: w_.Help(kParametersHelp); return;
-      default: return;
+      case cmd::Cancel:
+        platform::EndDialog(h, 0);
+        return;
+      case cmd::Help:
+        w_.Help(kParametersHelp);
+        return;
+      default:
+        return;
     }
   }
 

@@ -41,9 +41,7 @@ void Impose(LineSettings& line, int modem_type) {
   line.rtsCts = modem_type == modem::Hayes;
 }
 
-platform::PortOpen OpenNumber(int number) {
-  return platform::OpenSerialPort(PortName(number));
-}
+platform::PortOpen OpenNumber(int number) { return platform::OpenSerialPort(PortName(number)); }
 
 }  // namespace
 

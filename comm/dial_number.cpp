@@ -9,9 +9,19 @@ bool IsLetter(uint8_t c) {
   if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
   // Windows-1252: Š Œ Ž š œ ž Ÿ ª µ º and the Latin-1 letters.
   switch (c) {
-    case 0x8A: case 0x8C: case 0x8E: case 0x9A: case 0x9C: case 0x9E: case 0x9F:
-    case 0xAA: case 0xB5: case 0xBA: return true;
-    default: break;
+    case 0x8A:
+    case 0x8C:
+    case 0x8E:
+    case 0x9A:
+    case 0x9C:
+    case 0x9E:
+    case 0x9F:
+    case 0xAA:
+    case 0xB5:
+    case 0xBA:
+      return true;
+    default:
+      break;
   }
   return c >= 0xC0 && c != 0xD7 && c != 0xF7;
 }

@@ -14,14 +14,14 @@ namespace {
 using namespace std::string_view_literals;
 
 // Minitel commands.
-constexpr auto kVideotexMode = "\x1B[?{"sv;      // CSI ? {: back from the 80-column mode
+constexpr auto kVideotexMode = "\x1B[?{"sv;     // CSI ? {: back from the 80-column mode
 constexpr auto kDisconnect = "\x1B\x39\x67"sv;  // PRO1 g: the line is released
 constexpr auto kConnect = "\x1B\x39\x68"sv;     // PRO1 h: the line is taken
 constexpr auto kReset = "\x1B\x39\x7F"sv;       // PRO1 DEL
 constexpr auto kEsc9W = "\x1B\x39\x57"sv;
 constexpr auto kEsc9S = "\x1B\x39\x53"sv;
 constexpr auto kDialCommand = "\x1B\x3B\x61\x5C\x53"sv;  // ESC ; a \ S, then the number
-constexpr auto kStatusRow = "\x1F\x30\x30\x18"sv;  // US 0 0 (the status row), CAN
+constexpr auto kStatusRow = "\x1F\x30\x30\x18"sv;        // US 0 0 (the status row), CAN
 
 // The pulse buffers: a command followed by zero bytes, whose count sets how
 // long the line stays open or closed in one pulse (one character time each).
@@ -52,10 +52,17 @@ DialResult Dialer::DialServer(const ModemSettings& s) {
   cancel_at_start_ = host_.CancelRequested();
   bool complete = true;
   switch (s.type) {
-    case modem::Hayes: complete = DialHayes(s, part); break;
-    case modem::Minitel2: complete = DialMinitel2(part); break;
-    case modem::Minitel1: complete = DialMinitel1(s, part); break;
-    default: break;  // a direct cable has nothing to dial
+    case modem::Hayes:
+      complete = DialHayes(s, part);
+      break;
+    case modem::Minitel2:
+      complete = DialMinitel2(part);
+      break;
+    case modem::Minitel1:
+      complete = DialMinitel1(s, part);
+      break;
+    default:
+      break;  // a direct cable has nothing to dial
   }
   host_.EnableBusyCommands();
   dialing_ = false;
@@ -86,8 +93,7 @@ bool Dialer::DialMinitel2(std::string_view part) {
   const struct {
     std::string_view bytes;
     int wait;
-  } steps[] = {{kVideotexMode, 1}, {kReset, 1}, {kDisconnect, 1},
-               {kEsc9W, 8},  {kEsc9S, 8}};
+  } steps[] = {{kVideotexMode, 1}, {kReset, 1}, {kDisconnect, 1}, {kEsc9W, 8}, {kEsc9S, 8}};
   for (const auto& step : steps) {
     Send(step.bytes);
     if (!WaitQuiet(step.wait, true)) return false;
@@ -140,10 +146,15 @@ bool Dialer::DialMinitel1(const ModemSettings& s, std::string_view part) {
 void Dialer::HangUp(int modem_type) {
   if (dialing_) stop_ = true;
   switch (modem_type) {
-    case modem::Hayes: DropDtr(host_, kHangUpDtrTenths); break;
+    case modem::Hayes:
+      DropDtr(host_, kHangUpDtrTenths);
+      break;
     case modem::Minitel1:
-    case modem::Minitel2: Send(MinitelLeaveSequence(modem_type, host_.ScreenMode())); break;
-    default: break;
+    case modem::Minitel2:
+      Send(MinitelLeaveSequence(modem_type, host_.ScreenMode()));
+      break;
+    default:
+      break;
   }
 }
 

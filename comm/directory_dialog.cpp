@@ -401,9 +401,14 @@ void DirectoryDialog::Save() {
   if (!ResolvePort()) return;
   const std::string name = ShownName();
   switch (SaveDirectoryEntry(name, settings::DefaultSection(), EntryFromControls())) {
-    case SaveResult::Saved: return;
-    case SaveResult::BadName: Error(str::EntryNameRefused); return;
-    case SaveResult::NotWritten: Error(str::SettingsNotWritten); return;
+    case SaveResult::Saved:
+      return;
+    case SaveResult::BadName:
+      Error(str::EntryNameRefused);
+      return;
+    case SaveResult::NotWritten:
+      Error(str::SettingsNotWritten);
+      return;
   }
 }
 
@@ -413,9 +418,13 @@ void DirectoryDialog::Delete() {
   if (item < 0 || settings::SameName(name, settings::DefaultSection())) return;
   // The entry named is deleted, not the one shown after it.
   switch (DeleteDirectoryEntry(name, settings::DefaultSection())) {
-    case DeleteResult::Refused: return;
-    case DeleteResult::NotWritten: Error(str::SettingsNotWritten); return;
-    case DeleteResult::Deleted: break;
+    case DeleteResult::Refused:
+      return;
+    case DeleteResult::NotWritten:
+      Error(str::SettingsNotWritten);
+      return;
+    case DeleteResult::Deleted:
+      break;
   }
   const int left = platform::ListDeleteString(hwnd_, d::Entries, item);
   const int next = item < left ? item : left - 1;

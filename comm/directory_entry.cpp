@@ -54,8 +54,8 @@ SaveResult SaveDirectoryEntry(std::string_view section, std::string_view default
   if (!IsStorableEntryName(section)) return SaveResult::BadName;
   bool ok = true;
   if (e.port && e.port->port_number > 0) {
-    const std::string text = FormatPortText(e.port->port_number, e.port->speed_text,
-                                            e.port->parity, e.port->data_bits);
+    const std::string text =
+        FormatPortText(e.port->port_number, e.port->speed_text, e.port->parity, e.port->data_bits);
     ok &= settings::WriteStringKey(section, str::KeyPort, std::string_view(text), file);
   }
   ok &= settings::WriteIntKey(section, str::KeyModemType, static_cast<int16_t>(e.modem.type), file);

@@ -23,7 +23,7 @@ struct PortGroup {
   int port_number = 0;              // 0 when the text names no port
   std::string speed_text = "1200";  // a text of the speed table
   platform::Parity parity = platform::Parity::None;
-  int data_bits = 7;                // 7 or 8
+  int data_bits = 7;  // 7 or 8
   bool operator==(const PortGroup&) const = default;
 };
 
@@ -69,7 +69,7 @@ SaveResult SaveDirectoryEntry(std::string_view section, std::string_view default
 
 enum class DeleteResult {
   Deleted,
-  Refused,     // the default entry (and the [Ports] section) is never deleted
+  Refused,  // the default entry (and the [Ports] section) is never deleted
   NotWritten,
 };
 DeleteResult DeleteDirectoryEntry(std::string_view section, std::string_view default_section,

@@ -29,7 +29,9 @@ void Box(platform::Hwnd owner, const std::string& text) {
 
 }  // namespace
 
-void ShowErrorBox(platform::Hwnd owner, int string_id) { Box(owner, settings::StringText(string_id)); }
+void ShowErrorBox(platform::Hwnd owner, int string_id) {
+  Box(owner, settings::StringText(string_id));
+}
 
 LineRefusal RefusalOf(const platform::PortOpen& opened) {
   LineRefusal r;

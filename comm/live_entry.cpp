@@ -30,8 +30,8 @@ LiveEntry LiveEntryAtStartup(std::string_view name, const settings::StartupSetti
 }
 
 std::string MainCaption(std::string_view entry_name, int mode) {
-  const int text = mode == mode::Videotex40 || mode == mode::Videotex80 ? str::TerminalVideotex
-                                                                         : mode;
+  const int text =
+      mode == mode::Videotex40 || mode == mode::Videotex80 ? str::TerminalVideotex : mode;
   return std::string(entry_name) + " - " + settings::StringText(text);
 }
 

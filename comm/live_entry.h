@@ -18,13 +18,13 @@ constexpr int kMacroLevelMax = 30;
 constexpr int kMacroCount = 10;
 
 struct LiveEntry {
-  std::string name;      // the section of CORVIL.INI
-  ModemSettings modem;   // type, Hayes strings, number, call flag, pulse lengths
+  std::string name;     // the section of CORVIL.INI
+  ModemSettings modem;  // type, Hayes strings, number, call flag, pulse lengths
   int mode = mode::Videotex40;
   bool extended_terminal = false;  // modes 142 and 143 with the extended emulation
   int protocol = cmd::ProtoDax;
-  int macro_level = 0;   // 0: none
-  int exec_macro = 0;    // 0: none
+  int macro_level = 0;  // 0: none
+  int exec_macro = 0;   // 0: none
   settings::TextSendParams text_send;
 };
 

@@ -14,18 +14,21 @@ uint8_t Fold(uint8_t c) {
   if (c >= 'a' && c <= 'z') return static_cast<uint8_t>(c - 0x20);
   if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<uint8_t>(c - 0x20);
   switch (c) {
-    case 0x9A: return 0x8A;  // š
-    case 0x9C: return 0x8C;  // œ
-    case 0x9E: return 0x8E;  // ž
-    case 0xFF: return 0x9F;  // ÿ
-    default: return c;
+    case 0x9A:
+      return 0x8A;  // š
+    case 0x9C:
+      return 0x8C;  // œ
+    case 0x9E:
+      return 0x8E;  // ž
+    case 0xFF:
+      return 0x9F;  // ÿ
+    default:
+      return c;
   }
 }
 
 // The text up to a Ctrl-Z, as a text-mode reader sees it.
-std::string_view UpToEndMark(std::string_view bytes) {
-  return bytes.substr(0, bytes.find('\x1A'));
-}
+std::string_view UpToEndMark(std::string_view bytes) { return bytes.substr(0, bytes.find('\x1A')); }
 
 // Each line without its line end; `has_lf` tells whether one followed.
 template <typename Fn>

@@ -14,15 +14,23 @@ constexpr int kHelpContext = 11;
 
 std::optional<ScrollMove> MoveOf(uint16_t code) {
   switch (code) {
-    case platform::sb::LineUp: return ScrollMove::LineLeft;
-    case platform::sb::LineDown: return ScrollMove::LineRight;
-    case platform::sb::PageUp: return ScrollMove::PageLeft;
-    case platform::sb::PageDown: return ScrollMove::PageRight;
+    case platform::sb::LineUp:
+      return ScrollMove::LineLeft;
+    case platform::sb::LineDown:
+      return ScrollMove::LineRight;
+    case platform::sb::PageUp:
+      return ScrollMove::PageLeft;
+    case platform::sb::PageDown:
+      return ScrollMove::PageRight;
     case platform::sb::ThumbPosition:
-    case platform::sb::ThumbTrack: return ScrollMove::Thumb;
-    case platform::sb::Top: return ScrollMove::Top;
-    case platform::sb::Bottom: return ScrollMove::Bottom;
-    default: return std::nullopt;
+    case platform::sb::ThumbTrack:
+      return ScrollMove::Thumb;
+    case platform::sb::Top:
+      return ScrollMove::Top;
+    case platform::sb::Bottom:
+      return ScrollMove::Bottom;
+    default:
+      return std::nullopt;
   }
 }
 

@@ -40,7 +40,7 @@ enum class Parity { None = 0, Odd = 1, Even = 2 };
 // The values of one modem, and what the modem-commands dialog edits.
 struct ModemEntry {
   // Line settings, when the modem states them.
-  std::optional<int> data_bits;  // 7 or 8
+  std::optional<int> data_bits;      // 7 or 8
   std::optional<std::string> speed;  // a speed text, such as "1200"
   std::optional<Parity> parity;
 

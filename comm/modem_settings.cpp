@@ -7,10 +7,14 @@ namespace corvil::comm {
 int CorrectModemType(int stored) {
   if (stored >= modem::Direct && stored <= modem::Hayes) return stored;
   switch (stored) {
-    case 117: return modem::Minitel2;
-    case 118: return modem::Hayes;
-    case 119: return modem::Direct;
-    default: return modem::Minitel1;
+    case 117:
+      return modem::Minitel2;
+    case 118:
+      return modem::Hayes;
+    case 119:
+      return modem::Direct;
+    default:
+      return modem::Minitel1;
   }
 }
 
@@ -31,12 +35,22 @@ int ValidPulseLength(int value, int fallback) {
 int ScrollPulseLength(int value, ScrollMove move, int thumb) {
   switch (move) {
     case ScrollMove::LineLeft:
-    case ScrollMove::PageLeft: value -= 1; break;
+    case ScrollMove::PageLeft:
+      value -= 1;
+      break;
     case ScrollMove::LineRight:
-    case ScrollMove::PageRight: value += 1; break;
-    case ScrollMove::Thumb: value = thumb; break;
-    case ScrollMove::Top: value = kPulseMin; break;
-    case ScrollMove::Bottom: value = kPulseMax; break;
+    case ScrollMove::PageRight:
+      value += 1;
+      break;
+    case ScrollMove::Thumb:
+      value = thumb;
+      break;
+    case ScrollMove::Top:
+      value = kPulseMin;
+      break;
+    case ScrollMove::Bottom:
+      value = kPulseMax;
+      break;
   }
   return std::clamp(value, kPulseMin, kPulseMax);
 }

@@ -30,7 +30,7 @@ struct ModemSettings {
   // The program starts with a plain reset as the first string; an entry that
   // is loaded brings its own strings.
   std::array<std::string, 5> init = {"ATZ", "", "", "", ""};
-  std::string prefix = "ATDT";   // sent before the number
+  std::string prefix = "ATDT";         // sent before the number
   uint8_t end_char = kDefaultEndChar;  // ends every command
   uint8_t wait_init1 = kMinWaitInit1;  // tenths of quiet after the first string
   std::string phone_number;

@@ -84,7 +84,7 @@ std::string TargetOf(const platform::PortTable& table, int number) {
 }
 
 std::vector<std::string> PortItems(const platform::PortTable& table) {
-  const int highest = !table.hasSection      ? kDefaultPortCount
+  const int highest = !table.hasSection       ? kDefaultPortCount
                       : table.targets.empty() ? 0
                                               : table.targets.rbegin()->first;
   std::vector<std::string> items;
@@ -189,11 +189,16 @@ PortMapping MapPortRequest(std::string_view typed, int open_port,
 
 int MapErrorMessage(MapError error) {
   switch (error) {
-    case MapError::None: return 0;
-    case MapError::BadTarget: return str::PortTargetInvalid;
-    case MapError::NoFreeName: return str::NoFreePortName;
-    case MapError::PortInUse: return str::PortTargetInUse;
-    case MapError::NotWritten: return str::SettingsNotWritten;
+    case MapError::None:
+      return 0;
+    case MapError::BadTarget:
+      return str::PortTargetInvalid;
+    case MapError::NoFreeName:
+      return str::NoFreePortName;
+    case MapError::PortInUse:
+      return str::PortTargetInUse;
+    case MapError::NotWritten:
+      return str::SettingsNotWritten;
   }
   return 0;
 }

@@ -9,9 +9,8 @@ namespace corvil::comm {
 platform::PortTable ReadPortsSection(const std::filesystem::path& file) {
   platform::PortTable table;
   const std::vector<std::string> sections = profile::Sections(file);
-  table.hasSection = std::any_of(sections.begin(), sections.end(), [](const std::string& s) {
-    return settings::IsPortsSection(s);
-  });
+  table.hasSection = std::any_of(sections.begin(), sections.end(),
+                                 [](const std::string& s) { return settings::IsPortsSection(s); });
   if (!table.hasSection) return table;
   table.trusted_certificates =
       profile::ReadText(settings::kPortsSection, platform::kTrustedCertificatesKey, "", 4096, file);

@@ -8,8 +8,8 @@ namespace {
 using platform::Parity;
 
 constexpr SpeedRow kSpeeds[] = {
-    {"75", 75},       {"300", 300},     {"1200", 1200},     {"2400", 2400},
-    {"4800", 4800},   {"9600", 9600},   {"19200", 19200},   {"38400", 38400},
+    {"75", 75},        {"300", 300},     {"1200", 1200},     {"2400", 2400},
+    {"4800", 4800},    {"9600", 9600},   {"19200", 19200},   {"38400", 38400},
     {"56000", 0xFF1F}, {"57600", 57600}, {"128000", 0xFF23}, {"256000", 0xFF27},
 };
 
@@ -56,18 +56,25 @@ uint32_t SpeedRate(int row) {
 
 char ParityLetter(Parity parity) {
   switch (parity) {
-    case Parity::Odd: return 'o';
-    case Parity::Even: return 'e';
-    default: return 'n';
+    case Parity::Odd:
+      return 'o';
+    case Parity::Even:
+      return 'e';
+    default:
+      return 'n';
   }
 }
 
 std::optional<Parity> ParityOfLetter(char letter) {
   switch (std::tolower(static_cast<unsigned char>(letter))) {
-    case 'n': return Parity::None;
-    case 'o': return Parity::Odd;
-    case 'e': return Parity::Even;
-    default: return std::nullopt;
+    case 'n':
+      return Parity::None;
+    case 'o':
+      return Parity::Odd;
+    case 'e':
+      return Parity::Even;
+    default:
+      return std::nullopt;
   }
 }
 

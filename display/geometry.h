@@ -23,11 +23,11 @@ int ColumnsOfMode(int mode);  // 40 in mode 140, 80 in the others
 
 // The system metrics a window's outer size is made of, in pixels.
 struct FrameMetrics {
-  int frame_width = 0;   // the sizing frame, each side
+  int frame_width = 0;  // the sizing frame, each side
   int frame_height = 0;
   int caption = 0;
-  int menu = 0;          // one line of menu bar
-  int border = 1;        // the thin border: the height of the bar caret
+  int menu = 0;    // one line of menu bar
+  int border = 1;  // the thin border: the height of the bar caret
 };
 
 // columns x cell width by 25 x cell height.

@@ -102,17 +102,18 @@ std::vector<uint8_t> EncodeGlyphFont(const std::vector<Strike>& strikes) {
 FontStatus GlyphFont::Load(const std::string& path) {
   std::error_code ec;
   const auto status = std::filesystem::status(path, ec);
-  if (!std::filesystem::exists(status))
-    return Fail(FontError::Missing, path + ": no such file");
+  if (!std::filesystem::exists(status)) return Fail(FontError::Missing, path + ": no such file");
   if (!std::filesystem::is_regular_file(status))
     return Fail(FontError::Unreadable, path + ": not a regular file");
   const uintmax_t size = std::filesystem::file_size(path, ec);
   if (ec) return Fail(FontError::Unreadable, path + ": " + ec.message());
-  if (size > kMaxFileSize) return Fail(FontError::NotAFont, path + ": far too large for a glyph source");
+  if (size > kMaxFileSize)
+    return Fail(FontError::NotAFont, path + ": far too large for a glyph source");
 
   std::ifstream in(path, std::ios::binary);
   if (!in) return Fail(FontError::Unreadable, path + ": cannot be opened for reading");
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
   if (in.bad()) return Fail(FontError::Unreadable, path + ": read error");
 
   FontStatus st = Parse(bytes);
@@ -131,7 +132,8 @@ FontStatus GlyphFont::Parse(std::span<const uint8_t> bytes) {
   const auto body = bytes.first(bytes.size() - kCrcSize);
   const auto tail = bytes.last(kCrcSize);
   const uint32_t stored = tail[0] | tail[1] << 8 | tail[2] << 16 | uint32_t(tail[3]) << 24;
-  if (GlyphFontChecksum(body) != stored) return Fail(FontError::Damaged, "checksum mismatch (truncated or altered)");
+  if (GlyphFontChecksum(body) != stored)
+    return Fail(FontError::Damaged, "checksum mismatch (truncated or altered)");
 
   Reader r(body.subspan(kHeaderSize));
   const int count = bytes[10] | bytes[11] << 8;
@@ -153,7 +155,8 @@ FontStatus GlyphFont::Parse(std::span<const uint8_t> bytes) {
     for (const Strike& o : strikes)
       if (o.face == s.face && o.width == s.width && o.height == s.height)
         return Fail(FontError::Damaged, what + ": the face has this size twice");
-    if (!r.Word(glyphs) || glyphs > 256) return Fail(FontError::Damaged, what + ": bad glyph count");
+    if (!r.Word(glyphs) || glyphs > 256)
+      return Fail(FontError::Damaged, what + ": bad glyph count");
     const size_t rowBytes = RowBytes(s.width);
     for (int k = 0; k < glyphs; ++k) {
       int code = 0;
@@ -167,7 +170,8 @@ FontStatus GlyphFont::Parse(std::span<const uint8_t> bytes) {
       const uint32_t mask = s.width == 32 ? ~0u : ~(~0u >> s.width);
       for (int y = 0; y < s.height; ++y) {
         uint32_t row = 0;
-        for (size_t b = 0; b < rowBytes; ++b) row |= uint32_t(data[y * rowBytes + b]) << (24 - 8 * b);
+        for (size_t b = 0; b < rowBytes; ++b)
+          row |= uint32_t(data[y * rowBytes + b]) << (24 - 8 * b);
         g.rows[y] = row & mask;
       }
       s.glyphs.emplace(static_cast<uint8_t>(code), std::move(g));
@@ -199,13 +203,22 @@ void GlyphFont::BuildFormTables() {
       lit_[form][size - 1].reset();
       const CellSize cell = VideotexCell(size);
       for (int code = 0; code < 256; ++code) {
-        const GlyphBitmap* g = Stored(FaceOfForm(form), static_cast<uint8_t>(code), cell.width, cell.height);
+        const GlyphBitmap* g =
+            Stored(FaceOfForm(form), static_cast<uint8_t>(code), cell.width, cell.height);
         if (!g) continue;
         switch (form) {
-          case kDoubleWidth: table[code] = DoubleWidth(*g); break;
-          case kDoubleHeight: table[code] = DoubleHeight(*g); break;
-          case kDoubleSize: table[code] = DoubleSize(*g); break;
-          default: table[code] = *g; break;
+          case kDoubleWidth:
+            table[code] = DoubleWidth(*g);
+            break;
+          case kDoubleHeight:
+            table[code] = DoubleHeight(*g);
+            break;
+          case kDoubleSize:
+            table[code] = DoubleSize(*g);
+            break;
+          default:
+            table[code] = *g;
+            break;
         }
         lit_[form][size - 1][code] = g->LitCount() > 0;
       }
@@ -215,7 +228,8 @@ void GlyphFont::BuildFormTables() {
       const CellSize fs = FormGlyphSize(form, size);
       pack = Pack{};
       bool uniform = true;
-      for (const GlyphBitmap& g : table) uniform &= g.empty() || (g.width == fs.width && g.height == fs.height);
+      for (const GlyphBitmap& g : table)
+        uniform &= g.empty() || (g.width == fs.width && g.height == fs.height);
       if (!uniform) continue;
       pack.width = fs.width, pack.height = fs.height;
       pack.rows.assign(static_cast<size_t>(256) * fs.height, 0);

@@ -101,7 +101,8 @@ class GlyphFont {
     if (form < 0 || form > 4 || strikes_.empty()) return {};
     const int s = ClampedSizeIndex(fontSize);
     const Pack& p = packed_[form][s];
-    return {p.rows.empty() ? nullptr : p.rows.data(), p.width, p.height, &p.present, &lit_[form][s]};
+    return {p.rows.empty() ? nullptr : p.rows.data(), p.width, p.height, &p.present,
+            &lit_[form][s]};
   }
   // Changes whenever the tables are built again: what was read of them
   // before is stale.

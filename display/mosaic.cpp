@@ -11,9 +11,12 @@ Span MosaicRow(int row, int height) {
   const int first = (height + 1) / 3;       // height / 3 rounded
   const int second = (2 * height + 1) / 3;  // 2 x height / 3 rounded
   switch (row) {
-    case 0: return {0, first};
-    case 1: return {first, second};
-    default: return {second, height};
+    case 0:
+      return {0, first};
+    case 1:
+      return {first, second};
+    default:
+      return {second, height};
   }
 }
 

@@ -46,7 +46,8 @@ constexpr int kPageRows = 25;
 constexpr int kGlyphSlots = 192;
 
 inline bool PageReader::VideotexCellAt(int row, int col, uint32_t& word, uint8_t& code) const {
-  if (mode() != mode::Videotex40 || row < 0 || row >= kPageRows || col < 0 || col >= columns()) return false;
+  if (mode() != mode::Videotex40 || row < 0 || row >= kPageRows || col < 0 || col >= columns())
+    return false;
   word = AttrRow(row)[col];
   code = CharRow(row)[col];
   return true;

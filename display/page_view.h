@@ -20,7 +20,8 @@ class PageView : public PageReader {
     return page_.buffer().attrs + row * terminal::Page::kStorageColumns;
   }
   bool VideotexCellAt(int row, int col, uint32_t& word, uint8_t& code) const override {
-    if (page_.mode() != mode::Videotex40 || row < 0 || row >= kPageRows || col < 0 || col >= page_.columns())
+    if (page_.mode() != mode::Videotex40 || row < 0 || row >= kPageRows || col < 0 ||
+        col >= page_.columns())
       return false;
     const int at = row * terminal::Page::kStorageColumns + col;
     word = page_.buffer().attrs[at];

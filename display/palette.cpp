@@ -5,14 +5,14 @@ namespace corvil::display {
 namespace {
 
 constexpr std::array<QRgb, 8> kVideotexColours = {
-    qRgb(0, 0, 0),     qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
-    qRgb(0, 0, 255),   qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
+    qRgb(0, 0, 0),   qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
+    qRgb(0, 0, 255), qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
 
 constexpr std::array<QRgb, 16> kTerminalColours = {
-    qRgb(0, 0, 0),       qRgb(191, 0, 0),     qRgb(0, 191, 0),   qRgb(191, 191, 0),
-    qRgb(0, 0, 191),     qRgb(191, 0, 191),   qRgb(0, 191, 191), qRgb(192, 192, 192),
-    qRgb(128, 128, 128), qRgb(255, 0, 0),     qRgb(0, 255, 0),   qRgb(255, 255, 0),
-    qRgb(0, 0, 255),     qRgb(255, 0, 255),   qRgb(0, 255, 255), qRgb(255, 255, 255)};
+    qRgb(0, 0, 0),       qRgb(191, 0, 0),   qRgb(0, 191, 0),   qRgb(191, 191, 0),
+    qRgb(0, 0, 191),     qRgb(191, 0, 191), qRgb(0, 191, 191), qRgb(192, 192, 192),
+    qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
+    qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
 
 std::array<QRgb, 8> Greys(const std::array<int, 8>& levels) {
   std::array<QRgb, 8> t{};

@@ -38,7 +38,9 @@ class Palette {
   QRgb Terminal(int index) const { return terminal_table_[index & 15]; }
   // The terminal table with the PC's brown (170, 85, 0) for colour 3, as
   // ANSI art expects it.
-  QRgb TerminalPc(int index) const { return (index & 15) == 3 ? qRgb(170, 85, 0) : Terminal(index); }
+  QRgb TerminalPc(int index) const {
+    return (index & 15) == 3 ? qRgb(170, 85, 0) : Terminal(index);
+  }
 
   // Colour 0 of the Videotex table: black in both tables; the fill of every
   // strip that a scroll uncovers.

@@ -15,15 +15,18 @@ int CeilDiv(int a, int b) { return (a + b - 1) / b; }
 
 }  // namespace
 
-PhotoTable::PhotoTable(terminal::Page& page, Renderer& renderer) : page_(page), renderer_(renderer) {}
+PhotoTable::PhotoTable(terminal::Page& page, Renderer& renderer)
+    : page_(page), renderer_(renderer) {}
 
-bool PhotoTable::Place(const uint8_t* header, size_t header_bytes, size_t pixel_bytes, int row, int column) {
+bool PhotoTable::Place(const uint8_t* header, size_t header_bytes, size_t pixel_bytes, int row,
+                       int column) {
   current_ = -1;
   transfer::BitmapInfo info;
   if (!transfer::ParseBitmapHeader(header, header_bytes, info)) return false;
   const size_t bw = static_cast<size_t>(info.width), bh = static_cast<size_t>(info.height);
   // The rows must fit the buffer announced, and the whole within reason.
-  if (pixel_bytes < bh * info.row_bytes() || bh > kMaxPhotoBytes || header_bytes + pixel_bytes > kMaxPhotoBytes)
+  if (pixel_bytes < bh * info.row_bytes() || bh > kMaxPhotoBytes ||
+      header_bytes + pixel_bytes > kMaxPhotoBytes)
     return false;
   const glyphs::CellSize cs = renderer_.cell();
   const int64_t cw = cs.width, ch = cs.height;
@@ -32,7 +35,8 @@ bool PhotoTable::Place(const uint8_t* header, size_t header_bytes, size_t pixel_
   if (row == 0) row = 1;
   if (row < 0) row = row + terminal::Page::kRows - height;
   // A picture that fills the working area replaces all others.
-  if (row == 1 && column == 0 && height == terminal::Page::kRows - 1 && width == page_.columns()) Clear();
+  if (row == 1 && column == 0 && height == terminal::Page::kRows - 1 && width == page_.columns())
+    Clear();
 
   auto photo = std::make_unique<Photo>();
   photo->pixels = QImage(static_cast<int>(bw), static_cast<int>(bh), QImage::Format_Indexed8);
@@ -90,7 +94,8 @@ void PhotoTable::PutRow(int number, const uint8_t* row, size_t bytes) {
     }
   }
   p.last_row = number;
-  if (number % kPixelRowsPerTextRow == 0) CompleteBand(current_, (number - 1) / kPixelRowsPerTextRow);
+  if (number % kPixelRowsPerTextRow == 0)
+    CompleteBand(current_, (number - 1) / kPixelRowsPerTextRow);
 }
 
 // The band of the last row received, when rows stopped in its middle: the
@@ -156,8 +161,8 @@ void PhotoTable::Draw(Surface& surface, const QRect& pixels, glyphs::CellSize ce
 // stretched onto the cell size, each screen pixel taking the picture pixel
 // it falls in. In 40 columns eight picture pixels make a column; in the
 // 80-column modes the whole width goes onto the picture's columns.
-void PhotoTable::Paint(Surface& surface, const Photo& p, int r1, int r2, int c1, int c2, glyphs::CellSize cell,
-                       int mode) const {
+void PhotoTable::Paint(Surface& surface, const Photo& p, int r1, int r2, int c1, int c2,
+                       glyphs::CellSize cell, int mode) const {
   const int cw = cell.width, ch = cell.height;
   int sx, sw, dx, dw;
   if (mode == mode::Videotex40) {

@@ -73,8 +73,8 @@ class PhotoTable : public PhotoLayer {
   void Release(int slot);
   // Tags text row `band` of the picture in `slot` and paints it.
   void CompleteBand(int slot, int band);
-  void Paint(Surface& surface, const Photo& photo, int r1, int r2, int c1, int c2, glyphs::CellSize cell,
-             int mode) const;
+  void Paint(Surface& surface, const Photo& photo, int r1, int r2, int c1, int c2,
+             glyphs::CellSize cell, int mode) const;
   bool Tagged(int slot, int r1, int r2, int c1, int c2) const;
 
   terminal::Page& page_;

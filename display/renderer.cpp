@@ -44,7 +44,8 @@ void Renderer::SetColourMode(bool grey) {
 Renderer::Colours Renderer::CellColours(uint32_t word) const {
   const int fg = attr::ForegroundOf(word), bg = attr::BackgroundOf(word);
   const bool videotex = page_.mode() == mode::Videotex40;
-  const bool swap = (word & attr::kInverse) && !(videotex && attr::FormOf(word) == terminal::kFormMosaic);
+  const bool swap =
+      (word & attr::kInverse) && !(videotex && attr::FormOf(word) == terminal::kFormMosaic);
   const bool pc = page_.mode() == mode::Bbs && page_.extended();
   Colours c = videotex ? Colours{palette_.Videotex(fg), palette_.Videotex(bg)}
               : pc     ? Colours{palette_.TerminalPc(fg), palette_.TerminalPc(bg)}
@@ -54,7 +55,8 @@ Renderer::Colours Renderer::CellColours(uint32_t word) const {
 }
 
 bool Renderer::TaggedPhotoShown(uint32_t word) const {
-  return photos_->Shows(static_cast<int>((word & attr::kPhotoNumberMask) >> attr::kPhotoNumberShift));
+  return photos_->Shows(
+      static_cast<int>((word & attr::kPhotoNumberMask) >> attr::kPhotoNumberShift));
 }
 
 void Renderer::Repaint(const QRect& pixels) {
@@ -101,8 +103,10 @@ void Renderer::RedrawAll() {
   if (minimised_ || splash_.shown()) return;
   const QRect all = surface_.rect(), page(QPoint(0, 0), page_size());
   if (!page.contains(all)) {
-    surface_.Fill(QRect(page.right() + 1, 0, all.width() - page.width(), all.height()), palette_.Black());
-    surface_.Fill(QRect(0, page.bottom() + 1, all.width(), all.height() - page.height()), palette_.Black());
+    surface_.Fill(QRect(page.right() + 1, 0, all.width() - page.width(), all.height()),
+                  palette_.Black());
+    surface_.Fill(QRect(0, page.bottom() + 1, all.width(), all.height() - page.height()),
+                  palette_.Black());
   }
   Repaint(all);
 }
@@ -168,8 +172,8 @@ void Renderer::SettleCaret() const {
   const CaretShape shape = CaretShapeOf(mode, cs, border_);
   caret_.exists = focus_;
   caret_.shown = focus_ && page_.cursor_visible() && !splash_.shown();
-  caret_.rect = QRect(page_.cursor_column() * cs.width, page_.cursor_row() * cs.height + shape.offset,
-                      shape.width, shape.height);
+  caret_.rect = QRect(page_.cursor_column() * cs.width,
+                      page_.cursor_row() * cs.height + shape.offset, shape.width, shape.height);
 }
 
 void Renderer::DropSplash(bool repaint) {

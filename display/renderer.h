@@ -144,7 +144,8 @@ class Renderer {
   // holds until the next call.
   const VideotexLook& LookOf(uint32_t word, glyphs::CellSize cell) const {
     for (const KeptLook& k : looks_)
-      if (k.kept && k.word == word && k.look.cell == cell && k.look.generation == glyphs_.generation())
+      if (k.kept && k.word == word && k.look.cell == cell &&
+          k.look.generation == glyphs_.generation())
         return k.look;
     return SettleLook(word, cell);
   }

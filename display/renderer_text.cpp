@@ -21,8 +21,8 @@ namespace {
 
 // What a text cell's look depends on; the form bits and the downloadable
 // bit belong to mode 140 and are ignored here.
-constexpr uint32_t kTextLook = attr::kInverse | attr::kUnderline | attr::kForegroundMask |
-                               attr::kBackgroundMask;
+constexpr uint32_t kTextLook =
+    attr::kInverse | attr::kUnderline | attr::kForegroundMask | attr::kBackgroundMask;
 
 // `extended`: the cells of the extended emulation, where `marked` cells
 // hold line-drawing glyphs and 0x80 is the euro.

@@ -72,8 +72,8 @@ void Renderer::DrawVideotexGlyph(int row, int col, uint8_t code, uint32_t word,
   if ((word & attr::kDownloadable) && code > 0x20 && code < 0x7F) {
     const int slot = (code - 0x21) + (look.form == terminal::kFormMosaic ? 96 : 0);
     if (const uint8_t* rows = page_.Glyph(slot)) {
-      surface_.StretchGlyph(rows, look.dh && !look.top ? 5 : 0, look.dh ? 5 : 10, rect, look.colours.fg,
-                            look.colours.bg);
+      surface_.StretchGlyph(rows, look.dh && !look.top ? 5 : 0, look.dh ? 5 : 10, rect,
+                            look.colours.fg, look.colours.bg);
       return;
     }
   }
@@ -81,11 +81,12 @@ void Renderer::DrawVideotexGlyph(int row, int col, uint8_t code, uint32_t word,
   const uint8_t glyph_code = code | look.code_or;
   const int first_row = look.dh && !look.top ? cs.height : 0;
   const glyphs::GlyphFont::PackedForm& packed = look.glyphs;
-  if (!filled && packed.rows && packed.width == rect.width() && packed.height - first_row >= cs.height) {
+  if (!filled && packed.rows && packed.width == rect.width() &&
+      packed.height - first_row >= cs.height) {
     // The common case: the glyph's rows read from the packed table.
     if ((*packed.present)[glyph_code])
-      surface_.PutCellRows(packed.rows + glyph_code * packed.height + first_row, packed.width, rect.x(), rect.y(),
-                           cs.height, look.colours.fg, look.colours.bg);
+      surface_.PutCellRows(packed.rows + glyph_code * packed.height + first_row, packed.width,
+                           rect.x(), rect.y(), cs.height, look.colours.fg, look.colours.bg);
     else
       surface_.Fill(rect, look.colours.bg);
     return;
@@ -97,7 +98,8 @@ void Renderer::DrawVideotexGlyph(int row, int col, uint8_t code, uint32_t word,
     if (g && glyphs_.HasLitPixels(look.form, glyph_code, videotex_size_))
       surface_.PutGlyphLit(*g, rect.topLeft(), first_row, rect, look.colours.fg);
   } else if (g && g->width == rect.width() && g->height - first_row >= cs.height) {
-    surface_.PutCellGlyph(*g, rect.x(), rect.y(), first_row, cs.height, look.colours.fg, look.colours.bg);
+    surface_.PutCellGlyph(*g, rect.x(), rect.y(), first_row, cs.height, look.colours.fg,
+                          look.colours.bg);
   } else {
     surface_.Fill(rect, look.colours.bg);
     if (g) surface_.PutGlyphLit(*g, rect.topLeft(), first_row, rect, look.colours.fg);
@@ -162,7 +164,8 @@ void Renderer::DrawOneCell(int row, int col, uint32_t w, uint8_t code, glyphs::C
   if ((w & attr::kRightHalf) || TaggedPhoto(w)) return;
   const VideotexLook& look = LookOf(w, cs);
   DrawVideotexGlyph(row, col, code, w, look, false);
-  if (Underlined(w)) Underline(row, col * cs.width, (col + 1 + look.dw) * cs.width, look.colours.fg);
+  if (Underlined(w))
+    Underline(row, col * cs.width, (col + 1 + look.dw) * cs.width, look.colours.fg);
 }
 
 // The lower half of a double-height glyph at (row, col) and its upper half
@@ -182,13 +185,13 @@ bool Renderer::DrawBothHalves(int row, int col, uint32_t w, uint8_t code, glyphs
   const glyphs::GlyphFont::PackedForm& packed = look.glyphs;
   if (packed.rows && packed.width == width && packed.height >= 2 * cs.height) {
     if (!(*packed.present)[glyph_code]) return false;
-    surface_.PutCellRows(packed.rows + glyph_code * packed.height, width, col * cs.width, (row - 1) * cs.height,
-                         2 * cs.height, look.colours.fg, look.colours.bg);
+    surface_.PutCellRows(packed.rows + glyph_code * packed.height, width, col * cs.width,
+                         (row - 1) * cs.height, 2 * cs.height, look.colours.fg, look.colours.bg);
   } else {
     const glyphs::GlyphBitmap* g = glyphs_.ForForm(look.form, glyph_code, videotex_size_);
     if (!g || g->width != width || g->height < 2 * cs.height) return false;
-    surface_.PutCellGlyph(*g, col * cs.width, (row - 1) * cs.height, 0, 2 * cs.height, look.colours.fg,
-                          look.colours.bg);
+    surface_.PutCellGlyph(*g, col * cs.width, (row - 1) * cs.height, 0, 2 * cs.height,
+                          look.colours.fg, look.colours.bg);
   }
   if (Underlined(w)) Underline(row, col * cs.width, col * cs.width + width, look.colours.fg);
   return true;
@@ -206,7 +209,8 @@ void Renderer::DrawCell(int row, int col) {
   const glyphs::CellSize cs = CellOf(mode::Videotex40);
   // Most cells are of one row, neither underlined, downloadable, photograph
   // nor right half: their glyph straight from the packed table.
-  constexpr uint32_t kNotPlain = attr::kRightHalf | attr::kPhoto | attr::kDownloadable | attr::kUnderline;
+  constexpr uint32_t kNotPlain =
+      attr::kRightHalf | attr::kPhoto | attr::kDownloadable | attr::kUnderline;
   if (!(w & kNotPlain) && !attr::IsDoubleHeight(FormOf(w))) {
     const VideotexLook& look = LookOf(w, cs);
     const glyphs::GlyphFont::PackedForm& packed = look.glyphs;
@@ -214,8 +218,8 @@ void Renderer::DrawCell(int row, int col) {
     if (packed.rows && packed.width == width && packed.height >= cs.height) {
       const uint8_t glyph_code = code | look.code_or;
       if ((*packed.present)[glyph_code])
-        surface_.PutCellRows(packed.rows + glyph_code * packed.height, width, col * cs.width, row * cs.height,
-                             cs.height, look.colours.fg, look.colours.bg);
+        surface_.PutCellRows(packed.rows + glyph_code * packed.height, width, col * cs.width,
+                             row * cs.height, cs.height, look.colours.fg, look.colours.bg);
       else
         surface_.Fill(QRect(col * cs.width, row * cs.height, width, cs.height), look.colours.bg);
       return;

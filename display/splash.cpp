@@ -24,7 +24,8 @@ void Splash::Draw(Surface& surface) {
     loaded_ = true;  // once chosen, the picture stays until the splash goes
     if (source_) bitmap_ = source_->Bitmap(SplashNameForHeight(client.height()));
   }
-  if (bitmap_.isNull() || bitmap_.width() < client.width()) surface.Fill(client, qRgb(255, 255, 255));
+  if (bitmap_.isNull() || bitmap_.width() < client.width())
+    surface.Fill(client, qRgb(255, 255, 255));
   if (bitmap_.isNull()) return;
   const QPoint at((client.width() - bitmap_.width()) / 2, (client.height() - bitmap_.height()) / 2);
   {
@@ -41,8 +42,8 @@ void DrawMinimised(Surface& surface, const QImage& icon, std::string_view progre
   QPainter p(&surface.image());
   if (progress.empty()) {
     if (!icon.isNull())
-      p.drawImage(QPoint((client.width() - icon.width()) / 2, (client.height() - icon.height()) / 2),
-                  icon);
+      p.drawImage(
+          QPoint((client.width() - icon.width()) / 2, (client.height() - icon.height()) / 2), icon);
   } else {
     p.fillRect(client, style.frame);
     const QRect inner = client.adjusted(1, 1, -1, -1);

@@ -40,7 +40,8 @@ __attribute__((target("avx2"))) void FillPixelsAvx2(QRgb* p, int n, QRgb colour)
     _mm256_storeu_si256(q + 3, v);
   }
   for (; i + 8 <= n; i += 8, ++q) _mm256_storeu_si256(q, v);
-  if (i + 4 <= n) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), _mm256_castsi256_si128(v)), i += 4;
+  if (i + 4 <= n)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), _mm256_castsi256_si128(v)), i += 4;
   for (; i < n; ++i) p[i] = colour;
 }
 #endif
@@ -286,8 +287,9 @@ void GlyphRows(uchar* line, qsizetype stride, const uint32_t* rows, int count, i
 #if defined(CORVIL_AVX2_PATHS)
 // The same, eight pixels a store.
 template <int Width>
-__attribute__((target("avx2"))) void GlyphRowsAvx2(uchar* line, qsizetype stride, const uint32_t* rows,
-                                                    int count, int shift, Ink ink) {
+__attribute__((target("avx2"))) void GlyphRowsAvx2(uchar* line, qsizetype stride,
+                                                   const uint32_t* rows, int count, int shift,
+                                                   Ink ink) {
   const QRgb fg = ink.fg, bg = ink.bg;
   const __m256i bgv = _mm256_set1_epi32(static_cast<int>(bg));
   const __m256i diffv = _mm256_set1_epi32(static_cast<int>(fg ^ bg));
@@ -296,14 +298,17 @@ __attribute__((target("avx2"))) void GlyphRowsAvx2(uchar* line, qsizetype stride
     const uint32_t bits = rows[y] << shift;
     QRgb* p = reinterpret_cast<QRgb*>(line);
     for (int x = 0; x + 8 <= Width; x += 8) {
-      const __m256i m = _mm256_load_si256(reinterpret_cast<const __m256i*>(kByteMasks[(bits << x) >> 24].m));
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + x), _mm256_xor_si256(bgv, _mm256_and_si256(diffv, m)));
+      const __m256i m =
+          _mm256_load_si256(reinterpret_cast<const __m256i*>(kByteMasks[(bits << x) >> 24].m));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + x),
+                          _mm256_xor_si256(bgv, _mm256_and_si256(diffv, m)));
     }
     if constexpr (Width % 8 == 4) {
-      const __m128i m =
-          _mm_load_si128(reinterpret_cast<const __m128i*>(kByteMasks[(bits << (Width - 4)) >> 24].m));
+      const __m128i m = _mm_load_si128(
+          reinterpret_cast<const __m128i*>(kByteMasks[(bits << (Width - 4)) >> 24].m));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(p + Width - 4),
-                       _mm_xor_si128(_mm256_castsi256_si128(bgv), _mm_and_si128(_mm256_castsi256_si128(diffv), m)));
+                       _mm_xor_si128(_mm256_castsi256_si128(bgv),
+                                     _mm_and_si128(_mm256_castsi256_si128(diffv), m)));
     }
   }
 }
@@ -331,7 +336,8 @@ void GlyphRowsOfWidth(int width, uchar* line, qsizetype stride, const uint32_t* 
 using RowWriter = void (*)(uchar*, qsizetype, const uint32_t*, int, int, Ink);
 
 template <int Width>
-void AnyWidthRows(uchar* line, qsizetype stride, const uint32_t* rows, int count, int shift, Ink ink) {
+void AnyWidthRows(uchar* line, qsizetype stride, const uint32_t* rows, int count, int shift,
+                  Ink ink) {
   GlyphRowsOfWidth(Width, line, stride, rows, count, shift, ink.fg, ink.bg);
 }
 
@@ -355,8 +361,8 @@ const std::array<RowWriter, 33> kRowWriters = RowWritersOf(std::make_integer_seq
 
 }  // namespace
 
-void Surface::PutGlyphRows(int width, int x, int y, const uint32_t* rows, int count, int shift, QRgb fg,
-                           QRgb bg) {
+void Surface::PutGlyphRows(int width, int x, int y, const uint32_t* rows, int count, int shift,
+                           QRgb fg, QRgb bg) {
   if (width <= 0 || width > 32) return;
   const RowWriter write = kRowWriters[width];
   const Pixels px = Lines();
@@ -371,8 +377,8 @@ void Surface::PutGlyphRows(int width, int x, int y, const uint32_t* rows, int co
 
 void Surface::PutGlyph(const glyphs::GlyphBitmap& glyph, QPoint at, int first_row,
                        const QRect& clip, QRgb fg, QRgb bg) {
-  const Box area = Box{at.x(), at.y(), at.x() + glyph.width, at.y() + glyph.height - first_row} &
-                   Clip(clip);
+  const Box area =
+      Box{at.x(), at.y(), at.x() + glyph.width, at.y() + glyph.height - first_row} & Clip(clip);
   if (area.empty()) return;
   const int width = area.x1 - area.x0, count = area.y1 - area.y0;
   const int shift = area.x0 - at.x();
@@ -381,18 +387,19 @@ void Surface::PutGlyph(const glyphs::GlyphBitmap& glyph, QPoint at, int first_ro
   AddDamage(area);
 }
 
-void Surface::PutRowsClipped(const uint32_t* rows, int width, int x, int y, int count, QRgb fg, QRgb bg) {
+void Surface::PutRowsClipped(const uint32_t* rows, int width, int x, int y, int count, QRgb fg,
+                             QRgb bg) {
   const Box area = Box{x, y, x + std::min(width, 32), y + count} & Box{0, 0, width_, height_};
   if (area.empty()) return;
-  PutGlyphRows(area.x1 - area.x0, area.x0, area.y0, rows + (area.y0 - y), area.y1 - area.y0, area.x0 - x, fg,
-               bg);
+  PutGlyphRows(area.x1 - area.x0, area.x0, area.y0, rows + (area.y0 - y), area.y1 - area.y0,
+               area.x0 - x, fg, bg);
   AddDamage(area);
 }
 
 void Surface::PutGlyphLit(const glyphs::GlyphBitmap& glyph, QPoint at, int first_row,
                           const QRect& clip, QRgb fg) {
-  const Box area = Box{at.x(), at.y(), at.x() + glyph.width, at.y() + glyph.height - first_row} &
-                   Clip(clip);
+  const Box area =
+      Box{at.x(), at.y(), at.x() + glyph.width, at.y() + glyph.height - first_row} & Clip(clip);
   if (area.empty()) return;
   const Pixels px = Lines();
   const int width = area.x1 - area.x0;

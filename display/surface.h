@@ -71,8 +71,8 @@ class Surface {
     PutGlyphRows(width, x, y, rows, count, 0, fg, bg);
     AddDamage(Box{x, y, x + width, y + count});
   }
-  void PutCellGlyph(const glyphs::GlyphBitmap& glyph, int x, int y, int first_row, int count, QRgb fg,
-                    QRgb bg) {
+  void PutCellGlyph(const glyphs::GlyphBitmap& glyph, int x, int y, int first_row, int count,
+                    QRgb fg, QRgb bg) {
     if (first_row < 0 || first_row + count > glyph.height)
       return PutGlyph(glyph, QPoint(x, y), first_row, QRect(x, y, glyph.width, count), fg, bg);
     PutCellRows(glyph.rows.data() + first_row, glyph.width, x, y, count, fg, bg);
@@ -114,7 +114,8 @@ class Surface {
   }
   void PutRowsClipped(const uint32_t* rows, int width, int x, int y, int count, QRgb fg, QRgb bg);
   // `count` glyph rows `width` pixels wide at (x, y), inside the area.
-  void PutGlyphRows(int width, int x, int y, const uint32_t* rows, int count, int shift, QRgb fg, QRgb bg);
+  void PutGlyphRows(int width, int x, int y, const uint32_t* rows, int count, int shift, QRgb fg,
+                    QRgb bg);
   // The rows back in order, the pixels dropped.
   void Settle() const;
 

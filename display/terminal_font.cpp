@@ -81,7 +81,8 @@ TerminalFont MakeTerminalFont(const FontRequest& request) {
   // drawing joins without spilling into the next cell, and every advance is
   // locked to the cell width.
   if (advance > 0) {
-    font.setStretch(std::clamp(static_cast<int>(std::lround(100 * t.cell.width / advance)), 50, 200));
+    font.setStretch(
+        std::clamp(static_cast<int>(std::lround(100 * t.cell.width / advance)), 50, 200));
     font.setLetterSpacing(QFont::AbsoluteSpacing,
                           t.cell.width - QFontMetricsF(font).horizontalAdvance(QChar('0')));
   }

@@ -17,7 +17,8 @@ void TextCellCache::Reset(const QFont& font, int ascent, glyphs::CellSize cell) 
 
 const QRgb* TextCellCache::Cell(char32_t c, QRgb fg, QRgb bg) {
   const Key key{c, fg, bg};
-  if (auto it = cells_.find(key); it != cells_.end()) return it->second.empty() ? nullptr : it->second.data();
+  if (auto it = cells_.find(key); it != cells_.end())
+    return it->second.empty() ? nullptr : it->second.data();
   const int w = cell_.width, h = cell_.height;
   if (w <= 0 || h <= 0) return nullptr;
   // Drawn as a run of one cell is drawn, with room on both sides to see

@@ -38,7 +38,8 @@ class TextCellCache {
   };
   struct KeyHash {
     size_t operator()(const Key& k) const {
-      return std::hash<uint64_t>()((uint64_t{k.fg} << 32 | k.bg) ^ (uint64_t{k.c} * 0x9E3779B97F4A7C15u));
+      return std::hash<uint64_t>()((uint64_t{k.fg} << 32 | k.bg) ^
+                                   (uint64_t{k.c} * 0x9E3779B97F4A7C15u));
     }
   };
   // Enough for the colours and characters of many pages; emptied when full.

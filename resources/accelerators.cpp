@@ -27,10 +27,10 @@ constexpr std::array<Accelerator, kCommonCount> CommonKeys() {
     char letter;
     int command;
   } kAltLetters[] = {
-      {'c', cmd::ClearScreen}, {'d', cmd::ReceiveFile},  {'g', cmd::RecordPages},
-      {'h', cmd::HangUp},      {'k', cmd::FunctionKeys}, {'l', cmd::Capture},
-      {'m', cmd::DefineMacros}, {'n', cmd::Directory},   {'p', cmd::Print},
-      {'t', cmd::SendText},    {'u', cmd::SendFile},     {'x', cmd::Quit},
+      {'c', cmd::ClearScreen},   {'d', cmd::ReceiveFile},  {'g', cmd::RecordPages},
+      {'h', cmd::HangUp},        {'k', cmd::FunctionKeys}, {'l', cmd::Capture},
+      {'m', cmd::DefineMacros},  {'n', cmd::Directory},    {'p', cmd::Print},
+      {'t', cmd::SendText},      {'u', cmd::SendFile},     {'x', cmd::Quit},
       {'y', cmd::ReplayCapture},
   };
   std::array<Accelerator, kCommonCount> keys{};

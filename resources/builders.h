@@ -15,9 +15,15 @@ constexpr String S(int id, Text text) { return {static_cast<uint16_t>(id), text.
 
 constexpr Control Make(int id, Kind kind, uint32_t st, Text text, int x, int y, int cx, int cy,
                        int icon_id = 0) {
-  return {static_cast<int16_t>(id), kind, st, text.bytes,
-          static_cast<int16_t>(x), static_cast<int16_t>(y),
-          static_cast<int16_t>(cx), static_cast<int16_t>(cy), static_cast<uint16_t>(icon_id)};
+  return {static_cast<int16_t>(id),
+          kind,
+          st,
+          text.bytes,
+          static_cast<int16_t>(x),
+          static_cast<int16_t>(y),
+          static_cast<int16_t>(cx),
+          static_cast<int16_t>(cy),
+          static_cast<uint16_t>(icon_id)};
 }
 
 constexpr Control Button(int id, Text text, int x, int y, int cx, int cy, uint32_t st = 0) {
@@ -75,18 +81,32 @@ constexpr uint32_t kDialog = dialogflag::Caption | dialogflag::SystemMenu;
 template <size_t N>
 constexpr Dialog MakeDialog(int id, Text caption, int points, int x, int y, int cx, int cy,
                             uint32_t flags, const Control (&controls)[N]) {
-  return {static_cast<uint16_t>(id), caption.bytes, kHelv, static_cast<uint16_t>(points),
-          static_cast<int16_t>(x), static_cast<int16_t>(y),
-          static_cast<int16_t>(cx), static_cast<int16_t>(cy), flags, controls,
+  return {static_cast<uint16_t>(id),
+          caption.bytes,
+          kHelv,
+          static_cast<uint16_t>(points),
+          static_cast<int16_t>(x),
+          static_cast<int16_t>(y),
+          static_cast<int16_t>(cx),
+          static_cast<int16_t>(cy),
+          flags,
+          controls,
           static_cast<uint16_t>(N)};
 }
 
 template <size_t N>
 constexpr Dialog MakeDialog(int id, Text caption, int points, int x, int y, int cx, int cy,
                             uint32_t flags, const std::array<Control, N>& controls) {
-  return {static_cast<uint16_t>(id), caption.bytes, kHelv, static_cast<uint16_t>(points),
-          static_cast<int16_t>(x), static_cast<int16_t>(y),
-          static_cast<int16_t>(cx), static_cast<int16_t>(cy), flags, controls.data(),
+  return {static_cast<uint16_t>(id),
+          caption.bytes,
+          kHelv,
+          static_cast<uint16_t>(points),
+          static_cast<int16_t>(x),
+          static_cast<int16_t>(y),
+          static_cast<int16_t>(cx),
+          static_cast<int16_t>(cy),
+          flags,
+          controls.data(),
           static_cast<uint16_t>(N)};
 }
 

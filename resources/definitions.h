@@ -12,31 +12,31 @@ extern const AcceleratorTable kVideotexKeys;
 extern const AcceleratorTable kTeleinfoKeys;
 
 // Dialog templates, by the file that defines them.
-extern const Dialog kAboutDialog;             // dialogs_shell.cpp
+extern const Dialog kAboutDialog;  // dialogs_shell.cpp
 extern const Dialog kVideotexKeypadDialog;
 extern const Dialog kUnixKeypadDialog;
-extern const Dialog kFontsDialog;             // dialogs_display.cpp
+extern const Dialog kFontsDialog;  // dialogs_display.cpp
 extern const Dialog kFontSizeDialog;
-extern const Dialog kDirectoryDialog;         // dialogs_comm.cpp
+extern const Dialog kDirectoryDialog;  // dialogs_comm.cpp
 extern const Dialog kMinitel1bDialog;
 extern const Dialog kModemCommandsDialog;
-extern const Dialog kParameterDialog;         // dialogs_macros.cpp
+extern const Dialog kParameterDialog;  // dialogs_macros.cpp
 extern const Dialog kPasswordDialog;
 extern const Dialog kMacroProgressDialog;
 extern const Dialog kMacroBarDialog;
 extern const Dialog kMacroDefinitionsDialog;
-extern const Dialog kRecordPagesDialog;       // dialogs_automation.cpp
+extern const Dialog kRecordPagesDialog;  // dialogs_automation.cpp
 extern const Dialog kStopCaptureDialog;
 extern const Dialog kReplayDialog;
 extern const Dialog kTextSendingDialog;
 extern const Dialog kTextSendParametersDialog;
-extern const Dialog kReceiveProgressDialog;   // dialogs_transfer.cpp
+extern const Dialog kReceiveProgressDialog;  // dialogs_transfer.cpp
 extern const Dialog kSendProgressDialog;
 extern const Dialog kWorkDirDialog;
 extern const Dialog kFileToSendDialog;
 extern const Dialog kKermitDialog;
 extern const Dialog kPhotoDialog;
-extern const Dialog kIteDialog;               // dialogs_ite.cpp
+extern const Dialog kIteDialog;  // dialogs_ite.cpp
 extern const Dialog kIteLargeDialog;
 extern const Dialog kIteDescriptionDialog;
 extern const Dialog kIteContentsDialog;

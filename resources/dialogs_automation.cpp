@@ -10,23 +10,23 @@ using namespace build;
 namespace rp = ctl::recordpages;
 
 // The save chooser with the boxes of the keys that record a page.
-constexpr auto kRecordPages = Concat(
-    FileChooser({7, 103, 92, 68, "Enregistrer sous le &format:", 0, 201, 84, 55}),
-    {
-        DefButton(cmd::Ok, "OK", 201, 6, 50, 14),
-        Button(cmd::Cancel, "Annuler", 201, 23, 50, 14),
-        Button(cmd::Help, "&Aide", 201, 44, 50, 14),
-        GroupBox(ctl::None, "&Enregistrer sur", 257, 6, 77, 124),
-        Check(rp::OnEnvoi, "Envoi", 263, 18, 65, 10),
-        Check(rp::OnSuite, "Suite", 263, 30, 65, 10),
-        Check(rp::OnSommaire, "Sommaire", 263, 42, 65, 10),
-        Check(rp::OnRetour, "Retour", 263, 54, 65, 10),
-        Check(rp::OnRepetition, "Répétition"_ansi, 263, 66, 65, 10),
-        Check(rp::OnGuide, "Guide", 263, 78, 65, 10),
-        Check(rp::OnEnvoiPage, "Envoi Page", 263, 90, 65, 10),
-        Check(rp::OnTab, "Tabulation", 263, 102, 65, 10),
-        Check(rp::OnDemand, "A la demande", 263, 114, 65, 10),
-    });
+constexpr auto kRecordPages =
+    Concat(FileChooser({7, 103, 92, 68, "Enregistrer sous le &format:", 0, 201, 84, 55}),
+           {
+               DefButton(cmd::Ok, "OK", 201, 6, 50, 14),
+               Button(cmd::Cancel, "Annuler", 201, 23, 50, 14),
+               Button(cmd::Help, "&Aide", 201, 44, 50, 14),
+               GroupBox(ctl::None, "&Enregistrer sur", 257, 6, 77, 124),
+               Check(rp::OnEnvoi, "Envoi", 263, 18, 65, 10),
+               Check(rp::OnSuite, "Suite", 263, 30, 65, 10),
+               Check(rp::OnSommaire, "Sommaire", 263, 42, 65, 10),
+               Check(rp::OnRetour, "Retour", 263, 54, 65, 10),
+               Check(rp::OnRepetition, "Répétition"_ansi, 263, 66, 65, 10),
+               Check(rp::OnGuide, "Guide", 263, 78, 65, 10),
+               Check(rp::OnEnvoiPage, "Envoi Page", 263, 90, 65, 10),
+               Check(rp::OnTab, "Tabulation", 263, 102, 65, 10),
+               Check(rp::OnDemand, "A la demande", 263, 114, 65, 10),
+           });
 
 constexpr Control kStopCapture[] = {
     DefButton(cmd::Ok, "&Continuer", 7, 2, 56, 14),
@@ -106,12 +106,12 @@ constexpr Control kTextSendParameters[] = {
 
 }  // namespace
 
-const Dialog kRecordPagesDialog = MakeDialog(dlg::RecordPages, "Enregistrement page à page"_ansi,
-                                             6, 20, 20, 341, 136, kDialog, kRecordPages);
+const Dialog kRecordPagesDialog = MakeDialog(dlg::RecordPages, "Enregistrement page à page"_ansi, 6,
+                                             20, 20, 341, 136, kDialog, kRecordPages);
 const Dialog kStopCaptureDialog = MakeDialog(dlg::StopCapture, "Arrêt de la capture"_ansi, 8, 60,
                                              60, 131, 18, kDialog, kStopCapture);
-const Dialog kReplayDialog = MakeDialog(dlg::Replay, "Lecture d'une capture", 8, 0, 0, 134, 16,
-                                        kDialog, kReplay);
+const Dialog kReplayDialog =
+    MakeDialog(dlg::Replay, "Lecture d'une capture", 8, 0, 0, 134, 16, kDialog, kReplay);
 const Dialog kTextSendingDialog =
     MakeDialog(dlg::TextSending, "Envoi de texte", 8, 0, 0, 81, 31, kDialog, kTextSending);
 const Dialog kTextSendParametersDialog =

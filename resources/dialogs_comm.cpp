@@ -37,8 +37,8 @@ constexpr Control kDirectory[] = {
     GroupBox(ctl::None, "&Modem", 113, 95, 151, 41),
     DropList(d::ModemType, 119, 106, 139, 60),
     Button(d::ModemParameters, "Paramètres du m&odem ..."_ansi, 119, 120, 139, 13),
-    Button(d::TextSendParameters, "Paramètres d'envoi des fichiers &texte ..."_ansi, 113, 139,
-           151, 14),
+    Button(d::TextSendParameters, "Paramètres d'envoi des fichiers &texte ..."_ansi, 113, 139, 151,
+           14),
     Check(d::Call, "&Appeler", 113, 158, 60, 10),
     Check(d::ExtendedTerminal, "Émulation VT102 / ANSI éten&due"_ansi, 7, 174, 160, 10),
 
@@ -95,9 +95,9 @@ constexpr Control kModemCommands[] = {
 
 const Dialog kDirectoryDialog =
     MakeDialog(dlg::Directory, "Annuaire", 8, 20, 20, 271, 205, kDialog, kDirectory);
-const Dialog kMinitel1bDialog = MakeDialog(dlg::Minitel1bDialing, "Numérotation Minitel 1B"_ansi,
-                                           8, 40, 40, 171, 94, kDialog, kMinitel1b);
-const Dialog kModemCommandsDialog = MakeDialog(dlg::ModemCommands, "Commandes du modem", 8, 30,
-                                               30, 281, 166, kDialog, kModemCommands);
+const Dialog kMinitel1bDialog = MakeDialog(dlg::Minitel1bDialing, "Numérotation Minitel 1B"_ansi, 8,
+                                           40, 40, 171, 94, kDialog, kMinitel1b);
+const Dialog kModemCommandsDialog = MakeDialog(dlg::ModemCommands, "Commandes du modem", 8, 30, 30,
+                                               281, 166, kDialog, kModemCommands);
 
 }  // namespace corvil::res

@@ -16,8 +16,8 @@ constexpr Control kFonts[] = {
     Make(fd::Style, Kind::ComboBox, style::TabStop | style::VScroll | kSimple, nullptr, 7, 17, 110,
          68),
     Static(fd::SizeLabel, "&Taille :", 123, 7, 43, 8),
-    Make(fd::Size, Kind::ComboBox, style::TabStop | style::VScroll | kSimple | style::Sort,
-         nullptr, 123, 17, 43, 68),
+    Make(fd::Size, Kind::ComboBox, style::TabStop | style::VScroll | kSimple | style::Sort, nullptr,
+         123, 17, 43, 68),
     GroupBox(fd::SampleGroup, "Exemple", 7, 89, 159, 42),
     Static(fd::Sample, "AaBbYyZz", 13, 100, 147, 26,
            style::AlignCenter | style::NoPrefix | style::Sunken),
@@ -37,10 +37,8 @@ constexpr Control kFonts[] = {
 };
 
 constexpr Control kFontSize[] = {
-    Static(fd::SizeLabel, "&Taille :", 7, 7, 50, 8),
-    DropDown(ctl::fontsize::Size, 7, 17, 50, 60),
-    DefButton(cmd::Ok, "OK", 63, 6, 45, 14),
-    Button(cmd::Cancel, "Annuler", 63, 23, 45, 14),
+    Static(fd::SizeLabel, "&Taille :", 7, 7, 50, 8), DropDown(ctl::fontsize::Size, 7, 17, 50, 60),
+    DefButton(cmd::Ok, "OK", 63, 6, 45, 14),         Button(cmd::Cancel, "Annuler", 63, 23, 45, 14),
     Button(cmd::Help, "&Aide", 63, 40, 45, 14),
 };
 

@@ -97,11 +97,11 @@ const Dialog kIteDialog =
     MakeDialog(dlg::Ite, Text::Converted(kIteCaption), 6, 10, 10, 253, 202, kIteFlags, kIte);
 const Dialog kIteLargeDialog = MakeDialog(dlg::IteLarge, Text::Converted(kIteCaption), 8, 10, 10,
                                           284, 239, kIteFlags, kIteLarge);
-const Dialog kIteDescriptionDialog = MakeDialog(dlg::IteDescription, "Description de ", 8, 30, 30,
-                                                248, 145, kDialog, kDescription);
-const Dialog kIteContentsDialog = MakeDialog(dlg::IteContents, "Contenu de ", 8, 30, 30, 284, 222,
-                                             kDialog, kContents);
-const Dialog kTelelistDialog = MakeDialog(dlg::Telelist, "Corvil - Téléliste"_ansi, 8, 40, 40,
-                                          218, 166, kDialog, kTelelist);
+const Dialog kIteDescriptionDialog =
+    MakeDialog(dlg::IteDescription, "Description de ", 8, 30, 30, 248, 145, kDialog, kDescription);
+const Dialog kIteContentsDialog =
+    MakeDialog(dlg::IteContents, "Contenu de ", 8, 30, 30, 284, 222, kDialog, kContents);
+const Dialog kTelelistDialog =
+    MakeDialog(dlg::Telelist, "Corvil - Téléliste"_ansi, 8, 40, 40, 218, 166, kDialog, kTelelist);
 
 }  // namespace corvil::res

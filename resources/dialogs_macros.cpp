@@ -45,7 +45,7 @@ constexpr Control kMacroBar[] = {
 };
 
 namespace md = ctl::macrodefs;
-constexpr int kRowY = 21;   // first macro row
+constexpr int kRowY = 21;  // first macro row
 constexpr int kPitch = 14;
 
 constexpr Control MacroLabel(int n, Text text) {
@@ -57,16 +57,36 @@ constexpr Control MacroText(int n) { return Edit(md::Text1 + n, 109, kRowY + n *
 constexpr Control kMacroDefinitions[] = {
     Label("&Niveau d'affichage :", 7, 7, 66, 8),
     DropList(md::Level, 75, 5, 30, 120),
-    MacroLabel(0, "Maj+F&1 :"), MacroTitle(0), MacroText(0),
-    MacroLabel(1, "Maj+F&2 :"), MacroTitle(1), MacroText(1),
-    MacroLabel(2, "Maj+F&3 :"), MacroTitle(2), MacroText(2),
-    MacroLabel(3, "Maj+F&4 :"), MacroTitle(3), MacroText(3),
-    MacroLabel(4, "Maj+F&5 :"), MacroTitle(4), MacroText(4),
-    MacroLabel(5, "Maj+F&6 :"), MacroTitle(5), MacroText(5),
-    MacroLabel(6, "Maj+F&7 :"), MacroTitle(6), MacroText(6),
-    MacroLabel(7, "Maj+F&8 :"), MacroTitle(7), MacroText(7),
-    MacroLabel(8, "Maj+F&9 :"), MacroTitle(8), MacroText(8),
-    MacroLabel(9, "Maj+F1&0:"), MacroTitle(9), MacroText(9),
+    MacroLabel(0, "Maj+F&1 :"),
+    MacroTitle(0),
+    MacroText(0),
+    MacroLabel(1, "Maj+F&2 :"),
+    MacroTitle(1),
+    MacroText(1),
+    MacroLabel(2, "Maj+F&3 :"),
+    MacroTitle(2),
+    MacroText(2),
+    MacroLabel(3, "Maj+F&4 :"),
+    MacroTitle(3),
+    MacroText(3),
+    MacroLabel(4, "Maj+F&5 :"),
+    MacroTitle(4),
+    MacroText(4),
+    MacroLabel(5, "Maj+F&6 :"),
+    MacroTitle(5),
+    MacroText(5),
+    MacroLabel(6, "Maj+F&7 :"),
+    MacroTitle(6),
+    MacroText(6),
+    MacroLabel(7, "Maj+F&8 :"),
+    MacroTitle(7),
+    MacroText(7),
+    MacroLabel(8, "Maj+F&9 :"),
+    MacroTitle(8),
+    MacroText(8),
+    MacroLabel(9, "Maj+F1&0:"),
+    MacroTitle(9),
+    MacroText(9),
     DefButton(cmd::Ok, "OK", 226, 5, 50, 14),
     Button(cmd::Cancel, "Annuler", 226, 22, 50, 14),
     GroupBox(ctl::None, "&Aide mémoire des touches spéciales"_ansi, 7, 162, 269, 27),
@@ -86,8 +106,8 @@ const Dialog kParameterDialog =
     MakeDialog(dlg::Parameter, "Corvil", 8, 40, 40, 149, 57, kDialog, kParameter);
 const Dialog kPasswordDialog =
     MakeDialog(dlg::Password, "Corvil", 8, 40, 40, 148, 54, kDialog, kPassword);
-const Dialog kMacroProgressDialog = MakeDialog(dlg::MacroProgress, "Exécution de macro"_ansi, 8,
-                                               40, 40, 162, 47, kDialog, kMacroProgress);
+const Dialog kMacroProgressDialog = MakeDialog(dlg::MacroProgress, "Exécution de macro"_ansi, 8, 40,
+                                               40, 162, 47, kDialog, kMacroProgress);
 const Dialog kMacroBarDialog =
     MakeDialog(dlg::MacroBar, "Macros Corvil", 6, 0, 0, 306, 34, kToolWindow, kMacroBar);
 const Dialog kMacroDefinitionsDialog =

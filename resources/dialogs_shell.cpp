@@ -64,9 +64,9 @@ constexpr uint32_t kToolWindow = kDialog | dialogflag::ToolWindow;
 
 const Dialog kAboutDialog =
     MakeDialog(dlg::About, "A propos de Corvil", 8, 40, 30, 218, 121, kDialog, kAbout);
-const Dialog kVideotexKeypadDialog = MakeDialog(dlg::VideotexKeypad, "Vidéotex"_ansi, 6, 0, 0,
-                                                65, 159, kToolWindow, kVideotexKeypad);
-const Dialog kUnixKeypadDialog = MakeDialog(dlg::UnixKeypad, "Terminal Unix", 4, 0, 0, 80, 155,
-                                            kToolWindow, kUnixKeypad);
+const Dialog kVideotexKeypadDialog = MakeDialog(dlg::VideotexKeypad, "Vidéotex"_ansi, 6, 0, 0, 65,
+                                                159, kToolWindow, kVideotexKeypad);
+const Dialog kUnixKeypadDialog =
+    MakeDialog(dlg::UnixKeypad, "Terminal Unix", 4, 0, 0, 80, 155, kToolWindow, kUnixKeypad);
 
 }  // namespace corvil::res

@@ -41,22 +41,22 @@ constexpr Control kSendProgress[] = {
 };
 
 // A directory chooser: the file controls are there but hidden.
-constexpr auto kWorkDir = Concat(
-    FileChooser({7, 7, 100, 68, "&Type de fichier :", style::Hidden, 108, 66, 58}),
-    {
-        DefButton(cmd::Ok, "OK", 112, 6, 50, 14),
-        Button(cmd::Cancel, "Annuler", 112, 23, 50, 14),
-        Button(cmd::Help, "&Aide", 112, 44, 50, 14),
-    });
+constexpr auto kWorkDir =
+    Concat(FileChooser({7, 7, 100, 68, "&Type de fichier :", style::Hidden, 108, 66, 58}),
+           {
+               DefButton(cmd::Ok, "OK", 112, 6, 50, 14),
+               Button(cmd::Cancel, "Annuler", 112, 23, 50, 14),
+               Button(cmd::Help, "&Aide", 112, 44, 50, 14),
+           });
 
-constexpr auto kFileToSend = Concat(
-    FileChooser({7, 103, 92, 68, "&Type de fichier :", 0, 205, 86, 62}),
-    {
-        DefButton(cmd::Ok, "OK", 205, 6, 62, 14),
-        Button(cmd::Cancel, "Annuler", 205, 23, 62, 14),
-        Button(ctl::filetosend::Parameters, "&Paramètres..."_ansi, 205, 44, 62, 14),
-        Button(cmd::Help, "&Aide", 205, 61, 62, 14),
-    });
+constexpr auto kFileToSend =
+    Concat(FileChooser({7, 103, 92, 68, "&Type de fichier :", 0, 205, 86, 62}),
+           {
+               DefButton(cmd::Ok, "OK", 205, 6, 62, 14),
+               Button(cmd::Cancel, "Annuler", 205, 23, 62, 14),
+               Button(ctl::filetosend::Parameters, "&Paramètres..."_ansi, 205, 44, 62, 14),
+               Button(cmd::Help, "&Aide", 205, 61, 62, 14),
+           });
 
 // Ten columns, the send lists above the receive lists. The columns are in
 // the order of their titles; each list's identifier is its settings key.
@@ -64,11 +64,11 @@ constexpr auto kFileToSend = Concat(
 constexpr struct {
   int x, width, key;
 } kColumns[] = {
-    {7, 31, str::KeyKermitSendMaxsize},    {39, 24, str::KeyKermitSendTimeout},
-    {64, 24, str::KeyKermitSendMark},      {89, 24, str::KeyKermitSendEol},
-    {114, 27, str::KeyKermitSendQuote},    {142, 24, str::KeyKermitSend8bits},
-    {167, 24, str::KeyKermitSendRepeat},   {192, 36, str::KeyKermitSendChecksum},
-    {229, 24, str::KeyKermitSendPadchar},  {254, 24, str::KeyKermitSendPadcount},
+    {7, 31, str::KeyKermitSendMaxsize},   {39, 24, str::KeyKermitSendTimeout},
+    {64, 24, str::KeyKermitSendMark},     {89, 24, str::KeyKermitSendEol},
+    {114, 27, str::KeyKermitSendQuote},   {142, 24, str::KeyKermitSend8bits},
+    {167, 24, str::KeyKermitSendRepeat},  {192, 36, str::KeyKermitSendChecksum},
+    {229, 24, str::KeyKermitSendPadchar}, {254, 24, str::KeyKermitSendPadcount},
 };
 constexpr int kReceiveOffset = str::KeyKermitReceiveMaxsize - str::KeyKermitSendMaxsize;
 
@@ -94,11 +94,27 @@ constexpr Control kKermit[] = {
     Title(8, "Car. de rempl."),
     Title(9, "Nb. rempl."),
     Label("&Emission :", 7, 26, 80, 8),
-    SendList(0), SendList(1), SendList(2), SendList(3), SendList(4),
-    SendList(5), SendList(6), SendList(7), SendList(8), SendList(9),
+    SendList(0),
+    SendList(1),
+    SendList(2),
+    SendList(3),
+    SendList(4),
+    SendList(5),
+    SendList(6),
+    SendList(7),
+    SendList(8),
+    SendList(9),
     Label("&Réception :"_ansi, 7, 54, 80, 8),
-    ReceiveList(0), ReceiveList(1), ReceiveList(2), ReceiveList(3), ReceiveList(4),
-    ReceiveList(5), ReceiveList(6), ReceiveList(7), ReceiveList(8), ReceiveList(9),
+    ReceiveList(0),
+    ReceiveList(1),
+    ReceiveList(2),
+    ReceiveList(3),
+    ReceiveList(4),
+    ReceiveList(5),
+    ReceiveList(6),
+    ReceiveList(7),
+    ReceiveList(8),
+    ReceiveList(9),
     DefButton(cmd::Ok, "OK", 119, 93, 50, 14),
     Button(cmd::Cancel, "Annuler", 173, 93, 50, 14),
     Button(cmd::Help, "&Aide", 227, 93, 50, 14),
@@ -116,15 +132,15 @@ constexpr Control kPhoto[] = {
 const Dialog kReceiveProgressDialog =
     MakeDialog(dlg::ReceiveProgress, " : Réception de fichier"_ansi, 8, 0, 0, 180, 101, kDialog,
                kReceiveProgress);
-const Dialog kSendProgressDialog = MakeDialog(dlg::SendProgress, " : Envoi de fichier", 8, 0, 0,
-                                              189, 102, kDialog, kSendProgress);
-const Dialog kWorkDirDialog = MakeDialog(dlg::WorkDir, "Répertoire de travail"_ansi, 8, 20, 20,
-                                         168, 135, kDialog, kWorkDir);
+const Dialog kSendProgressDialog =
+    MakeDialog(dlg::SendProgress, " : Envoi de fichier", 8, 0, 0, 189, 102, kDialog, kSendProgress);
+const Dialog kWorkDirDialog =
+    MakeDialog(dlg::WorkDir, "Répertoire de travail"_ansi, 8, 20, 20, 168, 135, kDialog, kWorkDir);
 const Dialog kFileToSendDialog = MakeDialog(dlg::FileToSend, "Fichier à envoyer"_ansi, 8, 20, 20,
                                             274, 136, kDialog, kFileToSend);
-const Dialog kKermitDialog = MakeDialog(dlg::KermitParameters,
-                                        "Paramètres du protocole Kermit"_ansi, 8, 20, 20, 284, 115,
-                                        kDialog, kKermit);
+const Dialog kKermitDialog =
+    MakeDialog(dlg::KermitParameters, "Paramètres du protocole Kermit"_ansi, 8, 20, 20, 284, 115,
+               kDialog, kKermit);
 const Dialog kPhotoDialog = MakeDialog(dlg::PhotoReception, "Réception d'une image"_ansi, 8, 0, 0,
                                        135, 41, kDialog, kPhoto);
 

@@ -111,7 +111,7 @@ constexpr int Help = 1038;  // the "Aide" button of every dialog
 // strings too; their numbers are in `mode` and `modem`. The settings keys
 // (Key...) are never translated: they name entries of CORVIL.INI.
 namespace str {
-constexpr int Program = 100;              // "Corvil": caption, message-box title
+constexpr int Program = 100;  // "Corvil": caption, message-box title
 constexpr int TerminalVideotex = 101;
 constexpr int Sabrel = 102;
 constexpr int Ports = 103;
@@ -126,9 +126,9 @@ constexpr int CannotUpdateFile = 111;
 constexpr int BadSizeAtEnd = 112;
 constexpr int BadSynchronisation = 113;
 constexpr int NoAnswer = 114;
-constexpr int SizeInBytes = 115;          // "Taille : %ld octets"
+constexpr int SizeInBytes = 115;  // "Taille : %ld octets"
 constexpr int KeyModemType = 116;
-constexpr int KeyHayesInit1 = 117;        // ... KeyHayesInit5 = 121
+constexpr int KeyHayesInit1 = 117;  // ... KeyHayesInit5 = 121
 constexpr int KeyHayesInit2 = 118;
 constexpr int KeyHayesInit3 = 119;
 constexpr int KeyHayesInit4 = 120;
@@ -138,27 +138,27 @@ constexpr int KeyPhoneNumber = 123;
 constexpr int KeyHayesNumero = 124;
 constexpr int KeyHayesEndChar = 125;
 constexpr int DaxVersionMismatch = 126;
-constexpr int NumberCalled = 127;         // Videotex bytes, shown on a Minitel
+constexpr int NumberCalled = 127;  // Videotex bytes, shown on a Minitel
 constexpr int CannotOpenFile = 128;
 constexpr int Receiving = 129;
 constexpr int Sending = 130;
 constexpr int TooManyCrcErrors = 131;
-constexpr int NoneItem = 132;             // "<Aucun>"
+constexpr int NoneItem = 132;  // "<Aucun>"
 constexpr int CaptureRunning = 133;
-constexpr int DefaultSection = 134;       // "Défaut"
+constexpr int DefaultSection = 134;  // "Défaut"
 constexpr int KeyHayesWaitInit1 = 135;
 constexpr int ContentsButton = 138;
 constexpr int DescriptionButton = 139;
 constexpr int ReceiveOverflow = 150;
-constexpr int LineLost = 151;             // the open line went away
+constexpr int LineLost = 151;  // the open line went away
 // The directory of servers: names and port targets it cannot store.
 constexpr int EntryNameRefused = 152;
 constexpr int SettingsNotWritten = 153;
 constexpr int PortTargetInvalid = 154;
 constexpr int NoFreePortName = 155;
 constexpr int PortTargetInUse = 156;
-constexpr int PortAccessDenied = 157;     // "%s" the device, "%s" its group, twice
-constexpr int CertificateRefused = 158;   // "%s" the host, "%s" the reason
+constexpr int PortAccessDenied = 157;    // "%s" the device, "%s" its group, twice
+constexpr int CertificateRefused = 158;  // "%s" the host, "%s" the reason
 
 // File chooser filters ("|" separates the pairs) and titles.
 constexpr int FilterText = 160;
@@ -169,7 +169,7 @@ constexpr int TitleFileToSend = 170;
 constexpr int TitleWorkDir = 171;
 constexpr int TitleCapture = 172;
 constexpr int TitleRecordPages = 173;
-constexpr int Replace = 174;              // "Re&mplacer"
+constexpr int Replace = 174;  // "Re&mplacer"
 constexpr int TitleReplay = 175;
 constexpr int StepByStep = 176;
 constexpr int Continuous = 177;
@@ -178,11 +178,11 @@ constexpr int ParityNone = 180;
 constexpr int ParityOdd = 181;
 constexpr int ParityEven = 182;
 
-constexpr int KeyTitle = 190;             // CORVIL.MAC
+constexpr int KeyTitle = 190;  // CORVIL.MAC
 constexpr int KeyMessage = 191;
-constexpr int NothingItem = 192;          // "<Rien>"
+constexpr int NothingItem = 192;  // "<Rien>"
 constexpr int Del = 193;
-constexpr int MacroBarCaption = 194;      // "%s - Macros niveau %d"
+constexpr int MacroBarCaption = 194;  // "%s - Macros niveau %d"
 
 // The special-key list of the macro definitions: its length (as text), then
 // the names 201 ... 256 and, 100 further on, the macro notation of each.
@@ -237,14 +237,14 @@ constexpr int Syn = 245;
 constexpr int Tab = 246;
 constexpr int Us = 247;
 constexpr int Vt = 248;
-constexpr int Delay = 249;                // "Temporisation"
+constexpr int Delay = 249;  // "Temporisation"
 constexpr int WaitString = 250;
 constexpr int AskParameter = 251;
 constexpr int Password = 252;
 constexpr int RunMacro = 253;
 constexpr int ChangeLevel = 254;
 constexpr int Minimise = 255;
-constexpr int NormalSize = 256;           // "Taille normale"
+constexpr int NormalSize = 256;  // "Taille normale"
 constexpr int First = Envoi;
 constexpr int Last = NormalSize;
 }  // namespace special
@@ -259,7 +259,7 @@ constexpr int KeyCallServer = 604;
 constexpr int KeySendText = 605;
 constexpr int KeyProtocol = 606;
 constexpr int KeyFormat = 607;
-constexpr int V23Prefix = 608;            // "<V23>", a section-name prefix of CORVIL.MDM
+constexpr int V23Prefix = 608;  // "<V23>", a section-name prefix of CORVIL.MDM
 constexpr int KeySpeed = 609;
 constexpr int KeyParity = 610;
 constexpr int KeyIdem = 611;
@@ -271,7 +271,7 @@ constexpr int KeySoundEffects = 616;
 constexpr int KeyFunctionKey = 617;
 constexpr int KeyWorkDir = 618;
 constexpr int KeyIteWorkDir = 619;
-constexpr int KeyReminder = 620;          // "Rappel des touches", the menu pop-up's text
+constexpr int KeyReminder = 620;  // "Rappel des touches", the menu pop-up's text
 constexpr int KeyLineReply = 621;
 constexpr int KeySplitLine = 622;
 constexpr int KeyWaitLine = 624;
@@ -337,11 +337,11 @@ constexpr int KeyKermitReceiveRepeat = 816;
 constexpr int KeyKermitReceivePadcount = 817;
 constexpr int KeyKermitReceivePadchar = 818;
 constexpr int KeyKermitReceiveChecksum = 819;
-constexpr int KermitKeyCount = 10;        // per direction
+constexpr int KermitKeyCount = 10;  // per direction
 
 constexpr int WorkerEndedAbnormally = 996;  // a worker died during its transfer
 constexpr int TransferLogUnwritable = 997;  // CORVIL.LOG cannot be written; the transfer goes on
-constexpr int WorkerMissing = 998;        // a worker program cannot be started
+constexpr int WorkerMissing = 998;          // a worker program cannot be started
 constexpr int OutOfMemory = 999;
 }  // namespace str
 
@@ -368,22 +368,22 @@ constexpr int SendProgress = 18;
 constexpr int WorkDir = 19;
 constexpr int UnixKeypad = 20;
 constexpr int TextSendParameters = 21;
-constexpr int Ite = 22;                   // screens up to 1000 pixels wide
+constexpr int Ite = 22;  // screens up to 1000 pixels wide
 constexpr int IteDescription = 23;
 constexpr int IteContents = 24;
 constexpr int Telelist = 25;
 constexpr int PhotoReception = 26;
 constexpr int FileToSend = 27;
 constexpr int KermitParameters = 28;
-constexpr int IteLarge = 29;              // wider screens
+constexpr int IteLarge = 29;  // wider screens
 }  // namespace dlg
 
 // Icons and bitmaps of the library.
 namespace icon {
-constexpr int AboutLeft = 240;            // also loaded at start-up
+constexpr int AboutLeft = 240;  // also loaded at start-up
 constexpr int Program = 241;
 constexpr int AboutRight = 242;
-constexpr int Directory = 243;            // the file kinds of the ITE list
+constexpr int Directory = 243;  // the file kinds of the ITE list
 constexpr int File = 244;
 constexpr int Archive = 245;
 constexpr int Text = 247;
@@ -399,8 +399,8 @@ namespace menu {
 constexpr const char* Main = "CORVIL";
 }  // namespace menu
 namespace accel {
-constexpr const char* Videotex = "VIDEOTEX";     // modes 140 and 141
-constexpr const char* Teleinfo = "TELEINFO";     // modes 142 and 143
+constexpr const char* Videotex = "VIDEOTEX";  // modes 140 and 141
+constexpr const char* Teleinfo = "TELEINFO";  // modes 142 and 143
 }  // namespace accel
 
 // Control identifiers, by dialog. Buttons that post a command (keypads,
@@ -564,7 +564,7 @@ constexpr int Files = 701;
 constexpr int Transfer = 702;
 constexpr int ItemName = 703;
 constexpr int Contents = 704;
-constexpr int Open = 705;        // the default button: "&Contenu" or "&Description"
+constexpr int Open = 705;  // the default button: "&Contenu" or "&Description"
 constexpr int ByDate = 706;
 constexpr int ByName = 707;
 constexpr int Comments = 708;

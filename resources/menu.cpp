@@ -109,7 +109,10 @@ constexpr MenuItem kBar[] = {
     Popup("&Options", kOptions),
     Popup("&?", kHelp),
     // 0x08 places the item at the right end of the bar.
-    Item(cmd::RecordNow, "\x08" "En&registrer", kGrayed),
+    Item(cmd::RecordNow,
+         "\x08"
+         "En&registrer",
+         kGrayed),
 };
 
 }  // namespace

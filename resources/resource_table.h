@@ -109,7 +109,7 @@ constexpr uint16_t Checked = 0x0008;
 struct MenuItem {
   uint16_t id;
   uint16_t flags;
-  const char* text;  // nullptr for a separator
+  const char* text;          // nullptr for a separator
   const MenuItem* children;  // a pop-up's items
   uint16_t child_count;
 };
@@ -242,8 +242,8 @@ struct Bitmap {
 
 struct Icon {
   uint16_t id;
-  Bitmap image;  // 32 x 32, 16 colours; `name` is nullptr
-  const uint8_t* mask;  // 32 rows of 4 bytes; 1 = transparent
+  Bitmap image;               // 32 x 32, 16 colours; `name` is nullptr
+  const uint8_t* mask;        // 32 rows of 4 bytes; 1 = transparent
   const uint8_t* monochrome;  // nullptr, or 32 rows of 4 bytes; 1 = white
 };
 

@@ -43,7 +43,10 @@ constexpr String kEntries[] = {
     S(str::DaxVersionMismatch,
       "Version de DAX non conforme, risques de transfert erroné.\nContinuer ?"_ansi),
     // "Numéro appelé : " as a Minitel shows it: each é is SS2 'B' 'e'.
-    S(str::NumberCalled, "Num\x19" "Bero appel\x19" "Be : "),
+    S(str::NumberCalled,
+      "Num\x19"
+      "Bero appel\x19"
+      "Be : "),
     S(str::CannotOpenFile, "Impossible d'ouvrir le fichier"),
     S(str::Receiving, "Réception de "_ansi),
     S(str::Sending, "Emission de "),
@@ -312,7 +315,8 @@ constexpr String kEntries[] = {
     S(str::KeyKermitReceivePadchar, "KermitReceivePadchar"),
     S(str::KeyKermitReceiveChecksum, "KermitReceiveChecksum"),
 
-    S(str::WorkerEndedAbnormally, "Le transfert a été interrompu : son programme s'est arrêté."_ansi),
+    S(str::WorkerEndedAbnormally,
+      "Le transfert a été interrompu : son programme s'est arrêté."_ansi),
     S(str::TransferLogUnwritable, "Le journal des transferts ne peut pas être écrit."_ansi),
     S(str::WorkerMissing,
       "Des fichiers sont endommagés ou absents.\nVeuillez contacter la société Corvil.\n\n"

@@ -5,11 +5,10 @@ namespace {
 
 // The base of the Latin-1 letters 0xC0-0xDF; '\0' where there is none. The
 // lower-case letters 0xE0-0xFF are the same table plus 0x20.
-constexpr char kTypedBase[32] = {
-    'A', 'A', 'A', 'A', 'A', 0,   0,   'C',  // À Á Â Ã Ä Å Æ Ç
-    'E', 'E', 'E', 'E', 'I', 'I', 'I', 'I',  // È É Ê Ë Ì Í Î Ï
-    0,   0,   'O', 'O', 'O', 0,   'O', 0,    // Ð Ñ Ò Ó Ô Õ Ö ×
-    0,   'U', 'U', 'U', 'U', 0,   0,   0};   // Ø Ù Ú Û Ü Ý Þ ß
+constexpr char kTypedBase[32] = {'A', 'A', 'A', 'A', 'A', 0,   0,   'C',  // À Á Â Ã Ä Å Æ Ç
+                                 'E', 'E', 'E', 'E', 'I', 'I', 'I', 'I',  // È É Ê Ë Ì Í Î Ï
+                                 0,   0,   'O', 'O', 'O', 0,   'O', 0,    // Ð Ñ Ò Ó Ô Õ Ö ×
+                                 0,   'U', 'U', 'U', 'U', 0,   0,   0};   // Ø Ù Ú Û Ü Ý Þ ß
 
 uint8_t Base(uint8_t c, bool keep_tilde) {
   if (c < 0xC0) return c;

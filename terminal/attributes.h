@@ -41,8 +41,12 @@ constexpr uint32_t kBlankText = 0;
 constexpr int FormOf(uint32_t word) { return (word & kFormMask) >> kFormShift; }
 constexpr int ForegroundOf(uint32_t word) { return (word & kForegroundMask) >> kForegroundShift; }
 constexpr int BackgroundOf(uint32_t word) { return (word & kBackgroundMask) >> kBackgroundShift; }
-constexpr bool IsDoubleWidth(int form) { return form == kFormDoubleWidth || form == kFormDoubleSize; }
-constexpr bool IsDoubleHeight(int form) { return form == kFormDoubleHeight || form == kFormDoubleSize; }
+constexpr bool IsDoubleWidth(int form) {
+  return form == kFormDoubleWidth || form == kFormDoubleSize;
+}
+constexpr bool IsDoubleHeight(int form) {
+  return form == kFormDoubleHeight || form == kFormDoubleSize;
+}
 }  // namespace attr
 
 }  // namespace corvil::terminal

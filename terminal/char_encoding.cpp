@@ -16,21 +16,43 @@ struct Symbol {
   uint8_t typed, g2;
 };
 constexpr Symbol kG2Symbols[] = {
-    {0x1C, '&'}, {0x1D, '$'}, {0x81, ','}, {0x82, '-'}, {0x83, '.'}, {0x84, '/'},
+    {0x1C, '&'}, {0x1D, '$'}, {0x81, ','}, {0x82, '-'},  {0x83, '.'}, {0x84, '/'},
     {0x8C, 'j'}, {0x9C, 'z'}, {0xA3, '#'}, {0xA7, '\''}, {0xB0, '0'}, {0xB1, '1'},
-    {0xBC, '<'}, {0xBD, '='}, {0xBE, '>'}, {0xDF, '{'}, {0xF7, '8'},
+    {0xBC, '<'}, {0xBD, '='}, {0xBE, '>'}, {0xDF, '{'},  {0xF7, '8'},
 };
 
 // The G2 accent of a Latin-1 letter (0xC0-0xFF), 0 when it has none: grave
 // 'A', acute 'B', circumflex 'C', diaeresis 'H', cedilla 'K'.
 uint8_t G2Accent(uint8_t c) {
   switch (c & 0xDF) {  // upper and lower case alike
-    case 0xC0: case 0xC8: case 0xCC: case 0xD2: case 0xD9: return 'A';
-    case 0xC1: case 0xC9: case 0xCD: case 0xD3: case 0xDA: return 'B';
-    case 0xC2: case 0xCA: case 0xCE: case 0xD4: case 0xDB: return 'C';
-    case 0xC4: case 0xCB: case 0xCF: case 0xD6: case 0xDC: return 'H';
-    case 0xC7: return 'K';
-    default: return 0;
+    case 0xC0:
+    case 0xC8:
+    case 0xCC:
+    case 0xD2:
+    case 0xD9:
+      return 'A';
+    case 0xC1:
+    case 0xC9:
+    case 0xCD:
+    case 0xD3:
+    case 0xDA:
+      return 'B';
+    case 0xC2:
+    case 0xCA:
+    case 0xCE:
+    case 0xD4:
+    case 0xDB:
+      return 'C';
+    case 0xC4:
+    case 0xCB:
+    case 0xCF:
+    case 0xD6:
+    case 0xDC:
+      return 'H';
+    case 0xC7:
+      return 'K';
+    default:
+      return 0;
   }
 }
 
@@ -50,7 +72,7 @@ struct National {
   uint8_t typed, sent;
 };
 constexpr National kFrench[] = {
-    {0xA3, '#'}, {0xA7, ']'}, {0xB0, '['}, {0xE0, '@'},
+    {0xA3, '#'},  {0xA7, ']'}, {0xB0, '['}, {0xE0, '@'},
     {0xE7, '\\'}, {0xE8, '}'}, {0xE9, '{'}, {0xF9, '|'},
 };
 

@@ -58,7 +58,8 @@ void ClickableWords::CancelHighlight() { RemoveHighlight(); }
 
 void ClickableWords::PointerMoved(int x, int y) {
   if (!highlighted_) return;
-  const PixelRect page{0, 0, page_.columns() * host_.CellWidth(), page_.rows() * host_.CellHeight()};
+  const PixelRect page{0, 0, page_.columns() * host_.CellWidth(),
+                       page_.rows() * host_.CellHeight()};
   if (!page.Contains(x, y)) RemoveHighlight();
 }
 

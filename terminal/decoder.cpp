@@ -14,24 +14,43 @@ constexpr uint8_t kUs = 0x1F;
 // G2 symbols: the code stored for SS2 x, 0 where x is not a symbol.
 uint8_t G2Symbol(int x) {
   switch (x) {
-    case 0x23: case 0x2A: return 0xA3;
-    case 0x24: return 0x24;
-    case 0x26: return 0x23;
-    case 0x27: return 0xA7;
-    case 0x2C: return 0x81;
-    case 0x2D: return 0x82;
-    case 0x2E: return 0x83;
-    case 0x2F: return 0x84;
-    case 0x30: return 0xB0;
-    case 0x31: return 0xB1;
-    case 0x38: return 0xF7;
-    case 0x3C: return 0xBC;
-    case 0x3D: return 0xBD;
-    case 0x3E: return 0xBE;
-    case 0x6A: return 0x8C;
-    case 0x7A: return 0x9C;
-    case 0x7B: return 0xDF;
-    default: return 0;
+    case 0x23:
+    case 0x2A:
+      return 0xA3;
+    case 0x24:
+      return 0x24;
+    case 0x26:
+      return 0x23;
+    case 0x27:
+      return 0xA7;
+    case 0x2C:
+      return 0x81;
+    case 0x2D:
+      return 0x82;
+    case 0x2E:
+      return 0x83;
+    case 0x2F:
+      return 0x84;
+    case 0x30:
+      return 0xB0;
+    case 0x31:
+      return 0xB1;
+    case 0x38:
+      return 0xF7;
+    case 0x3C:
+      return 0xBC;
+    case 0x3D:
+      return 0xBD;
+    case 0x3E:
+      return 0xBE;
+    case 0x6A:
+      return 0x8C;
+    case 0x7A:
+      return 0x9C;
+    case 0x7B:
+      return 0xDF;
+    default:
+      return 0;
   }
 }
 
@@ -154,7 +173,8 @@ int Decoder::DispatchVideotex(uint8_t b) {
   const bool v40 = page_.videotex40();
   Modes& m = page_.modes();
   switch (b) {
-    case 0x02: case 0x06:
+    case 0x02:
+    case 0x06:
       host_.IteControl(b);
       return kDone;
     case 0x07:
@@ -176,7 +196,8 @@ int Decoder::DispatchVideotex(uint8_t b) {
     case 0x0D:
       page_.MoveCursor(page_.cursor().row, 0);
       return kDone;
-    case 0x0E: case 0x0F:
+    case 0x0E:
+    case 0x0F:
       ShiftIn(b == 0x0E);
       return kDone;
     case 0x11:
@@ -189,7 +210,8 @@ int Decoder::DispatchVideotex(uint8_t b) {
     case 0x14:
       m.cursor_visible = false;
       return kDone;
-    case 0x16: case 0x19:
+    case 0x16:
+    case 0x19:
       if (v40 && page_.rendition().form != kFormMosaic) return SupplementarySet();
       return kDone;
     case 0x18:
@@ -494,7 +516,8 @@ int Decoder::DispatchText(uint8_t b) {
     case 0x09:
       page_.MoveCursor(c.row, std::min((c.column / 8 + 1) * 8, page_.columns() - 1));
       return kDone;
-    case 0x0B: case 0x0C:
+    case 0x0B:
+    case 0x0C:
       if (bbs) break;
       [[fallthrough]];
     case 0x0A:

@@ -99,19 +99,37 @@ int Decoder::Attribute(int x) {
     r.background_pending = true;
   } else {
     switch (x) {
-      case 0x4C: if (!mosaic) r.form = kFormNormal; break;
-      case 0x4D: if (!mosaic && row > 1) r.form = kFormDoubleHeight; break;
-      case 0x4E: if (!mosaic) r.form = kFormDoubleWidth; break;
-      case 0x4F: if (!mosaic && row > 1) r.form = kFormDoubleSize; break;
-      case 0x58: case 0x5F: r.background_pending = true; break;  // masking is not performed
-      case 0x59: case 0x5A:
+      case 0x4C:
+        if (!mosaic) r.form = kFormNormal;
+        break;
+      case 0x4D:
+        if (!mosaic && row > 1) r.form = kFormDoubleHeight;
+        break;
+      case 0x4E:
+        if (!mosaic) r.form = kFormDoubleWidth;
+        break;
+      case 0x4F:
+        if (!mosaic && row > 1) r.form = kFormDoubleSize;
+        break;
+      case 0x58:
+      case 0x5F:
+        r.background_pending = true;
+        break;  // masking is not performed
+      case 0x59:
+      case 0x5A:
         r.underline = x == 0x5A;
         r.underline_pending = !mosaic;
         break;
-      case 0x5B: return DecodeCsi();
-      case 0x5C: if (!mosaic) r.inverse = false; break;
-      case 0x5D: if (!mosaic) r.inverse = true; break;
-      default: break;  // 0x48, 0x49: blinking is not rendered
+      case 0x5B:
+        return DecodeCsi();
+      case 0x5C:
+        if (!mosaic) r.inverse = false;
+        break;
+      case 0x5D:
+        if (!mosaic) r.inverse = true;
+        break;
+      default:
+        break;  // 0x48, 0x49: blinking is not rendered
     }
   }
   return 0;
@@ -128,10 +146,14 @@ int Decoder::Protocol(int x) {
     return 0;
   };
   switch (x) {
-    case 0x20: return ServiceCode();
-    case 0x21: return drop(3);
-    case 0x22: return drop(1);
-    case 0x23: return drop(2);
+    case 0x20:
+      return ServiceCode();
+    case 0x21:
+      return drop(3);
+    case 0x22:
+      return drop(1);
+    case 0x23:
+      return drop(2);
     case 0x25: {
       m.transparency = true;
       const int y = ReadEscapeParam();
@@ -139,7 +161,8 @@ int Decoder::Protocol(int x) {
       if (y == '?') m.transparency = false;
       return 0;
     }
-    case 0x28: case 0x29: {
+    case 0x28:
+    case 0x29: {
       const int y = ReadEscapeParam();
       if (y >= 0 && y < 0x20) return y;
       bool downloadable = false;
@@ -156,20 +179,31 @@ int Decoder::Protocol(int x) {
       if (y == '?') m.transparency = false;
       return 0;
     }
-    case 0x35: case 0x36: case 0x37: case 0x38: return drop(1);
-    case 0x39: return Pro1();
-    case 0x3A: return Pro2();
-    case 0x3B: return drop(3);
-    case 0x5B: return DecodeCsi();
+    case 0x35:
+    case 0x36:
+    case 0x37:
+    case 0x38:
+      return drop(1);
+    case 0x39:
+      return Pro1();
+    case 0x3A:
+      return Pro2();
+    case 0x3B:
+      return drop(3);
+    case 0x5B:
+      return DecodeCsi();
     case 0x61:
       if (AnswersAllowed()) {
         const Cursor c = page_.cursor();
-        const uint8_t report[] = {0x1F, static_cast<uint8_t>(0x40 + c.row), static_cast<uint8_t>(0x40 + c.column)};
+        const uint8_t report[] = {0x1F, static_cast<uint8_t>(0x40 + c.row),
+                                  static_cast<uint8_t>(0x40 + c.column)};
         Send(report, sizeof report);
       }
       return 0;
-    case 0x70: return PhotoHeader();
-    default: return 0;
+    case 0x70:
+      return PhotoHeader();
+    default:
+      return 0;
   }
 }
 
@@ -186,17 +220,27 @@ int Decoder::Pro1() {
     case 0x67:
       if (host_.Line().modem_type == modem::Hayes && !host_.Replaying()) host_.PulseDtr();
       break;
-    case 0x70: send3(0x71, 0x4E); break;
-    case 0x72: SendOperatingStatus(); break;
-    case 0x73: send3(0x75, 0x61); break;
-    case 0x76: send3(0x75, 0x43); break;
+    case 0x70:
+      send3(0x71, 0x4E);
+      break;
+    case 0x72:
+      SendOperatingStatus();
+      break;
+    case 0x73:
+      send3(0x75, 0x61);
+      break;
+    case 0x76:
+      send3(0x75, 0x43);
+      break;
     case 0x7B:
       if (answer) {
         const LineParams line = host_.Line();
         static constexpr uint8_t kFast[] = {0x01, 'P', 'v', '2', 0x04};
         static constexpr uint8_t kSlow[] = {0x01, 'C', 'v', ';', 0x04};
-        if (line.speed > 1200 && line.parity != Parity::Even) Send(kFast, sizeof kFast);
-        else Send(kSlow, sizeof kSlow);
+        if (line.speed > 1200 && line.parity != Parity::Even)
+          Send(kFast, sizeof kFast);
+        else
+          Send(kSlow, sizeof kSlow);
       }
       break;
     case 0x7F: {
@@ -206,7 +250,8 @@ int Decoder::Pro1() {
       page_.TerminalReset();
       break;
     }
-    default: break;
+    default:
+      break;
   }
   return 0;
 }
@@ -217,9 +262,12 @@ int Decoder::Pro2() {
   const int z = ReadEscapeParam();
   if (z >= 0 && z < 0x20) return z;
   Modes& m = page_.modes();
-  if (y == 0x31 && z == 0x7D) SwitchIfOther(mode::Unix);
-  else if (y == 0x32 && z == 0x7D) SwitchIfOther(mode::Videotex80);
-  else if (y == 0x32 && z == 0x7E) SwitchIfOther(mode::Videotex40);
+  if (y == 0x31 && z == 0x7D)
+    SwitchIfOther(mode::Unix);
+  else if (y == 0x32 && z == 0x7D)
+    SwitchIfOther(mode::Videotex80);
+  else if (y == 0x32 && z == 0x7E)
+    SwitchIfOther(mode::Videotex40);
   else if ((y == 0x69 || y == 0x6A) && (z == 0x43 || z == 0x45)) {
     if (z == 0x43) m.roll = y == 0x69;
     SendOperatingStatus();
@@ -290,7 +338,8 @@ int Decoder::PhotoHeader() {
             value = ((value << 8) | static_cast<uint64_t>(v)) & 0xFFFFFFFFu;
           }
         }
-        page_.SetPhotoPosition(static_cast<int>((x[0] + 100) / 200), -static_cast<int>((x[1] + 125) / 250));
+        page_.SetPhotoPosition(static_cast<int>((x[0] + 100) / 200),
+                               -static_cast<int>((x[1] + 125) / 250));
       }
     }
     b = next();
@@ -351,11 +400,21 @@ int Decoder::DecodeCsi() {
   const int last = page_.columns() - 1;
   Modes& m = page_.modes();
   switch (final) {
-    case '@': page_.InsertChars(n); break;
-    case 'A': page_.MoveCursor(std::clamp(c.row - n, 1, Page::kLastRow), c.column); break;
-    case 'B': page_.MoveCursor(std::clamp(c.row + n, 1, Page::kLastRow), c.column); break;
-    case 'C': page_.MoveCursor(c.row, std::clamp(c.column + n, 0, last)); break;
-    case 'D': page_.MoveCursor(c.row, std::clamp(c.column - n, 0, last)); break;
+    case '@':
+      page_.InsertChars(n);
+      break;
+    case 'A':
+      page_.MoveCursor(std::clamp(c.row - n, 1, Page::kLastRow), c.column);
+      break;
+    case 'B':
+      page_.MoveCursor(std::clamp(c.row + n, 1, Page::kLastRow), c.column);
+      break;
+    case 'C':
+      page_.MoveCursor(c.row, std::clamp(c.column + n, 0, last));
+      break;
+    case 'D':
+      page_.MoveCursor(c.row, std::clamp(c.column - n, 0, last));
+      break;
     case 'H': {
       // Negative numbers count as 0: row 0, column 0.
       const int r = count > 0 ? params[0] : 1;
@@ -363,8 +422,12 @@ int Decoder::DecodeCsi() {
       page_.MoveCursor(std::clamp(r, 0, Page::kLastRow), std::clamp(col - 1, 0, last));
       break;
     }
-    case 'J': page_.EraseInDisplay(k); break;
-    case 'K': page_.EraseInLine(k); break;
+    case 'J':
+      page_.EraseInDisplay(k);
+      break;
+    case 'K':
+      page_.EraseInLine(k);
+      break;
     case 'L':
       page_.MoveCursor(c.row, 0);
       page_.ScrollDown(c.row, n);
@@ -373,21 +436,38 @@ int Decoder::DecodeCsi() {
       page_.MoveCursor(c.row, 0);
       page_.ScrollUp(c.row, n);
       break;
-    case 'P': page_.DeleteChars(n); break;
-    case 'h': m.insert = m.keyboard_insert = true; break;
-    case 'l': m.insert = m.keyboard_insert = false; break;
+    case 'P':
+      page_.DeleteChars(n);
+      break;
+    case 'h':
+      m.insert = m.keyboard_insert = true;
+      break;
+    case 'l':
+      m.insert = m.keyboard_insert = false;
+      break;
     case 'm':
       if (!page_.videotex40()) {
         const int zero = 0;
-        if (count == 0) Renditions(&zero, 1);
-        else Renditions(params, count);
+        if (count == 0)
+          Renditions(&zero, 1);
+        else
+          Renditions(params, count);
       }
       break;
-    case 's': m.saved_cursor = page_.cursor(); break;
-    case 'u': page_.MoveCursor(m.saved_cursor.row, m.saved_cursor.column); break;
-    case 'z': SwitchIfOther(mode::Unix); break;
-    case '{': SwitchIfOther(mode::Videotex40); break;
-    default: break;
+    case 's':
+      m.saved_cursor = page_.cursor();
+      break;
+    case 'u':
+      page_.MoveCursor(m.saved_cursor.row, m.saved_cursor.column);
+      break;
+    case 'z':
+      SwitchIfOther(mode::Unix);
+      break;
+    case '{':
+      SwitchIfOther(mode::Videotex40);
+      break;
+    default:
+      break;
   }
   return 0;
 }

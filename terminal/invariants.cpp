@@ -8,7 +8,8 @@ namespace {
 
 std::string Where(const char* what, int row, int col, uint32_t word) {
   char text[160];
-  std::snprintf(text, sizeof text, "%s at row %d, column %d (attribute %08x)", what, row, col, word);
+  std::snprintf(text, sizeof text, "%s at row %d, column %d (attribute %08x)", what, row, col,
+                word);
   return text;
 }
 
@@ -16,7 +17,9 @@ bool OnPage(const Page& page, const Cursor& c) {
   return c.row >= 0 && c.row < page.rows() && c.column >= 0 && c.column < page.columns();
 }
 
-bool InRange(const Rendition& r) { return r.form <= kFormMosaic && r.foreground <= 15 && r.background <= 7; }
+bool InRange(const Rendition& r) {
+  return r.form <= kFormMosaic && r.foreground <= 15 && r.background <= 7;
+}
 
 }  // namespace
 
@@ -40,11 +43,13 @@ std::string CheckPageInvariants(const Page& page) {
 
   constexpr uint32_t kPhotoBits = attr::kPhoto | attr::kPhotoNumberMask | attr::kPhotoColumnMask;
   constexpr uint32_t kVideotexOnly = attr::kTopHalf | attr::kRightHalf | attr::kFormMask |
-                                     attr::kUnderlineDelimiter | attr::kColourDelimiter | attr::kDownloadable;
+                                     attr::kUnderlineDelimiter | attr::kColourDelimiter |
+                                     attr::kDownloadable;
   const bool v40 = page.videotex40();
   // The extended emulation marks line-drawing glyphs with the downloadable bit.
-  const uint32_t text_forbidden = kVideotexOnly & ~kPhotoBits &
-                                  ~(page.extended() && page.mode() == mode::Unix ? attr::kDownloadable : 0u);
+  const uint32_t text_forbidden =
+      kVideotexOnly & ~kPhotoBits &
+      ~(page.extended() && page.mode() == mode::Unix ? attr::kDownloadable : 0u);
   for (int r = 0; r < page.rows(); ++r) {
     for (int c = 0; c < page.columns(); ++c) {
       const uint32_t a = page.Attr(r, c);
@@ -54,9 +59,11 @@ std::string CheckPageInvariants(const Page& page) {
       }
       const int form = attr::FormOf(a);
       if (form > kFormMosaic) return Where("unknown form", r, c, a);
-      if ((a & attr::kRightHalf) && (c == 0 || !attr::IsDoubleWidth(attr::FormOf(page.Attr(r, c - 1)))))
+      if ((a & attr::kRightHalf) &&
+          (c == 0 || !attr::IsDoubleWidth(attr::FormOf(page.Attr(r, c - 1)))))
         return Where("right half without a double-width left half", r, c, a);
-      if (form == kFormMosaic && (a & 0x8080) != 0x8080) return Where("mosaic cell without delimiters", r, c, a);
+      if (form == kFormMosaic && (a & 0x8080) != 0x8080)
+        return Where("mosaic cell without delimiters", r, c, a);
     }
   }
   return {};

@@ -40,7 +40,8 @@ KeyBytes MinitelKeyBytes(const MinitelKey& key, int mode, int modem_type, bool c
     const bool videotex = mode == mode::Videotex40 || mode == mode::Videotex80;
     if (!videotex || (modem_type == modem::Hayes && !carrier)) return Of("\r");
   }
-  if (key.command == cmd::ConnexionFin && (modem_type == modem::Minitel1 || modem_type == modem::Minitel2)) {
+  if (key.command == cmd::ConnexionFin &&
+      (modem_type == modem::Minitel1 || modem_type == modem::Minitel2)) {
     k.bytes[k.count++] = kEsc;
     k.bytes[k.count++] = 0x39;
     k.bytes[k.count++] = 0x68;
@@ -55,29 +56,48 @@ bool IsVtKey(int command) { return command >= cmd::VtUp && command <= cmd::VtBac
 KeyBytes VtKeyBytes(int command, int mode, bool keyboard_insert) {
   if (mode == mode::Bbs) return {};
   switch (command) {
-    case cmd::VtUp: return Of("\x1b[A");
-    case cmd::VtDown: return Of("\x1b[B");
-    case cmd::VtLeft: return Of("\x1b[D");
-    case cmd::VtRight: return Of("\x1b[C");
-    case cmd::VtHome: return Of("\x1b[H");
-    case cmd::VtInsertLine: return Of("\x1b[L");
-    case cmd::VtDeleteLine: return Of("\x1b[M");
-    case cmd::VtDelete: return Of("\x1b[P");
-    case cmd::VtClearScreen: return Of("\x1b[2J");
-    case cmd::VtInsert: return Of(keyboard_insert ? "\x1b[4l" : "\x1b[4h");
-    case cmd::VtPf1: return Of("\x1bOP");
-    case cmd::VtPf2: return Of("\x1bOQ");
-    case cmd::VtPf3: return Of("\x1bOR");
-    case cmd::VtPf4: return Of("\x1bOS");
-    case cmd::VtTab: return Of("\t");
-    case cmd::VtReturn: return Of("\r");
-    case cmd::VtBackspace: return Of("\b");
-    default: return {};  // Break, and what is not a VT key
+    case cmd::VtUp:
+      return Of("\x1b[A");
+    case cmd::VtDown:
+      return Of("\x1b[B");
+    case cmd::VtLeft:
+      return Of("\x1b[D");
+    case cmd::VtRight:
+      return Of("\x1b[C");
+    case cmd::VtHome:
+      return Of("\x1b[H");
+    case cmd::VtInsertLine:
+      return Of("\x1b[L");
+    case cmd::VtDeleteLine:
+      return Of("\x1b[M");
+    case cmd::VtDelete:
+      return Of("\x1b[P");
+    case cmd::VtClearScreen:
+      return Of("\x1b[2J");
+    case cmd::VtInsert:
+      return Of(keyboard_insert ? "\x1b[4l" : "\x1b[4h");
+    case cmd::VtPf1:
+      return Of("\x1bOP");
+    case cmd::VtPf2:
+      return Of("\x1bOQ");
+    case cmd::VtPf3:
+      return Of("\x1bOR");
+    case cmd::VtPf4:
+      return Of("\x1bOS");
+    case cmd::VtTab:
+      return Of("\t");
+    case cmd::VtReturn:
+      return Of("\r");
+    case cmd::VtBackspace:
+      return Of("\b");
+    default:
+      return {};  // Break, and what is not a VT key
   }
 }
 
 void UseApplicationCursorKeys(KeyBytes& key) {
-  if (key.count == 3 && key.bytes[0] == kEsc && key.bytes[1] == '[' && key.bytes[2] >= 'A' && key.bytes[2] <= 'D')
+  if (key.count == 3 && key.bytes[0] == kEsc && key.bytes[1] == '[' && key.bytes[2] >= 'A' &&
+      key.bytes[2] <= 'D')
     key.bytes[1] = 'O';
 }
 

@@ -285,6 +285,7 @@ class Page {
 };
 
 static_assert(sizeof(Page::Buffer) == Page::kBufferBytes, "the page buffer is 33660 bytes");
-static_assert(offsetof(Page::Buffer, attrs) == Page::kCells, "the attribute plane follows the characters");
+static_assert(offsetof(Page::Buffer, attrs) == Page::kCells,
+              "the attribute plane follows the characters");
 
 }  // namespace corvil::terminal

@@ -12,7 +12,8 @@ std::string DumpText(const Page& page) {
   char row_text[Page::kStorageColumns + 1];
   for (int r = 0; r < page.rows(); ++r) {
     const int n = RowText(page, r, row_text);
-    for (int i = 0; i < n; ++i) charset::AppendUtf8(out, charset::FromCp1252(static_cast<uint8_t>(row_text[i])));
+    for (int i = 0; i < n; ++i)
+      charset::AppendUtf8(out, charset::FromCp1252(static_cast<uint8_t>(row_text[i])));
     out += '\n';
   }
   return out;

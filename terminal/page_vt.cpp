@@ -41,19 +41,21 @@ void Page::VtMoveCursor(int row, int col) {
 
 void Page::VtIndex() {
   vt_.wrap_pending = false;
-  if (cursor_.row == vt_.bottom) ScrollRows(vt_.top, vt_.bottom, 1, VtBlankWord());
-  else if (cursor_.row < kLastRow) ++cursor_.row;
+  if (cursor_.row == vt_.bottom)
+    ScrollRows(vt_.top, vt_.bottom, 1, VtBlankWord());
+  else if (cursor_.row < kLastRow)
+    ++cursor_.row;
 }
 
 void Page::VtReverseIndex() {
   vt_.wrap_pending = false;
-  if (cursor_.row == vt_.top) ScrollRows(vt_.top, vt_.bottom, -1, VtBlankWord());
-  else if (cursor_.row > vt_.first) --cursor_.row;
+  if (cursor_.row == vt_.top)
+    ScrollRows(vt_.top, vt_.bottom, -1, VtBlankWord());
+  else if (cursor_.row > vt_.first)
+    --cursor_.row;
 }
 
-void Page::VtScroll(int n, bool up) {
-  ScrollRows(vt_.top, vt_.bottom, up ? n : -n, VtBlankWord());
-}
+void Page::VtScroll(int n, bool up) { ScrollRows(vt_.top, vt_.bottom, up ? n : -n, VtBlankWord()); }
 
 void Page::VtInsertLines(int n) {
   if (cursor_.row < vt_.top || cursor_.row > vt_.bottom) return;
@@ -86,8 +88,10 @@ void Page::ScrollRows(int top, int bottom, int n, uint32_t blank) {
   BlankRows(blank_first, blank_first + count - 1, blank);
   // The host's pixel scroll never moves row 0 (the 25-row layout repaints).
   if (bottom == kLastRow && blank == 0 && top > 0) {
-    if (n > 0) host_.ScrollUp(top, count);
-    else host_.ScrollDown(top, count);
+    if (n > 0)
+      host_.ScrollUp(top, count);
+    else
+      host_.ScrollDown(top, count);
   } else {
     host_.RedrawRect(top, 0, bottom, columns_ - 1);
   }

@@ -9,7 +9,8 @@
 namespace corvil::terminal {
 
 struct Terminal {
-  explicit Terminal(Host& host, int mode = mode::Videotex40) : page(host, mode), decoder(page, host) {}
+  explicit Terminal(Host& host, int mode = mode::Videotex40)
+      : page(host, mode), decoder(page, host) {}
   Page page;
   Decoder decoder;
 };

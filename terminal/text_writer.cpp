@@ -17,16 +17,26 @@ uint8_t LineDrawing(uint8_t c) {
 
 uint8_t French(uint8_t c) {
   switch (c) {
-    case '#': return 0xA3;
-    case '@': return 0xE0;
-    case '[': return 0xB0;
-    case '\\': return 0xE7;
-    case ']': return 0xA7;
-    case '{': return 0xE9;
-    case '}': return 0xE8;
-    case '|': return 0xF9;
-    case '~': return '"';
-    default: return c;
+    case '#':
+      return 0xA3;
+    case '@':
+      return 0xE0;
+    case '[':
+      return 0xB0;
+    case '\\':
+      return 0xE7;
+    case ']':
+      return 0xA7;
+    case '{':
+      return 0xE9;
+    case '}':
+      return 0xE8;
+    case '|':
+      return 0xF9;
+    case '~':
+      return '"';
+    default:
+      return c;
   }
 }
 
@@ -34,8 +44,10 @@ uint8_t French(uint8_t c) {
 
 void Page::PutTextChar(uint8_t code) {
   if (modes_.transparency) return;
-  if (modes_.line_drawing) code = LineDrawing(code);
-  else if (modes_.french) code = French(code);
+  if (modes_.line_drawing)
+    code = LineDrawing(code);
+  else if (modes_.french)
+    code = French(code);
   if (modes_.insert) InsertChars(1);
   Rendition& r = rendition_;
   r.background_pending = false;

@@ -19,7 +19,8 @@ constexpr uint32_t Bg(int colour) { return static_cast<uint32_t>(colour) << kBac
 // last cell changed.
 void SpreadUnderline(uint32_t* line, int start, int columns, uint32_t underline, int& last) {
   for (int c = start; c < columns; ++c) {
-    if ((line[c] & kUnderlineDelimiter) || FormOf(line[c]) == kFormMosaic || (line[c] & kUnderline) == underline)
+    if ((line[c] & kUnderlineDelimiter) || FormOf(line[c]) == kFormMosaic ||
+        (line[c] & kUnderline) == underline)
       break;
     line[c] = (line[c] & ~kUnderline) | underline;
     last = std::max(last, c);
@@ -106,7 +107,8 @@ void Page::PutVideotexChar(uint8_t code) {
   uint32_t* line = RowAttrs(row);
   const uint32_t replaced = line[col];
   if (r.form != kFormNormal || modes_.transparency || modes_.insert || row == 0 ||
-      (replaced & (kRightHalf | kTopHalf)) || (col + 1 < columns_ && (line[col + 1] & kRightHalf))) {
+      (replaced & (kRightHalf | kTopHalf)) ||
+      (col + 1 < columns_ && (line[col + 1] & kRightHalf))) {
     PutFormedVideotexChar(code);
     return;
   }
@@ -135,8 +137,8 @@ void Page::PutVideotexChar(uint8_t code) {
 
   const int start = col + 1;
   int last = -1;
-  if ((delimiter || (replaced & kColourDelimiter)) && start < columns_ && !(line[start] & kColourDelimiter) &&
-      (line[start] & kBackgroundMask) != bg) {
+  if ((delimiter || (replaced & kColourDelimiter)) && start < columns_ &&
+      !(line[start] & kColourDelimiter) && (line[start] & kBackgroundMask) != bg) {
     PropagateBackground(row, start, bg, last);
   }
   if (((word | replaced) & kUnderlineDelimiter) && start < columns_ &&
@@ -146,8 +148,10 @@ void Page::PutVideotexChar(uint8_t code) {
   if (last >= start) host_.RedrawRect(row, start, row, last);
 
   r.last_char = code;
-  if (start < columns_) cursor_.column = static_cast<int16_t>(start);
-  else AdvanceVideotex(kFormNormal);
+  if (start < columns_)
+    cursor_.column = static_cast<int16_t>(start);
+  else
+    AdvanceVideotex(kFormNormal);
 }
 
 void Page::PutFormedVideotexChar(uint8_t code) {
@@ -188,8 +192,9 @@ void Page::PutFormedVideotexChar(uint8_t code) {
     if (upper) bg_above = above[col - 1] & kBackgroundMask;
   }
 
-  uint32_t word = (r.inverse ? kInverse : 0) | underline | (static_cast<uint32_t>(form) << kFormShift) |
-                  marks | (static_cast<uint32_t>(r.foreground & 15) << kForegroundShift);
+  uint32_t word = (r.inverse ? kInverse : 0) | underline |
+                  (static_cast<uint32_t>(form) << kFormShift) | marks |
+                  (static_cast<uint32_t>(r.foreground & 15) << kForegroundShift);
   const bool downloadable = mosaic ? modes_.g1_downloadable : modes_.g0_downloadable;
   if (downloadable && code > 0x20 && code < 0x7F) word |= kDownloadable;
   uint32_t lower = word | bg;
@@ -197,8 +202,10 @@ void Page::PutFormedVideotexChar(uint8_t code) {
 
   // Top-half mark: stacked double-height rows alternate.
   if (dh) {
-    if (row > 2 && (RowAttrs(row - 2)[col] & kTopHalf)) lower |= kTopHalf;
-    else upper_word |= kTopHalf;
+    if (row > 2 && (RowAttrs(row - 2)[col] & kTopHalf))
+      lower |= kTopHalf;
+    else
+      upper_word |= kTopHalf;
   } else if ((line[col] & kTopHalf) || (dw && (line[col + 1] & kTopHalf))) {
     RepairLowerHalf(row, col, dw);
   }
@@ -225,8 +232,10 @@ void Page::PutFormedVideotexChar(uint8_t code) {
   if (!hidden) {
     host_.DrawCell(row, col);
   } else if (dw) {
-    if (line[col - 1] & kRightHalf) host_.DrawCell(row, col);
-    else line[col] |= kRightHalf;  // stays covered by its neighbour's glyph
+    if (line[col - 1] & kRightHalf)
+      host_.DrawCell(row, col);
+    else
+      line[col] |= kRightHalf;  // stays covered by its neighbour's glyph
   }
 
   // Serial propagation to the right.
@@ -234,7 +243,8 @@ void Page::PutFormedVideotexChar(uint8_t code) {
   int last = -1;
   // Most walks stop at their first cell: tested here, without the call.
   auto walks = [&](const uint32_t* a, uint32_t background) {
-    return start < columns_ && !(a[start] & kColourDelimiter) && (a[start] & kBackgroundMask) != background;
+    return start < columns_ && !(a[start] & kColourDelimiter) &&
+           (a[start] & kBackgroundMask) != background;
   };
   if ((delimiter || (replaced & kColourDelimiter)) && walks(line, bg)) {
     PropagateBackground(row, start, bg, last);
@@ -257,8 +267,10 @@ void Page::PutFormedVideotexChar(uint8_t code) {
 
   r.last_char = code;
   // The common case, one column on within the row, without the call.
-  if (row != 0 && !dw && col + 1 < columns_) cursor_.column = static_cast<int16_t>(col + 1);
-  else AdvanceVideotex(form);
+  if (row != 0 && !dw && col + 1 < columns_)
+    cursor_.column = static_cast<int16_t>(col + 1);
+  else
+    AdvanceVideotex(form);
 }
 
 void Page::RepeatLastChar(int n) {

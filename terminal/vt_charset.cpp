@@ -18,12 +18,18 @@ constexpr char32_t kGlyphs[31] = {
 
 DecGlyph DecGraphic(uint8_t byte) {
   switch (byte) {
-    case '_': return {' ', false};
-    case 'f': return {0xB0, false};
-    case 'g': return {0xB1, false};
-    case '}': return {0xA3, false};
-    case '~': return {0xB7, false};
-    default: break;
+    case '_':
+      return {' ', false};
+    case 'f':
+      return {0xB0, false};
+    case 'g':
+      return {0xB1, false};
+    case '}':
+      return {0xA3, false};
+    case '~':
+      return {0xB7, false};
+    default:
+      break;
   }
   if (byte >= 0x60 && byte <= 0x7E) return {byte, true};
   return {byte, false};
@@ -79,23 +85,48 @@ DecGlyph PageCharOf(char32_t cp) {
   if (plain) return {plain, false};
   if (const uint8_t marked = DecGraphicOf(cp)) return {marked, true};
   switch (cp) {
-    case 0x2010: case 0x2011: case 0x2012: case 0x2015: case 0x2212: return {'-', false};
-    case 0x2190: case 0x25C0: case 0x25C2: case 0x25C4: return {'<', false};
-    case 0x2192: case 0x25B6: case 0x25B8: case 0x25BA: return {'>', false};
-    case 0x2191: case 0x25B2: case 0x25B4: return {'^', false};
-    case 0x2193: case 0x25BC: case 0x25BE: return {'v', false};
-    case 0x00A0: case 0x2002: case 0x2003: case 0x2009: return {' ', false};
-    default: return {'?', false};
+    case 0x2010:
+    case 0x2011:
+    case 0x2012:
+    case 0x2015:
+    case 0x2212:
+      return {'-', false};
+    case 0x2190:
+    case 0x25C0:
+    case 0x25C2:
+    case 0x25C4:
+      return {'<', false};
+    case 0x2192:
+    case 0x25B6:
+    case 0x25B8:
+    case 0x25BA:
+      return {'>', false};
+    case 0x2191:
+    case 0x25B2:
+    case 0x25B4:
+      return {'^', false};
+    case 0x2193:
+    case 0x25BC:
+    case 0x25BE:
+      return {'v', false};
+    case 0x00A0:
+    case 0x2002:
+    case 0x2003:
+    case 0x2009:
+      return {' ', false};
+    default:
+      return {'?', false};
   }
 }
 
 int CellWidth(char32_t cp) {
-  if ((cp >= 0x0300 && cp <= 0x036F) || (cp >= 0x200B && cp <= 0x200F) || (cp >= 0x20D0 && cp <= 0x20FF) ||
-      (cp >= 0xFE00 && cp <= 0xFE0F) || cp == 0xFEFF)
+  if ((cp >= 0x0300 && cp <= 0x036F) || (cp >= 0x200B && cp <= 0x200F) ||
+      (cp >= 0x20D0 && cp <= 0x20FF) || (cp >= 0xFE00 && cp <= 0xFE0F) || cp == 0xFEFF)
     return 0;
   if ((cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF && cp != 0x303F) ||
-      (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFE30 && cp <= 0xFE4F) ||
-      (cp >= 0xFF00 && cp <= 0xFF60) || (cp >= 0xFFE0 && cp <= 0xFFE6) || (cp >= 0x1F300 && cp <= 0x1F64F) ||
+      (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+      (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
+      (cp >= 0xFFE0 && cp <= 0xFFE6) || (cp >= 0x1F300 && cp <= 0x1F64F) ||
       (cp >= 0x1F900 && cp <= 0x1F9FF) || (cp >= 0x20000 && cp <= 0x3FFFD))
     return 2;
   return 1;

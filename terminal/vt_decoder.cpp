@@ -18,9 +18,9 @@ constexpr uint8_t kSub = 0x1A;
 // The 16 colours that 256-colour and direct-colour renditions are brought
 // to: the PC's, which both 80-column palettes follow closely.
 constexpr uint8_t kColours16[16][3] = {
-    {0, 0, 0},     {170, 0, 0},   {0, 170, 0},   {170, 85, 0},  {0, 0, 170},    {170, 0, 170},
-    {0, 170, 170}, {170, 170, 170}, {85, 85, 85}, {255, 85, 85}, {85, 255, 85}, {255, 255, 85},
-    {85, 85, 255}, {255, 85, 255}, {85, 255, 255}, {255, 255, 255}};
+    {0, 0, 0},     {170, 0, 0},     {0, 170, 0},    {170, 85, 0},   {0, 0, 170},   {170, 0, 170},
+    {0, 170, 170}, {170, 170, 170}, {85, 85, 85},   {255, 85, 85},  {85, 255, 85}, {255, 255, 85},
+    {85, 85, 255}, {255, 85, 255},  {85, 255, 255}, {255, 255, 255}};
 
 int Nearest(int r, int g, int b, int choices) {
   int best = 0;
@@ -72,24 +72,36 @@ void VtDecoder::Feed(uint8_t b) {
     }
   }
   switch (state_) {
-    case State::Ground: Ground(b); break;
-    case State::Escape: EscapeByte(b); break;
+    case State::Ground:
+      Ground(b);
+      break;
+    case State::Escape:
+      EscapeByte(b);
+      break;
     case State::EscapeIntermediate:
-      if (b < 0x20) Execute(b);
-      else if (b < 0x30) intermediate_ = b;
+      if (b < 0x20)
+        Execute(b);
+      else if (b < 0x30)
+        intermediate_ = b;
       else {
         state_ = State::Ground;
         if (b < 0x7F) EscDispatch(b);
       }
       break;
-    case State::Csi: CsiByte(b); break;
+    case State::Csi:
+      CsiByte(b);
+      break;
     case State::CsiIgnore:
-      if (b < 0x20) Execute(b);
-      else if (b >= 0x40 && b <= 0x7E) state_ = State::Ground;
+      if (b < 0x20)
+        Execute(b);
+      else if (b >= 0x40 && b <= 0x7E)
+        state_ = State::Ground;
       break;
     case State::String:
-      if (b == kEsc) state_ = State::StringEscape;
-      else if (b == kCan || b == kSub || (b == 0x07 && osc_)) state_ = State::Ground;
+      if (b == kEsc)
+        state_ = State::StringEscape;
+      else if (b == kCan || b == kSub || (b == 0x07 && osc_))
+        state_ = State::Ground;
       break;
     case State::StringEscape:
       if (b == '\\') {
@@ -109,7 +121,9 @@ void VtDecoder::Feed(uint8_t b) {
         Feed(b);
       }
       break;
-    case State::Sauce: SauceByte(b); break;
+    case State::Sauce:
+      SauceByte(b);
+      break;
   }
 }
 
@@ -125,11 +139,19 @@ void VtDecoder::Ground(uint8_t b) {
   if (bbs()) {
     // The PC character set shows every byte but these controls as a glyph.
     switch (b) {
-      case 0x00: return;
-      case 0x07: case 0x08: case 0x09: case 0x0A: case 0x0D: case 0x0C:
+      case 0x00:
+        return;
+      case 0x07:
+      case 0x08:
+      case 0x09:
+      case 0x0A:
+      case 0x0D:
+      case 0x0C:
         Execute(b);
         return;
-      case kEsc: StartEscape(); return;
+      case kEsc:
+        StartEscape();
+        return;
       case kSub:
         state_ = State::Sauce;
         sauce_matched_ = sauce_skip_ = sauce_scan_ = 0;
@@ -143,9 +165,12 @@ void VtDecoder::Ground(uint8_t b) {
     Utf8(b);
     return;
   }
-  if (b == kEsc) StartEscape();
-  else if (b < 0x20 || b == 0x7F) Execute(b);
-  else Print(b);
+  if (b == kEsc)
+    StartEscape();
+  else if (b < 0x20 || b == 0x7F)
+    Execute(b);
+  else
+    Print(b);
 }
 
 // Mode 142 decodes UTF-8. A byte that breaks a sequence shows the bytes
@@ -157,7 +182,8 @@ void VtDecoder::Utf8(uint8_t b) {
     if (--utf8_due_ == 0) {
       static constexpr char32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
       const char32_t cp = utf8_;
-      const bool valid = cp >= kLeast[utf8_count_] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
+      const bool valid =
+          cp >= kLeast[utf8_count_] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
       if (valid) {
         utf8_count_ = 0;
         Print(cp);
@@ -173,9 +199,12 @@ void VtDecoder::Utf8(uint8_t b) {
     return;
   }
   int due = 0;
-  if ((b & 0xE0) == 0xC0 && b >= 0xC2) due = 1, utf8_ = b & 0x1F;
-  else if ((b & 0xF0) == 0xE0) due = 2, utf8_ = b & 0x0F;
-  else if ((b & 0xF8) == 0xF0 && b <= 0xF4) due = 3, utf8_ = b & 0x07;
+  if ((b & 0xE0) == 0xC0 && b >= 0xC2)
+    due = 1, utf8_ = b & 0x1F;
+  else if ((b & 0xF0) == 0xE0)
+    due = 2, utf8_ = b & 0x0F;
+  else if ((b & 0xF8) == 0xF0 && b <= 0xF4)
+    due = 3, utf8_ = b & 0x07;
   if (!due) {
     PrintLatin1(b);
     return;
@@ -193,8 +222,10 @@ void VtDecoder::FlushUtf8() {
 
 void VtDecoder::PrintLatin1(uint8_t b) {
   const char32_t cp = charset::FromCp1252(b);
-  if (cp >= 0x80 && cp < 0xA0) PrintGlyph('?', false);  // C1: nothing to show
-  else PrintGlyph(b, false);
+  if (cp >= 0x80 && cp < 0xA0)
+    PrintGlyph('?', false);  // C1: nothing to show
+  else
+    PrintGlyph(b, false);
 }
 
 void VtDecoder::Print(char32_t cp) {
@@ -232,7 +263,9 @@ void VtDecoder::Execute(uint8_t c) {
   const Cursor cur = p.cursor();
   const int last = p.columns() - 1;
   switch (c) {
-    case 0x07: host_.Beep(); break;
+    case 0x07:
+      host_.Beep();
+      break;
     case 0x08:
       p.VtMoveCursor(cur.row, cur.column - 1);
       break;
@@ -242,7 +275,9 @@ void VtDecoder::Execute(uint8_t c) {
       p.VtMoveCursor(cur.row, std::min(col, last));
       break;
     }
-    case 0x0A: case 0x0B: case 0x0C:
+    case 0x0A:
+    case 0x0B:
+    case 0x0C:
       if (bbs() && c == 0x0C) {
         // FF clears the screen and homes the cursor on a BBS.
         p.VtEraseInDisplay(2);
@@ -252,13 +287,20 @@ void VtDecoder::Execute(uint8_t c) {
       p.VtIndex();
       if (p.vt().newline) p.VtMoveCursor(p.cursor().row, 0);
       break;
-    case 0x0D: p.VtMoveCursor(cur.row, 0); break;
-    case 0x0E: p.vt().shift = 1; break;
-    case 0x0F: p.vt().shift = 0; break;
+    case 0x0D:
+      p.VtMoveCursor(cur.row, 0);
+      break;
+    case 0x0E:
+      p.vt().shift = 1;
+      break;
+    case 0x0F:
+      p.vt().shift = 0;
+      break;
     case 0x13:
       if (!bbs()) state_ = State::Sep;
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -281,7 +323,11 @@ void VtDecoder::EscapeByte(uint8_t b) {
       std::fill(std::begin(params_), std::end(params_), 0);
       private_ = intermediate_ = 0;
       return;
-    case ']': case 'P': case 'X': case '^': case '_':
+    case ']':
+    case 'P':
+    case 'X':
+    case '^':
+    case '_':
       state_ = State::String;
       osc_ = b == ']';
       return;
@@ -305,20 +351,39 @@ void VtDecoder::EscDispatch(uint8_t final) {
   }
   if (intermediate_) return;
   switch (final) {
-    case '7': SaveCursor(); break;
-    case '8': RestoreCursor(); break;
-    case 'D': p.VtIndex(); break;
+    case '7':
+      SaveCursor();
+      break;
+    case '8':
+      RestoreCursor();
+      break;
+    case 'D':
+      p.VtIndex();
+      break;
     case 'E':
       p.VtIndex();
       p.VtMoveCursor(p.cursor().row, 0);
       break;
-    case 'M': p.VtReverseIndex(); break;
-    case 'H': vt.tab_stops.set(p.cursor().column); break;
-    case 'Z': Answer("\x1b[?6c"); break;
-    case 'c': p.SwitchMode(p.mode()); break;
-    case '=': vt.app_keypad = true; break;
-    case '>': vt.app_keypad = false; break;
-    default: break;  // SS2, SS3, ST alone and the rest
+    case 'M':
+      p.VtReverseIndex();
+      break;
+    case 'H':
+      vt.tab_stops.set(p.cursor().column);
+      break;
+    case 'Z':
+      Answer("\x1b[?6c");
+      break;
+    case 'c':
+      p.SwitchMode(p.mode());
+      break;
+    case '=':
+      vt.app_keypad = true;
+      break;
+    case '>':
+      vt.app_keypad = false;
+      break;
+    default:
+      break;  // SS2, SS3, ST alone and the rest
   }
 }
 
@@ -359,8 +424,10 @@ void VtDecoder::CsiByte(uint8_t b) {
     if (count_ == 0) count_ = 1;
     if (count_ < kMaxParams) ++count_;
   } else if (b >= 0x3C && b <= 0x3F) {
-    if (count_ == 0 && !private_) private_ = b;
-    else state_ = State::CsiIgnore;
+    if (count_ == 0 && !private_)
+      private_ = b;
+    else
+      state_ = State::CsiIgnore;
   } else if (b < 0x30) {
     intermediate_ = b;
   } else if (b >= 0x40 && b <= 0x7E) {
@@ -389,15 +456,19 @@ void VtDecoder::CsiDispatch(uint8_t final) {
   Page& p = page_;
   VtModes& vt = p.vt();
   if (private_ == '?') {
-    if (final == 'h' || final == 'l') SetModes(final == 'h');
-    else if (final == 'J') p.VtEraseInDisplay(params_[0]);
-    else if (final == 'K') p.VtEraseInLine(params_[0]);
+    if (final == 'h' || final == 'l')
+      SetModes(final == 'h');
+    else if (final == 'J')
+      p.VtEraseInDisplay(params_[0]);
+    else if (final == 'K')
+      p.VtEraseInLine(params_[0]);
     return;
   }
   if (private_) return;
   if (intermediate_) {
     if (intermediate_ == '!' && final == 'p') SoftReset();
-    if (intermediate_ == ' ' && (final == 'A' || final == '@')) p.VtShiftColumns(final == 'A' ? Param(0, 1) : -Param(0, 1));
+    if (intermediate_ == ' ' && (final == 'A' || final == '@'))
+      p.VtShiftColumns(final == 'A' ? Param(0, 1) : -Param(0, 1));
     return;
   }
   p.FlushText();
@@ -405,23 +476,47 @@ void VtDecoder::CsiDispatch(uint8_t final) {
   const int last = p.columns() - 1;
   // Vertical moves stop at a margin when they start inside the region. A
   // BBS moving down past row 24 of the whole screen counts 25 rows.
-  if (bbs() && (final == 'B' || final == 'E') && vt.top == vt.first && vt.bottom == Page::kLastRow &&
-      p.cursor().row + n > Page::kLastRow)
+  if (bbs() && (final == 'B' || final == 'E') && vt.top == vt.first &&
+      vt.bottom == Page::kLastRow && p.cursor().row + n > Page::kLastRow)
     p.VtUseRows25();
   const Cursor c = p.cursor();
   const int up_limit = c.row >= vt.top ? vt.top : vt.first;
   const int down_limit = c.row <= vt.bottom ? vt.bottom : Page::kLastRow;
   switch (final) {
-    case '@': p.VtMoveCursor(c.row, c.column), p.InsertChars(n); break;
-    case 'A': p.VtMoveCursor(std::max(c.row - n, up_limit), c.column); break;
-    case 'B': case 'e': p.VtMoveCursor(std::min(c.row + n, down_limit), c.column); break;
-    case 'C': case 'a': p.VtMoveCursor(c.row, std::min(c.column + n, last)); break;
-    case 'D': p.VtMoveCursor(c.row, c.column - n); break;
-    case 'E': p.VtMoveCursor(std::min(c.row + n, down_limit), 0); break;
-    case 'F': p.VtMoveCursor(std::max(c.row - n, up_limit), 0); break;
-    case 'G': case '`': p.VtMoveCursor(c.row, n - 1); break;
-    case 'd': MoveTo(n, c.column); break;
-    case 'H': case 'f': MoveTo(Param(0, 1), Param(1, 1) - 1); break;
+    case '@':
+      p.VtMoveCursor(c.row, c.column), p.InsertChars(n);
+      break;
+    case 'A':
+      p.VtMoveCursor(std::max(c.row - n, up_limit), c.column);
+      break;
+    case 'B':
+    case 'e':
+      p.VtMoveCursor(std::min(c.row + n, down_limit), c.column);
+      break;
+    case 'C':
+    case 'a':
+      p.VtMoveCursor(c.row, std::min(c.column + n, last));
+      break;
+    case 'D':
+      p.VtMoveCursor(c.row, c.column - n);
+      break;
+    case 'E':
+      p.VtMoveCursor(std::min(c.row + n, down_limit), 0);
+      break;
+    case 'F':
+      p.VtMoveCursor(std::max(c.row - n, up_limit), 0);
+      break;
+    case 'G':
+    case '`':
+      p.VtMoveCursor(c.row, n - 1);
+      break;
+    case 'd':
+      MoveTo(n, c.column);
+      break;
+    case 'H':
+    case 'f':
+      MoveTo(Param(0, 1), Param(1, 1) - 1);
+      break;
     case 'I':
       for (int i = 0; i < n; ++i) Execute(0x09);
       break;
@@ -434,16 +529,30 @@ void VtDecoder::CsiDispatch(uint8_t final) {
       p.VtMoveCursor(c.row, col);
       break;
     }
-    case 'J': p.VtEraseInDisplay(params_[0]); break;
-    case 'K': p.VtEraseInLine(params_[0]); break;
-    case 'L': p.VtInsertLines(n); break;
-    case 'M': p.VtDeleteLines(n); break;
-    case 'P': p.VtMoveCursor(c.row, c.column), p.DeleteChars(n); break;
-    case 'S': p.VtScroll(n, true); break;
+    case 'J':
+      p.VtEraseInDisplay(params_[0]);
+      break;
+    case 'K':
+      p.VtEraseInLine(params_[0]);
+      break;
+    case 'L':
+      p.VtInsertLines(n);
+      break;
+    case 'M':
+      p.VtDeleteLines(n);
+      break;
+    case 'P':
+      p.VtMoveCursor(c.row, c.column), p.DeleteChars(n);
+      break;
+    case 'S':
+      p.VtScroll(n, true);
+      break;
     case 'T':
       if (count_ <= 1) p.VtScroll(n, false);
       break;
-    case 'X': p.VtEraseChars(n); break;
+    case 'X':
+      p.VtEraseChars(n);
+      break;
     case 'b':
       for (int i = 0; i < std::min(n, 32767); ++i) PrintGlyph(last_code_, last_marked_);
       break;
@@ -451,23 +560,37 @@ void VtDecoder::CsiDispatch(uint8_t final) {
       if (params_[0] == 0) Answer("\x1b[?6c");
       break;
     case 'g':
-      if (params_[0] == 0) vt.tab_stops.reset(c.column);
-      else if (params_[0] == 3) vt.tab_stops.reset();
+      if (params_[0] == 0)
+        vt.tab_stops.reset(c.column);
+      else if (params_[0] == 3)
+        vt.tab_stops.reset();
       break;
-    case 'h': case 'l':
+    case 'h':
+    case 'l':
       SetModes(final == 'h');
       break;
-    case 'm': Renditions(); break;
-    case 'n': Report(params_[0]); break;
-    case 'r': p.VtSetRegion(params_[0], params_[1]); break;
+    case 'm':
+      Renditions();
+      break;
+    case 'n':
+      Report(params_[0]);
+      break;
+    case 'r':
+      p.VtSetRegion(params_[0], params_[1]);
+      break;
     case 's':
       // With the left and right margins on, DECSLRM; else the ANSI.SYS save.
-      if (vt.lr_margins) p.VtSetMargins(params_[0], params_[1]);
-      else p.modes().saved_cursor = p.cursor();
+      if (vt.lr_margins)
+        p.VtSetMargins(params_[0], params_[1]);
+      else
+        p.modes().saved_cursor = p.cursor();
       break;
-    case 'u': p.VtMoveCursor(p.modes().saved_cursor.row, p.modes().saved_cursor.column); break;
+    case 'u':
+      p.VtMoveCursor(p.modes().saved_cursor.row, p.modes().saved_cursor.column);
+      break;
     case 'x':
-      if (params_[0] <= 1) Answer(params_[0] == 0 ? "\x1b[2;1;1;120;120;1;0x" : "\x1b[3;1;1;120;120;1;0x");
+      if (params_[0] <= 1)
+        Answer(params_[0] == 0 ? "\x1b[2;1;1;120;120;1;0x" : "\x1b[3;1;1;120;120;1;0x");
       break;
     case 'z':
       if (p.mode() != mode::Unix) p.SwitchMode(mode::Unix);
@@ -475,7 +598,8 @@ void VtDecoder::CsiDispatch(uint8_t final) {
     case '{':
       p.SwitchMode(mode::Videotex40);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -487,7 +611,9 @@ void VtDecoder::SetModes(bool on) {
     const int v = params_[i];
     if (private_ == '?') {
       switch (v) {
-        case 1: vt.app_cursor = on; break;
+        case 1:
+          vt.app_cursor = on;
+          break;
         case 6:
           vt.origin = on;
           p.VtMoveCursor(on ? vt.top : 1, 0);
@@ -496,12 +622,15 @@ void VtDecoder::SetModes(bool on) {
           vt.autowrap = on;
           if (!on) vt.wrap_pending = false;
           break;
-        case 25: m.cursor_visible = on; break;
+        case 25:
+          m.cursor_visible = on;
+          break;
         case 69:
           vt.lr_margins = on;
           vt.left = 0, vt.right = p.columns() - 1;
           break;
-        default: break;  // 132 columns, reverse screen, blinking and the rest
+        default:
+          break;  // 132 columns, reverse screen, blinking and the rest
       }
     } else if (v == 4) {
       m.insert = m.keyboard_insert = on;
@@ -539,24 +668,46 @@ void VtDecoder::Renditions() {
         r.background = 0, r.underline = r.inverse = false;
         r.underline_pending = false, r.background_pending = true;
         break;
-      case 1: m.bold = 8; break;
-      case 4: case 21: r.underline = true; break;
-      case 7: r.inverse = true; break;
-      case 22: m.bold = 0; break;
-      case 24: r.underline = false; break;
-      case 27: r.inverse = false; break;
-      case 38: case 48: {
+      case 1:
+        m.bold = 8;
+        break;
+      case 4:
+      case 21:
+        r.underline = true;
+        break;
+      case 7:
+        r.inverse = true;
+        break;
+      case 22:
+        m.bold = 0;
+        break;
+      case 24:
+        r.underline = false;
+        break;
+      case 27:
+        r.inverse = false;
+        break;
+      case 38:
+      case 48: {
         const int colour = ExtendedColour(i, v == 48 ? 8 : 16);
         if (colour >= 0) (v == 38 ? vt.fg : r.background) = static_cast<uint8_t>(colour);
         break;
       }
-      case 39: vt.fg = 7; break;
-      case 49: r.background = 0; break;
+      case 39:
+        vt.fg = 7;
+        break;
+      case 49:
+        r.background = 0;
+        break;
       default:
-        if (v >= 30 && v <= 37) vt.fg = static_cast<uint8_t>(v - 30);
-        else if (v >= 90 && v <= 97) vt.fg = static_cast<uint8_t>(v - 90 + 8);
-        else if (v >= 40 && v <= 47) r.background = static_cast<uint8_t>(v - 40);
-        else if (v >= 100 && v <= 107) r.background = static_cast<uint8_t>(v - 100);
+        if (v >= 30 && v <= 37)
+          vt.fg = static_cast<uint8_t>(v - 30);
+        else if (v >= 90 && v <= 97)
+          vt.fg = static_cast<uint8_t>(v - 90 + 8);
+        else if (v >= 40 && v <= 47)
+          r.background = static_cast<uint8_t>(v - 40);
+        else if (v >= 100 && v <= 107)
+          r.background = static_cast<uint8_t>(v - 100);
         break;
     }
     r.foreground = static_cast<uint8_t>(vt.fg | m.bold);
@@ -573,7 +724,8 @@ int VtDecoder::ExtendedColour(int& i, int choices) {
     i += 2;
     if (params_[i] < choices) return params_[i];
   } else if (params_[i + 1] == 2 && i + 4 < count_) {
-    red = std::min(params_[i + 2], 255), green = std::min(params_[i + 3], 255), blue = std::min(params_[i + 4], 255);
+    red = std::min(params_[i + 2], 255), green = std::min(params_[i + 3], 255),
+    blue = std::min(params_[i + 4], 255);
     i += 4;
   } else {
     i = count_;
@@ -613,8 +765,10 @@ void VtDecoder::SauceByte(uint8_t b) {
   if (sauce_scan_ > 0) {
     // Inside a comment block: the record starts at the next "SAUCE".
     sauce_matched_ = b == kSauce[sauce_matched_] ? sauce_matched_ + 1 : (b == 'S' ? 1 : 0);
-    if (sauce_matched_ == 5) sauce_skip_ = kRecord - 5, sauce_scan_ = 0;
-    else if (--sauce_scan_ == 0) state_ = State::Ground;
+    if (sauce_matched_ == 5)
+      sauce_skip_ = kRecord - 5, sauce_scan_ = 0;
+    else if (--sauce_scan_ == 0)
+      state_ = State::Ground;
     return;
   }
   const int k = sauce_matched_;
@@ -631,8 +785,10 @@ void VtDecoder::SauceByte(uint8_t b) {
   sauce_matched_ = k + 1;
   if (sauce_matched_ < 5) return;
   sauce_matched_ = 0;
-  if (sauce) sauce_skip_ = kRecord - 5;
-  else sauce_scan_ = kMaxComment;
+  if (sauce)
+    sauce_skip_ = kRecord - 5;
+  else
+    sauce_scan_ = kMaxComment;
 }
 
 }  // namespace corvil::terminal

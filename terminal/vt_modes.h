@@ -6,7 +6,6 @@
 #include <bitset>
 #include <cstdint>
 
-
 namespace corvil::terminal {
 
 struct VtModes {

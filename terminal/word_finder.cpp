@@ -76,7 +76,9 @@ std::optional<ClickedWord> FindWord(const Page& page, int row, int col) {
   int c = start + CellWidth(page.Attr(row, start));
   while (c < columns && word.raw.size() < kMaxWordLength) {
     const uint32_t a = page.Attr(row, c);
-    if (IsMosaic(a) || !IsWordChar(WordBaseLetter(page.Char(row, c)), mode) || (a & kWordAttrMask) != want) break;
+    if (IsMosaic(a) || !IsWordChar(WordBaseLetter(page.Char(row, c)), mode) ||
+        (a & kWordAttrMask) != want)
+      break;
     at.push_back(c);
     word.raw += static_cast<char>(page.Char(row, c));
     ++c;
@@ -84,7 +86,8 @@ std::optional<ClickedWord> FindWord(const Page& page, int row, int col) {
   }
   word.end_column = std::min(c, columns);
   word.start_column = start;
-  for (char ch : word.raw) word.plain += static_cast<char>(WordBaseLetter(static_cast<uint8_t>(ch)));
+  for (char ch : word.raw)
+    word.plain += static_cast<char>(WordBaseLetter(static_cast<uint8_t>(ch)));
 
   // A leading "+", then leading and trailing "_", are not part of the word.
   auto drop_first = [&] {

@@ -13,7 +13,11 @@ using platform::LResult;
 
 PhotoReception::PhotoReception(Hwnd mainWindow, platform::SharedBlock& block, PhotoFrontEnd& front,
                                int jpegSend)
-    : main_(mainWindow), shared_(block), block_(block.data()), front_(front), jpegSend_(jpegSend),
+    : main_(mainWindow),
+      shared_(block),
+      block_(block.data()),
+      front_(front),
+      jpegSend_(jpegSend),
       msg_(RegisterAllMessages()) {}
 
 bool PhotoReception::Start(long length) {
@@ -55,7 +59,8 @@ std::optional<LResult> PhotoReception::HandleMessage(std::uint16_t message, std:
     return 0;
   }
   if (message == msg_.putRow) {
-    if (running_ && worker_ != 0 && lParam <= kTextSize) front_.PutPhotoRow(wParam, block_.text(), lParam);
+    if (running_ && worker_ != 0 && lParam <= kTextSize)
+      front_.PutPhotoRow(wParam, block_.text(), lParam);
     if (jpegSend_ == 0 && worker_ != 0) platform::PostMessage(worker_, msg_.startJpeg, 0, 0);
     return 0;
   }

@@ -36,7 +36,8 @@ class PhotoFrontEnd {
   virtual bool IdlePictureShown() = 0;
   virtual void ClearScreen() = 0;
   // PlacePhoto, PutPhotoRow, FinishPhoto of the display.
-  virtual void PlacePhoto(const std::uint8_t* header, std::size_t headerBytes, std::size_t pixelBytes) = 0;
+  virtual void PlacePhoto(const std::uint8_t* header, std::size_t headerBytes,
+                          std::size_t pixelBytes) = 0;
   virtual void PutPhotoRow(int number, const std::uint8_t* row, std::size_t bytes) = 0;
   virtual void FinishPhoto() = 0;
   // The photograph is over (the worker's flag is clear): a replay takes its

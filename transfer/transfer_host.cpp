@@ -46,10 +46,14 @@ void WriteText(TransferBlock& block, const std::string& text) {
 }  // namespace
 
 TransferHost::TransferHost(Hwnd mainWindow, platform::SharedBlock& block, TransferFrontEnd& front)
-    : main_(mainWindow), shared_(block), block_(block.data()), front_(front),
+    : main_(mainWindow),
+      shared_(block),
+      block_(block.data()),
+      front_(front),
       msg_(RegisterAllMessages()) {
   if (platform::MessageQueue* q = platform::MessageQueue::Current())
-    own_ = q->CreateWindow([this](Hwnd, std::uint16_t m, std::uint16_t, std::uint32_t) { return OwnMessage(m); });
+    own_ = q->CreateWindow(
+        [this](Hwnd, std::uint16_t m, std::uint16_t, std::uint32_t) { return OwnMessage(m); });
 }
 
 TransferHost::~TransferHost() {
@@ -103,8 +107,8 @@ TransferHost::StartResult TransferHost::StartSend(int protocol) {
   // Only a regular file: opening a named pipe without a writer would hang
   // the whole program, and a device or a folder is nothing to send.
   std::error_code error;
-  std::FILE* f = std::filesystem::is_regular_file(path, error) ? std::fopen(path.c_str(), "rb")
-                                                                : nullptr;
+  std::FILE* f =
+      std::filesystem::is_regular_file(path, error) ? std::fopen(path.c_str(), "rb") : nullptr;
   if (f == nullptr) {
     front_.CannotOpenFile();
     return StartResult::CannotOpen;
@@ -122,8 +126,7 @@ TransferHost::StartResult TransferHost::StartSend(int protocol) {
 TransferHost::StartResult TransferHost::Launch(WorkerProgram program, bool receive) {
   stopPosted_ = false;
   const std::string line = TransferCommandLine(program, main_, receive, shared_.selector());
-  const platform::StartedProgram started =
-      starter_ ? starter_(line) : platform::StartProgram(line);
+  const platform::StartedProgram started = starter_ ? starter_(line) : platform::StartProgram(line);
   if (started.result < 32) {
     receiving_ = sending_ = false;
     front_.WorkerMissing();
@@ -312,7 +315,8 @@ void TransferHost::WatchForRoom() {
 
 void TransferHost::StopWatchingForRoom() {
   if (roomWatchFd_ < 0) return;
-  if (platform::MessageQueue* q = platform::MessageQueue::Current()) q->CancelWriteNotify(roomWatchFd_);
+  if (platform::MessageQueue* q = platform::MessageQueue::Current())
+    q->CancelWriteNotify(roomWatchFd_);
   roomWatchFd_ = -1;
 }
 
@@ -325,7 +329,8 @@ void TransferHost::OnPortWritable() {
 }
 
 void TransferHost::WakeWorker() {
-  if (worker_ != 0 && (receiving_ || sending_)) platform::PostMessage(worker_, platform::wm::Null, 0, 0);
+  if (worker_ != 0 && (receiving_ || sending_))
+    platform::PostMessage(worker_, platform::wm::Null, 0, 0);
 }
 
 void TransferHost::SetXonXoff(bool on) {
@@ -430,7 +435,8 @@ void TransferHost::OnTimer() {
   // transfer as if it had.
   if (!stopPosted_ && !draining_ && Running() && WorkerVanished()) {
     stopPosted_ = true;
-    vanished_ = {workerPid_, platform::TickCount(), worker_ != 0, receiving_, bytesDone_, protocol_};
+    vanished_ = {workerPid_, platform::TickCount(), worker_ != 0, receiving_, bytesDone_,
+                 protocol_};
     platform::PostMessage(main_, msg_.stop, 0, 0);
   }
   if (vanished_.pid > 0) WatchVanished();
@@ -462,8 +468,8 @@ void TransferHost::WorkerDied() {
     worker::WorkerLog log;
     if (log.Open(worker::LogFilePath())) {
       char line[96];
-      std::snprintf(line, sizeof line, "\tWorker ended unexpectedly, %ld bytes %s\r\n", vanished_.bytes,
-                    vanished_.receiving ? "received" : "sent");
+      std::snprintf(line, sizeof line, "\tWorker ended unexpectedly, %ld bytes %s\r\n",
+                    vanished_.bytes, vanished_.receiving ? "received" : "sent");
       log.Write(line);
       log.Write("Abnormally terminated at " + worker::TimeNow() + "\r\n");
     }

@@ -176,9 +176,9 @@ class TransferHost {
   // dropped until the line has been silent for kSilenceMs.
   bool draining_ = false;
   std::uint32_t lastDrainedMs_ = 0;
-  int roomWatchFd_ = -1;  // the port descriptor watched for room, -1 when none
+  int roomWatchFd_ = -1;    // the port descriptor watched for room, -1 when none
   platform::Hwnd own_ = 0;  // the host's own window: the port's room to write
-  bool ringFull_ = false;  // the last poll left the ring full during a transfer
+  bool ringFull_ = false;   // the last poll left the ring full during a transfer
   std::function<void()> pollRequest_;
 
   long bytesDone_ = 0;

@@ -43,9 +43,12 @@ fs::path MakeFile(const std::string& name, int kind) {
   std::string bytes;
   bytes.reserve(kFileSize + 4096);
   while (bytes.size() < kFileSize) {
-    if (kind == 0) bytes += Page(rng, false) + "\xFF\xFF";
-    else if (kind == 1) bytes += Page(rng, rng() % 4 == 0);
-    else bytes += std::string(4096, '\xFF');
+    if (kind == 0)
+      bytes += Page(rng, false) + "\xFF\xFF";
+    else if (kind == 1)
+      bytes += Page(rng, rng() % 4 == 0);
+    else
+      bytes += std::string(4096, '\xFF');
   }
   std::ofstream(path, std::ios::binary) << bytes;
   return path;

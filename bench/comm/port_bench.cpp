@@ -56,7 +56,8 @@ struct Rig {
   Rig() {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     app = std::make_unique<QApplication>(argc, argv);
-    home = std::filesystem::temp_directory_path() / ("corvil-port-bench-" + std::to_string(getpid()));
+    home =
+        std::filesystem::temp_directory_path() / ("corvil-port-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(home);
     setenv("CORVIL_HOME", home.c_str(), 1);
     lib = platform::ResourceLibrary::Load(CORVIL_RUN_DIR);

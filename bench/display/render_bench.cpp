@@ -33,7 +33,9 @@ class FeedHost : public display::RenderingHost<> {
   const std::string* input = nullptr;
   size_t pos = 0;
   display::ModeControl* modes = nullptr;
-  int NextByte(int) override { return pos < input->size() ? static_cast<uint8_t>((*input)[pos++]) : -1; }
+  int NextByte(int) override {
+    return pos < input->size() ? static_cast<uint8_t>((*input)[pos++]) : -1;
+  }
   bool InputWaiting() override { return pos < input->size(); }
   void ModeChanged(int mode) override {
     if (modes) modes->ModeChanged(mode);
@@ -59,7 +61,8 @@ struct Setup {
   void Feed(const std::string& bytes) {
     host.input = &bytes;
     host.pos = 0;
-    while (host.pos < bytes.size()) terminal.decoder.DecodeByte(static_cast<uint8_t>(bytes[host.pos++]));
+    while (host.pos < bytes.size())
+      terminal.decoder.DecodeByte(static_cast<uint8_t>(bytes[host.pos++]));
     terminal.page.FlushText();
   }
 };
@@ -74,12 +77,24 @@ std::string MixedVideotexPage() {
     s += static_cast<char>(0x40 + row);
     s += "\x41";
     switch (row % 6) {
-      case 0: s += "\x1b\x41\x1b\x54 " + text.substr(0, 38); break;
-      case 1: s += "\x0e\x1b\x46\x7f\x23\x35\x1b\x5a\x7f\x6b\x3c\x12\x60\x0f"; break;
-      case 2: s += "\x1b\x4e" + text.substr(0, 19); break;
-      case 3: s += "\x1b\x4d\x1b\x43" + text.substr(0, 38) + "\x1b\x4c"; break;
-      case 4: s += "\x1b\x5a \x1b\x42" + text.substr(0, 20) + "\x1b\x59 \x1b\x5d inverse"; break;
-      case 5: s += "\x1b\x4f" + text.substr(0, 19) + "\x1b\x4c"; break;
+      case 0:
+        s += "\x1b\x41\x1b\x54 " + text.substr(0, 38);
+        break;
+      case 1:
+        s += "\x0e\x1b\x46\x7f\x23\x35\x1b\x5a\x7f\x6b\x3c\x12\x60\x0f";
+        break;
+      case 2:
+        s += "\x1b\x4e" + text.substr(0, 19);
+        break;
+      case 3:
+        s += "\x1b\x4d\x1b\x43" + text.substr(0, 38) + "\x1b\x4c";
+        break;
+      case 4:
+        s += "\x1b\x5a \x1b\x42" + text.substr(0, 20) + "\x1b\x59 \x1b\x5d inverse";
+        break;
+      case 5:
+        s += "\x1b\x4f" + text.substr(0, 19) + "\x1b\x4c";
+        break;
     }
   }
   return s;
@@ -123,7 +138,8 @@ void BM_DecodeAndRenderVideotex(benchmark::State& state) {
   std::string stream;
   while (stream.size() < (1u << 20)) stream += MixedVideotexPage();
   for (auto _ : state) setup.Feed(stream);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(stream.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(stream.size()));
 }
 BENCHMARK(BM_DecodeAndRenderVideotex)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
@@ -140,7 +156,8 @@ void BM_DecodeAndRenderVideotexRoll(benchmark::State& state) {
     stream += line.substr(0, 38);
   }
   for (auto _ : state) setup.Feed(stream);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(stream.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(stream.size()));
 }
 BENCHMARK(BM_DecodeAndRenderVideotexRoll)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 

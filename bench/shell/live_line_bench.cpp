@@ -133,7 +133,8 @@ struct PtyPair {
   bool Send(const std::vector<uint8_t>& bytes) const {
     size_t done = 0;
     while (done < bytes.size()) {
-      const ssize_t n = write(fd, bytes.data() + done, std::min<size_t>(65536, bytes.size() - done));
+      const ssize_t n =
+          write(fd, bytes.data() + done, std::min<size_t>(65536, bytes.size() - done));
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) return false;
       done += static_cast<size_t>(n);
@@ -145,8 +146,8 @@ struct PtyPair {
 // The stream of the mode, cleared page and marker at its end so that the
 // marker is on the row of MarkerRow whatever scrolled before it.
 std::vector<uint8_t> Stream(int mode, size_t bytes) {
-  std::vector<uint8_t> s = mode <= 141 ? corvil::bench::VideotexStream(bytes)
-                                       : corvil::bench::AnsiStream(bytes);
+  std::vector<uint8_t> s =
+      mode <= 141 ? corvil::bench::VideotexStream(bytes) : corvil::bench::AnsiStream(bytes);
   const std::string end = mode <= 141 ? std::string("\x0c\x1f\x41\x41") + kMarker
                                       : std::string("\x1b[2J\x1b[2;1H") + kMarker;
   s.insert(s.end(), end.begin(), end.end());
@@ -170,7 +171,8 @@ std::optional<double> RunCorvil(const fs::path& dir, int mode, const std::vector
   std::ofstream(dir / "script") << "log run.log\n"
                                 << "dialog 2 press 2\n"
                                 << "wait 0.2\n"
-                                << "wait-text " << MarkerRow(mode) << " 0 \"" << kMarker << "\" 600\n"
+                                << "wait-text " << MarkerRow(mode) << " 0 \"" << kMarker
+                                << "\" 600\n"
                                 << "quit\n";
   const pid_t corvil = SpawnCorvil(dir);
   const fs::path log = dir / "run.log";
@@ -197,7 +199,8 @@ std::optional<double> RunReplay(const fs::path& dir, int mode, const std::vector
   if (pair.fd < 0) return std::nullopt;
   const fs::path capture = dir / "capture.log";
   std::ofstream(capture, std::ios::binary)
-      .write(reinterpret_cast<const char*>(stream.data()), static_cast<std::streamsize>(stream.size()));
+      .write(reinterpret_cast<const char*>(stream.data()),
+             static_cast<std::streamsize>(stream.size()));
   std::ofstream(dir / "home" / "CORVIL.INI")
       << "[Ports]\nCOM1=" << pair.near.string() << "\n\n[Défaut]\nModemType=501\n"
       << "Port=COM1:9600,N,8,1\nModeScreen=" << mode << "\n";
@@ -206,7 +209,8 @@ std::optional<double> RunReplay(const fs::path& dir, int mode, const std::vector
                                 << "wait 0.2\n"
                                 << "command 113\n"
                                 << "file-dialog \"" << capture.string() << "\"\n"
-                                << "wait-text " << MarkerRow(mode) << " 0 \"" << kMarker << "\" 600\n"
+                                << "wait-text " << MarkerRow(mode) << " 0 \"" << kMarker
+                                << "\" 600\n"
                                 << "quit\n";
   const pid_t corvil = SpawnCorvil(dir);
   const fs::path log = dir / "run.log";
@@ -226,7 +230,8 @@ std::optional<double> RunReplay(const fs::path& dir, int mode, const std::vector
 // noticed by reading the log every 0.2 ms or so, later than it is written:
 // a key that arrives before its line is noticed counts as 0, so small
 // figures are only a bound; the worst cases are what this is for.
-std::vector<double> KeyLatencies(const fs::path& dir, int mode, const std::vector<uint8_t>& stream) {
+std::vector<double> KeyLatencies(const fs::path& dir, int mode,
+                                 const std::vector<uint8_t>& stream) {
   constexpr int kKeys = 40;
   fs::remove_all(dir);
   fs::create_directories(dir / "home");
@@ -257,7 +262,8 @@ std::vector<double> KeyLatencies(const fs::path& dir, int mode, const std::vecto
     size_t seen = 0;
     while (typed.size() < kKeys && Clock::now() < end) {
       const std::string text = ReadAll(log);
-      for (size_t at = text.find("type ", seen); at != std::string::npos; at = text.find("type ", at + 1)) {
+      for (size_t at = text.find("type ", seen); at != std::string::npos;
+           at = text.find("type ", at + 1)) {
         typed.push_back(Clock::now());
         seen = at + 1;
       }
@@ -333,10 +339,11 @@ std::optional<double> RunXterm(const fs::path& dir, const std::vector<uint8_t>& 
   fs::remove_all(dir);
   fs::create_directories(dir);
   std::ofstream(dir / "stream", std::ios::binary)
-      .write(reinterpret_cast<const char*>(stream.data()), static_cast<std::streamsize>(stream.size()));
+      .write(reinterpret_cast<const char*>(stream.data()),
+             static_cast<std::streamsize>(stream.size()));
   const std::string inner = "a=$(date +%s.%N); cat stream; b=$(date +%s.%N); echo $a $b > times";
-  const pid_t pid = Spawn({"xvfb-run", "-a", "xterm", "-geometry", "80x25", "-e", "sh", "-c", inner},
-                          {}, dir, true);
+  const pid_t pid = Spawn(
+      {"xvfb-run", "-a", "xterm", "-geometry", "80x25", "-e", "sh", "-c", inner}, {}, dir, true);
   int status = 0;
   waitpid(pid, &status, 0);
   double a = 0, b = 0;
@@ -351,7 +358,8 @@ std::optional<double> RunRender(const fs::path& dir, int mode, const std::vector
   fs::remove_all(dir);
   fs::create_directories(dir);
   std::ofstream(dir / "stream", std::ios::binary)
-      .write(reinterpret_cast<const char*>(stream.data()), static_cast<std::streamsize>(stream.size()));
+      .write(reinterpret_cast<const char*>(stream.data()),
+             static_cast<std::streamsize>(stream.size()));
   const auto start = Clock::now();
   const pid_t pid = Spawn({std::string(CORVIL_RUN_DIR) + "/corvil-render", "--mode",
                            std::to_string(mode), "--modem", "501", "--png", "out.png", "stream"},
@@ -379,14 +387,22 @@ int main(int argc, char** argv) {
   bool xterm = true, replay = false, keys = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--mode" && i + 1 < argc) mode = std::atoi(argv[++i]);
-    else if (a == "--mb" && i + 1 < argc) mb = std::atof(argv[++i]);
-    else if (a == "--runs" && i + 1 < argc) runs = std::atoi(argv[++i]);
-    else if (a == "--no-xterm") xterm = false;
-    else if (a == "--replay") replay = true;
-    else if (a == "--keys") keys = true;
-    else if (a == "--xvfb") gXvfb = true;
-    else if (a == "--run-dir" && i + 1 < argc) gRunDir = argv[++i];
+    if (a == "--mode" && i + 1 < argc)
+      mode = std::atoi(argv[++i]);
+    else if (a == "--mb" && i + 1 < argc)
+      mb = std::atof(argv[++i]);
+    else if (a == "--runs" && i + 1 < argc)
+      runs = std::atoi(argv[++i]);
+    else if (a == "--no-xterm")
+      xterm = false;
+    else if (a == "--replay")
+      replay = true;
+    else if (a == "--keys")
+      keys = true;
+    else if (a == "--xvfb")
+      gXvfb = true;
+    else if (a == "--run-dir" && i + 1 < argc)
+      gRunDir = argv[++i];
   }
   xterm = xterm && mode >= 142 && Installed("xvfb-run") && Installed("xterm");
   const std::vector<uint8_t> stream = Stream(mode, static_cast<size_t>(mb * 1e6));
@@ -403,10 +419,13 @@ int main(int argc, char** argv) {
     fs::remove_all(dir);
     std::sort(all.begin(), all.end());
     if (all.empty()) return 1;
-    auto at = [&](double q) { return all[std::min(all.size() - 1, static_cast<size_t>(q * all.size()))]; };
-    std::printf("keys typed during a %.1f MB stream, mode %d, %zu keys: key to line p50 %.2f ms, "
-                "p99 %.2f ms, worst %.2f ms (target: under 20 ms)\n",
-                megabytes, mode, all.size(), at(0.5), at(0.99), all.back());
+    auto at = [&](double q) {
+      return all[std::min(all.size() - 1, static_cast<size_t>(q * all.size()))];
+    };
+    std::printf(
+        "keys typed during a %.1f MB stream, mode %d, %zu keys: key to line p50 %.2f ms, "
+        "p99 %.2f ms, worst %.2f ms (target: under 20 ms)\n",
+        megabytes, mode, all.size(), at(0.5), at(0.99), all.back());
     return 0;
   }
   for (int r = 0; r < runs && replay; ++r) {
@@ -432,8 +451,8 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   }
   fs::remove_all(dir);
-  std::printf("\n%smode %d, %.1f MB, median of %d runs (MB/s, 10^6 bytes)\n", replay ? "replay, " : "",
-              mode, megabytes, runs);
+  std::printf("\n%smode %d, %.1f MB, median of %d runs (MB/s, 10^6 bytes)\n",
+              replay ? "replay, " : "", mode, megabytes, runs);
   std::printf("  corvil   %8.2f  (%zu of %d runs finished)\n", Median(ours), ours.size(), runs);
   if (!vterm.empty())
     std::printf("  libvterm %8.2f  corvil/libvterm %.2f (target 0.5)\n", Median(vterm),

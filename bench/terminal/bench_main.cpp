@@ -18,7 +18,8 @@ class Collector : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       const auto it = run.counters.find("bytes_per_second");
-      if (it != run.counters.end() && !run.error_occurred) rates[run.benchmark_name()] = it->second.value;
+      if (it != run.counters.end() && !run.error_occurred)
+        rates[run.benchmark_name()] = it->second.value;
     }
   }
   double MB(const std::string& name) const {
@@ -48,13 +49,15 @@ int main(int argc, char** argv) {
   Line("Videotex, 40 columns", videotex, "target 50 MB/s", videotex >= 50);
   Line("ANSI, Unix mode", unix_ansi, "target: libvterm screen layer", unix_ansi >= screen);
   if (bbs > 0) Line("ANSI, BBS mode", bbs, "", true);
-  const double unix_extended = collector.MB("BM_AnsiUnixExtended"), bbs_extended = collector.MB("BM_AnsiBbsExtended");
+  const double unix_extended = collector.MB("BM_AnsiUnixExtended"),
+               bbs_extended = collector.MB("BM_AnsiBbsExtended");
   if (unix_extended > 0)
-    Line("ANSI, Unix mode, extended emulation", unix_extended, "target: libvterm screen layer", unix_extended >= screen);
+    Line("ANSI, Unix mode, extended emulation", unix_extended, "target: libvterm screen layer",
+         unix_extended >= screen);
   if (bbs_extended > 0) Line("ANSI, BBS mode, extended emulation", bbs_extended, "", true);
   std::printf("%-48s %8.1f MB/s\n", "libvterm screen layer", screen);
   std::printf("%-48s %8.1f MB/s\n", "libvterm screen layer with callbacks", drawn);
-  std::printf("Unix mode / libvterm screen layer: %.2f; with its callbacks: %.2f\n", unix_ansi / screen,
-              unix_ansi / drawn);
+  std::printf("Unix mode / libvterm screen layer: %.2f; with its callbacks: %.2f\n",
+              unix_ansi / screen, unix_ansi / drawn);
   return 0;
 }

@@ -20,7 +20,8 @@ class NullHost : public terminal::Host {
   bool InputWaiting() override { return pos < stream->size(); }
 };
 
-void Decode(benchmark::State& state, int mode, const std::vector<uint8_t>& stream, bool extended = false) {
+void Decode(benchmark::State& state, int mode, const std::vector<uint8_t>& stream,
+            bool extended = false) {
   NullHost host;
   host.stream = &stream;
   terminal::Terminal term(host, mode);

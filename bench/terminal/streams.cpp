@@ -9,9 +9,10 @@ namespace {
 constexpr char kEsc = 0x1B;
 
 // Fixed words and a fixed generator: every run decodes the same bytes.
-const char* const kWords[] = {"le", "journal", "du", "jour", "Minitel", "service", "annuaire", "meteo",
-                              "bourse", "programme", "des", "spectacles", "horaires", "trains", "Paris",
-                              "Lyon", "vous", "pouvez", "consulter", "SUITE", "RETOUR", "guide", "cinq", "sept"};
+const char* const kWords[] = {
+    "le",     "journal",   "du",        "jour",       "Minitel",  "service", "annuaire", "meteo",
+    "bourse", "programme", "des",       "spectacles", "horaires", "trains",  "Paris",    "Lyon",
+    "vous",   "pouvez",    "consulter", "SUITE",      "RETOUR",   "guide",   "cinq",     "sept"};
 constexpr int kWordCount = sizeof kWords / sizeof kWords[0];
 
 class Lcg {

@@ -22,10 +22,14 @@ struct Seen {
 
 int Damage(VTermRect, void* user) { return ++static_cast<Seen*>(user)->damage, 1; }
 int MoveRect(VTermRect, VTermRect, void* user) { return ++static_cast<Seen*>(user)->moves, 1; }
-int MoveCursor(VTermPos, VTermPos, int, void* user) { return ++static_cast<Seen*>(user)->cursor, 1; }
+int MoveCursor(VTermPos, VTermPos, int, void* user) {
+  return ++static_cast<Seen*>(user)->cursor, 1;
+}
 int SetTermProp(VTermProp, VTermValue*, void* user) { return ++static_cast<Seen*>(user)->props, 1; }
 int Bell(void* user) { return ++static_cast<Seen*>(user)->bells, 1; }
-int PushLine(int, const VTermScreenCell*, void* user) { return ++static_cast<Seen*>(user)->lines, 1; }
+int PushLine(int, const VTermScreenCell*, void* user) {
+  return ++static_cast<Seen*>(user)->lines, 1;
+}
 
 const VTermScreenCallbacks kCallbacks = {
     Damage, MoveRect, MoveCursor, SetTermProp, Bell, nullptr, PushLine, nullptr,

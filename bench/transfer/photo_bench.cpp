@@ -15,9 +15,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "display/glyph_font.h"
@@ -42,7 +42,9 @@ namespace {
 std::string Photo(const std::string& name) { return testing::ReadTestPhoto(name); }
 
 double NowMs() {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  return std::chrono::duration<double, std::milli>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 // The page's host: no line of its own (the photograph's bytes are the rig's).
@@ -54,24 +56,28 @@ class PageHost : public terminal::Host {
 class Rig : public transfer::PhotoFrontEnd {
  public:
   Rig()
-      : terminal_(host_), view_(terminal_.page), renderer_(view_, glyphs_, surface_),
+      : terminal_(host_),
+        view_(terminal_.page),
+        renderer_(view_, glyphs_, surface_),
         table_(terminal_.page, renderer_) {
-    const std::string path = std::string(CORVIL_RUN_DIR) + ":" + (getenv("PATH") ? getenv("PATH") : "");
+    const std::string path =
+        std::string(CORVIL_RUN_DIR) + ":" + (getenv("PATH") ? getenv("PATH") : "");
     setenv("PATH", path.c_str(), 1);
     renderer_.DropSplash(false);
     renderer_.FitSurface();
     renderer_.SetPhotoLayer(&table_);
     queue_ = std::make_unique<platform::MessageQueue>();
     block_ = platform::SharedBlock::Allocate(transfer::kBlockSize);
-    window_ = queue_->CreateWindow([this](platform::Hwnd, uint16_t m, uint16_t w,
-                                          uint32_t l) -> platform::LResult {
-      if (auto r = reception_->HandleMessage(m, w, l)) return *r;
-      if (m == platform::wm::Timer) {
-        if (reception_->Worker() != 0) queue_->PostMessage(reception_->Worker(), platform::wm::Timer, 0, 0);
-        reception_->OnTimer();
-      }
-      return 0;
-    });
+    window_ = queue_->CreateWindow(
+        [this](platform::Hwnd, uint16_t m, uint16_t w, uint32_t l) -> platform::LResult {
+          if (auto r = reception_->HandleMessage(m, w, l)) return *r;
+          if (m == platform::wm::Timer) {
+            if (reception_->Worker() != 0)
+              queue_->PostMessage(reception_->Worker(), platform::wm::Timer, 0, 0);
+            reception_->OnTimer();
+          }
+          return 0;
+        });
     reception_ = std::make_unique<transfer::PhotoReception>(window_, *block_, *this, 0);
     queue_->SetTimer(window_, 1, 100);
   }
@@ -148,7 +154,8 @@ class Rig : public transfer::PhotoFrontEnd {
     // notification; bytes already there are handed out at once.
     if (rate_ > 0 && !queue_->PeekMessage(m, false) && pos_ >= Arrived()) {
       const double next = ArrivalMs(pos_ + 1) - NowMs();
-      if (next > 0) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(std::min(next, 5.0)));
+      if (next > 0)
+        std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(std::min(next, 5.0)));
       return;
     }
     if (queue_->GetMessage(m)) queue_->DispatchMessage(m);
@@ -211,7 +218,8 @@ void BM_PhotoOnALine(benchmark::State& state) {
     total = rig.total_ms();
   }
   state.counters["photo_bytes"] = static_cast<double>(jpeg.size());
-  state.counters["line_ms"] = static_cast<double>(jpeg.size() - 2) * 8000.0 / static_cast<double>(bits);
+  state.counters["line_ms"] =
+      static_cast<double>(jpeg.size() - 2) * 8000.0 / static_cast<double>(bits);
   state.counters["total_ms"] = total;
   state.counters["last_row_after_last_byte_ms"] = tail;
   state.counters["worst_band_lag_ms"] = lag;
@@ -224,8 +232,8 @@ BENCHMARK(BM_PhotoOnALine)->Arg(1200)->Iterations(1)->Unit(benchmark::kMilliseco
 // dithered greys.
 void BM_DjpegSameFile(benchmark::State& state) {
   const std::string file = std::string(CORVIL_TEST_PHOTOS) + "/photo320.jpg";
-  const char* argv[] = {"djpeg", "-grayscale", "-colors", "256", "-dither", "fs", "-outfile", "/dev/null",
-                        file.c_str(), nullptr};
+  const char* argv[] = {"djpeg", "-grayscale", "-colors",   "256",        "-dither",
+                        "fs",    "-outfile",   "/dev/null", file.c_str(), nullptr};
   for (auto _ : state) {
     pid_t pid;
     if (posix_spawnp(&pid, "djpeg", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {

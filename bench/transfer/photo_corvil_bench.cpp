@@ -49,7 +49,9 @@ double OneRun(const std::string& jpeg, int run) {
   if (!e2e::WaitForText(dir / "run.log", "step 3:", 20)) return -1;
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   const double begin = Now();
-  line.Send("\x0c\x1f\x41\x41" + jpeg + "\x1f\x58\x41" "Fin");
+  line.Send("\x0c\x1f\x41\x41" + jpeg +
+            "\x1f\x58\x41"
+            "Fin");
   if (!e2e::WaitForText(dir / "run.log", "step 4:", 60)) return -1;
   const double ms = (Now() - begin) * 1000;
   corvil.Wait(30);
@@ -57,11 +59,12 @@ double OneRun(const std::string& jpeg, int run) {
 }
 
 double DjpegMs(const std::string& file) {
-  const char* argv[] = {"djpeg", "-grayscale", "-colors", "256", "-dither", "fs", "-outfile", "/dev/null",
-                        file.c_str(), nullptr};
+  const char* argv[] = {"djpeg", "-grayscale", "-colors",   "256",        "-dither",
+                        "fs",    "-outfile",   "/dev/null", file.c_str(), nullptr};
   const double begin = Now();
   pid_t pid;
-  if (posix_spawnp(&pid, "djpeg", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return -1;
+  if (posix_spawnp(&pid, "djpeg", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+    return -1;
   int status = 0;
   waitpid(pid, &status, 0);
   return (Now() - begin) * 1000;
@@ -91,6 +94,7 @@ int main(int argc, char** argv) {
   std::printf("photo of %zu bytes through corvil: median %.1f ms (%.1f KB/s), min %.1f, max %.1f\n",
               jpeg.size(), m, static_cast<double>(jpeg.size()) / m, *lo, *hi);
   std::printf("djpeg on the same file: median %.1f ms\n", Median(djpeg_ms));
-  std::printf("a line of 256000 bit/s takes %.1f ms for these bytes\n", static_cast<double>(jpeg.size()) * 8 / 256.0);
+  std::printf("a line of 256000 bit/s takes %.1f ms for these bytes\n",
+              static_cast<double>(jpeg.size()) * 8 / 256.0);
   return 0;
 }

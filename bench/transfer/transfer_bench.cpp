@@ -73,7 +73,8 @@ long NowNs() {
 struct BenchHost {
   explicit BenchHost(const std::string& scenario) {
     front.entry = scenario;
-    const std::string home = std::filesystem::temp_directory_path() / ("corvil-bench-" + std::to_string(getpid()));
+    const std::string home =
+        std::filesystem::temp_directory_path() / ("corvil-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(home);
     setenv("CORVIL_HOME", home.c_str(), 1);
     master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
@@ -87,25 +88,26 @@ struct BenchHost {
     port = std::move(o.port);
     port->Configure(platform::LineSettings{115200, 8, platform::Parity::None, 1, false, false});
     block = platform::SharedBlock::Allocate(transfer::kBlockSize);
-    window = queue.CreateWindow([this](platform::Hwnd, uint16_t m, uint16_t w, uint32_t l) -> platform::LResult {
-      if (auto r = host->HandleMessage(m, w, l)) {
-        // A report is handled inside the wait for messages: wake the loop
-        // that checks for it.
-        if (m == host->Messages().setName) queue.PostMessage(window, kReported, 0, 0);
-        return *r;
-      }
-      if (m == platform::wm::Timer) {
-        host->PollPort();
-        host->OnTimer();
-      } else if (m == kPortReady) {
-        const bool first = hostWoke == 0;
-        if (first) hostWoke = NowNs();
-        host->PollPort();
-        if (first) hostPosted = NowNs();
-        queue.NotifyReadable(port->notify_fd(), window, kPortReady);
-      }
-      return 0;
-    });
+    window = queue.CreateWindow(
+        [this](platform::Hwnd, uint16_t m, uint16_t w, uint32_t l) -> platform::LResult {
+          if (auto r = host->HandleMessage(m, w, l)) {
+            // A report is handled inside the wait for messages: wake the loop
+            // that checks for it.
+            if (m == host->Messages().setName) queue.PostMessage(window, kReported, 0, 0);
+            return *r;
+          }
+          if (m == platform::wm::Timer) {
+            host->PollPort();
+            host->OnTimer();
+          } else if (m == kPortReady) {
+            const bool first = hostWoke == 0;
+            if (first) hostWoke = NowNs();
+            host->PollPort();
+            if (first) hostPosted = NowNs();
+            queue.NotifyReadable(port->notify_fd(), window, kPortReady);
+          }
+          return 0;
+        });
     host = std::make_unique<transfer::TransferHost>(window, *block, front);
     host->SetPort(port.get());
     host->SetProgramStarter([](std::string_view line) {

@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
     std::ostringstream text;
     text << in.rdbuf();
     g::GlyphSource src;
-    if (std::string err = g::ParseGlyphSource(text.str(), argv[i], src); !err.empty()) return Fail(err);
+    if (std::string err = g::ParseGlyphSource(text.str(), argv[i], src); !err.empty())
+      return Fail(err);
     g::GlyphSource& into = bySize[{src.width, src.height}];
     into.width = src.width;
     into.height = src.height;
@@ -85,7 +86,8 @@ int main(int argc, char** argv) {
   for (int size = 1; size <= 3; ++size) {
     const g::CellSize cell = g::VideotexCell(size);
     g::Strike s{std::string(g::kMosaicFace), cell.width, cell.height, {}};
-    for (uint8_t code : g::MosaicCodes()) s.glyphs[code] = g::MosaicGlyph(code, cell.width, cell.height);
+    for (uint8_t code : g::MosaicCodes())
+      s.glyphs[code] = g::MosaicGlyph(code, cell.width, cell.height);
     strikes.push_back(std::move(s));
   }
 
@@ -95,7 +97,8 @@ int main(int argc, char** argv) {
   const std::string out = argv[1], tmp = out + ".tmp";
   {
     std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    f.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
     if (!f.flush()) return Fail(tmp + ": cannot be written");
   }
   std::error_code ec;

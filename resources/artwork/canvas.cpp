@@ -107,7 +107,8 @@ void Canvas::Line(int x0, int y0, int x1, int y1, uint8_t c) {
 
 void Canvas::FillPolygon(const int* xy, int points, uint8_t c) {
   int top = height_, bottom = -1;
-  for (int i = 0; i < points; ++i) top = std::min(top, xy[2 * i + 1]), bottom = std::max(bottom, xy[2 * i + 1]);
+  for (int i = 0; i < points; ++i)
+    top = std::min(top, xy[2 * i + 1]), bottom = std::max(bottom, xy[2 * i + 1]);
   for (int y = top; y <= bottom; ++y) {
     // Crossings of the scan line through the pixel centres.
     double left = 1e9, right = -1e9;
@@ -121,12 +122,14 @@ void Canvas::FillPolygon(const int* xy, int points, uint8_t c) {
       }
     }
     if (left <= right)
-      for (int x = static_cast<int>(left + 0.5); x < static_cast<int>(right + 0.5); ++x) Set(x, y, c);
+      for (int x = static_cast<int>(left + 0.5); x < static_cast<int>(right + 0.5); ++x)
+        Set(x, y, c);
   }
 }
 
 void Canvas::DitherRect(int x0, int y0, int x1, int y1, uint8_t a, uint8_t b, int level) {
-  static constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+  static constexpr int kBayer[4][4] = {
+      {0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x) Set(x, y, kBayer[y & 3][x & 3] < level ? b : a);
 }

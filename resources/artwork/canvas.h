@@ -10,8 +10,22 @@ namespace corvil::artwork {
 
 // The customary 16-colour PC palette, in its usual order.
 enum Colour : uint8_t {
-  Black, DarkRed, DarkGreen, Olive, Navy, Purple, Teal, Silver,
-  Grey, Red, Green, Yellow, Blue, Magenta, Cyan, White,
+  Black,
+  DarkRed,
+  DarkGreen,
+  Olive,
+  Navy,
+  Purple,
+  Teal,
+  Silver,
+  Grey,
+  Red,
+  Green,
+  Yellow,
+  Blue,
+  Magenta,
+  Cyan,
+  White,
   Transparent = 0xFF,  // icons only: left out of the image, set in the mask
 };
 extern const uint32_t kPalette[16];  // 0x00RRGGBB

@@ -38,7 +38,8 @@ void Line(Canvas& c) {
   c.FillEllipse(15, 15, 13, 13, Blue);
   const int bolt[] = {18, 3, 9, 17, 15, 17, 11, 29, 23, 13, 17, 13, 21, 3};
   // Two convex halves of the bolt.
-  const int upper[] = {bolt[0], bolt[1], bolt[12], bolt[13], bolt[10], bolt[11], bolt[4], bolt[5], bolt[2], bolt[3]};
+  const int upper[] = {bolt[0],  bolt[1], bolt[12], bolt[13], bolt[10],
+                       bolt[11], bolt[4], bolt[5],  bolt[2],  bolt[3]};
   const int lower[] = {bolt[4], bolt[5], bolt[10], bolt[11], bolt[8], bolt[9], bolt[6], bolt[7]};
   c.FillPolygon(upper, 5, Yellow);
   c.FillPolygon(lower, 4, Yellow);
@@ -107,13 +108,27 @@ void Archive(Canvas& c) {
 bool DrawIcon(int id, Canvas& out) {
   out = Canvas(32, 32, Transparent);
   switch (id) {
-    case icon::AboutLeft: Terminal(out, Navy, false); return true;
-    case icon::Program: Terminal(out, Blue, true); return true;
-    case icon::AboutRight: Line(out); return true;
-    case icon::Directory: Folder(out); return true;
-    case icon::File: File(out); return true;
-    case icon::Archive: Archive(out); return true;
-    case icon::Text: Text(out); return true;
+    case icon::AboutLeft:
+      Terminal(out, Navy, false);
+      return true;
+    case icon::Program:
+      Terminal(out, Blue, true);
+      return true;
+    case icon::AboutRight:
+      Line(out);
+      return true;
+    case icon::Directory:
+      Folder(out);
+      return true;
+    case icon::File:
+      File(out);
+      return true;
+    case icon::Archive:
+      Archive(out);
+      return true;
+    case icon::Text:
+      Text(out);
+      return true;
   }
   return false;
 }

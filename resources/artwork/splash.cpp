@@ -34,8 +34,8 @@ void DrawBackground(Canvas& c, const Grid& g) {
 
 // A few stars, placed the same way at every size.
 void DrawStars(Canvas& c, const Grid& g) {
-  static constexpr int kStars[][2] = {{18, 12}, {47, 33}, {83, 9},  {121, 27}, {160, 14},
-                                      {201, 31}, {236, 8}, {271, 22}, {288, 44}, {12, 52},
+  static constexpr int kStars[][2] = {{18, 12},  {47, 33},  {83, 9},   {121, 27}, {160, 14},
+                                      {201, 31}, {236, 8},  {271, 22}, {288, 44}, {12, 52},
                                       {64, 61},  {252, 63}, {139, 47}, {103, 71}, {226, 78}};
   for (const auto& s : kStars) {
     const int x = g.X(s[0]), y = g.Y(s[1]);
@@ -66,18 +66,21 @@ void DrawTerminal(Canvas& c, const Grid& g) {
   for (int i = 0; i < 5; ++i) {
     const int y = sy0 + (5 + 3 * i) * ch;
     for (int k = kLines[i][0]; k < kLines[i][1]; ++k)
-      if ((k * 7 + i * 3) % 5 != 0) c.FillRect(sx0 + k * cw, y, sx0 + (k + 1) * cw - 2, y + ch - 1, White);
+      if ((k * 7 + i * 3) % 5 != 0)
+        c.FillRect(sx0 + k * cw, y, sx0 + (k + 1) * cw - 2, y + ch - 1, White);
   }
   // A mosaic drawing at the right: a sun over hills.
   c.FillEllipse(sx0 + 34 * cw, sy0 + 8 * ch, 3 * cw, 3 * ch, Yellow);
   for (int k = 26; k < 40; ++k) {
     const int back = 13 + (k - 36) * (k - 36) / 6, front = 17 + (k - 30) * (k - 30) / 5;
     c.FillRect(sx0 + k * cw, sy0 + back * ch, sx0 + (k + 1) * cw - 1, sy1 - ch, DarkGreen);
-    if (front < 24) c.FillRect(sx0 + k * cw, sy0 + front * ch, sx0 + (k + 1) * cw - 1, sy1 - ch, Green);
+    if (front < 24)
+      c.FillRect(sx0 + k * cw, sy0 + front * ch, sx0 + (k + 1) * cw - 1, sy1 - ch, Green);
   }
   c.FillRect(sx0, sy1 - ch + 1, sx1, sy1, Blue);
   // Stand.
-  const int stand[] = {g.X(132), g.Y(168), g.X(168), g.Y(168), g.X(176), g.Y(176), g.X(124), g.Y(176)};
+  const int stand[] = {g.X(132), g.Y(168), g.X(168), g.Y(168),
+                       g.X(176), g.Y(176), g.X(124), g.Y(176)};
   c.FillPolygon(stand, 4, Grey);
   // Keyboard, in perspective, with three rows of keys.
   const int kb[] = {g.X(88), g.Y(180), g.X(212), g.Y(180), g.X(226), g.Y(206), g.X(74), g.Y(206)};

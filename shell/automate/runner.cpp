@@ -372,12 +372,12 @@ Runner::Outcome Runner::StepMessageBox(const Step& step) {
 
 Runner::Outcome Runner::StepDumpPage(const Step& step) {
   return WriteFile(TextOf(step, 0), terminal::DumpText(target_.Page())) ? Outcome::Done
-                                                                      : Outcome::Failed;
+                                                                        : Outcome::Failed;
 }
 
 Runner::Outcome Runner::StepDumpCells(const Step& step) {
   return WriteFile(TextOf(step, 0), terminal::DumpCells(target_.Page())) ? Outcome::Done
-                                                                       : Outcome::Failed;
+                                                                         : Outcome::Failed;
 }
 
 Runner::Outcome Runner::StepDumpMenu(const Step& step) {
@@ -385,7 +385,7 @@ Runner::Outcome Runner::StepDumpMenu(const Step& step) {
   platform::SendMessage(target_.MainWindow(), platform::wm::InitMenu,
                         platform::GetMenu(target_.MainWindow()), 0);
   return WriteFile(TextOf(step, 0), auto_::DumpMenu(target_.MainWindow())) ? Outcome::Done
-                                                                         : Outcome::Failed;
+                                                                           : Outcome::Failed;
 }
 
 Runner::Outcome Runner::StepDumpDialog(const Step& step) {

@@ -65,8 +65,14 @@ class CommandHost {
   virtual void CaptureCommand(int command) { NotBuiltYet(command); }
   // A file sent or received with `protocol` (the ITE mode flag cleared first
   // for a receive).
-  virtual void SendFile(int protocol) { (void)protocol; NotBuiltYet(108); }
-  virtual void ReceiveFile(int protocol) { (void)protocol; NotBuiltYet(114); }
+  virtual void SendFile(int protocol) {
+    (void)protocol;
+    NotBuiltYet(108);
+  }
+  virtual void ReceiveFile(int protocol) {
+    (void)protocol;
+    NotBuiltYet(114);
+  }
   // The work directory (110) and the ITE work directory (115).
   virtual void ChooseDirectory(int command) { NotBuiltYet(command); }
   virtual void SendTextFile() { NotBuiltYet(111); }
@@ -74,7 +80,10 @@ class CommandHost {
   virtual void OpenDirectory() { NotBuiltYet(301); }
   virtual void DefineMacros() { NotBuiltYet(400); }
   // Macro 1-10 of `level`.
-  virtual void RunMacro(int index, int level) { (void)level; NotBuiltYet(400 + index); }
+  virtual void RunMacro(int index, int level) {
+    (void)level;
+    NotBuiltYet(400 + index);
+  }
   virtual void RefreshMacroBar() { NotBuiltYet(420); }
 };
 

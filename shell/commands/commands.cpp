@@ -27,15 +27,21 @@ bool Commands::Run(int command, uint32_t level) {
       // sending is cancelled first).
       platform::PostMessage(host_.MainWindow(), wm::Close, 0, 0);
       return true;
-    case cmd::Print: host_.Print(); return true;
+    case cmd::Print:
+      host_.Print();
+      return true;
     case cmd::Capture:
     case cmd::RecordPages:
     case cmd::ReplayCapture:
       SetChooserHelp(command);
       host_.CaptureCommand(command);
       return true;
-    case cmd::RecordNow: host_.CaptureCommand(command); return true;
-    case cmd::SendFile: SendFile(); return true;
+    case cmd::RecordNow:
+      host_.CaptureCommand(command);
+      return true;
+    case cmd::SendFile:
+      SendFile();
+      return true;
     case cmd::WorkDir:
     case cmd::IteWorkDir:
       SetChooserHelp(command);
@@ -45,19 +51,37 @@ bool Commands::Run(int command, uint32_t level) {
       SetChooserHelp(command);
       host_.SendTextFile();
       return true;
-    case cmd::ReceiveFile: ReceiveFile(); return true;
-    case cmd::Paste: host_.Paste(); return true;
-    case cmd::CopyAll: host_.CopyAll(); return true;
-    case cmd::Directory: host_.OpenDirectory(); return true;
+    case cmd::ReceiveFile:
+      ReceiveFile();
+      return true;
+    case cmd::Paste:
+      host_.Paste();
+      return true;
+    case cmd::CopyAll:
+      host_.CopyAll();
+      return true;
+    case cmd::Directory:
+      host_.OpenDirectory();
+      return true;
     case cmd::Fonts:
       SetChooserHelp(command);
       host_.ChooseFont();
       return true;
-    case cmd::ClearScreen: host_.ClearScreen(); return true;
-    case cmd::FunctionKeys: keypad_.Toggle(); return true;
-    case cmd::HangUp: host_.HangUp(); return true;
-    case cmd::SoundEffects: ToggleSoundEffects(); return true;
-    case cmd::Colours: ToggleColours(); return true;
+    case cmd::ClearScreen:
+      host_.ClearScreen();
+      return true;
+    case cmd::FunctionKeys:
+      keypad_.Toggle();
+      return true;
+    case cmd::HangUp:
+      host_.HangUp();
+      return true;
+    case cmd::SoundEffects:
+      ToggleSoundEffects();
+      return true;
+    case cmd::Colours:
+      ToggleColours();
+      return true;
     case cmd::ProtoLine:
     case cmd::ProtoKermit:
     case cmd::ProtoXModem:
@@ -72,9 +96,15 @@ bool Commands::Run(int command, uint32_t level) {
     case cmd::DefineMacros:
       if (!host_.MacroRunning()) host_.DefineMacros();
       return true;
-    case cmd::MacroBarRefresh: host_.RefreshMacroBar(); return true;
-    case cmd::HelpIndex: ShowHelp("CORVIL.HLP"); return true;
-    case cmd::HelpSabrel: ShowHelp("SABREL.HLP"); return true;
+    case cmd::MacroBarRefresh:
+      host_.RefreshMacroBar();
+      return true;
+    case cmd::HelpIndex:
+      ShowHelp("CORVIL.HLP");
+      return true;
+    case cmd::HelpSabrel:
+      ShowHelp("SABREL.HLP");
+      return true;
     case cmd::About:
       ShowAboutBox(host_.Library(), host_.MainWindow(), host_.HelpFile("CORVIL.HLP"));
       return true;

@@ -9,15 +9,24 @@ namespace corvil::shell::commands {
 
 uint32_t ChooserHelpContext(int command) {
   switch (command) {
-    case cmd::Capture: return 8;
-    case cmd::SendFile: return 7;
-    case cmd::RecordPages: return 9;
-    case cmd::WorkDir: return 10;
-    case cmd::SendText: return 6;
-    case cmd::ReplayCapture: return 8;
-    case cmd::IteWorkDir: return 19;
-    case cmd::Fonts: return 4;
-    default: return 0;
+    case cmd::Capture:
+      return 8;
+    case cmd::SendFile:
+      return 7;
+    case cmd::RecordPages:
+      return 9;
+    case cmd::WorkDir:
+      return 10;
+    case cmd::SendText:
+      return 6;
+    case cmd::ReplayCapture:
+      return 8;
+    case cmd::IteWorkDir:
+      return 19;
+    case cmd::Fonts:
+      return 4;
+    default:
+      return 0;
   }
 }
 

@@ -98,10 +98,9 @@ void Keypad::Create() {
   // The stored place is applied once the window is shown, when its frame
   // is known; until then the moves of its showing are not the user's.
   placing_ = true;
-  window_ = platform::CreateDialog(host_.Library(), templateId, main,
-                                   [this](Hwnd h, uint16_t m, uint16_t wp, uint32_t lp) {
-                                     return Procedure(h, m, wp, lp);
-                                   });
+  window_ = platform::CreateDialog(
+      host_.Library(), templateId, main,
+      [this](Hwnd h, uint16_t m, uint16_t wp, uint32_t lp) { return Procedure(h, m, wp, lp); });
   placing_ = false;
   if (window_ == 0) return;
   Place();
@@ -125,8 +124,9 @@ void Keypad::Place() {
   // hand-edited value) gives way to where it is, coordinate by coordinate.
   const platform::Rect r = platform::GetWindowRect(window_);
   const platform::Size screen = platform::ScreenSize();
-  const QPoint at = display::ToolWindowPosition(
-      QPoint(x, y), QRect(r.left, r.top, r.width(), r.height()), QSize(screen.width, screen.height));
+  const QPoint at =
+      display::ToolWindowPosition(QPoint(x, y), QRect(r.left, r.top, r.width(), r.height()),
+                                  QSize(screen.width, screen.height));
   placing_ = true;
   platform::MoveWindow(window_, at.x(), at.y());
   placing_ = false;

@@ -27,8 +27,8 @@ void Commands::UpdateMenuStates(platform::Hmenu menu) {
   if (platform::IsIconic(host_.MainWindow())) return;
   const int mode = host_.Mode();
 
-  const bool pasteAllowed = !host_.MacroRunning() && !host_.Transferring() &&
-                            !host_.Replaying() && !host_.TextSending();
+  const bool pasteAllowed =
+      !host_.MacroRunning() && !host_.Transferring() && !host_.Replaying() && !host_.TextSending();
   Enable(menu, cmd::Paste, pasteAllowed && platform::ClipboardHasText());
 
   Enable(menu, cmd::Colours, mode == mode::Videotex40);

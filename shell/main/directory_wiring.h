@@ -43,8 +43,7 @@ class ProgramDirectoryHost : public comm::DirectoryHost {
   bool KeypadShown() override;
   void RunCommand(int command) override;
   void PostCommand(int command) override;
-  bool EditTextSending(platform::Hwnd owner, settings::TextSendParams& params,
-                       int mode) override;
+  bool EditTextSending(platform::Hwnd owner, settings::TextSendParams& params, int mode) override;
   comm::DialResult DialServer() override;
   void ShowHelp(platform::Hwnd owner, int context) override;
 };

@@ -27,8 +27,9 @@ std::vector<ite::TelelistItem> TelelistItems() {
   std::vector<ite::TelelistItem> items;
   const Hwnd t = Ite()->telelist;
   for (int i = 0; i < platform::ListGetCount(t, tl::Items); ++i)
-    items.push_back({platform::ListGetText(t, tl::Items, i),
-                     static_cast<long>(static_cast<int32_t>(platform::ListGetItemData(t, tl::Items, i)))});
+    items.push_back(
+        {platform::ListGetText(t, tl::Items, i),
+         static_cast<long>(static_cast<int32_t>(platform::ListGetItemData(t, tl::Items, i)))});
   return items;
 }
 
@@ -38,7 +39,8 @@ void ShowTelelistSizes() {
   const std::vector<int> selected = platform::ListGetSelItems(t, tl::Items);
   for (int i = 0; i < platform::ListGetCount(t, tl::Items); ++i)
     all += static_cast<int32_t>(platform::ListGetItemData(t, tl::Items, i));
-  for (const int i : selected) chosen += static_cast<int32_t>(platform::ListGetItemData(t, tl::Items, i));
+  for (const int i : selected)
+    chosen += static_cast<int32_t>(platform::ListGetItemData(t, tl::Items, i));
   platform::SetDlgItemText(t, tl::TotalSize, std::to_string(all));
   platform::SetDlgItemText(t, tl::SelectedSize, std::to_string(chosen));
 }
@@ -123,16 +125,27 @@ LResult TelelistProc(Hwnd, uint16_t message, uint16_t wParam, uint32_t lParam) {
   if (message == platform::wm::InitDialog) return 1;
   if (message != platform::wm::Command || !Ite()) return 0;
   switch (wParam) {
-    case tl::Save: SaveTelelist(); break;
-    case tl::Load: LoadTelelist(); break;
-    case tl::Remove: RemoveSelectedItems(); break;
-    case tl::Transfer: TelelistTransfer(); break;
+    case tl::Save:
+      SaveTelelist();
+      break;
+    case tl::Load:
+      LoadTelelist();
+      break;
+    case tl::Remove:
+      RemoveSelectedItems();
+      break;
+    case tl::Transfer:
+      TelelistTransfer();
+      break;
     case tl::Items:
       if (platform::HighWord(lParam) == platform::notify::SelChange) ShowTelelistSizes();
       break;
     case cmd::Ok:
-    case cmd::Cancel: CloseTelelist(); break;
-    default: return 0;
+    case cmd::Cancel:
+      CloseTelelist();
+      break;
+    default:
+      return 0;
   }
   return 1;
 }

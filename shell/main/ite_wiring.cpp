@@ -54,10 +54,14 @@ const res::Icon* IconOf(ite::IconKind kind) {
   const platform::ResourceLibrary* lib = P().library.get();
   if (lib == nullptr) return nullptr;
   switch (kind) {
-    case ite::IconKind::Directory: return lib->LoadIcon(icon::Directory);
-    case ite::IconKind::Archive: return lib->LoadIcon(icon::Archive);
-    case ite::IconKind::Text: return lib->LoadIcon(icon::Text);
-    case ite::IconKind::File: break;
+    case ite::IconKind::Directory:
+      return lib->LoadIcon(icon::Directory);
+    case ite::IconKind::Archive:
+      return lib->LoadIcon(icon::Archive);
+    case ite::IconKind::Text:
+      return lib->LoadIcon(icon::Text);
+    case ite::IconKind::File:
+      break;
   }
   return lib->LoadIcon(icon::File);
 }
@@ -143,8 +147,7 @@ void ApplySort(ite::SortOrder order) {
 
 void AppendText(Hwnd window, const std::string& fresh) {
   if (window == 0 || fresh.empty()) return;
-  platform::SetDlgItemText(window, tx::Text,
-                           platform::GetDlgItemText(window, tx::Text) + fresh);
+  platform::SetDlgItemText(window, tx::Text, platform::GetDlgItemText(window, tx::Text) + fresh);
 }
 
 void CloseTextWindow(Hwnd& window) {
@@ -165,16 +168,26 @@ LResult TextWindowProc(Hwnd hwnd, uint16_t message, uint16_t wParam, uint32_t) {
   if (message != platform::wm::Command || !g_ite) return 0;
   Hwnd& self = hwnd == g_ite->description ? g_ite->description : g_ite->contents;
   switch (wParam) {
-    case tx::AddToList: AddSelectedToTelelist(); break;
-    case tx::Previous:
-    case tx::Next: DescriptionStep(wParam); break;
-    case cmd::CopyAll:
-      platform::SetClipboardText(platform::GetDlgItemText(hwnd, tx::Text), platform::TextFormat::Ansi);
+    case tx::AddToList:
+      AddSelectedToTelelist();
       break;
-    case cmd::Help: ShowHelp(hwnd, hwnd == g_ite->description ? kHelpDescription : kHelpContents); break;
+    case tx::Previous:
+    case tx::Next:
+      DescriptionStep(wParam);
+      break;
+    case cmd::CopyAll:
+      platform::SetClipboardText(platform::GetDlgItemText(hwnd, tx::Text),
+                                 platform::TextFormat::Ansi);
+      break;
+    case cmd::Help:
+      ShowHelp(hwnd, hwnd == g_ite->description ? kHelpDescription : kHelpContents);
+      break;
     case cmd::Ok:
-    case cmd::Cancel: CloseTextWindow(self); break;
-    default: return 0;
+    case cmd::Cancel:
+      CloseTextWindow(self);
+      break;
+    default:
+      return 0;
   }
   return 1;
 }
@@ -194,8 +207,8 @@ void StartText(uint8_t control) {
   const int pos = IteSelected();
   const std::string name = pos >= 0 ? s.listing.At(pos).name : std::string();
   if (window == 0)
-    window = platform::CreateDialog(*P().library, description ? dlg::IteDescription : dlg::IteContents,
-                                    0, TextWindowProc);
+    window = platform::CreateDialog(
+        *P().library, description ? dlg::IteDescription : dlg::IteContents, 0, TextWindowProc);
   if (window == 0) return;
   platform::SetWindowText(window, (description ? "Description de " : "Contenu de ") + name);
   platform::SetDlgItemText(window, tx::Text, "");
@@ -246,10 +259,14 @@ LResult IteProc(Hwnd, uint16_t message, uint16_t wParam, uint32_t lParam) {
   const int pos = IteSelected();
   switch (wParam) {
     case it::Files:
-      if (platform::HighWord(lParam) == platform::notify::DoubleClick) OpenSelected();
-      else if (platform::HighWord(lParam) == platform::notify::SelChange) ShowItem(pos);
+      if (platform::HighWord(lParam) == platform::notify::DoubleClick)
+        OpenSelected();
+      else if (platform::HighWord(lParam) == platform::notify::SelChange)
+        ShowItem(pos);
       break;
-    case it::Open: OpenSelected(); break;
+    case it::Open:
+      OpenSelected();
+      break;
     case it::Transfer:
       if (!IteBusy())
         if (const auto a = ite::TransferAction(g_ite->listing, pos)) IteSend(*a);
@@ -262,16 +279,28 @@ LResult IteProc(Hwnd, uint16_t message, uint16_t wParam, uint32_t lParam) {
     case it::Comments:
       if (!IteBusy()) IteSend(ite::CommentsAction());
       break;
-    case it::ByName: SortBy(ite::SortOrder::Name); break;
-    case it::ByDate: SortBy(ite::SortOrder::Date); break;
-    case it::BySize: SortBy(ite::SortOrder::Size); break;
-    case it::AddToList: AddSelectedToTelelist(); break;
+    case it::ByName:
+      SortBy(ite::SortOrder::Name);
+      break;
+    case it::ByDate:
+      SortBy(ite::SortOrder::Date);
+      break;
+    case it::BySize:
+      SortBy(ite::SortOrder::Size);
+      break;
+    case it::AddToList:
+      AddSelectedToTelelist();
+      break;
     case cmd::WorkDir:
       platform::PostMessage(P().window, platform::wm::Command, cmd::WorkDir, 0);
       break;
     case tx::Previous:
-    case tx::Next: DescriptionStep(wParam); break;
-    case cmd::Help: ShowHelp(g_ite->dialog, kHelpIte); break;
+    case tx::Next:
+      DescriptionStep(wParam);
+      break;
+    case cmd::Help:
+      ShowHelp(g_ite->dialog, kHelpIte);
+      break;
     case cmd::Cancel:
       // The system close: the server's page comes back, or the transfer stops.
       if (P().transfer_running)
@@ -279,7 +308,8 @@ LResult IteProc(Hwnd, uint16_t message, uint16_t wParam, uint32_t lParam) {
       else
         Close();
       break;
-    default: return 0;
+    default:
+      return 0;
   }
   return 1;
 }
@@ -336,7 +366,9 @@ void OpenIteListing() {
   if (fresh) {
     g_ite = std::make_unique<IteSession>();
     const int sort = settings::ReadIntKey(settings::DefaultSection(), str::KeyIteSort, 1);
-    g_ite->sort = sort == 0 ? ite::SortOrder::Name : sort == 2 ? ite::SortOrder::Size : ite::SortOrder::Date;
+    g_ite->sort = sort == 0   ? ite::SortOrder::Name
+                  : sort == 2 ? ite::SortOrder::Size
+                              : ite::SortOrder::Date;
   }
   IteSession& s = *g_ite;
   s.listing = std::move(listing);

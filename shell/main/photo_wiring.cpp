@@ -39,7 +39,8 @@ class WindowPhotoFront : public transfer::PhotoFrontEnd {
 
   void PlacePhoto(const uint8_t* header, size_t headerBytes, size_t pixelBytes) override {
     const terminal::Page& page = P().terminal->page;
-    const bool stored = table_.Place(header, headerBytes, pixelBytes, page.photo_row(), page.photo_column());
+    const bool stored =
+        table_.Place(header, headerBytes, pixelBytes, page.photo_row(), page.photo_column());
     automate::LogEvent(stored ? "photo placed" : "photo not stored");
   }
   void PutPhotoRow(int number, const uint8_t* row, size_t bytes) override {
@@ -86,7 +87,7 @@ void CreatePhotoReception() {
   g_photos->table = std::make_unique<display::PhotoTable>(p.terminal->page, *p.renderer);
   g_photos->front = std::make_unique<WindowPhotoFront>(*g_photos->table);
   g_photos->reception = std::make_unique<transfer::PhotoReception>(p.window, *p.transfer_memory,
-                                                                    *g_photos->front, p.jpeg_send);
+                                                                   *g_photos->front, p.jpeg_send);
   p.renderer->SetPhotoLayer(g_photos->table.get());
 }
 
@@ -115,7 +116,8 @@ void ClearPhotos() {
 
 std::optional<platform::LResult> PhotoMessage(uint16_t message, uint16_t wParam, uint32_t lParam) {
   if (!g_photos) return std::nullopt;
-  const std::optional<platform::LResult> r = g_photos->reception->HandleMessage(message, wParam, lParam);
+  const std::optional<platform::LResult> r =
+      g_photos->reception->HandleMessage(message, wParam, lParam);
   if (r) P().worker = g_photos->reception->Worker();
   return r;
 }

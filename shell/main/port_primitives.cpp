@@ -110,9 +110,7 @@ size_t ReadPort() {
   if (room > 0 && status.errors == 0 && status.inQueue > 0) {
     FillRing(
         *p.block, status.inQueue, [&](uint8_t* b, int max) { return p.port->Read(b, max); },
-        [&](const uint8_t* b, size_t n) {
-          PagesReceived(b, n);
-        });
+        [&](const uint8_t* b, size_t n) { PagesReceived(b, n); });
   }
   ArmPortNotify();
   return BytesAvailable();

@@ -75,7 +75,8 @@ class WindowFrontEnd : public transfer::TransferFrontEnd {
     dialog_ = platform::CreateDialog(*P().library, templateId, P().window, ProgressDialogProc);
     if (dialog_ == 0) return;
     platform::SetWindowText(dialog_, ProtocolName(protocol) + platform::GetWindowText(dialog_));
-    if (log_notice_) platform::SetDlgItemText(dialog_, kNoticeControl, Text(str::TransferLogUnwritable));
+    if (log_notice_)
+      platform::SetDlgItemText(dialog_, kNoticeControl, Text(str::TransferLogUnwritable));
     automate::LogEvent("transfer dialog " + std::to_string(templateId) + ": " +
                        platform::ToUtf8(platform::FromAnsi(platform::GetWindowText(dialog_))));
   }
@@ -130,7 +131,8 @@ class WindowFrontEnd : public transfer::TransferFrontEnd {
   void LogUnwritable() override {
     automate::LogEvent("transfer log cannot be written");
     log_notice_ = true;
-    if (dialog_ != 0) platform::SetDlgItemText(dialog_, kNoticeControl, Text(str::TransferLogUnwritable));
+    if (dialog_ != 0)
+      platform::SetDlgItemText(dialog_, kNoticeControl, Text(str::TransferLogUnwritable));
   }
 
   platform::Hwnd dialog() const { return dialog_; }
@@ -166,11 +168,11 @@ void SyncRunning() {
 
 void LogStart(const char* what, int protocol, transfer::TransferHost::StartResult r) {
   using R = transfer::TransferHost::StartResult;
-  const char* result = r == R::Started     ? "started"
-                       : r == R::Cancelled ? "cancelled"
+  const char* result = r == R::Started      ? "started"
+                       : r == R::Cancelled  ? "cancelled"
                        : r == R::CannotOpen ? "cannot open the file"
-                       : r == R::NoWorker  ? "no worker"
-                                           : "busy";
+                       : r == R::NoWorker   ? "no worker"
+                                            : "busy";
   automate::LogEvent(std::string("transfer ") + what + " " + std::to_string(protocol) + ": " +
                      result);
 }

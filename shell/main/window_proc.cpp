@@ -3,8 +3,8 @@
 #include <QPainter>
 
 #include "shell/commands/run_command.h"
-#include "shell/main/macro_wiring.h"
 #include "shell/main/ite_wiring.h"
+#include "shell/main/macro_wiring.h"
 #include "shell/main/page_wiring.h"
 #include "shell/main/photo_wiring.h"
 #include "shell/main/port_primitives.h"
@@ -83,8 +83,7 @@ void Destroy(platform::Hwnd hwnd) {
 }
 
 // The registered messages left: the file dialogs' help.
-LResult RegisteredMessage(platform::Hwnd hwnd, uint16_t message, uint16_t wParam,
-                          uint32_t lParam) {
+LResult RegisteredMessage(platform::Hwnd hwnd, uint16_t message, uint16_t wParam, uint32_t lParam) {
   Program& p = P();
   if (message >= wm::FirstRegistered) {
     if (message == p.commdlg_help) {

@@ -18,8 +18,8 @@ void ChooseWorkDirectory(int command) {
   Program& p = P();
   if (!p.library) return;
   const bool ite = command == cmd::IteWorkDir;
-  const std::string start = ite ? settings::WithoutTrailingSlash(p.startup.ite_work_dir)
-                                : p.startup.work_dir;
+  const std::string start =
+      ite ? settings::WithoutTrailingSlash(p.startup.ite_work_dir) : p.startup.work_dir;
   platform::DirectoryChooser c;
   c.owner = p.window;
   c.title = Text(str::TitleWorkDir);
@@ -29,8 +29,8 @@ void ChooseWorkDirectory(int command) {
   c.library = p.library.get();
   if (!platform::RunDirectoryChooser(c)) return;
 
-  const std::string chosen = ite ? settings::WithTrailingSlash(c.directory)
-                                 : settings::WithoutTrailingSlash(c.directory);
+  const std::string chosen =
+      ite ? settings::WithTrailingSlash(c.directory) : settings::WithoutTrailingSlash(c.directory);
   const int key = ite ? str::KeyIteWorkDir : str::KeyWorkDir;
   // Kept as the file system names it, whatever its characters. (A settings
   // file that cannot be written still lets the choice serve this run.)

@@ -44,12 +44,23 @@ std::string Quoted(const std::string& utf8) {
   std::string out = "\"";
   for (char c : utf8) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default: out += c;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        out += c;
     }
   }
   return out + '"';
@@ -57,17 +68,28 @@ std::string Quoted(const std::string& utf8) {
 
 const char* KindName(res::Kind k) {
   switch (k) {
-    case res::Kind::PushButton: return "button";
-    case res::Kind::CheckBox: return "checkbox";
-    case res::Kind::RadioButton: return "radio";
-    case res::Kind::GroupBox: return "group";
-    case res::Kind::Label: return "label";
-    case res::Kind::Frame: return "frame";
-    case res::Kind::Icon: return "icon";
-    case res::Kind::Edit: return "edit";
-    case res::Kind::ListBox: return "list";
-    case res::Kind::ComboBox: return "combo";
-    case res::Kind::ScrollBar: return "scrollbar";
+    case res::Kind::PushButton:
+      return "button";
+    case res::Kind::CheckBox:
+      return "checkbox";
+    case res::Kind::RadioButton:
+      return "radio";
+    case res::Kind::GroupBox:
+      return "group";
+    case res::Kind::Label:
+      return "label";
+    case res::Kind::Frame:
+      return "frame";
+    case res::Kind::Icon:
+      return "icon";
+    case res::Kind::Edit:
+      return "edit";
+    case res::Kind::ListBox:
+      return "list";
+    case res::Kind::ComboBox:
+      return "combo";
+    case res::Kind::ScrollBar:
+      return "scrollbar";
   }
   return "control";
 }
@@ -87,18 +109,22 @@ struct KeyName {
 };
 
 const KeyName kKeys[] = {
-    {"Enter", vk::Return, "\r"},     {"Return", vk::Return, "\r"}, {"Tab", vk::Tab, "\t"},
-    {"Escape", vk::Escape, "\x1b"},  {"Esc", vk::Escape, "\x1b"},  {"Backspace", vk::Backspace, "\b"},
-    {"Insert", vk::Insert, ""},      {"Delete", vk::Delete, ""},   {"Home", vk::Home, ""},
-    {"End", vk::End, ""},            {"PageUp", vk::PageUp, ""},   {"PageDown", vk::PageDown, ""},
-    {"Up", vk::Up, ""},              {"Down", vk::Down, ""},       {"Left", vk::Left, ""},
-    {"Right", vk::Right, ""},        {"Pause", vk::Pause, ""},     {"Space", vk::Space, " "},
+    {"Enter", vk::Return, "\r"}, {"Return", vk::Return, "\r"},
+    {"Tab", vk::Tab, "\t"},      {"Escape", vk::Escape, "\x1b"},
+    {"Esc", vk::Escape, "\x1b"}, {"Backspace", vk::Backspace, "\b"},
+    {"Insert", vk::Insert, ""},  {"Delete", vk::Delete, ""},
+    {"Home", vk::Home, ""},      {"End", vk::End, ""},
+    {"PageUp", vk::PageUp, ""},  {"PageDown", vk::PageDown, ""},
+    {"Up", vk::Up, ""},          {"Down", vk::Down, ""},
+    {"Left", vk::Left, ""},      {"Right", vk::Right, ""},
+    {"Pause", vk::Pause, ""},    {"Space", vk::Space, " "},
 };
 
 bool SameWord(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
       return false;
   return true;
 }
@@ -145,7 +171,8 @@ bool Check(Hwnd dialog, int id, bool checked) {
   auto* b = c ? qobject_cast<QAbstractButton*>(c->widget.data()) : nullptr;
   if (b == nullptr || !b->isCheckable() || !b->isEnabled()) return false;
   if (b->isChecked() == checked) return true;
-  if (c->kind == res::Kind::RadioButton && !checked) return false;  // a user cannot untick a radio button
+  if (c->kind == res::Kind::RadioButton && !checked)
+    return false;  // a user cannot untick a radio button
   b->click();
   return b->isChecked() == checked;
 }
@@ -253,7 +280,10 @@ std::string DumpDialog(Hwnd dialog) {
       case res::Kind::ComboBox:
         text = ToUtf8(static_cast<QComboBox*>(c.widget.data())->currentText());
         break;
-      case res::Kind::ListBox: case res::Kind::ScrollBar: case res::Kind::Frame: case res::Kind::Icon:
+      case res::Kind::ListBox:
+      case res::Kind::ScrollBar:
+      case res::Kind::Frame:
+      case res::Kind::Icon:
         break;
       default:
         text = charset::Cp1252ToUtf8(c.text);
@@ -281,7 +311,8 @@ std::string DumpDialog(Hwnd dialog) {
            (c.widget->isEnabled() ? "enabled" : "disabled") + " " +
            (c.widget->isHidden() ? "hidden" : "visible") + " " + check + " " + sel + "\n";
     // An owner-drawn list shows its items to no one else: one a line.
-    if (auto* list = qobject_cast<QListWidget*>(c.widget.data()); list && (c.style & res::style::OwnerDraw))
+    if (auto* list = qobject_cast<QListWidget*>(c.widget.data());
+        list && (c.style & res::style::OwnerDraw))
       for (int i = 0; i < list->count(); ++i)
         out += std::to_string(id) + " item " + std::to_string(i) + " " +
                Quoted(ToUtf8(list->item(i)->text())) + "\n";
@@ -374,10 +405,14 @@ bool PressKey(Hwnd hwnd, std::string_view name) {
     const size_t plus = name.find('+');
     if (plus == std::string_view::npos || plus + 1 == name.size()) break;
     const std::string_view m = name.substr(0, plus);
-    if (SameWord(m, "Shift")) mods |= key::Shift;
-    else if (SameWord(m, "Ctrl") || SameWord(m, "Control")) mods |= key::Control;
-    else if (SameWord(m, "Alt")) mods |= key::Alt;
-    else return false;
+    if (SameWord(m, "Shift"))
+      mods |= key::Shift;
+    else if (SameWord(m, "Ctrl") || SameWord(m, "Control"))
+      mods |= key::Control;
+    else if (SameWord(m, "Alt"))
+      mods |= key::Alt;
+    else
+      return false;
     name.remove_prefix(plus + 1);
   }
   uint16_t code = 0;
@@ -391,7 +426,8 @@ bool PressKey(Hwnd hwnd, std::string_view name) {
   if (code == vk::Tab && (mods & key::Control)) chars.clear();
   if (code == 0 && name.size() >= 2 && (name[0] == 'F' || name[0] == 'f')) {
     int n = 0;
-    for (char c : name.substr(1)) n = std::isdigit(static_cast<unsigned char>(c)) ? n * 10 + (c - '0') : -99;
+    for (char c : name.substr(1))
+      n = std::isdigit(static_cast<unsigned char>(c)) ? n * 10 + (c - '0') : -99;
     if (n < 1 || n > 12) return false;
     code = static_cast<uint16_t>(vk::F1 + n - 1);
   }

@@ -113,8 +113,7 @@ unsigned GetCaretBlinkTime() { return gBlinkMs != 0 ? gBlinkMs : SystemBlinkTime
 namespace detail {
 
 QRect CaretToDraw(Hwnd hwnd) {
-  if (!gCaret.exists || gCaret.owner != hwnd || gCaret.hideCount > 0 || !gCaret.phaseOn)
-    return {};
+  if (!gCaret.exists || gCaret.owner != hwnd || gCaret.hideCount > 0 || !gCaret.phaseOn) return {};
   return gCaret.rect;
 }
 

@@ -24,8 +24,8 @@ bool SetClipboardText(std::string_view text, TextFormat format) {
   for (char c : text) {
     if (c == '\0') break;  // the text of old ends at its NUL
     const uint8_t b = static_cast<uint8_t>(c);
-    const char32_t cp = format == TextFormat::Oem && b >= 0x20 ? charset::FromCp437(b)
-                                                              : charset::FromCp1252(b);
+    const char32_t cp =
+        format == TextFormat::Oem && b >= 0x20 ? charset::FromCp437(b) : charset::FromCp1252(b);
     t += QString::fromUcs4(&cp, 1);
   }
   t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -43,8 +43,8 @@ std::optional<std::string> GetClipboardText(TextFormat format) {
   t.replace(u'\n', QStringLiteral("\r\n"));
   std::string out;
   for (char32_t cp : t.toUcs4())
-    out.push_back(static_cast<char>(format == TextFormat::Oem && cp >= 0x20 ? charset::ToCp437(cp)
-                                                                            : charset::ToCp1252(cp)));
+    out.push_back(static_cast<char>(
+        format == TextFormat::Oem && cp >= 0x20 ? charset::ToCp437(cp) : charset::ToCp1252(cp)));
   return out;
 }
 

@@ -39,7 +39,9 @@ void DialogWindow::ShowText(ControlRec& rec) {
   QWidget* w = rec.widget;
   if (w == nullptr) return;
   switch (rec.kind) {
-    case res::Kind::PushButton: case res::Kind::CheckBox: case res::Kind::RadioButton:
+    case res::Kind::PushButton:
+    case res::Kind::CheckBox:
+    case res::Kind::RadioButton:
       static_cast<QAbstractButton*>(w)->setText(ShownText(rec, true));
       break;
     case res::Kind::GroupBox:
@@ -76,13 +78,15 @@ void DialogFrame::moveEvent(QMoveEvent*) {
   }
 }
 
-Hwnd BuildDialog(const res::Dialog& t, Hwnd owner, DialogProc proc, const ResourceLibrary* library) {
+Hwnd BuildDialog(const res::Dialog& t, Hwnd owner, DialogProc proc,
+                 const ResourceLibrary* library) {
   auto d = std::make_unique<DialogWindow>(owner, t.id);
   QtWindow* ownerWindow = Find(owner);
   QWidget* parent = ownerWindow ? ownerWindow->top() : nullptr;
   Qt::WindowFlags flags = (t.flags & res::dialogflag::ToolWindow) ? Qt::Tool : Qt::Dialog;
   flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-  if (t.flags & res::dialogflag::SystemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (t.flags & res::dialogflag::SystemMenu)
+    flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if (t.flags & res::dialogflag::MinimizeBox) flags |= Qt::WindowMinimizeButtonHint;
   d->frame = new DialogFrame(d.get(), parent, flags);
   QWidget* frame = d->frame;
@@ -129,7 +133,8 @@ namespace {
 // The first control that takes the focus with Tab.
 ControlRec* FirstTabStop(DialogWindow& d) {
   for (ControlRec& c : d.controls)
-    if ((c.style & res::style::TabStop) && c.widget && c.widget->isEnabled() && !c.widget->isHidden())
+    if ((c.style & res::style::TabStop) && c.widget && c.widget->isEnabled() &&
+        !c.widget->isHidden())
       return &c;
   return nullptr;
 }
@@ -280,7 +285,8 @@ bool IsDialogMessage(Hwnd dialog, const Message& msg) {
         if (c.kind == res::Kind::PushButton && c.widget && c.widget->hasFocus()) id = c.id;
       detail::ControlRec* button = d->Control(id);
       if (button == nullptr || button->widget->isEnabled())
-        SendMessage(dialog, wm::Command, static_cast<uint16_t>(id), MakeLong(dialog, notify::Clicked));
+        SendMessage(dialog, wm::Command, static_cast<uint16_t>(id),
+                    MakeLong(dialog, notify::Clicked));
       return true;
     }
     if (msg.wParam == vk::Escape) {

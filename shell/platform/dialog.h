@@ -90,7 +90,7 @@ int GetDefaultButton(Hwnd dialog);
 // inserting never sorts.
 int ListAddString(Hwnd dialog, int id, std::string_view text);
 int ListInsertString(Hwnd dialog, int id, int index, std::string_view text);  // -1: at the end
-int ListDeleteString(Hwnd dialog, int id, int index);  // the number left
+int ListDeleteString(Hwnd dialog, int id, int index);                         // the number left
 bool ListResetContent(Hwnd dialog, int id);
 int ListGetCount(Hwnd dialog, int id);
 std::string ListGetText(Hwnd dialog, int id, int index);

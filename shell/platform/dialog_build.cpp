@@ -37,28 +37,47 @@ char32_t SymbolChar(uint8_t c) {
   if (c >= 'A' && c <= 'Z') return kUpper[c - 'A'];
   if (c >= 'a' && c <= 'z') return kLower[c - 'a'];
   switch (c) {
-    case 0xAB: return 0x2194;
-    case 0xAC: return 0x2190;
-    case 0xAD: return 0x2191;
-    case 0xAE: return 0x2192;
-    case 0xAF: return 0x2193;
-    case 0xB0: return 0x00B0;
-    case 0xB1: return 0x00B1;
-    case 0xB4: return 0x00D7;
-    case 0xB8: return 0x00F7;
-    case 0xDB: return 0x21D4;
-    case 0xDC: return 0x21D0;
-    case 0xDD: return 0x21D1;
-    case 0xDE: return 0x21D2;
-    case 0xDF: return 0x21D3;
-    default: return FromAnsi(std::string(1, static_cast<char>(c))).toUcs4().value(0, U'?');
+    case 0xAB:
+      return 0x2194;
+    case 0xAC:
+      return 0x2190;
+    case 0xAD:
+      return 0x2191;
+    case 0xAE:
+      return 0x2192;
+    case 0xAF:
+      return 0x2193;
+    case 0xB0:
+      return 0x00B0;
+    case 0xB1:
+      return 0x00B1;
+    case 0xB4:
+      return 0x00D7;
+    case 0xB8:
+      return 0x00F7;
+    case 0xDB:
+      return 0x21D4;
+    case 0xDC:
+      return 0x21D0;
+    case 0xDD:
+      return 0x21D1;
+    case 0xDE:
+      return 0x21D2;
+    case 0xDF:
+      return 0x21D3;
+    default:
+      return FromAnsi(std::string(1, static_cast<char>(c))).toUcs4().value(0, U'?');
   }
 }
 
 bool TakesFocus(res::Kind k) {
   switch (k) {
-    case res::Kind::PushButton: case res::Kind::CheckBox: case res::Kind::RadioButton:
-    case res::Kind::Edit: case res::Kind::ListBox: case res::Kind::ComboBox:
+    case res::Kind::PushButton:
+    case res::Kind::CheckBox:
+    case res::Kind::RadioButton:
+    case res::Kind::Edit:
+    case res::Kind::ListBox:
+    case res::Kind::ComboBox:
     case res::Kind::ScrollBar:
       return true;
     default:
@@ -79,9 +98,9 @@ void Scroll(DialogWindow* d, size_t index, uint16_t code, int pos) {
   const ControlRec& r = d->controls[index];
   const uint16_t message = (r.style & res::style::Vertical) ? wm::VScroll : wm::HScroll;
   if (d->hwnd() != 0)
-    SendMessage(d->hwnd(), message, code,
-                MakeLong(static_cast<uint16_t>(static_cast<int16_t>(pos)),
-                         static_cast<uint16_t>(r.id)));
+    SendMessage(
+        d->hwnd(), message, code,
+        MakeLong(static_cast<uint16_t>(static_cast<int16_t>(pos)), static_cast<uint16_t>(r.id)));
 }
 
 QWidget* MakeWidget(DialogWindow* d, size_t index) {
@@ -160,7 +179,8 @@ QWidget* MakeWidget(DialogWindow* d, size_t index) {
       return e;
     }
     case res::Kind::ListBox: {
-      auto* l = (st & s::OwnerDraw) ? static_cast<QListWidget*>(MakeIconList(d, id)) : new QListWidget;
+      auto* l =
+          (st & s::OwnerDraw) ? static_cast<QListWidget*>(MakeIconList(d, id)) : new QListWidget;
       l->setSelectionMode((st & s::MultipleSel) ? QAbstractItemView::MultiSelection
                                                 : QAbstractItemView::SingleSelection);
       if (st & s::MultiColumn) {
@@ -179,7 +199,8 @@ QWidget* MakeWidget(DialogWindow* d, size_t index) {
       const bool editable = st & (s::ComboSimple | s::ComboDropDown);
       c->setEditable(editable);
       c->setInsertPolicy(QComboBox::NoInsert);
-      QObject::connect(c, &QComboBox::activated, [d, id](int) { d->Notify(id, notify::SelChange); });
+      QObject::connect(c, &QComboBox::activated,
+                       [d, id](int) { d->Notify(id, notify::SelChange); });
       if (editable)
         QObject::connect(c->lineEdit(), &QLineEdit::textEdited,
                          [d, id](const QString&) { d->Notify(id, notify::EditChange); });
@@ -192,18 +213,34 @@ QWidget* MakeWidget(DialogWindow* d, size_t index) {
       QObject::connect(b, &QAbstractSlider::actionTriggered, [d, index, b](int action) {
         uint16_t code;
         switch (action) {
-          case QAbstractSlider::SliderSingleStepAdd: code = sb::LineDown; break;
-          case QAbstractSlider::SliderSingleStepSub: code = sb::LineUp; break;
-          case QAbstractSlider::SliderPageStepAdd: code = sb::PageDown; break;
-          case QAbstractSlider::SliderPageStepSub: code = sb::PageUp; break;
-          case QAbstractSlider::SliderToMinimum: code = sb::Top; break;
-          case QAbstractSlider::SliderToMaximum: code = sb::Bottom; break;
-          case QAbstractSlider::SliderMove: code = sb::ThumbTrack; break;
-          default: return;
+          case QAbstractSlider::SliderSingleStepAdd:
+            code = sb::LineDown;
+            break;
+          case QAbstractSlider::SliderSingleStepSub:
+            code = sb::LineUp;
+            break;
+          case QAbstractSlider::SliderPageStepAdd:
+            code = sb::PageDown;
+            break;
+          case QAbstractSlider::SliderPageStepSub:
+            code = sb::PageUp;
+            break;
+          case QAbstractSlider::SliderToMinimum:
+            code = sb::Top;
+            break;
+          case QAbstractSlider::SliderToMaximum:
+            code = sb::Bottom;
+            break;
+          case QAbstractSlider::SliderMove:
+            code = sb::ThumbTrack;
+            break;
+          default:
+            return;
         }
         const int pos = b->sliderPosition();
         // The bar moves only when the procedure says so (SetScrollPos).
-        if (action != QAbstractSlider::SliderMove) b->setSliderPosition(d->controls[index].scrollPos);
+        if (action != QAbstractSlider::SliderMove)
+          b->setSliderPosition(d->controls[index].scrollPos);
         Scroll(d, index, code, pos);
       });
       QObject::connect(b, &QAbstractSlider::sliderReleased, [d, index, b] {
@@ -310,7 +347,8 @@ void BuildControls(DialogWindow& d, const res::Control* controls, uint16_t count
   // A label's mnemonic moves the focus to the next control that takes it.
   for (size_t i = first; i < d.controls.size(); ++i) {
     ControlRec& rec = d.controls[i];
-    if (rec.kind == res::Kind::Label && !(rec.style & res::style::NoPrefix) && HasMnemonic(rec.text))
+    if (rec.kind == res::Kind::Label && !(rec.style & res::style::NoPrefix) &&
+        HasMnemonic(rec.text))
       for (size_t j = i + 1; j < d.controls.size(); ++j)
         if (TakesFocus(d.controls[j].kind)) {
           static_cast<QLabel*>(rec.widget.data())->setBuddy(d.controls[j].widget);

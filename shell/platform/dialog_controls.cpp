@@ -61,7 +61,8 @@ bool SetDlgItemText(Hwnd dialog, int id, std::string_view text) {
       combo->setCurrentIndex(i);
       return true;
     }
-    case res::Kind::ListBox: case res::Kind::ScrollBar:
+    case res::Kind::ListBox:
+    case res::Kind::ScrollBar:
       return false;
     default:
       c->text = std::string(text);
@@ -84,7 +85,8 @@ std::string GetDlgItemText(Hwnd dialog, int id) {
       return ToAnsi(static_cast<QLineEdit*>(w)->text());
     case res::Kind::ComboBox:
       return ToAnsi(static_cast<QComboBox*>(w)->currentText());
-    case res::Kind::ListBox: case res::Kind::ScrollBar:
+    case res::Kind::ListBox:
+    case res::Kind::ScrollBar:
       return {};
     default:
       return c->text;

@@ -22,7 +22,7 @@ struct ControlRec {
   uint32_t style = 0;
   int group = 0;  // the set of radio buttons one belongs to
   QPointer<QWidget> widget;
-  std::string text;  // as set, for the kinds whose text is fixed by the program
+  std::string text;     // as set, for the kinds whose text is fixed by the program
   bool symbol = false;  // text shown through the Symbol encoding
   bool quiet = false;   // the program changes it: no notification
   int scrollMin = 0, scrollMax = 100, scrollPos = 0;

@@ -27,7 +27,8 @@ const Xcb* LoadXcb() {
       xcb.connect = reinterpret_cast<void* (*)(const char*, int*)>(dlsym(lib, "xcb_connect"));
       xcb.has_error = reinterpret_cast<int (*)(void*)>(dlsym(lib, "xcb_connection_has_error"));
       xcb.bell = reinterpret_cast<unsigned (*)(void*, signed char)>(dlsym(lib, "xcb_bell"));
-      xcb.get_input_focus = reinterpret_cast<unsigned (*)(void*)>(dlsym(lib, "xcb_get_input_focus"));
+      xcb.get_input_focus =
+          reinterpret_cast<unsigned (*)(void*)>(dlsym(lib, "xcb_get_input_focus"));
       xcb.get_input_focus_reply = reinterpret_cast<void* (*)(void*, unsigned, void**)>(
           dlsym(lib, "xcb_get_input_focus_reply"));
       xcb.disconnect = reinterpret_cast<void (*)(void*)>(dlsym(lib, "xcb_disconnect"));

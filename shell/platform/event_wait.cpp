@@ -97,7 +97,8 @@ void EventWait::PollFds(int timeoutMs) {
     if (it == fds_.end()) continue;
     const bool readable = it->second.read && (p.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL));
     // A descriptor closed under its watch is reported once either way.
-    const bool writable = it->second.write && (p.revents & (POLLOUT | POLLERR | POLLHUP | POLLNVAL));
+    const bool writable =
+        it->second.write && (p.revents & (POLLOUT | POLLERR | POLLHUP | POLLNVAL));
     if (readable || writable) ready_(p.fd, readable, writable);
   }
   --depth_;

@@ -28,9 +28,19 @@ std::vector<ChooserWindow*> gOpen;
 bool IsCommonControl(int id) {
   namespace fd = ctl::filedlg;
   switch (id) {
-    case fd::ReadOnly: case fd::DirectoryText: case fd::TypeLabel: case fd::NameLabel:
-    case fd::DrivesLabel: case fd::FileList: case fd::DirectoryList: case fd::TypeCombo:
-    case fd::DrivesCombo: case fd::NameEdit: case cmd::Ok: case cmd::Cancel: case cmd::Help:
+    case fd::ReadOnly:
+    case fd::DirectoryText:
+    case fd::TypeLabel:
+    case fd::NameLabel:
+    case fd::DrivesLabel:
+    case fd::FileList:
+    case fd::DirectoryList:
+    case fd::TypeCombo:
+    case fd::DrivesCombo:
+    case fd::NameEdit:
+    case cmd::Ok:
+    case cmd::Cancel:
+    case cmd::Help:
     case ctl::None:
       return true;
     default:
@@ -162,9 +172,8 @@ void AddPanel(ChooserWindow& w, QFileDialog* dlg, const Setup& s) {
 
 // Runs `dlg` modal to its owner; the chosen path, or nothing.
 std::optional<std::string> Run(QFileDialog* dlg, Setup s, bool directoryOnly, bool mustExist,
-                               std::string defaultExtension,
-                               const std::map<int, int>& checksIn, std::map<int, int>* checksOut,
-                               bool* readOnly, int* filterIndex) {
+                               std::string defaultExtension, const std::map<int, int>& checksIn,
+                               std::map<int, int>* checksOut, bool* readOnly, int* filterIndex) {
   auto w = std::make_unique<ChooserWindow>(s.owner, s.layout ? s.layout->id : 0);
   ChooserWindow* raw = w.get();
   raw->frame = dlg;
@@ -183,12 +192,13 @@ std::optional<std::string> Run(QFileDialog* dlg, Setup s, bool directoryOnly, bo
       if (part->acceptDrops()) part->installEventFilter(drops.get());
   }
   const Hwnd owner = s.owner;
-  const Hwnd h = Register(std::move(w), [raw, owner](Hwnd hwnd, uint16_t m, uint16_t wp, uint32_t lp) {
-    const LResult r = raw->proc ? raw->proc(hwnd, m, wp, lp) : 0;
-    if (r == 0 && m == wm::Command && wp == cmd::Help && owner != 0)
-      SendMessage(owner, RegisterWindowMessage(kHelpMessageName), hwnd, 0);
-    return r;
-  });
+  const Hwnd h =
+      Register(std::move(w), [raw, owner](Hwnd hwnd, uint16_t m, uint16_t wp, uint32_t lp) {
+        const LResult r = raw->proc ? raw->proc(hwnd, m, wp, lp) : 0;
+        if (r == 0 && m == wm::Command && wp == cmd::Help && owner != 0)
+          SendMessage(owner, RegisterWindowMessage(kHelpMessageName), hwnd, 0);
+        return r;
+      });
   if (h == 0) {
     delete dlg;
     return std::nullopt;
@@ -230,8 +240,9 @@ std::optional<std::string> Run(QFileDialog* dlg, Setup s, bool directoryOnly, bo
     if (filterIndex) {
       // The type list of Qt's own chooser shows the filters in order.
       const auto* types = dlg->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-      *filterIndex = types ? types->currentIndex() + 1
-                           : static_cast<int>(dlg->nameFilters().indexOf(dlg->selectedNameFilter())) + 1;
+      *filterIndex =
+          types ? types->currentIndex() + 1
+                : static_cast<int>(dlg->nameFilters().indexOf(dlg->selectedNameFilter())) + 1;
     }
   }
   DestroyWindow(h);
@@ -287,7 +298,8 @@ bool RunFileChooser(FileChooser& c) {
   const QStringList filters = detail::NameFilters(c.filter);
   if (!filters.isEmpty()) {
     dlg->setNameFilters(filters);
-    dlg->selectNameFilter(filters.value(std::clamp(c.filterIndex, 1, static_cast<int>(filters.size())) - 1));
+    dlg->selectNameFilter(
+        filters.value(std::clamp(c.filterIndex, 1, static_cast<int>(filters.size())) - 1));
   }
   if (!c.directory.empty()) dlg->setDirectory(FromUtf8(c.directory));
   if (!c.fileName.empty()) dlg->selectFile(FromUtf8(c.fileName));
@@ -296,7 +308,7 @@ bool RunFileChooser(FileChooser& c) {
     for (uint16_t i = 0; i < c.layout->control_count; ++i)
       if (c.layout->controls[i].id == ctl::filedlg::TypeLabel && c.layout->controls[i].text)
         dlg->setLabelText(QFileDialog::FileType, FromAnsi(c.layout->controls[i].text));
-  detail::Setup s{c.owner,    c.layout,   c.library,     c.showReadOnly,
+  detail::Setup s{c.owner,         c.layout,   c.library,     c.showReadOnly,
                   c.readOnlyLabel, c.showHelp, c.acceptDrops, c.hook};
   std::map<int, int> checks = c.checks;
   bool readOnly = c.readOnly;

@@ -22,11 +22,11 @@ constexpr const char* kHelpMessageName = "commdlg_help";
 struct FileChooser {
   Hwnd owner = 0;
   bool save = false;
-  std::string title;   // Windows-1252
+  std::string title;  // Windows-1252
   // Pairs of description and patterns, each ended by "|": "Texte|*.txt|".
   // Patterns are separated by ";"; "*.*" is every file.
   std::string filter;
-  int filterIndex = 1;  // from 1; in and out
+  int filterIndex = 1;    // from 1; in and out
   std::string directory;  // native paths, in and out
   std::string fileName;
   std::string defaultExtension;  // added to a name typed without one

@@ -23,17 +23,29 @@ namespace fd = ctl::fontdlg;
 // The chooser's layout when the library has none of its own.
 const res::Control kFallbackControls[] = {
     {fd::FaceLabel, res::Kind::Label, 0, "&Police :", 7, 7, 110, 8, 0},
-    {fd::Face, res::Kind::ComboBox, res::style::TabStop | res::style::ComboDropList, nullptr, 7, 17, 110, 68, 0},
+    {fd::Face, res::Kind::ComboBox, res::style::TabStop | res::style::ComboDropList, nullptr, 7, 17,
+     110, 68, 0},
     {fd::StyleLabel, res::Kind::Label, 0, "Sty&le :", 123, 7, 60, 8, 0},
-    {fd::Style, res::Kind::ComboBox, res::style::TabStop | res::style::ComboDropList, nullptr, 123, 17, 60, 68, 0},
+    {fd::Style, res::Kind::ComboBox, res::style::TabStop | res::style::ComboDropList, nullptr, 123,
+     17, 60, 68, 0},
     {fd::SizeLabel, res::Kind::Label, 0, "&Taille :", 189, 7, 40, 8, 0},
-    {fd::Size, res::Kind::ComboBox, res::style::TabStop | res::style::ComboDropDown, nullptr, 189, 17, 40, 68, 0},
-    {fd::Sample, res::Kind::Label, res::style::AlignCenter | res::style::NoPrefix | res::style::Sunken,
-     "AaBbYyZz", 7, 40, 222, 30, 0},
-    {cmd::Ok, res::Kind::PushButton, res::style::TabStop | res::style::Default, "OK", 125, 78, 50, 14, 0},
+    {fd::Size, res::Kind::ComboBox, res::style::TabStop | res::style::ComboDropDown, nullptr, 189,
+     17, 40, 68, 0},
+    {fd::Sample, res::Kind::Label,
+     res::style::AlignCenter | res::style::NoPrefix | res::style::Sunken, "AaBbYyZz", 7, 40, 222,
+     30, 0},
+    {cmd::Ok, res::Kind::PushButton, res::style::TabStop | res::style::Default, "OK", 125, 78, 50,
+     14, 0},
     {cmd::Cancel, res::Kind::PushButton, res::style::TabStop, "Annuler", 179, 78, 50, 14, 0},
 };
-const res::Dialog kFallback = {0, "Polices", "Helv", 8, 30, 30, 236, 98,
+const res::Dialog kFallback = {0,
+                               "Polices",
+                               "Helv",
+                               8,
+                               30,
+                               30,
+                               236,
+                               98,
                                res::dialogflag::Caption | res::dialogflag::SystemMenu,
                                kFallbackControls,
                                static_cast<uint16_t>(std::size(kFallbackControls))};
@@ -101,7 +113,8 @@ void Fill(Hwnd dlg, FontChooser& c) {
   ListSetCurSel(dlg, fd::Face, std::max(0, ListFindStringExact(dlg, fd::Face, -1, c.font.face)));
   for (const char* s : kStyles) ListInsertString(dlg, fd::Style, -1, s);
   ListSetCurSel(dlg, fd::Style, (c.font.italic ? 1 : 0) + (c.font.weight >= 600 ? 2 : 0));
-  for (int size : QFontDatabase::standardSizes()) ListInsertString(dlg, fd::Size, -1, std::to_string(size));
+  for (int size : QFontDatabase::standardSizes())
+    ListInsertString(dlg, fd::Size, -1, std::to_string(size));
   SetDlgItemInt(dlg, fd::Size, PointsOf(c.font));
   ShowSample(dlg, Chosen(dlg, c.font));
 }
@@ -141,7 +154,9 @@ bool RunFontChooser(FontChooser& c) {
           case cmd::Help:
             if (owner != 0) SendMessage(owner, RegisterWindowMessage(kHelpMessageName), dlg, 0);
             return 1;
-          case fd::Face: case fd::Style: case fd::Size:
+          case fd::Face:
+          case fd::Style:
+          case fd::Size:
             if (code == notify::SelChange || code == notify::EditChange)
               ShowSample(dlg, Chosen(dlg, c.font));
             return 1;

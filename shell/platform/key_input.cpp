@@ -25,12 +25,29 @@ std::string TakeChars(uint8_t seq) {
 
 bool TypesNothing(int key) {
   switch (key) {
-    case Qt::Key_Delete: case Qt::Key_Insert: case Qt::Key_Home: case Qt::Key_End:
-    case Qt::Key_PageUp: case Qt::Key_PageDown: case Qt::Key_Left: case Qt::Key_Right:
-    case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_Pause: case Qt::Key_Print:
-    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_AltGr:
-    case Qt::Key_Meta: case Qt::Key_CapsLock: case Qt::Key_NumLock: case Qt::Key_ScrollLock:
-    case Qt::Key_Menu: case Qt::Key_Clear: case Qt::Key_SysReq:
+    case Qt::Key_Delete:
+    case Qt::Key_Insert:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Pause:
+    case Qt::Key_Print:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+    case Qt::Key_Menu:
+    case Qt::Key_Clear:
+    case Qt::Key_SysReq:
       return true;
     default:
       return key >= Qt::Key_F1 && key <= Qt::Key_F35;
@@ -47,47 +64,99 @@ uint16_t VirtualKeyOf(const QKeyEvent& ev) {
     return static_cast<uint16_t>(keypad ? vk::Numpad0 + (k - Qt::Key_0) : k);
   if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return static_cast<uint16_t>(vk::F1 + (k - Qt::Key_F1));
   switch (k) {
-    case Qt::Key_Backspace: return vk::Backspace;
-    case Qt::Key_Tab: case Qt::Key_Backtab: return vk::Tab;
-    case Qt::Key_Clear: return vk::Clear;
-    case Qt::Key_Return: case Qt::Key_Enter: return vk::Return;
-    case Qt::Key_Shift: return vk::Shift;
-    case Qt::Key_Control: return vk::Control;
-    case Qt::Key_Alt: case Qt::Key_AltGr: return vk::Menu;
-    case Qt::Key_Pause: return vk::Pause;
-    case Qt::Key_CapsLock: return vk::CapsLock;
-    case Qt::Key_Escape: return vk::Escape;
-    case Qt::Key_Space: return vk::Space;
-    case Qt::Key_PageUp: return vk::PageUp;
-    case Qt::Key_PageDown: return vk::PageDown;
-    case Qt::Key_End: return vk::End;
-    case Qt::Key_Home: return vk::Home;
-    case Qt::Key_Left: return vk::Left;
-    case Qt::Key_Up: return vk::Up;
-    case Qt::Key_Right: return vk::Right;
-    case Qt::Key_Down: return vk::Down;
-    case Qt::Key_Print: case Qt::Key_SysReq: return vk::PrintScreen;
-    case Qt::Key_Insert: return vk::Insert;
-    case Qt::Key_Delete: return vk::Delete;
-    case Qt::Key_NumLock: return vk::NumLock;
-    case Qt::Key_ScrollLock: return vk::ScrollLock;
-    case Qt::Key_Asterisk: return keypad ? vk::Multiply : 0x38;
-    case Qt::Key_Plus: return keypad ? vk::Add : 0xBB;
-    case Qt::Key_Minus: return keypad ? vk::Subtract : 0xBD;
-    case Qt::Key_Period: return keypad ? vk::Decimal : 0xBE;
-    case Qt::Key_Slash: return keypad ? vk::Divide : 0xBF;
-    case Qt::Key_Semicolon: case Qt::Key_Colon: return 0xBA;
-    case Qt::Key_Equal: return 0xBB;
-    case Qt::Key_Comma: case Qt::Key_Less: return 0xBC;
-    case Qt::Key_Underscore: return 0xBD;
-    case Qt::Key_Greater: return 0xBE;
-    case Qt::Key_Question: return 0xBF;
-    case Qt::Key_QuoteLeft: case Qt::Key_AsciiTilde: return 0xC0;
-    case Qt::Key_BracketLeft: case Qt::Key_BraceLeft: return 0xDB;
-    case Qt::Key_Backslash: case Qt::Key_Bar: return 0xDC;
-    case Qt::Key_BracketRight: case Qt::Key_BraceRight: return 0xDD;
-    case Qt::Key_Apostrophe: case Qt::Key_QuoteDbl: return 0xDE;
-    default: return 0;
+    case Qt::Key_Backspace:
+      return vk::Backspace;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      return vk::Tab;
+    case Qt::Key_Clear:
+      return vk::Clear;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return vk::Return;
+    case Qt::Key_Shift:
+      return vk::Shift;
+    case Qt::Key_Control:
+      return vk::Control;
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+      return vk::Menu;
+    case Qt::Key_Pause:
+      return vk::Pause;
+    case Qt::Key_CapsLock:
+      return vk::CapsLock;
+    case Qt::Key_Escape:
+      return vk::Escape;
+    case Qt::Key_Space:
+      return vk::Space;
+    case Qt::Key_PageUp:
+      return vk::PageUp;
+    case Qt::Key_PageDown:
+      return vk::PageDown;
+    case Qt::Key_End:
+      return vk::End;
+    case Qt::Key_Home:
+      return vk::Home;
+    case Qt::Key_Left:
+      return vk::Left;
+    case Qt::Key_Up:
+      return vk::Up;
+    case Qt::Key_Right:
+      return vk::Right;
+    case Qt::Key_Down:
+      return vk::Down;
+    case Qt::Key_Print:
+    case Qt::Key_SysReq:
+      return vk::PrintScreen;
+    case Qt::Key_Insert:
+      return vk::Insert;
+    case Qt::Key_Delete:
+      return vk::Delete;
+    case Qt::Key_NumLock:
+      return vk::NumLock;
+    case Qt::Key_ScrollLock:
+      return vk::ScrollLock;
+    case Qt::Key_Asterisk:
+      return keypad ? vk::Multiply : 0x38;
+    case Qt::Key_Plus:
+      return keypad ? vk::Add : 0xBB;
+    case Qt::Key_Minus:
+      return keypad ? vk::Subtract : 0xBD;
+    case Qt::Key_Period:
+      return keypad ? vk::Decimal : 0xBE;
+    case Qt::Key_Slash:
+      return keypad ? vk::Divide : 0xBF;
+    case Qt::Key_Semicolon:
+    case Qt::Key_Colon:
+      return 0xBA;
+    case Qt::Key_Equal:
+      return 0xBB;
+    case Qt::Key_Comma:
+    case Qt::Key_Less:
+      return 0xBC;
+    case Qt::Key_Underscore:
+      return 0xBD;
+    case Qt::Key_Greater:
+      return 0xBE;
+    case Qt::Key_Question:
+      return 0xBF;
+    case Qt::Key_QuoteLeft:
+    case Qt::Key_AsciiTilde:
+      return 0xC0;
+    case Qt::Key_BracketLeft:
+    case Qt::Key_BraceLeft:
+      return 0xDB;
+    case Qt::Key_Backslash:
+    case Qt::Key_Bar:
+      return 0xDC;
+    case Qt::Key_BracketRight:
+    case Qt::Key_BraceRight:
+      return 0xDD;
+    case Qt::Key_Apostrophe:
+    case Qt::Key_QuoteDbl:
+      return 0xDE;
+    default:
+      return 0;
   }
 }
 
@@ -105,21 +174,34 @@ std::string CharsOf(const QKeyEvent& ev) {
   const bool alt = ev.modifiers() & Qt::AltModifier;
   const bool shift = ev.modifiers() & Qt::ShiftModifier;
   switch (k) {
-    case Qt::Key_Return: case Qt::Key_Enter: return ctrl ? "\n" : "\r";
-    case Qt::Key_Backspace: return ctrl ? "\x7f" : "\b";
-    case Qt::Key_Tab: case Qt::Key_Backtab: return ctrl ? "" : "\t";
-    case Qt::Key_Escape: return "\x1b";
-    default: break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return ctrl ? "\n" : "\r";
+    case Qt::Key_Backspace:
+      return ctrl ? "\x7f" : "\b";
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      return ctrl ? "" : "\t";
+    case Qt::Key_Escape:
+      return "\x1b";
+    default:
+      break;
   }
   if (TypesNothing(k)) return {};
   if (ctrl && !alt) {
-    if (k >= Qt::Key_A && k <= Qt::Key_Z) return std::string(1, static_cast<char>(k - Qt::Key_A + 1));
+    if (k >= Qt::Key_A && k <= Qt::Key_Z)
+      return std::string(1, static_cast<char>(k - Qt::Key_A + 1));
     switch (k) {
-      case Qt::Key_BracketLeft: return "\x1b";
-      case Qt::Key_Backslash: return "\x1c";
-      case Qt::Key_BracketRight: return "\x1d";
-      case Qt::Key_Space: return " ";
-      default: return {};
+      case Qt::Key_BracketLeft:
+        return "\x1b";
+      case Qt::Key_Backslash:
+        return "\x1c";
+      case Qt::Key_BracketRight:
+        return "\x1d";
+      case Qt::Key_Space:
+        return " ";
+      default:
+        return {};
     }
   }
   std::string out;

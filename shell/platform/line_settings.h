@@ -27,9 +27,9 @@ constexpr uint16_t Io = 0x0400;  // the device or connection went away
 }  // namespace comm_error
 
 struct CommStatus {
-  uint16_t errors = 0;     // comm_error bits since the last status call
-  uint32_t inQueue = 0;    // received bytes ready to read
-  uint32_t outQueue = 0;   // bytes written and not yet sent
+  uint16_t errors = 0;    // comm_error bits since the last status call
+  uint32_t inQueue = 0;   // received bytes ready to read
+  uint32_t outQueue = 0;  // bytes written and not yet sent
 };
 
 // Both queues hold this many bytes, as the ports were opened with.
@@ -39,10 +39,14 @@ constexpr uint32_t kPortQueueSize = 16384;
 // stored as codes.
 constexpr uint32_t BaudFromStored(uint32_t stored) {
   switch (stored) {
-    case 0xFF1F: return 56000;
-    case 0xFF23: return 128000;
-    case 0xFF27: return 256000;
-    default: return stored;
+    case 0xFF1F:
+      return 56000;
+    case 0xFF23:
+      return 128000;
+    case 0xFF27:
+      return 256000;
+    default:
+      return stored;
   }
 }
 

@@ -31,7 +31,8 @@ std::array<uint8_t, kFrameSize> EncodeFrame(const LinkFrame& f) {
 }
 
 bool DecodeFrame(const uint8_t* b, LinkFrame& f) {
-  if (b[0] < static_cast<uint8_t>(FrameKind::Hello) || b[0] > static_cast<uint8_t>(FrameKind::Reply))
+  if (b[0] < static_cast<uint8_t>(FrameKind::Hello) ||
+      b[0] > static_cast<uint8_t>(FrameKind::Reply))
     return false;
   f.kind = static_cast<FrameKind>(b[0]);
   f.flag = b[1];

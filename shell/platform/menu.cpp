@@ -38,7 +38,7 @@ struct MenuRec {
   Hmenu handle = 0;
   bool bar = false;
   std::vector<Item> items;
-  Hwnd owner = 0;   // a bar: the window it is set on
+  Hwnd owner = 0;    // a bar: the window it is set on
   Hmenu parent = 0;  // a pop-up: the menu it is in
   std::unique_ptr<QObject> actions = std::make_unique<QObject>();
   QPointer<QMenuBar> qbar;

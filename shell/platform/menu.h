@@ -23,7 +23,7 @@ class ResourceLibrary;
 using Hmenu = uint16_t;  // 0 is no menu
 
 namespace mf {
-constexpr uint16_t ByCommand = 0x0000;  // `item` is an identifier, searched in every pop-up
+constexpr uint16_t ByCommand = 0x0000;   // `item` is an identifier, searched in every pop-up
 constexpr uint16_t ByPosition = 0x0400;  // `item` is a position in this menu
 constexpr uint16_t Enabled = 0x0000;
 constexpr uint16_t Grayed = 0x0001;

@@ -25,23 +25,35 @@ MessageBoxHook gHook;
 // The platform's own button texts, in the language of the interface.
 QString Label(int button) {
   switch (button) {
-    case answer::Ok: return QStringLiteral("OK");
-    case answer::Cancel: return QStringLiteral("Annuler");
-    case answer::Abort: return QStringLiteral("&Abandonner");
-    case answer::Retry: return QStringLiteral("&Réessayer");
-    case answer::Ignore: return QStringLiteral("&Ignorer");
-    case answer::Yes: return QStringLiteral("&Oui");
-    case answer::No: return QStringLiteral("&Non");
-    default: return QString();
+    case answer::Ok:
+      return QStringLiteral("OK");
+    case answer::Cancel:
+      return QStringLiteral("Annuler");
+    case answer::Abort:
+      return QStringLiteral("&Abandonner");
+    case answer::Retry:
+      return QStringLiteral("&Réessayer");
+    case answer::Ignore:
+      return QStringLiteral("&Ignorer");
+    case answer::Yes:
+      return QStringLiteral("&Oui");
+    case answer::No:
+      return QStringLiteral("&Non");
+    default:
+      return QString();
   }
 }
 
 QStyle::StandardPixmap IconOf(uint16_t style) {
   switch (style & 0x00F0) {
-    case mb::IconStop: return QStyle::SP_MessageBoxCritical;
-    case mb::IconQuestion: return QStyle::SP_MessageBoxQuestion;
-    case mb::IconExclamation: return QStyle::SP_MessageBoxWarning;
-    default: return QStyle::SP_MessageBoxInformation;
+    case mb::IconStop:
+      return QStyle::SP_MessageBoxCritical;
+    case mb::IconQuestion:
+      return QStyle::SP_MessageBoxQuestion;
+    case mb::IconExclamation:
+      return QStyle::SP_MessageBoxWarning;
+    default:
+      return QStyle::SP_MessageBoxInformation;
   }
 }
 
@@ -55,12 +67,24 @@ MessageBoxInfo DescribeMessageBox(std::string_view text, std::string_view captio
   info.caption = charset::Cp1252ToUtf8(caption);
   info.style = style;
   switch (style & 0x000F) {
-    case mb::OkCancel: info.buttons = {answer::Ok, answer::Cancel}; break;
-    case mb::AbortRetryIgnore: info.buttons = {answer::Abort, answer::Retry, answer::Ignore}; break;
-    case mb::YesNoCancel: info.buttons = {answer::Yes, answer::No, answer::Cancel}; break;
-    case mb::YesNo: info.buttons = {answer::Yes, answer::No}; break;
-    case mb::RetryCancel: info.buttons = {answer::Retry, answer::Cancel}; break;
-    default: info.buttons = {answer::Ok}; break;
+    case mb::OkCancel:
+      info.buttons = {answer::Ok, answer::Cancel};
+      break;
+    case mb::AbortRetryIgnore:
+      info.buttons = {answer::Abort, answer::Retry, answer::Ignore};
+      break;
+    case mb::YesNoCancel:
+      info.buttons = {answer::Yes, answer::No, answer::Cancel};
+      break;
+    case mb::YesNo:
+      info.buttons = {answer::Yes, answer::No};
+      break;
+    case mb::RetryCancel:
+      info.buttons = {answer::Retry, answer::Cancel};
+      break;
+    default:
+      info.buttons = {answer::Ok};
+      break;
   }
   size_t def = 0;
   if (style & mb::DefaultButton2) def = 1;
@@ -132,7 +156,8 @@ MessageBoxWindow::MessageBoxWindow(Hwnd owner, MessageBoxInfo boxInfo)
 }
 
 bool MessageBoxWindow::Answer(int button) {
-  if (state->ended || std::find(info.buttons.begin(), info.buttons.end(), button) == info.buttons.end())
+  if (state->ended ||
+      std::find(info.buttons.begin(), info.buttons.end(), button) == info.buttons.end())
     return false;
   state->ended = true;
   state->result = button;

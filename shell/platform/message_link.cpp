@@ -36,9 +36,8 @@ bool MessageLink::Queue(const LinkFrame& f) {
 
 void MessageLink::Flush() {
   if (!alive_) return;
-  const bool ok = out_.Drain([this](const uint8_t* bytes, size_t n) {
-    return send(fd_, bytes, n, MSG_NOSIGNAL);
-  });
+  const bool ok = out_.Drain(
+      [this](const uint8_t* bytes, size_t n) { return send(fd_, bytes, n, MSG_NOSIGNAL); });
   if (!ok) Die();
 }
 

@@ -31,8 +31,7 @@ uint8_t IndexOf(Hwnd h) { return static_cast<uint8_t>(h & 0xFF); }
 
 }  // namespace
 
-MessageQueue::MessageQueue()
-    : wait_([this](int fd, bool r, bool w) { Ready(fd, r, w); }) {
+MessageQueue::MessageQueue() : wait_([this](int fd, bool r, bool w) { Ready(fd, r, w); }) {
   if (tCurrent == nullptr) tCurrent = this;
   const char* text = getenv(kLinkVariable);
   if (text == nullptr) return;
@@ -248,7 +247,9 @@ bool MessageQueue::ReplyMessage(LResult result) {
   return queued;
 }
 
-bool MessageQueue::InSendMessage() const { return !contexts_.empty() && contexts_.back().peer != 0; }
+bool MessageQueue::InSendMessage() const {
+  return !contexts_.empty() && contexts_.back().peer != 0;
+}
 
 void MessageQueue::PostQuitMessage(int exitCode) {
   quit_ = true;

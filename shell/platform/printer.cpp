@@ -20,8 +20,8 @@ QString LineText(const std::string& line, TextFormat format) {
   QString t;
   for (char c : line) {
     const uint8_t b = static_cast<uint8_t>(c);
-    const char32_t cp = format == TextFormat::Oem && b >= 0x20 ? charset::FromCp437(b)
-                                                              : charset::FromCp1252(b);
+    const char32_t cp =
+        format == TextFormat::Oem && b >= 0x20 ? charset::FromCp437(b) : charset::FromCp1252(b);
     t += QString::fromUcs4(&cp, 1);
   }
   return t;

@@ -122,7 +122,8 @@ StartedProgram StartProgram(std::string_view commandLine) {
 
   std::vector<std::string> env;
   for (char** e = environ; e != nullptr && *e != nullptr; ++e)
-    if (strncmp(*e, kLinkVariable, strlen(kLinkVariable)) != 0 || (*e)[strlen(kLinkVariable)] != '=')
+    if (strncmp(*e, kLinkVariable, strlen(kLinkVariable)) != 0 ||
+        (*e)[strlen(kLinkVariable)] != '=')
       env.emplace_back(*e);
   if (linkFd >= 0) env.push_back(std::string(kLinkVariable) + "=" + std::to_string(linkFd));
   std::vector<char*> envp;
@@ -142,8 +143,8 @@ StartedProgram StartProgram(std::string_view commandLine) {
   if (linkFd >= 0) close(linkFd);
   if (rc != 0) {
     started.result = rc == ENOEXEC || rc == EACCES ? kStartBadFormat
-                     : rc == ENOENT              ? kStartFileNotFound
-                                                 : kStartOutOfMemory;
+                     : rc == ENOENT                ? kStartFileNotFound
+                                                   : kStartOutOfMemory;
     return started;
   }
   started.pid = pid;

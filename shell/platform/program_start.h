@@ -33,7 +33,7 @@ std::string FindProgram(std::string_view name, const ProgramSearch& where);
 std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 
 struct StartedProgram {
-  int result = 0;   // above 32 on success, else the reason as the original gave it
+  int result = 0;  // above 32 on success, else the reason as the original gave it
   pid_t pid = -1;
   uint8_t programId = 0;  // the high byte of its window handles; 0 without a link
 };

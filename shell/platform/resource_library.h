@@ -21,7 +21,8 @@ class ResourceLibrary {
   // Loads `dir`/CVILRESF.FRN and, when that fails, `dir`/CVILRES.DLL.
   // nullptr when neither is a usable resource library; `error` (optional)
   // then tells why, for both files.
-  static std::unique_ptr<ResourceLibrary> Load(const std::string& dir, std::string* error = nullptr);
+  static std::unique_ptr<ResourceLibrary> Load(const std::string& dir,
+                                               std::string* error = nullptr);
 
   // Loads one library file, whatever its name (a translated set).
   static std::unique_ptr<ResourceLibrary> LoadFile(const std::string& path,

@@ -83,7 +83,8 @@ void SerialPort::ResumeOutput() {
 
 void SerialPort::TakeFlowControl(std::vector<uint8_t>& data) {
   constexpr uint8_t kXon = 0x11, kXoff = 0x13;
-  if (data.empty() || (!memchr(data.data(), kXon, data.size()) && !memchr(data.data(), kXoff, data.size())))
+  if (data.empty() ||
+      (!memchr(data.data(), kXon, data.size()) && !memchr(data.data(), kXoff, data.size())))
     return;  // the usual case, looked at at memory speed
   auto keep = data.begin();
   for (auto it = data.begin(); it != data.end(); ++it) {
@@ -97,8 +98,7 @@ void SerialPort::TakeFlowControl(std::vector<uint8_t>& data) {
 
 void SerialPort::Send() {
   if (lost_ || outputHeld_) return;
-  const bool ok =
-      out_.Drain([this](const uint8_t* bytes, size_t n) { return WriteRaw(bytes, n); });
+  const bool ok = out_.Drain([this](const uint8_t* bytes, size_t n) { return WriteRaw(bytes, n); });
   if (!ok) Lose();
 }
 

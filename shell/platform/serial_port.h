@@ -6,10 +6,10 @@
 // reading, and is never read again.
 #pragma once
 
+#include <sys/types.h>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <sys/types.h>
 #include <string>
 #include <vector>
 
@@ -104,8 +104,8 @@ enum class PortError {
   NotConfigured,  // no such COMn
   NotFound,       // the device does not exist
   AccessDenied,
-  NotATerminal,   // the path is not a serial device or pseudo-terminal
-  BadAddress,     // tcp:/telnet:/ws: text that does not parse or resolve
+  NotATerminal,  // the path is not a serial device or pseudo-terminal
+  BadAddress,    // tcp:/telnet:/ws: text that does not parse or resolve
   ConnectFailed,
   CertificateRefused,  // wss: the server's certificate does not verify
 };

@@ -40,7 +40,8 @@ bool SplitAddress(const std::string& address, std::string& host, std::string& po
 }
 
 int Connect(const addrinfo* ai, uint64_t deadline) {
-  const int fd = socket(ai->ai_family, ai->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, ai->ai_protocol);
+  const int fd =
+      socket(ai->ai_family, ai->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, ai->ai_protocol);
   if (fd < 0) return -1;
   if (connect(fd, ai->ai_addr, ai->ai_addrlen) != 0) {
     if (errno != EINPROGRESS) {
@@ -104,7 +105,9 @@ void SocketPort::Outgoing(const uint8_t* bytes, size_t n, std::vector<uint8_t>& 
 }
 
 // A connection reset must not raise SIGPIPE: it is reported as a lost line.
-ssize_t SocketPort::WriteRaw(const uint8_t* bytes, size_t n) { return send(fd_, bytes, n, MSG_NOSIGNAL); }
+ssize_t SocketPort::WriteRaw(const uint8_t* bytes, size_t n) {
+  return send(fd_, bytes, n, MSG_NOSIGNAL);
+}
 
 uint32_t SocketPort::KernelOutQueue() {
   int n = 0;
@@ -128,7 +131,8 @@ PortOpen OpenSocketPort(const std::string& address, bool telnet) {
   }
   const uint64_t deadline = MonotonicMs() + kConnectTimeoutMs;
   int fd = -1;
-  for (const addrinfo* ai = list; ai != nullptr && fd < 0; ai = ai->ai_next) fd = Connect(ai, deadline);
+  for (const addrinfo* ai = list; ai != nullptr && fd < 0; ai = ai->ai_next)
+    fd = Connect(ai, deadline);
   freeaddrinfo(list);
   if (fd < 0) {
     r.error = PortError::ConnectFailed;

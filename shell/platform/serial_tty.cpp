@@ -16,23 +16,40 @@ namespace {
 
 speed_t SpeedConstant(uint32_t baud) {
   switch (baud) {
-    case 50: return B50;
-    case 75: return B75;
-    case 110: return B110;
-    case 150: return B150;
-    case 300: return B300;
-    case 600: return B600;
-    case 1200: return B1200;
-    case 2400: return B2400;
-    case 4800: return B4800;
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    case 230400: return B230400;
-    case 460800: return B460800;
-    default: return B0;
+    case 50:
+      return B50;
+    case 75:
+      return B75;
+    case 110:
+      return B110;
+    case 150:
+      return B150;
+    case 300:
+      return B300;
+    case 600:
+      return B600;
+    case 1200:
+      return B1200;
+    case 2400:
+      return B2400;
+    case 4800:
+      return B4800;
+    case 9600:
+      return B9600;
+    case 19200:
+      return B19200;
+    case 38400:
+      return B38400;
+    case 57600:
+      return B57600;
+    case 115200:
+      return B115200;
+    case 230400:
+      return B230400;
+    case 460800:
+      return B460800;
+    default:
+      return B0;
   }
 }
 
@@ -41,7 +58,9 @@ constexpr unsigned kFirstPtySlaveMajor = 136;
 constexpr unsigned kPtySlaveMajors = 8;
 
 // A device without the call (a pseudo-terminal) answers with one of these.
-bool Unsupported(int err) { return err == ENOTTY || err == EINVAL || err == ENOTSUP || err == ENOSYS; }
+bool Unsupported(int err) {
+  return err == ENOTTY || err == EINVAL || err == ENOTSUP || err == ENOSYS;
+}
 
 }  // namespace
 
@@ -186,7 +205,7 @@ PortOpen OpenTtyPort(const std::string& path) {
   }
   const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    r.error = errno == EACCES || errno == EPERM ? PortError::AccessDenied
+    r.error = errno == EACCES || errno == EPERM   ? PortError::AccessDenied
               : errno == ENOENT || errno == ENXIO ? PortError::NotFound
                                                   : PortError::NotATerminal;
     if (r.error == PortError::AccessDenied) {

@@ -35,7 +35,7 @@ constexpr quint64 kMaxIncomingMessage = 16u << 20;
 
 struct Target {
   QUrl url;
-  bool text = false;  // written bytes leave as text frames
+  bool text = false;               // written bytes leave as text frames
   QList<QSslCertificate> trusted;  // besides the system's authorities
 };
 
@@ -114,7 +114,8 @@ class WebSocketLink {
   WebSocketLink(int bridge, Target target) : bridge_(bridge), target_(std::move(target)) {
     anchor_.moveToThread(&thread_);
     thread_.start();
-    QMetaObject::invokeMethod(&anchor_, [this] { Open(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &anchor_, [this] { Open(); }, Qt::QueuedConnection);
   }
 
   ~WebSocketLink() {
@@ -139,7 +140,8 @@ class WebSocketLink {
   // Blocks until the server answered the handshake or the attempt failed.
   Handshake Wait() {
     std::future<Handshake> f = handshake_.get_future();
-    if (f.wait_for(std::chrono::milliseconds(kHandshakeTimeoutMs + 2000)) != std::future_status::ready) {
+    if (f.wait_for(std::chrono::milliseconds(kHandshakeTimeoutMs + 2000)) !=
+        std::future_status::ready) {
       Handshake h;
       h.error = PortError::ConnectFailed;
       return h;
@@ -163,11 +165,12 @@ class WebSocketLink {
       QObject::connect(notifier_, &QSocketNotifier::activated, notifier_, [this] { Outgoing(); });
       QObject::connect(socket_, &QWebSocket::bytesWritten, socket_, [this] { Resume(); });
     });
-    QObject::connect(socket_, &QWebSocket::sslErrors, socket_, [this, host](const QList<QSslError>& errors) {
-      // Never ignored: Qt then refuses the connection.
-      refusal_ = errors.isEmpty() ? std::string() : errors.first().errorString().toStdString();
-      refused_host_ = host.toStdString();
-    });
+    QObject::connect(
+        socket_, &QWebSocket::sslErrors, socket_, [this, host](const QList<QSslError>& errors) {
+          // Never ignored: Qt then refuses the connection.
+          refusal_ = errors.isEmpty() ? std::string() : errors.first().errorString().toStdString();
+          refused_host_ = host.toStdString();
+        });
     QObject::connect(socket_, &QWebSocket::binaryMessageReceived, socket_,
                      [this](const QByteArray& data) { Incoming(data); });
     QObject::connect(socket_, &QWebSocket::textMessageReceived, socket_,

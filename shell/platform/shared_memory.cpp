@@ -44,7 +44,8 @@ std::unique_ptr<SharedBlock> SharedBlock::Allocate(size_t size, bool share) {
 
 std::unique_ptr<SharedBlock> SharedBlock::Open(std::string_view selector, size_t minSize) {
   unsigned value = 0;
-  const auto [end, ec] = std::from_chars(selector.data(), selector.data() + selector.size(), value, 16);
+  const auto [end, ec] =
+      std::from_chars(selector.data(), selector.data() + selector.size(), value, 16);
   if (ec != std::errc() || end != selector.data() + selector.size() || value < 3 || value > 65535)
     return nullptr;
   const int fd = static_cast<int>(value);
@@ -52,7 +53,8 @@ std::unique_ptr<SharedBlock> SharedBlock::Open(std::string_view selector, size_t
   const std::string path = "/proc/self/fd/" + std::to_string(fd);
   const ssize_t n = readlink(path.c_str(), link, sizeof link - 1);
   const std::string expected = std::string("/memfd:") + kBlockName;
-  if (n <= 0 || std::string_view(link, static_cast<size_t>(n)).substr(0, expected.size()) != expected)
+  if (n <= 0 ||
+      std::string_view(link, static_cast<size_t>(n)).substr(0, expected.size()) != expected)
     return nullptr;
   struct stat st {};
   if (fstat(fd, &st) != 0 || st.st_size <= 0 || static_cast<size_t>(st.st_size) < minSize)

@@ -2,7 +2,8 @@
 
 namespace corvil::platform {
 namespace {
-constexpr uint8_t kIac = 255, kDont = 254, kDo = 253, kWont = 252, kWill = 251, kSb = 250, kSe = 240;
+constexpr uint8_t kIac = 255, kDont = 254, kDo = 253, kWont = 252, kWill = 251, kSb = 250,
+                  kSe = 240;
 constexpr uint8_t kOptBinary = 0, kOptSga = 3;
 constexpr uint8_t kCr = 13, kLf = 10, kNul = 0;
 
@@ -41,9 +42,13 @@ void TelnetCodec::Option(uint8_t verb, uint8_t option, std::vector<uint8_t>& rep
   const int i = Supported(option);
   switch (verb) {
     case kWill:
-      if (i < 0) Put(reply, kDont, option);
-      else if (him_[i] == No) { him_[i] = Yes; Put(reply, kDo, option); }
-      else him_[i] = Yes;
+      if (i < 0)
+        Put(reply, kDont, option);
+      else if (him_[i] == No) {
+        him_[i] = Yes;
+        Put(reply, kDo, option);
+      } else
+        him_[i] = Yes;
       break;
     case kWont:
       if (i >= 0 && him_[i] != No) {
@@ -52,9 +57,13 @@ void TelnetCodec::Option(uint8_t verb, uint8_t option, std::vector<uint8_t>& rep
       }
       break;
     case kDo:
-      if (i < 0) Put(reply, kWont, option);
-      else if (us_[i] == No) { us_[i] = Yes; Put(reply, kWill, option); }
-      else us_[i] = Yes;
+      if (i < 0)
+        Put(reply, kWont, option);
+      else if (us_[i] == No) {
+        us_[i] = Yes;
+        Put(reply, kWill, option);
+      } else
+        us_[i] = Yes;
       break;
     case kDont:
       if (i >= 0 && us_[i] != No) {
@@ -65,7 +74,8 @@ void TelnetCodec::Option(uint8_t verb, uint8_t option, std::vector<uint8_t>& rep
   }
 }
 
-void TelnetCodec::Request(uint8_t verb, uint8_t option, std::vector<uint8_t>& reply, bool congested) {
+void TelnetCodec::Request(uint8_t verb, uint8_t option, std::vector<uint8_t>& reply,
+                          bool congested) {
   if (congested && negotiated_[option]) return;
   negotiated_[option] = true;
   Option(verb, option, reply);
@@ -90,18 +100,27 @@ void TelnetCodec::Decode(const uint8_t* in, size_t n, std::vector<uint8_t>& data
         break;
       case Iac:
         state_ = Data;
-        if (b == kIac) data.push_back(kIac);
-        else if (b == kWill) state_ = Will;
-        else if (b == kWont) state_ = Wont;
-        else if (b == kDo) state_ = Do;
-        else if (b == kDont) state_ = Dont;
-        else if (b == kSb) state_ = Sub;
+        if (b == kIac)
+          data.push_back(kIac);
+        else if (b == kWill)
+          state_ = Will;
+        else if (b == kWont)
+          state_ = Wont;
+        else if (b == kDo)
+          state_ = Do;
+        else if (b == kDont)
+          state_ = Dont;
+        else if (b == kSb)
+          state_ = Sub;
         break;  // other commands (NOP, GA, AYT...) carry nothing for the terminal
       case Will:
       case Wont:
       case Do:
       case Dont: {
-        const uint8_t verb = state_ == Will ? kWill : state_ == Wont ? kWont : state_ == Do ? kDo : kDont;
+        const uint8_t verb = state_ == Will   ? kWill
+                             : state_ == Wont ? kWont
+                             : state_ == Do   ? kDo
+                                              : kDont;
         state_ = Data;
         Request(verb, b, reply, congested);
         break;
@@ -119,8 +138,10 @@ void TelnetCodec::Decode(const uint8_t* in, size_t n, std::vector<uint8_t>& data
 void TelnetCodec::Encode(const uint8_t* in, size_t n, std::vector<uint8_t>& out) const {
   for (size_t k = 0; k < n; ++k) {
     out.push_back(in[k]);
-    if (in[k] == kIac) out.push_back(kIac);
-    else if (in[k] == kCr && !binary_out() && (k + 1 >= n || in[k + 1] != kLf)) out.push_back(kNul);
+    if (in[k] == kIac)
+      out.push_back(kIac);
+    else if (in[k] == kCr && !binary_out() && (k + 1 >= n || in[k + 1] != kLf))
+      out.push_back(kNul);
   }
 }
 

@@ -4,8 +4,8 @@
 // Pure: bytes in, bytes out.
 #pragma once
 
-#include <cstddef>
 #include <bitset>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

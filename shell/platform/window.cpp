@@ -77,7 +77,10 @@ bool ShowWindow(Hwnd hwnd, ShowCommand command) {
       t->hide();
       break;
     case ShowCommand::Normal:
-      if (t->isMinimized()) t->showNormal(); else t->show();
+      if (t->isMinimized())
+        t->showNormal();
+      else
+        t->show();
       t->activateWindow();
       break;
     case ShowCommand::Show:

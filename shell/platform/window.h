@@ -29,8 +29,8 @@ bool SetWindowIcon(Hwnd hwnd, const res::Icon& icon);
 
 enum class ShowCommand {
   Hide,
-  Normal,              // shown, restored when minimised, activated
-  Show,                // shown as it was
+  Normal,  // shown, restored when minimised, activated
+  Show,    // shown as it was
   Minimize,
   MinimizeNoActivate,  // minimised without taking the activation
   Restore,

@@ -39,7 +39,7 @@ constexpr uint16_t Quit = 0x0012;
 constexpr uint16_t EraseBackground = 0x0014;
 constexpr uint16_t KeyDown = 0x0100;  // wParam: virtual key; lParam: see key::
 constexpr uint16_t KeyUp = 0x0101;
-constexpr uint16_t Char = 0x0102;  // wParam: a Windows-1252 character
+constexpr uint16_t Char = 0x0102;        // wParam: a Windows-1252 character
 constexpr uint16_t SysKeyDown = 0x0104;  // the same with Alt held
 constexpr uint16_t SysKeyUp = 0x0105;
 constexpr uint16_t SysChar = 0x0106;
@@ -55,7 +55,7 @@ constexpr uint16_t Timer = 0x0113;
 // sb::ThumbPosition and sb::ThumbTrack) and the scroll bar's identifier high.
 constexpr uint16_t HScroll = 0x0114;
 constexpr uint16_t VScroll = 0x0115;
-constexpr uint16_t InitMenu = 0x0116;  // wParam: the menu bar's handle
+constexpr uint16_t InitMenu = 0x0116;       // wParam: the menu bar's handle
 constexpr uint16_t InitMenuPopup = 0x0117;  // wParam: the pop-up's handle
 // Mouse: wParam the mk:: flags; lParam the client point (x low, y high, signed).
 constexpr uint16_t MouseMove = 0x0200;
@@ -98,11 +98,11 @@ constexpr uint16_t Control = 0x0008;
 
 // Notifications of dialog controls (high word of wm::Command's lParam).
 namespace notify {
-constexpr uint16_t Clicked = 0;        // push button, check box, radio button
-constexpr uint16_t SelChange = 1;      // list box or combo box, chosen by the user
-constexpr uint16_t DoubleClick = 2;    // list box
-constexpr uint16_t EditChange = 5;     // the edit field of a combo box
-constexpr uint16_t Change = 0x0300;    // edit control
+constexpr uint16_t Clicked = 0;      // push button, check box, radio button
+constexpr uint16_t SelChange = 1;    // list box or combo box, chosen by the user
+constexpr uint16_t DoubleClick = 2;  // list box
+constexpr uint16_t EditChange = 5;   // the edit field of a combo box
+constexpr uint16_t Change = 0x0300;  // edit control
 }  // namespace notify
 
 // wParam of wm::HScroll and wm::VScroll.

@@ -79,8 +79,7 @@ bool ReadFlagKey(std::string_view section, int key, const std::filesystem::path&
   return ReadIntKey(section, key, 0, file) != 0;
 }
 
-bool WriteFlagKey(std::string_view section, int key, bool on,
-                  const std::filesystem::path& file) {
+bool WriteFlagKey(std::string_view section, int key, bool on, const std::filesystem::path& file) {
   return on ? WriteStringKey(section, key, "1", file)
             : WriteStringKey(section, key, std::nullopt, file);
 }

@@ -133,11 +133,16 @@ constexpr int16_t kOldDirect = 119;
 
 bool Valid(const KeySpec& spec, int16_t value) {
   switch (spec.check) {
-    case Check::None: return true;
-    case Check::NonZero: return value != 0;
-    case Check::Range: return value >= spec.lo && value <= spec.hi;
-    case Check::AtLeast: return value >= spec.lo;
-    case Check::ModemType: return value >= modem::Direct && value <= modem::Hayes;
+    case Check::None:
+      return true;
+    case Check::NonZero:
+      return value != 0;
+    case Check::Range:
+      return value >= spec.lo && value <= spec.hi;
+    case Check::AtLeast:
+      return value >= spec.lo;
+    case Check::ModemType:
+      return value >= modem::Direct && value <= modem::Hayes;
   }
   return true;
 }
@@ -157,11 +162,16 @@ int16_t CorrectModemType(int16_t stored) {
     case modem::Direct:
     case modem::Minitel1:
     case modem::Minitel2:
-    case modem::Hayes: return stored;
-    case kOldMinitel2: return modem::Minitel2;
-    case kOldHayes: return modem::Hayes;
-    case kOldDirect: return modem::Direct;
-    default: return modem::Minitel1;
+    case modem::Hayes:
+      return stored;
+    case kOldMinitel2:
+      return modem::Minitel2;
+    case kOldHayes:
+      return modem::Hayes;
+    case kOldDirect:
+      return modem::Direct;
+    default:
+      return modem::Minitel1;
   }
 }
 
@@ -171,8 +181,8 @@ int16_t ReadSetting(int id, std::string_view section, const std::filesystem::pat
   const std::string stored = ReadStringKey(section, id, "", 64, file);
   const bool present = !stored.empty();
   int16_t value = spec->number;
-  if (present) value = static_cast<int16_t>(std::clamp(profile::ParseInt(stored, 0),
-                                                        INT16_MIN, INT16_MAX));
+  if (present)
+    value = static_cast<int16_t>(std::clamp(profile::ParseInt(stored, 0), INT16_MIN, INT16_MAX));
   if (spec->kind == Kind::Flag) return value != 0;
   bool fixed = false;
   if (present && !Valid(*spec, value)) {
@@ -183,8 +193,7 @@ int16_t ReadSetting(int id, std::string_view section, const std::filesystem::pat
   return value;
 }
 
-std::string ReadTextSetting(int id, std::string_view section,
-                            const std::filesystem::path& file) {
+std::string ReadTextSetting(int id, std::string_view section, const std::filesystem::path& file) {
   const KeySpec* spec = FindKey(id);
   if (!spec || spec->kind != Kind::Text) return {};
   return ReadStringKey(section, id, spec->text, spec->size, file);
@@ -192,8 +201,7 @@ std::string ReadTextSetting(int id, std::string_view section,
 
 bool PositionUsable(int x, int y, int width, int height, int screen_width, int screen_height) {
   if (x == kNoPosition || y == kNoPosition) return false;
-  return x <= screen_width - 20 && x + width >= 100 && y <= screen_height - 20 &&
-         y + height >= 40;
+  return x <= screen_width - 20 && x + width >= 100 && y <= screen_height - 20 && y + height >= 40;
 }
 
 }  // namespace corvil::settings

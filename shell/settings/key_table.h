@@ -37,13 +37,13 @@ struct KeySpec {
   int id;
   Scope scope;
   Kind kind;
-  int16_t number = 0;        // default of an integer or a flag
-  const char* text = "";     // default of a text
-  size_t size = 0;           // a text's buffer, in characters
+  int16_t number = 0;     // default of an integer or a flag
+  const char* text = "";  // default of a text
+  size_t size = 0;        // a text's buffer, in characters
   Check check = Check::None;
   int16_t lo = 0, hi = 0;
-  int16_t replacement = 0;   // what an invalid value becomes
-  bool write_back = false;   // a missing or invalid value is written back
+  int16_t replacement = 0;  // what an invalid value becomes
+  bool write_back = false;  // a missing or invalid value is written back
 };
 
 std::span<const KeySpec> KeyTable();

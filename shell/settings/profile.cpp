@@ -51,7 +51,8 @@ Loaded Load(const fs::path& path) {
 fs::path TempName(const fs::path& target, unsigned attempt) {
   static unsigned counter = 0;
   const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
-  const auto tag = std::hash<long long>{}(static_cast<long long>(tick) ^ (++counter << 20) ^ attempt);
+  const auto tag =
+      std::hash<long long>{}(static_cast<long long>(tick) ^ (++counter << 20) ^ attempt);
   char suffix[32];
   std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(tag));
   return target.parent_path() / ("." + target.filename().string() + suffix);
@@ -99,9 +100,12 @@ bool Change(const fs::path& file, const std::function<Edit(ProfileText&)>& edit)
   // Rewriting a file we could not read would lose what it holds.
   if (loaded.state == State::Unreadable) return false;
   switch (edit(loaded.text)) {
-    case Edit::Refused: return false;
-    case Edit::Unchanged: return true;
-    case Edit::Changed: break;
+    case Edit::Refused:
+      return false;
+    case Edit::Unchanged:
+      return true;
+    case Edit::Changed:
+      break;
   }
   if (path != file) settings::MakeWindowsDirectory();
   return Store(path, loaded.text.Serialize());

@@ -41,8 +41,7 @@ bool WriteInt(std::string_view section, std::string_view key, long value,
               const std::filesystem::path& file);
 
 // True also when there was nothing to remove.
-bool RemoveKey(std::string_view section, std::string_view key,
-               const std::filesystem::path& file);
+bool RemoveKey(std::string_view section, std::string_view key, const std::filesystem::path& file);
 bool RemoveSection(std::string_view section, const std::filesystem::path& file);
 
 // Section names in file order; the keys of one section in file order.

@@ -149,8 +149,7 @@ const ProfileText::Line* ProfileText::FindLine(std::string_view section,
   return entry == std::string::npos ? nullptr : &lines_[entry];
 }
 
-std::optional<std::string> ProfileText::Find(std::string_view section,
-                                             std::string_view key) const {
+std::optional<std::string> ProfileText::Find(std::string_view section, std::string_view key) const {
   const Line* line = FindLine(section, key);
   if (line == nullptr) return std::nullopt;
   return std::string(ReadValue(line->value));

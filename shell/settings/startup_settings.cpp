@@ -35,8 +35,7 @@ ServerSettings ReadServerSettings(std::string_view section, const std::filesyste
   return s;
 }
 
-StartupSettings ReadStartupSettings(std::string_view current,
-                                    const std::filesystem::path& file) {
+StartupSettings ReadStartupSettings(std::string_view current, const std::filesystem::path& file) {
   StartupSettings s;
   const std::string def = DefaultSection();
 
@@ -54,8 +53,7 @@ StartupSettings ReadStartupSettings(std::string_view current,
   return s;
 }
 
-StartupCommands ReadStartupCommands(std::string_view current,
-                                    const std::filesystem::path& file) {
+StartupCommands ReadStartupCommands(std::string_view current, const std::filesystem::path& file) {
   const std::string def = DefaultSection();
   return {ReadFlagKey(def, str::KeySoundEffects, file), ReadFlagKey(def, str::KeyGrayScreen, file),
           ReadFlagKey(current, str::KeyFunctionKey, file)};

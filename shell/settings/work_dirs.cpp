@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <system_error>
 
-
 namespace corvil::settings {
 
 std::string WithoutTrailingSlash(std::string_view dir) {

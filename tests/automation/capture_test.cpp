@@ -159,8 +159,13 @@ TEST_F(CaptureTest, NoReplayWhileACaptureRuns) {
 // markers only, although the stream holds clear screens and SEPs.
 TEST_F(CaptureTest, ACaptureReplaysAtItsMarkers) {
   ASSERT_TRUE(keeper_.StartCapture(Choice("cap.log")));
-  const std::string pages[] = {"\x0C" "first page \x13\x48 with a SEP", "\x0C" "second page\x0C!",
-                               "\x0C" "third page, the last"};
+  const std::string pages[] = {
+      "\x0C"
+      "first page \x13\x48 with a SEP",
+      "\x0C"
+      "second page\x0C!",
+      "\x0C"
+      "third page, the last"};
   Receive(pages[0]);
   keeper_.BeforeFunctionKey(cmd::Suite);
   Receive(pages[1]);
@@ -170,8 +175,10 @@ TEST_F(CaptureTest, ACaptureReplaysAtItsMarkers) {
 
   int waits = 0;
   host_.on_wait = [&](FakeHost& h) {
-    if (++waits < 3) keeper_.replay().Command(cmd::ReplayNext);
-    else h.cancel = true;
+    if (++waits < 3)
+      keeper_.replay().Command(cmd::ReplayNext);
+    else
+      h.cancel = true;
   };
   ASSERT_TRUE(keeper_.BeginReplay());
   ASSERT_TRUE(keeper_.StartReplay({dir_, "cap.log"}));

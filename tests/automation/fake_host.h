@@ -62,7 +62,7 @@ class FakeHost : public PageHost {
   std::vector<int> thumbs;
   std::deque<uint32_t> posted;
   size_t max_posted = 0;  // steps in flight at once: one chain of steps
-  int record_now = -1;  // -1 never told, else 0 or 1
+  int record_now = -1;    // -1 never told, else 0 or 1
   int messages_due = 0;
   bool busy = false;
   int waits = 0;

@@ -36,20 +36,21 @@ TEST_F(RecordingTest, KeysThatRecordThePage) {
     int command;
     bool by_default;  // with the boxes as they start
   };
-  const Key keys[] = {{cmd::Envoi, false}, {cmd::Retour, false}, {cmd::Repetition, false},
-                      {cmd::Guide, false}, {cmd::Annulation, false}, {cmd::Sommaire, false},
-                      {cmd::Correction, false}, {cmd::Suite, true}, {cmd::ConnexionFin, false},
-                      {cmd::RecordNow, false}};
+  const Key keys[] = {{cmd::Envoi, false},        {cmd::Retour, false},
+                      {cmd::Repetition, false},   {cmd::Guide, false},
+                      {cmd::Annulation, false},   {cmd::Sommaire, false},
+                      {cmd::Correction, false},   {cmd::Suite, true},
+                      {cmd::ConnexionFin, false}, {cmd::RecordNow, false}};
   RecordTriggers all;
   all.envoi = all.retour = all.repetition = all.guide = all.sommaire = true;
   for (const bool every : {false, true}) {
     for (const Key& k : keys) {
       ASSERT_TRUE(keeper_.StartRecording(Choice(true), every ? all : RecordTriggers{}));
       keeper_.BeforeFunctionKey(k.command);
-      const bool recorded =
-          every ? k.command != cmd::Annulation && k.command != cmd::Correction &&
-                      k.command != cmd::ConnexionFin && k.command != cmd::RecordNow
-                : k.by_default;
+      const bool recorded = every
+                                ? k.command != cmd::Annulation && k.command != cmd::Correction &&
+                                      k.command != cmd::ConnexionFin && k.command != cmd::RecordNow
+                                : k.by_default;
       EXPECT_EQ(File(), recorded ? kScreen : "") << k.command << (every ? " all set" : "");
       keeper_.StopRecording();
     }

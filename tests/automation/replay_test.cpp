@@ -32,8 +32,10 @@ class ReplayTest : public ::testing::Test {
   // Each page-end wait runs the next action; after the last, the user stops.
   void Script(std::vector<std::function<void()>> actions) {
     host_.on_wait = [this, actions = std::move(actions), next = size_t{0}](FakeHost&) mutable {
-      if (next < actions.size()) actions[next++]();
-      else replay_.Command(cmd::Cancel);
+      if (next < actions.size())
+        actions[next++]();
+      else
+        replay_.Command(cmd::Cancel);
     };
   }
   std::function<void()> Do(int command) {
@@ -90,12 +92,12 @@ TEST_F(ReplayTest, ScrollBarRequests) {
     int requested;
   };
   const Case cases[] = {
-      {6, ReplayScroll::LineLeft, 0, 5},       {6, ReplayScroll::LineRight, 0, 7},
-      {0, ReplayScroll::LineLeft, 0, 0},       {11, ReplayScroll::LineRight, 0, 11},
-      {6, ReplayScroll::PageLeft, 0, 1},       {6, ReplayScroll::PageRight, 0, 11},
-      {3, ReplayScroll::PageLeft, 0, 0},       {9, ReplayScroll::PageRight, 0, 11},
-      {6, ReplayScroll::ThumbPosition, 3, 2},  {6, ReplayScroll::ToStart, 0, 0},
-      {6, ReplayScroll::ToEnd, 0, 11},         {6, ReplayScroll::ThumbTrack, 5, -1},
+      {6, ReplayScroll::LineLeft, 0, 5},      {6, ReplayScroll::LineRight, 0, 7},
+      {0, ReplayScroll::LineLeft, 0, 0},      {11, ReplayScroll::LineRight, 0, 11},
+      {6, ReplayScroll::PageLeft, 0, 1},      {6, ReplayScroll::PageRight, 0, 11},
+      {3, ReplayScroll::PageLeft, 0, 0},      {9, ReplayScroll::PageRight, 0, 11},
+      {6, ReplayScroll::ThumbPosition, 3, 2}, {6, ReplayScroll::ToStart, 0, 0},
+      {6, ReplayScroll::ToEnd, 0, 11},        {6, ReplayScroll::ThumbTrack, 5, -1},
       {6, ReplayScroll::EndScroll, 0, -1}};
   std::string file;
   for (int i = 0; i < 12; ++i) file += FF + "page " + std::to_string(100 + i);
@@ -148,7 +150,10 @@ TEST_F(ReplayTest, StopWithACloseRequestPending) {
 TEST_F(ReplayTest, EndedByANewReplayDuringItsWait) {
   const fs::path second = Put("the second file", "second.log");
   host_.quit_pending = true;  // ending for a new replay does not close the window
-  Script({[&] { replay_.End(); ASSERT_TRUE(replay_.Start(second)); }});
+  Script({[&] {
+    replay_.End();
+    ASSERT_TRUE(replay_.Start(second));
+  }});
   ASSERT_TRUE(replay_.Start(Put("the first file, one page")));
   host_.RunSteps();
   EXPECT_EQ(host_.pages, (std::vector<std::string>{"the first file, one page", "the second file"}));
@@ -182,8 +187,8 @@ TEST_F(ReplayTest, StrayStepsAreIgnored) {
 TEST_F(ReplayTest, FileCutShortOrDeletedWhilePlayed) {
   // Pages larger than the reader's buffer, so that the cut is seen.
   const size_t page = 100000;
-  const std::string file = FF + std::string(page, 'a') + FF + std::string(page, 'b') + FF +
-                           std::string(page, 'c');
+  const std::string file =
+      FF + std::string(page, 'a') + FF + std::string(page, 'b') + FF + std::string(page, 'c');
   const fs::path path = Put(file);
   Script({[&] {
             fs::resize_file(path, page + page / 2);
@@ -260,7 +265,9 @@ TEST_F(ReplayTest, OnlyTheFirst8190Pages) {
   EXPECT_EQ(host_.window_pages, 8190);
   host_.RunSteps();
   EXPECT_EQ(host_.thumbs, (std::vector<int>{8190, 8190}));
-  EXPECT_EQ(host_.pages, (std::vector<std::string>(3, "\x0C" "A")));
+  EXPECT_EQ(host_.pages, (std::vector<std::string>(3,
+                                                   "\x0C"
+                                                   "A")));
   ExpectEnded();
 }
 
@@ -268,7 +275,10 @@ TEST_F(ReplayTest, OnlyTheFirst8190Pages) {
 // hold clear screens: one page, the photo read whole by its worker, and the
 // replay resumed when the photo is done.
 TEST_F(ReplayTest, APhotographStaysInItsPage) {
-  const std::string photo = std::string("\xFF\xD8\xFF\xDA\x00\x02", 6) + "12\x0C" "34\x0C" "56" +
+  const std::string photo = std::string("\xFF\xD8\xFF\xDA\x00\x02", 6) +
+                            "12\x0C"
+                            "34\x0C"
+                            "56" +
                             std::string("\xFF\xD9", 2);
   Script({Do(cmd::ReplayNext)});
   ASSERT_TRUE(replay_.Start(Put(FF + "before " + photo + " after" + FF + "next page", "p.vdt")));

@@ -115,8 +115,8 @@ TEST(Paste, ShortSingleLinesAreTypedAtOnce) {
     int column, width;
     bool atOnce;
   } cases[] = {
-      {"abc", 10, 40, true},  {"abc", 36, 40, true},    {"abc", 37, 40, false},
-      {"abc", 38, 40, false}, {"abc", 38, 80, true},    {"ab\r\n", 0, 40, false},
+      {"abc", 10, 40, true},  {"abc", 36, 40, true}, {"abc", 37, 40, false},
+      {"abc", 38, 40, false}, {"abc", 38, 80, true}, {"ab\r\n", 0, 40, false},
       {"a\nb", 0, 40, false}, {"", 39, 40, true},
   };
   for (const auto& c : cases)

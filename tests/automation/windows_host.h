@@ -52,7 +52,9 @@ class WindowsHost : public WindowPageHost, public terminal::Host {
   int NextByte(int) override { return keeper ? keeper->replay().NextByte().value : -1; }
   void DecodeByte(int byte) override { term.decoder.DecodeByte(static_cast<uint8_t>(byte)); }
   void FlushText() override {}
-  void Wait(int tenths) override { if (pump) pump(tenths * 100); }
+  void Wait(int tenths) override {
+    if (pump) pump(tenths * 100);
+  }
   void ResetPage() override {
     ++resets;
     term.page.ResetPage();

@@ -56,7 +56,9 @@ class PageWindowsTest : public platform::WindowsTest {
 
   std::string Path(const char* name) const { return (dir / name).string(); }
   std::string Text(int id) const { return std::string(library->String(id)); }
-  int MenuState(int id) { return platform::GetMenuState(platform::GetMenu(main), id, platform::mf::ByCommand); }
+  int MenuState(int id) {
+    return platform::GetMenuState(platform::GetMenu(main), id, platform::mf::ByCommand);
+  }
 
   // The chooser without a template of its own answers to template 0.
   std::function<bool()> Choose(const std::string& path, std::optional<bool> replace = std::nullopt,
@@ -95,7 +97,8 @@ TEST_F(PageWindowsTest, ACaptureAppendsUntilReplaceIsTickedAndStopsOnArreter) {
   Steps({Choose(file, std::nullopt, &dump)});
   CaptureCommand(keeper(), host->context());
   ASSERT_TRUE(keeper().CaptureOpen());
-  EXPECT_NE(dump.find("1040 checkbox \"Re&mplacer\" enabled visible unchecked"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("1040 checkbox \"Re&mplacer\" enabled visible unchecked"), std::string::npos)
+      << dump;
   Receive(keeper(), "ABC");
 
   Steps({Press(dlg::StopCapture, cmd::Ok)});  // "&Continuer"
@@ -116,7 +119,9 @@ TEST_F(PageWindowsTest, ACaptureAppendsUntilReplaceIsTickedAndStopsOnArreter) {
   CaptureCommand(keeper(), host->context());
   Receive(keeper(), "E");
   CaptureCommand(keeper(), host->context());
-  EXPECT_EQ(testing::GetFile(file), "ABCD\xFF\xFF" "E\xFF\xFF");
+  EXPECT_EQ(testing::GetFile(file),
+            "ABCD\xFF\xFF"
+            "E\xFF\xFF");
 
   // "Re&mplacer" ticked: the file starts empty, and the box stays ticked.
   Steps({Choose(file, true), Press(dlg::StopCapture, cmd::Cancel)});
@@ -127,7 +132,8 @@ TEST_F(PageWindowsTest, ACaptureAppendsUntilReplaceIsTickedAndStopsOnArreter) {
   EXPECT_TRUE(keeper().CaptureChoice().replace);
   Steps({Choose(file, std::nullopt, &dump)});
   CaptureCommand(keeper(), host->context());
-  EXPECT_NE(dump.find("1040 checkbox \"Re&mplacer\" enabled visible checked"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("1040 checkbox \"Re&mplacer\" enabled visible checked"), std::string::npos)
+      << dump;
   EXPECT_TRUE(boxes.empty());
 }
 
@@ -166,7 +172,9 @@ TEST_F(PageWindowsTest, RecordingTakesItsKeysFromDialog4AndTheMenuBarItemFollows
   EXPECT_EQ(MenuState(cmd::RecordNow) & platform::mf::Grayed, 0);
 
   host->term.page.ResetPage();
-  for (char c : std::string("\x0C" "ECRAN")) host->DecodeByte(static_cast<uint8_t>(c));
+  for (char c : std::string("\x0C"
+                            "ECRAN"))
+    host->DecodeByte(static_cast<uint8_t>(c));
   const std::string screen = ScreenText(*host, keeper().triggers());
   ASSERT_NE(screen.find("ECRAN\r\n"), std::string::npos);
   FunctionKeyCommand(keeper(), *host, cmd::Envoi);
@@ -201,13 +209,13 @@ TEST_F(PageWindowsTest, RecordingTakesItsKeysFromDialog4AndTheMenuBarItemFollows
 // the replay window at the index.
 TEST_F(PageWindowsTest, HelpFromTheChoosersAndTheDialogs) {
   std::vector<std::pair<uint16_t, uint32_t>> asked;
-  platform::SetHelpHook([&](const std::string&, uint16_t command, uint32_t data, const std::string&) {
-    asked.emplace_back(command, data);
-  });
+  platform::SetHelpHook([&](const std::string&, uint16_t command, uint32_t data,
+                            const std::string&) { asked.emplace_back(command, data); });
   auto helpThenCancel = [&](int dialog) {
     return [&, dialog] {
       const Hwnd h = pa::FindDialog(dialog);
-      return h != 0 && pa::ChooserOpen() && pa::Press(h, cmd::Help) && pa::AnswerChooser(std::nullopt);
+      return h != 0 && pa::ChooserOpen() && pa::Press(h, cmd::Help) &&
+             pa::AnswerChooser(std::nullopt);
     };
   };
   Steps({helpThenCancel(0)});
@@ -226,9 +234,10 @@ TEST_F(PageWindowsTest, HelpFromTheChoosersAndTheDialogs) {
          [&] { return asked.size() == 4; }, Press(dlg::StopCapture, cmd::Ok)});
   CaptureCommand(keeper(), host->context());
   platform::SetHelpHook(nullptr);
-  EXPECT_EQ(asked, (std::vector<std::pair<uint16_t, uint32_t>>{
-                       {platform::help::Context, 8}, {platform::help::Context, 9},
-                       {platform::help::Context, 8}, {platform::help::Index, 0}}));
+  EXPECT_EQ(asked, (std::vector<std::pair<uint16_t, uint32_t>>{{platform::help::Context, 8},
+                                                               {platform::help::Context, 9},
+                                                               {platform::help::Context, 8},
+                                                               {platform::help::Index, 0}}));
 }
 
 TEST_F(PageWindowsTest, NoReplayWhileACaptureRuns) {
@@ -246,14 +255,18 @@ TEST_F(PageWindowsTest, NoReplayWhileACaptureRuns) {
   EXPECT_FALSE(keeper().replay().Running());
 }
 
-
 // A capture of our own: three pages, each ended by SUITE, the last by the
 // stop. Replayed page by page, moved with 351 and 350, and the scroll bar.
 TEST_F(PageWindowsTest, AReplayMovesBetweenThePagesOfOurOwnCapture) {
   const std::string file = Path("three.log");
   Steps({Choose(file)});
   CaptureCommand(keeper(), host->context());
-  for (const char* page : {"\x0C" "PREMIERE PAGE", "\x0C" "DEUXIEME PAGE", "\x0C" "TROISIEME PAGE"}) {
+  for (const char* page : {"\x0C"
+                           "PREMIERE PAGE",
+                           "\x0C"
+                           "DEUXIEME PAGE",
+                           "\x0C"
+                           "TROISIEME PAGE"}) {
     Receive(keeper(), page);
     FunctionKeyCommand(keeper(), *host, cmd::Suite);
   }
@@ -265,7 +278,8 @@ TEST_F(PageWindowsTest, AReplayMovesBetweenThePagesOfOurOwnCapture) {
   auto at = [&](const char* text) { return [&, text] { return row1() == text; }; };
   Hwnd window = 0;
   auto to = [&](int command) {
-    return [&, command] { return platform::PostMessage(window, platform::wm::Command, command, 0); };
+    return
+        [&, command] { return platform::PostMessage(window, platform::wm::Command, command, 0); };
   };
   auto scroll = [&](uint16_t code, uint16_t position = 0) {
     return [&, code, position] {
@@ -291,16 +305,29 @@ TEST_F(PageWindowsTest, AReplayMovesBetweenThePagesOfOurOwnCapture) {
            greyed = host->busy;
            return true;
          },
-         at("PREMIERE PAGE"), note, to(cmd::ReplayNext),
-         at("DEUXIEME PAGE"), note,
+         at("PREMIERE PAGE"),
+         note,
+         to(cmd::ReplayNext),
+         at("DEUXIEME PAGE"),
+         note,
          [&] { return FunctionKeyCommand(keeper(), *host, cmd::Suite), true; },  // SUITE
-         at("TROISIEME PAGE"), note, to(cmd::ReplayNext),  // the last page again
-         [&] { return keeper().replay().requested() < 0; }, note, to(cmd::ReplayPrevious),
-         at("DEUXIEME PAGE"), note, scroll(platform::sb::Top),
-         at("PREMIERE PAGE"), note, to(cmd::ReplayPrevious),  // the first page again
-         [&] { return keeper().replay().requested() < 0; }, note,
+         at("TROISIEME PAGE"),
+         note,
+         to(cmd::ReplayNext),  // the last page again
+         [&] { return keeper().replay().requested() < 0; },
+         note,
+         to(cmd::ReplayPrevious),
+         at("DEUXIEME PAGE"),
+         note,
+         scroll(platform::sb::Top),
+         at("PREMIERE PAGE"),
+         note,
+         to(cmd::ReplayPrevious),  // the first page again
+         [&] { return keeper().replay().requested() < 0; },
+         note,
          scroll(platform::sb::ThumbPosition, 3),
-         at("TROISIEME PAGE"), note,
+         at("TROISIEME PAGE"),
+         note,
          Press(dlg::Replay, cmd::Cancel)});
   ReplayCommand(keeper(), host->context());
   EXPECT_TRUE(RunUntil([&] { return !keeper().replay().Running(); }, 10000));
@@ -321,7 +348,10 @@ TEST_F(PageWindowsTest, AReplayMovesBetweenThePagesOfOurOwnCapture) {
 // replay started while the main window is an icon shows its window later.
 TEST_F(PageWindowsTest, TheCloseWaitsForTheReplayAndAnIconDefersItsWindow) {
   const std::string file = Path("two.log");
-  testing::PutFile(file, "\x0C" "PAGE UNE\xFF\xFF\x0C" "PAGE DEUX\xFF\xFF");
+  testing::PutFile(file,
+                   "\x0C"
+                   "PAGE UNE\xFF\xFF\x0C"
+                   "PAGE DEUX\xFF\xFF");
   platform::ShowWindow(main, platform::ShowCommand::Minimize);
   Steps({Choose(file)});
   ReplayCommand(keeper(), host->context());

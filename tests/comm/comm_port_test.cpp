@@ -105,8 +105,10 @@ class PortTest : public ::testing::Test {
     while (got.size() < n && platform::MonotonicMs() < deadline) {
       uint8_t buf[256];
       const int k = port.Read(buf, sizeof buf);
-      if (k > 0) got.insert(got.end(), buf, buf + k);
-      else std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (k > 0)
+        got.insert(got.end(), buf, buf + k);
+      else
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return got;
   }
@@ -291,8 +293,10 @@ TEST_F(PortTest, EveryStartUpFailureHasItsMessage) {
       EXPECT_FALSE(port.OpenPort(quiet));
       EXPECT_FALSE(port.is_open());
       EXPECT_EQ(host_->directories, 0);
-      if (quiet) EXPECT_TRUE(Boxes().empty());
-      else EXPECT_EQ(Boxes(), std::vector<ShownBox>{Box(c.message)});
+      if (quiet)
+        EXPECT_TRUE(Boxes().empty());
+      else
+        EXPECT_EQ(Boxes(), std::vector<ShownBox>{Box(c.message)});
     }
   }
   // The device of the refused line was let go: it opens again.
@@ -314,12 +318,10 @@ TEST_F(PortTest, PortGroupShowsTheLineInUse) {
   EXPECT_EQ(dialog->Selected(d::Speed), "1200");
   EXPECT_EQ(dialog->Items(d::Format), (std::vector<std::string>{"7 bits", "8 bits"}));
   EXPECT_EQ(dialog->Selected(d::Format), "7 bits");
-  EXPECT_EQ(dialog->Items(d::Parity),
-            (std::vector<std::string>{"Aucune", "Impaire", "Paire"}));
+  EXPECT_EQ(dialog->Items(d::Parity), (std::vector<std::string>{"Aucune", "Impaire", "Paire"}));
   EXPECT_EQ(dialog->Selected(d::Parity), "Paire");
   // Every port number up to the highest one configured.
-  EXPECT_EQ(dialog->Items(d::Port),
-            (std::vector<std::string>{"COM1", "COM2", "COM3", "COM4"}));
+  EXPECT_EQ(dialog->Items(d::Port), (std::vector<std::string>{"COM1", "COM2", "COM3", "COM4"}));
   EXPECT_EQ(dialog->Selected(d::Port), "COM1");
   // Filling again replaces the items.
   port.FillPortControls(dialog->hwnd());
@@ -528,7 +530,8 @@ TEST_F(PortTest, SignalsAndTheirWaits) {
 
 TEST_F(PortTest, PortTableComesFromTheSettings) {
   std::ofstream(home_ / "CORVIL.INI")
-      << "[D\xE9" "faut]\nCOM1=/dev/wrong\n[ports]\n; a comment\ncom2 = \"tcp:localhost:2323\"\n"
+      << "[D\xE9"
+         "faut]\nCOM1=/dev/wrong\n[ports]\n; a comment\ncom2 = \"tcp:localhost:2323\"\n"
          "COM7:=telnet:bbs.example.org:23\nCOM2=/dev/second\nCOM3=\nLPT1=/dev/lp0\n"
          "[Serveur]\nCOM4=/dev/x\n";
   const platform::PortTable t = ReadPortsSection();
@@ -540,7 +543,9 @@ TEST_F(PortTest, PortTableComesFromTheSettings) {
   EXPECT_EQ(platform::PortTarget(1), "");
   EXPECT_EQ(platform::HighestPortNumber(), 7);
   // The section is program-wide: it is no server of the directory.
-  EXPECT_EQ(settings::ListSections(), (std::vector<std::string>{"D\xE9" "faut", "Serveur"}));
+  EXPECT_EQ(settings::ListSections(), (std::vector<std::string>{"D\xE9"
+                                                                "faut",
+                                                                "Serveur"}));
 
   fs::remove(home_ / "CORVIL.INI");
   EXPECT_FALSE(ReadPortsSection().hasSection);

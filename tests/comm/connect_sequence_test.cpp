@@ -29,9 +29,9 @@ TEST_F(ConnectSequence, TheKeypadIsPutAwayAndBroughtBackEvenOnAnnuler) {
   host_->keypad_shown = true;
   Script s;
   s.WaitFor(dlg::Directory, &dir_).Then("cancel", Do([&] {
-    EXPECT_FALSE(host_->keypad_shown);
-    EXPECT_TRUE(auto_::Press(dir_, cmd::Cancel));
-  }));
+                                          EXPECT_FALSE(host_->keypad_shown);
+                                          EXPECT_TRUE(auto_::Press(dir_, cmd::Cancel));
+                                        }));
   Connect(s);
   EXPECT_EQ(host_->commands,
             (std::vector<int>{cmd::FunctionKeys, cmd::MacroBarRefresh, cmd::FunctionKeys}));
@@ -44,9 +44,9 @@ TEST_F(ConnectSequence, OkDialsTheChosenServerAndPostsItsMacro) {
   host_->keypad_shown = true;  // Télétel has no keypad stored: it stays away
   Script s;
   s.WaitFor(dlg::Directory, &dir_).Then("Teletel", Do([&] {
-    ASSERT_TRUE(auto_::Select(dir_, d::Entries, "Télétel"));
-    EXPECT_TRUE(auto_::Press(dir_, cmd::Ok));
-  }));
+                                          ASSERT_TRUE(auto_::Select(dir_, d::Entries, "Télétel"));
+                                          EXPECT_TRUE(auto_::Press(dir_, cmd::Ok));
+                                        }));
   Connect(s);
   EXPECT_EQ(host_->commands, (std::vector<int>{cmd::FunctionKeys, cmd::MacroBarRefresh}));
   ASSERT_EQ(host_->dialed.size(), 1u);
@@ -62,8 +62,8 @@ TEST_F(ConnectSequence, NoMacroWithoutTheCallBoxOrAfterAnInterruptedCall) {
     DialResult result;
     bool posted;
   } cases[] = {
-      {true, DialResult::Done, true},      {true, DialResult::NotWanted, true},
-      {true, DialResult::Stopped, false},  {true, DialResult::Busy, false},
+      {true, DialResult::Done, true},     {true, DialResult::NotWanted, true},
+      {true, DialResult::Stopped, false}, {true, DialResult::Busy, false},
       {false, DialResult::Done, false},
   };
   for (const auto& c : cases) {
@@ -71,10 +71,10 @@ TEST_F(ConnectSequence, NoMacroWithoutTheCallBoxOrAfterAnInterruptedCall) {
     host_->dial_result = c.result;
     Script s;
     s.WaitFor(dlg::Directory, &dir_).Then("OK", Do([&] {
-      ASSERT_TRUE(auto_::Select(dir_, d::Entries, "Télétel"));
-      ASSERT_TRUE(auto_::Check(dir_, d::Call, c.call));
-      EXPECT_TRUE(auto_::Press(dir_, cmd::Ok));
-    }));
+                                            ASSERT_TRUE(auto_::Select(dir_, d::Entries, "Télétel"));
+                                            ASSERT_TRUE(auto_::Check(dir_, d::Call, c.call));
+                                            EXPECT_TRUE(auto_::Press(dir_, cmd::Ok));
+                                          }));
     Connect(s);
     EXPECT_EQ(host_->posted.size(), c.posted ? 1u : 0u) << c.call << static_cast<int>(c.result);
   }
@@ -83,8 +83,8 @@ TEST_F(ConnectSequence, NoMacroWithoutTheCallBoxOrAfterAnInterruptedCall) {
 TEST_F(ConnectSequence, StartUp) {
   Script s;
   s.WaitFor(dlg::Directory, &dir_).Then("OK", Do([&] {
-    EXPECT_TRUE(auto_::Press(dir_, cmd::Ok));
-  }));
+                                          EXPECT_TRUE(auto_::Press(dir_, cmd::Ok));
+                                        }));
   s.Start();
   EXPECT_EQ(RunStartupDirectory(*host_), 1);
   EXPECT_TRUE(s.done()) << s.failure();

@@ -12,7 +12,10 @@ using testing::TestLine;
 using Trace = std::vector<std::string>;
 
 // The status-row label as the string table holds it: "Numéro appelé : ".
-const std::string kLabel = "Num\x19\x42" "ero appel\x19\x42" "e : ";
+const std::string kLabel =
+    "Num\x19\x42"
+    "ero appel\x19\x42"
+    "e : ";
 
 ModemSettings Entry(int type, std::string number) {
   ModemSettings s;
@@ -109,12 +112,12 @@ INSTANTIATE_TEST_SUITE_P(
                  Hayes({"ATZ", "", "", "", ""}, "0123456789"),
                  {"@0 dtr 0", "@1000 dtr 1", "@1000 w <0D>ATZ<0D>", "@2000 w ATDT0123456789<0D>"},
                  2000},
-        DialCase{"HayesAllStrings",
-                 Hayes({"ATZ", "AT&F", "ATE0", "ATM0", "ATX4"}),
-                 {"@0 dtr 0", "@1000 dtr 1", "@1000 w <0D>ATZ<0D>", "@2000 w AT&F<0D>",
-                  "@3000 w ATE0<0D>", "@4000 w ATM0<0D>", "@5000 w ATX4<0D>",
-                  "@6000 w ATDT3615<0D>"},
-                 6000},
+        DialCase{
+            "HayesAllStrings",
+            Hayes({"ATZ", "AT&F", "ATE0", "ATM0", "ATX4"}),
+            {"@0 dtr 0", "@1000 dtr 1", "@1000 w <0D>ATZ<0D>", "@2000 w AT&F<0D>",
+             "@3000 w ATE0<0D>", "@4000 w ATM0<0D>", "@5000 w ATX4<0D>", "@6000 w ATDT3615<0D>"},
+            6000},
         DialCase{"HayesInit1EmptyGoesToInit2",
                  Hayes({"", "AT&F", "", "ATM0", ""}),
                  {"@0 dtr 0", "@1000 dtr 1", "@1000 w <0D>AT&F<0D>", "@2000 w ATM0<0D>",
@@ -125,7 +128,11 @@ INSTANTIATE_TEST_SUITE_P(
                  {"@0 dtr 0", "@1000 dtr 1", "@1000 w <0D>ATDT3615<0D>"},
                  1000},
         DialCase{"HayesWaitAfterInit1StoredAs5IsRaisedTo10",
-                 [] { auto s = Hayes({"ATZ", "", "", "", ""}); s.wait_init1 = 5; return s; }(),
+                 [] {
+                   auto s = Hayes({"ATZ", "", "", "", ""});
+                   s.wait_init1 = 5;
+                   return s;
+                 }(),
                  {"@0 dtr 0", "@1000 dtr 1", "@1000 w <0D>ATZ<0D>", "@2000 w ATDT3615<0D>"},
                  2000},
         DialCase{"HayesLongWaitAfterInit1AndOwnEndChar",
@@ -140,7 +147,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "@5500 w ATDP3615<0A>"},
                  5500},
         DialCase{"HayesEndChar0IsCarriageReturn",
-                 [] { auto s = Hayes({"", "", "", "", ""}); s.end_char = 0; return s; }(),
+                 [] {
+                   auto s = Hayes({"", "", "", "", ""});
+                   s.end_char = 0;
+                   return s;
+                 }(),
                  {"@0 dtr 0", "@1000 dtr 1", "@1000 w <0D>ATDT3615<0D>"},
                  1000},
         DialCase{"HayesDialsOnlyTheDigitsBeforeTheServiceCode",
@@ -148,7 +159,11 @@ INSTANTIATE_TEST_SUITE_P(
                  {"@0 dtr 0", "@1000 dtr 1", "@1000 w <0D>ATDT36,15<0D>"},
                  1000},
         DialCase{"HayesWithoutDialPrefixSendsNothing",
-                 [] { auto s = Hayes({"ATZ", "", "", "", ""}); s.prefix = ""; return s; }(),
+                 [] {
+                   auto s = Hayes({"ATZ", "", "", "", ""});
+                   s.prefix = "";
+                   return s;
+                 }(),
                  {},
                  0},
         DialCase{"DirectCableNeverDials", Entry(modem::Direct, "3615"), {}, 0},
@@ -261,8 +276,8 @@ TEST(DialServer, AHangUpDuringTheCallEndsIt) {
     }
   };
   EXPECT_EQ(dialer.DialServer(Hayes({"ATZ", "AT&F", "", "", ""})), DialResult::Stopped);
-  EXPECT_EQ(line.trace, (Trace{"@0 dtr 0", "@1000 dtr 1", "@1000 w <0D>ATZ<0D>",
-                               "@2000 w AT&F<0D>", "@2000 dtr 0", "@3000 dtr 1"}));
+  EXPECT_EQ(line.trace, (Trace{"@0 dtr 0", "@1000 dtr 1", "@1000 w <0D>ATZ<0D>", "@2000 w AT&F<0D>",
+                               "@2000 dtr 0", "@3000 dtr 1"}));
   EXPECT_FALSE(dialer.dialing());
 }
 

@@ -134,8 +134,8 @@ Script& Script::WaitFor(int template_id, Hwnd* dialog) {
 
 void Script::Start() {
   platform::MessageQueue* q = platform::MessageQueue::Current();
-  helper_ = q->CreateWindow(
-      [this](Hwnd, uint16_t message, uint16_t, uint32_t) -> platform::LResult {
+  helper_ =
+      q->CreateWindow([this](Hwnd, uint16_t message, uint16_t, uint32_t) -> platform::LResult {
         if (message == platform::wm::Timer) Tick();
         return 0;
       });
@@ -208,12 +208,15 @@ void DialogFixture::MapPort(int number, const std::string& target) {
 void ServersFixture::SetUp() {
   DialogFixture::SetUp();
   ASSERT_TRUE(pty1_.ok() && pty2_.ok());
-  PutIni("[D\xE9" "faut]\nPort=COM1:1200,E,7,1\n"
-         "[T\xE9l\xE9tel]\nPort=COM1:1200,e,7,1\nModemType=502\nPhoneNumber=3615\nModeScreen=140\n"
-         "MacroLevel=2\nExecMacro=3\nCallServer=1\n"
-         "[BBS]\nPort=COM2:9600,n,8,1\nModemType=501\nModeScreen=143\nExtendedTerminal=1\n"
-         "[Sans port]\nPhoneNumber=999\n"
-         "[Ports]\nCOM1=" + pty1_.device() + "\nCOM2=" + pty2_.device() + "\n");
+  PutIni(
+      "[D\xE9"
+      "faut]\nPort=COM1:1200,E,7,1\n"
+      "[T\xE9l\xE9tel]\nPort=COM1:1200,e,7,1\nModemType=502\nPhoneNumber=3615\nModeScreen=140\n"
+      "MacroLevel=2\nExecMacro=3\nCallServer=1\n"
+      "[BBS]\nPort=COM2:9600,n,8,1\nModemType=501\nModeScreen=143\nExtendedTerminal=1\n"
+      "[Sans port]\nPhoneNumber=999\n"
+      "[Ports]\nCOM1=" +
+      pty1_.device() + "\nCOM2=" + pty2_.device() + "\n");
   ASSERT_TRUE(host_->port.OpenPort(true));
 }
 

@@ -32,10 +32,13 @@ TEST_F(EntryList_, SectionsInFileOrderWithoutThePortsSection) {
   const std::string d = Defaut();
   const Case cases[] = {
       {"", d, {d}, 0},  // no file: the current entry alone
-      {"[B]\n[D\xE9" "faut]\nPort=COM1:1200,E,7,1\n[Ports]\nCOM1=/dev/null\n[A]\n", d,
-       {"B", d, "A"}, 1},
+      {"[B]\n[D\xE9"
+       "faut]\nPort=COM1:1200,E,7,1\n[Ports]\nCOM1=/dev/null\n[A]\n",
+       d,
+       {"B", d, "A"},
+       1},
       {"[B]\n[A]\n", "Serveur", {"Serveur", "B", "A"}, 0},  // added first when missing
-      {"[b]\n[B]\n[a]\n", "A", {"b", "a"}, 1},  // each name once, compared without case
+      {"[b]\n[B]\n[a]\n", "A", {"b", "a"}, 1},              // each name once, compared without case
       {"[a=b]\n; a comment\n[ spaced ]\nk=v\n", "a=b", {"a=b", "spaced"}, 0},
       {"[ports]\n[PORTS]\n[x]\n", "x", {"x"}, 0},
   };
@@ -70,9 +73,9 @@ TEST_F(EntryList_, StorableNames) {
     std::string name;
     bool ok;
   } cases[] = {
-      {"Serveur", true}, {"a=b", true}, {"T\xE9l\xE9tel", true}, {std::string(300, 'x'), true},
-      {"", false},         {"a]b", false},    {" lead", false},        {"trail ", false},
-      {"Ports", false},    {"PORTS", false},  {"a\nb", false},
+      {"Serveur", true}, {"a=b", true},    {"T\xE9l\xE9tel", true}, {std::string(300, 'x'), true},
+      {"", false},       {"a]b", false},   {" lead", false},        {"trail ", false},
+      {"Ports", false},  {"PORTS", false}, {"a\nb", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsStorableEntryName(c.name), c.ok) << c.name;
 }
@@ -88,7 +91,7 @@ TEST(PortGroupOfText, AsTheLists) {
       {"COM3:75,o,7,1", PortGroup{3, "75", Parity::Odd, 7}},
       {"COM4:1234,x,5,2", PortGroup{4, "1200", Parity::None, 7}},  // not in the tables
       {"COM1:56000,e,8,1", PortGroup{1, "56000", Parity::Even, 8}},
-      {"COM5", PortGroup{5, "1200", Parity::Even, 7}},              // missing fields: defaults
+      {"COM5", PortGroup{5, "1200", Parity::Even, 7}},  // missing fields: defaults
       {"garbage", PortGroup{0, "1200", Parity::Even, 7}},
   };
   for (const auto& c : cases) EXPECT_EQ(PortGroupOfText(c.text), c.group) << c.text;
@@ -110,15 +113,14 @@ TEST_F(EntryStorage, LoadingCorrectsTheModemTypeAndWritesItBack) {
     int type;
     const char* written;
   } cases[] = {
-      {"501", 501, "501"}, {"504", 504, "504"}, {"117", 503, "503"}, {"118", 504, "504"},
+      {"501", 501, "501"}, {"504", 504, "504"}, {"117", 503, "503"},  {"118", 504, "504"},
       {"119", 501, "501"}, {"abc", 502, "502"}, {"9999", 502, "502"}, {"", 502, nullptr},
   };
   for (const auto& c : cases) {
     PutIni(std::string("[S]\nPort=COM1:1200,e,7,1\nModemType=") + c.stored + "\n");
     EXPECT_EQ(Load("S").modem.type, c.type) << c.stored;
     EXPECT_EQ(Stored("S", str::KeyModemType),
-              c.written ? std::optional<std::string>(c.written)
-                        : std::optional<std::string>(""))
+              c.written ? std::optional<std::string>(c.written) : std::optional<std::string>(""))
         << c.stored;
   }
 }
@@ -277,9 +279,14 @@ TEST_F(EntryStorage, AFileThatCannotBeRewrittenIsReported) {
 }
 
 TEST_F(EntryStorage, DeletingRemovesTheWholeSectionExceptTheDefaultOne) {
-  PutIni("[D\xE9" "faut]\nk=v\n[A]\nk=v\n[B]\nk=v\n[A]\nk=2\n[Ports]\nCOM1=/dev/null\n");
+  PutIni(
+      "[D\xE9"
+      "faut]\nk=v\n[A]\nk=v\n[B]\nk=v\n[A]\nk=2\n[Ports]\nCOM1=/dev/null\n");
   EXPECT_EQ(DeleteDirectoryEntry(Defaut(), Defaut()), DeleteResult::Refused);
-  EXPECT_EQ(DeleteDirectoryEntry("d\xC9" "FAUT", Defaut()), DeleteResult::Refused);
+  EXPECT_EQ(DeleteDirectoryEntry("d\xC9"
+                                 "FAUT",
+                                 Defaut()),
+            DeleteResult::Refused);
   EXPECT_EQ(DeleteDirectoryEntry("ports", Defaut()), DeleteResult::Refused);
   EXPECT_EQ(DeleteDirectoryEntry("A", Defaut()), DeleteResult::Deleted);
   EXPECT_EQ(ListEntries(), (std::vector<std::string>{Defaut(), "B"}));

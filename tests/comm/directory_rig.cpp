@@ -58,7 +58,7 @@ std::optional<std::string> DirectoryFixture::Stored(const std::string& section, 
 }
 
 std::optional<std::string> DirectoryFixture::StoredRaw(const std::string& section,
-                                                        const std::string& key) const {
+                                                       const std::string& key) const {
   const std::string none = "\x01";
   std::string v = profile::ReadText(section, key, none, 1024, Ini());
   if (v == none) return std::nullopt;

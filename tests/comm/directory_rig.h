@@ -40,7 +40,10 @@ class DirectoryFixture : public ::testing::Test {
   std::optional<std::string> Stored(const std::string& section, int key) const;
   std::optional<std::string> StoredRaw(const std::string& section, const std::string& key) const;
 
-  static std::string Defaut() { return "D\xE9" "faut"; }
+  static std::string Defaut() {
+    return "D\xE9"
+           "faut";
+  }
   static const platform::ResourceLibrary& Library() { return *lib_; }
 
   std::filesystem::path home_;

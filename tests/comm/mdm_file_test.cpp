@@ -20,10 +20,10 @@ TEST(MdmCheck, SumsTheBytesOfTheLinesThatCount) {
   const std::pair<std::string, uint16_t> cases[] = {
       {"[A]\nk=v\n", 555},
       {"; a comment\n[A]\n\n   indented=1\nk=v\n;Id=1234\n", 555},
-      {"[A]\r\nk=v\r\n", 555},        // CR LF counts as LF
-      {"[A]\nk=v", 545},              // no line feed after the last line
-      {"[A]\nk=v\n\x1A[B]\n", 555},   // Ctrl-Z ends the text
-      {"\tk=v\n", 9 + 296},           // a tab is not a blank
+      {"[A]\r\nk=v\r\n", 555},       // CR LF counts as LF
+      {"[A]\nk=v", 545},             // no line feed after the last line
+      {"[A]\nk=v\n\x1A[B]\n", 555},  // Ctrl-Z ends the text
+      {"\tk=v\n", 9 + 296},          // a tab is not a blank
       {"", 0},
       // Two 300-character section lines: 2 x (91 + 300 x 120 + 93 + 10), kept in 16 bits.
       {"[" + std::string(300, 'x') + "]\n[" + std::string(300, 'x') + "]\n", (2 * 36194) % 65536},
@@ -33,17 +33,10 @@ TEST(MdmCheck, SumsTheBytesOfTheLinesThatCount) {
 
 TEST(MdmCheck, TheStoredValueIsTheFirstIdLine) {
   const std::pair<const char*, std::optional<uint32_t>> cases[] = {
-      {";Id=22B\n", 0x22B},
-      {";Id=022b\r\n[A]\n", 0x22B},
-      {";Id=94D6 signed\n", 0x94D6},
-      {"[A]\n;Id=1\n;Id=2\n", 1},
-      {";Id=1FFFF\n", 0x1FFFF},
-      {";Id=\n", std::nullopt},
-      {";Id=zz\n", std::nullopt},
-      {";Id=1FFFFFFFF\n", std::nullopt},  // more than 32 bits
-      {";ID=22B\n", std::nullopt},
-      {"; Id=22B\n", std::nullopt},
-      {"[A]\n", std::nullopt},
+      {";Id=22B\n", 0x22B},        {";Id=022b\r\n[A]\n", 0x22B},      {";Id=94D6 signed\n", 0x94D6},
+      {"[A]\n;Id=1\n;Id=2\n", 1},  {";Id=1FFFF\n", 0x1FFFF},          {";Id=\n", std::nullopt},
+      {";Id=zz\n", std::nullopt},  {";Id=1FFFFFFFF\n", std::nullopt},  // more than 32 bits
+      {";ID=22B\n", std::nullopt}, {"; Id=22B\n", std::nullopt},      {"[A]\n", std::nullopt},
   };
   for (const auto& [text, value] : cases) EXPECT_EQ(MdmStoredCheck(text), value) << text;
 }
@@ -79,19 +72,19 @@ TEST(MdmFile, OffersNothingWithoutTheRightCheck) {
 }
 
 TEST(MdmFile, ReadsSectionsAndKeysAsAProfileFile) {
-  const MdmFile file = ParseMdm(Signed(
-      "ignored=before any section\n"
-      "[  Hayes g\xC3\xA9n\xC3\xA9rique ]\n"  // UTF-8
-      "  HayesInit1 = ATZ  \n"
-      "hayesinit1=second\n"
-      "HayesInit3=\"  ATS7=60 \"\n"
-      "no equal sign\n"
-      "; HayesInit4=comment\n"
-      "=no key\n"
-      "[broken\n"
-      "HayesNumero=ATDT\n"
-      "[HAYES G\xC3\x89N\xC3\x89RIQUE]\n"
-      "HayesInit1=duplicate section\n"));
+  const MdmFile file =
+      ParseMdm(Signed("ignored=before any section\n"
+                      "[  Hayes g\xC3\xA9n\xC3\xA9rique ]\n"  // UTF-8
+                      "  HayesInit1 = ATZ  \n"
+                      "hayesinit1=second\n"
+                      "HayesInit3=\"  ATS7=60 \"\n"
+                      "no equal sign\n"
+                      "; HayesInit4=comment\n"
+                      "=no key\n"
+                      "[broken\n"
+                      "HayesNumero=ATDT\n"
+                      "[HAYES G\xC3\x89N\xC3\x89RIQUE]\n"
+                      "HayesInit1=duplicate section\n"));
   ASSERT_EQ(file.status, MdmStatus::Ok);
   ASSERT_EQ(file.sections.size(), 2u);
   const MdmSection& s = file.sections[0];

@@ -44,45 +44,48 @@ TEST_F(ModemDialogs, PulseLengthsChangeAtOnceAndAnnulerPutsThemBack) {
       .Then("open", Do([&] { PostPress(dir_, d::ModemParameters); }))
       .WaitFor(dlg::Minitel1bDialing, &m_)
       .Then("move the bars", Do([&] {
-        EXPECT_EQ(Text(m_, m1::HangUpValue), "7");
-        EXPECT_EQ(Text(m_, m1::PickUpValue), "11");
-        const struct {
-          int bar;
-          uint16_t code, position;
-          int hangup, pickup;
-        } moves[] = {
-            {m1::HangUpBar, sb::LineDown, 0, 8, 11},    {m1::PickUpBar, sb::PageUp, 0, 8, 10},
-            {m1::HangUpBar, sb::ThumbPosition, 20, 20, 10},
-            {m1::HangUpBar, sb::LineDown, 0, 20, 10},
-            {m1::PickUpBar, sb::Top, 0, 20, 3},         {m1::PickUpBar, sb::PageUp, 0, 20, 3},
-            {m1::PickUpBar, sb::Bottom, 0, 20, 20},     {m1::PickUpBar, sb::ThumbTrack, 9, 20, 9},
-        };
-        for (const auto& m : moves) {
-          Scroll(m_, m.bar, m.code, m.position);
-          EXPECT_EQ(host_->live.modem.hangup_length, m.hangup);
-          EXPECT_EQ(host_->live.modem.pickup_length, m.pickup);
-          EXPECT_EQ(Text(m_, m1::HangUpValue), std::to_string(m.hangup));
-          EXPECT_EQ(platform::GetScrollPos(m_, m1::PickUpBar), m.pickup);
-        }
-        EXPECT_TRUE(auto_::Press(m_, cmd::Help));
-        EXPECT_TRUE(auto_::Press(m_, cmd::Cancel));
-      }))
+              EXPECT_EQ(Text(m_, m1::HangUpValue), "7");
+              EXPECT_EQ(Text(m_, m1::PickUpValue), "11");
+              const struct {
+                int bar;
+                uint16_t code, position;
+                int hangup, pickup;
+              } moves[] = {
+                  {m1::HangUpBar, sb::LineDown, 0, 8, 11},
+                  {m1::PickUpBar, sb::PageUp, 0, 8, 10},
+                  {m1::HangUpBar, sb::ThumbPosition, 20, 20, 10},
+                  {m1::HangUpBar, sb::LineDown, 0, 20, 10},
+                  {m1::PickUpBar, sb::Top, 0, 20, 3},
+                  {m1::PickUpBar, sb::PageUp, 0, 20, 3},
+                  {m1::PickUpBar, sb::Bottom, 0, 20, 20},
+                  {m1::PickUpBar, sb::ThumbTrack, 9, 20, 9},
+              };
+              for (const auto& m : moves) {
+                Scroll(m_, m.bar, m.code, m.position);
+                EXPECT_EQ(host_->live.modem.hangup_length, m.hangup);
+                EXPECT_EQ(host_->live.modem.pickup_length, m.pickup);
+                EXPECT_EQ(Text(m_, m1::HangUpValue), std::to_string(m.hangup));
+                EXPECT_EQ(platform::GetScrollPos(m_, m1::PickUpBar), m.pickup);
+              }
+              EXPECT_TRUE(auto_::Press(m_, cmd::Help));
+              EXPECT_TRUE(auto_::Press(m_, cmd::Cancel));
+            }))
       .Then("closed", Closed(dlg::Minitel1bDialing))
       .Then("put back; open again", Do([&] {
-        EXPECT_EQ(host_->live.modem.hangup_length, 7);
-        EXPECT_EQ(host_->live.modem.pickup_length, 11);
-        PostPress(dir_, d::ModemParameters);
-      }))
+              EXPECT_EQ(host_->live.modem.hangup_length, 7);
+              EXPECT_EQ(host_->live.modem.pickup_length, 11);
+              PostPress(dir_, d::ModemParameters);
+            }))
       .WaitFor(dlg::Minitel1bDialing, &m_)
       .Then("keep", Do([&] {
-        Scroll(m_, m1::HangUpBar, sb::LineUp);
-        EXPECT_TRUE(auto_::Press(m_, cmd::Ok));
-      }))
+              Scroll(m_, m1::HangUpBar, sb::LineUp);
+              EXPECT_TRUE(auto_::Press(m_, cmd::Ok));
+            }))
       .Then("closed", Closed(dlg::Minitel1bDialing))
       .Then("save", Do([&] {
-        EXPECT_TRUE(auto_::Press(dir_, d::Save));
-        EXPECT_TRUE(auto_::Press(dir_, cmd::Cancel));
-      }));
+              EXPECT_TRUE(auto_::Press(dir_, d::Save));
+              EXPECT_TRUE(auto_::Press(dir_, cmd::Cancel));
+            }));
   EXPECT_EQ(RunDirectory(s), 0);
   EXPECT_EQ(host_->help, std::vector<int>{11});
   EXPECT_EQ(host_->live.modem.hangup_length, 6);
@@ -97,46 +100,47 @@ TEST_F(ModemDialogs, ModemCommandsFromTheListOrTyped) {
   Script s;
   s.WaitFor(dlg::Directory, &dir_)
       .Then("Hayes", Do([&] {
-        ASSERT_TRUE(auto_::Select(dir_, d::ModemType, "Compatible Hayes"));
-        PostPress(dir_, d::ModemParameters);
-      }))
+              ASSERT_TRUE(auto_::Select(dir_, d::ModemType, "Compatible Hayes"));
+              PostPress(dir_, d::ModemParameters);
+            }))
       .WaitFor(dlg::ModemCommands, &m_)
       .Then("the list at 1200 bit/s is of V23 modems", Do([&] {
-        EXPECT_EQ(Items(m_, mc::Modems), (std::vector<std::string>{"", "Modem V.23 (Minitel)"}));
-        EXPECT_EQ(platform::IsDlgButtonChecked(m_, mc::V23), 1);
-        EXPECT_EQ(Text(m_, mc::Init1), "ATZ");
-        EXPECT_EQ(Text(m_, mc::DialPrefix), "ATDT");
-        EXPECT_EQ(Text(m_, mc::EndChar), "13");
-        EXPECT_EQ(Text(m_, mc::WaitInit1), "10");
-        ASSERT_TRUE(auto_::Check(m_, mc::V23, false));
-        EXPECT_EQ(Items(m_, mc::Modems), all);
-        ASSERT_TRUE(auto_::Select(m_, mc::Modems, "Modem V.90"));
-        EXPECT_EQ(Text(m_, mc::Init1), "ATZ");
-        EXPECT_EQ(Text(m_, mc::Init1 + 1), "AT&F&C1&D2");
-        EXPECT_EQ(Text(m_, mc::Init1 + 2), "ATS7=60");
-        EXPECT_EQ(Selected(dir_, d::Speed), "57600");
-        EXPECT_EQ(Selected(dir_, d::Format), "8 bits");
-        EXPECT_EQ(Selected(dir_, d::Parity), "Aucune");
-        EXPECT_TRUE(auto_::Press(m_, cmd::Cancel));
-      }))
+              EXPECT_EQ(Items(m_, mc::Modems),
+                        (std::vector<std::string>{"", "Modem V.23 (Minitel)"}));
+              EXPECT_EQ(platform::IsDlgButtonChecked(m_, mc::V23), 1);
+              EXPECT_EQ(Text(m_, mc::Init1), "ATZ");
+              EXPECT_EQ(Text(m_, mc::DialPrefix), "ATDT");
+              EXPECT_EQ(Text(m_, mc::EndChar), "13");
+              EXPECT_EQ(Text(m_, mc::WaitInit1), "10");
+              ASSERT_TRUE(auto_::Check(m_, mc::V23, false));
+              EXPECT_EQ(Items(m_, mc::Modems), all);
+              ASSERT_TRUE(auto_::Select(m_, mc::Modems, "Modem V.90"));
+              EXPECT_EQ(Text(m_, mc::Init1), "ATZ");
+              EXPECT_EQ(Text(m_, mc::Init1 + 1), "AT&F&C1&D2");
+              EXPECT_EQ(Text(m_, mc::Init1 + 2), "ATS7=60");
+              EXPECT_EQ(Selected(dir_, d::Speed), "57600");
+              EXPECT_EQ(Selected(dir_, d::Format), "8 bits");
+              EXPECT_EQ(Selected(dir_, d::Parity), "Aucune");
+              EXPECT_TRUE(auto_::Press(m_, cmd::Cancel));
+            }))
       .Then("closed", Closed(dlg::ModemCommands))
       .Then("line settings put back", Do([&] {
-        EXPECT_EQ(Selected(dir_, d::Speed), "1200");
-        EXPECT_EQ(Selected(dir_, d::Format), "7 bits");
-        EXPECT_EQ(Selected(dir_, d::Parity), "Paire");
-        PostPress(dir_, d::ModemParameters);
-      }))
+              EXPECT_EQ(Selected(dir_, d::Speed), "1200");
+              EXPECT_EQ(Selected(dir_, d::Format), "7 bits");
+              EXPECT_EQ(Selected(dir_, d::Parity), "Paire");
+              PostPress(dir_, d::ModemParameters);
+            }))
       .WaitFor(dlg::ModemCommands, &m_)
       .Then("type", Do([&] {
-        EXPECT_EQ(platform::IsDlgButtonChecked(m_, mc::V23), 0);  // the filter as left
-        EXPECT_EQ(Text(m_, mc::Init1 + 1), "");  // the cancelled choice is gone
-        ASSERT_TRUE(auto_::SetText(m_, mc::Init1, "AT&F"));
-        ASSERT_TRUE(auto_::SetText(m_, mc::Init1 + 4, std::string(60, 'X')));
-        ASSERT_TRUE(auto_::SetText(m_, mc::DialPrefix, "ATDP"));
-        ASSERT_TRUE(auto_::SetText(m_, mc::EndChar, "0"));
-        ASSERT_TRUE(auto_::SetText(m_, mc::WaitInit1, "5"));
-        EXPECT_TRUE(auto_::Press(m_, cmd::Ok));
-      }))
+              EXPECT_EQ(platform::IsDlgButtonChecked(m_, mc::V23), 0);  // the filter as left
+              EXPECT_EQ(Text(m_, mc::Init1 + 1), "");  // the cancelled choice is gone
+              ASSERT_TRUE(auto_::SetText(m_, mc::Init1, "AT&F"));
+              ASSERT_TRUE(auto_::SetText(m_, mc::Init1 + 4, std::string(60, 'X')));
+              ASSERT_TRUE(auto_::SetText(m_, mc::DialPrefix, "ATDP"));
+              ASSERT_TRUE(auto_::SetText(m_, mc::EndChar, "0"));
+              ASSERT_TRUE(auto_::SetText(m_, mc::WaitInit1, "5"));
+              EXPECT_TRUE(auto_::Press(m_, cmd::Ok));
+            }))
       .Then("closed", Closed(dlg::ModemCommands))
       .Then("OK", Do([&] { EXPECT_TRUE(auto_::Press(dir_, cmd::Ok)); }));
   EXPECT_EQ(RunDirectory(s), 1);
@@ -162,13 +166,13 @@ TEST_F(ModemDialogs, AModemListWithAWrongCheckOffersNothing) {
       .Then("open", Do([&] { PostPress(dir_, d::ModemParameters); }))
       .WaitFor(dlg::ModemCommands, &m_)
       .Then("blank only", Do([&] {
-        EXPECT_EQ(Items(m_, mc::Modems), std::vector<std::string>{""});
-        ASSERT_TRUE(auto_::Check(m_, mc::V23, false));
-        EXPECT_EQ(Items(m_, mc::Modems), std::vector<std::string>{""});
-        EXPECT_EQ(Text(m_, mc::Init1), "AT&F");
-        EXPECT_TRUE(auto_::Press(m_, cmd::Help));
-        EXPECT_TRUE(auto_::Press(m_, cmd::Cancel));
-      }))
+              EXPECT_EQ(Items(m_, mc::Modems), std::vector<std::string>{""});
+              ASSERT_TRUE(auto_::Check(m_, mc::V23, false));
+              EXPECT_EQ(Items(m_, mc::Modems), std::vector<std::string>{""});
+              EXPECT_EQ(Text(m_, mc::Init1), "AT&F");
+              EXPECT_TRUE(auto_::Press(m_, cmd::Help));
+              EXPECT_TRUE(auto_::Press(m_, cmd::Cancel));
+            }))
       .Then("closed", Closed(dlg::ModemCommands))
       .Then("cancel", Do([&] { EXPECT_TRUE(auto_::Press(dir_, cmd::Cancel)); }));
   EXPECT_EQ(RunDirectory(s), 0);

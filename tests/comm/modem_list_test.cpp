@@ -10,14 +10,19 @@
 namespace corvil::comm {
 namespace {
 
-const std::map<int, std::string> kStrings = {
-    {str::V23Prefix, "<V23>"},           {str::KeyFormat, "Format"},
-    {str::KeySpeed, "Speed"},         {str::KeyParity, "Parity"},
-    {str::KeyHayesInit1, "HayesInit1"}, {str::KeyHayesInit2, "HayesInit2"},
-    {str::KeyHayesInit3, "HayesInit3"}, {str::KeyHayesInit4, "HayesInit4"},
-    {str::KeyHayesInit5, "HayesInit5"}, {str::KeyHayesNumero, "HayesNumero"},
-    {str::KeyHayesEndChar, "HayesEndChar"}, {str::KeyHayesWaitInit1, "HayesWaitInit1"},
-    {str::KeyIdem, "Idem"}};
+const std::map<int, std::string> kStrings = {{str::V23Prefix, "<V23>"},
+                                             {str::KeyFormat, "Format"},
+                                             {str::KeySpeed, "Speed"},
+                                             {str::KeyParity, "Parity"},
+                                             {str::KeyHayesInit1, "HayesInit1"},
+                                             {str::KeyHayesInit2, "HayesInit2"},
+                                             {str::KeyHayesInit3, "HayesInit3"},
+                                             {str::KeyHayesInit4, "HayesInit4"},
+                                             {str::KeyHayesInit5, "HayesInit5"},
+                                             {str::KeyHayesNumero, "HayesNumero"},
+                                             {str::KeyHayesEndChar, "HayesEndChar"},
+                                             {str::KeyHayesWaitInit1, "HayesWaitInit1"},
+                                             {str::KeyIdem, "Idem"}};
 
 const MdmNames kNames = MdmNames::FromStrings([](int id) { return kStrings.at(id); });
 
@@ -30,8 +35,8 @@ MdmFile Signed(const std::string& body) {
 using Items = std::vector<std::string>;
 
 TEST(ModemList, TheV23FilterChoosesTheModemsShown) {
-  const MdmFile file = Signed(
-      "[Hayes]\n[<V23>Minitel modem]\n[Fast]\n[<v23>Slow]\n[hayes]\n[<V23>]\n[]\n");
+  const MdmFile file =
+      Signed("[Hayes]\n[<V23>Minitel modem]\n[Fast]\n[<v23>Slow]\n[hayes]\n[<V23>]\n[]\n");
   EXPECT_EQ(ModemListItems(file, false, kNames), (Items{"", "Hayes", "Fast"}));
   EXPECT_EQ(ModemListItems(file, true, kNames), (Items{"", "Minitel modem", "Slow"}));
 
@@ -105,10 +110,13 @@ TEST(ModemList, AnIdemChainEndsWhereItComesBack) {
 
 TEST(ModemList, OddValuesReadAsTheProfileFunctionsReadThem) {
   const std::string long_name(300, 'N');
-  const MdmFile file = Signed(
-      "[" + long_name + "]\nFormat=abc\nParity=odd\nHayesEndChar=10abc\nHayesWaitInit1=5\n"
-      "HayesInit1=" + std::string(60, 'A') + "\n"
-      "[Letters]\nFormat=7\nParity=x\nHayesEndChar=abc\nHayesWaitInit1=x\n");
+  const MdmFile file =
+      Signed("[" + long_name +
+             "]\nFormat=abc\nParity=odd\nHayesEndChar=10abc\nHayesWaitInit1=5\n"
+             "HayesInit1=" +
+             std::string(60, 'A') +
+             "\n"
+             "[Letters]\nFormat=7\nParity=x\nHayesEndChar=abc\nHayesWaitInit1=x\n");
   EXPECT_EQ(ModemListItems(file, false, kNames), (Items{"", long_name, "Letters"}));
   const auto e = ReadModemEntry(file, long_name, false, kNames);
   ASSERT_TRUE(e);
@@ -151,17 +159,17 @@ TEST(ModemList, TheDialogValuesBecomeTheEntrysValues) {
 TEST(ModemList, TheShippedListIsSignedAndComplete) {
   const MdmFile file = ReadMdm(CORVIL_RUN_DIR "/CORVIL.MDM");
   ASSERT_EQ(file.status, MdmStatus::Ok) << "CORVIL.MDM needs the check line \";Id=" << std::hex
-                                        << std::uppercase << [] {
-                                             std::ifstream in(CORVIL_SOURCE_DIR "/comm/CORVIL.MDM",
-                                                              std::ios::binary);
-                                             const std::string bytes(
-                                                 (std::istreambuf_iterator<char>(in)), {});
-                                             return MdmCheckValue(bytes);
-                                           }() << "\"";
+                                        << std::uppercase <<
+      [] {
+        std::ifstream in(CORVIL_SOURCE_DIR "/comm/CORVIL.MDM", std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        return MdmCheckValue(bytes);
+      }() << "\"";
   EXPECT_EQ(ModemListItems(file, false, kNames),
             (Items{"", "Hayes g\xE9n\xE9rique",
-                   "Hayes g\xE9n\xE9rique (num\xE9rotation d\xE9" "cimale)", "Modem V.34",
-                   "Modem V.90"}));
+                   "Hayes g\xE9n\xE9rique (num\xE9rotation d\xE9"
+                   "cimale)",
+                   "Modem V.34", "Modem V.90"}));
   EXPECT_EQ(ModemListItems(file, true, kNames), (Items{"", "Modem V.23 (Minitel)"}));
 
   const auto v90 = ReadModemEntry(file, "Modem V.90", false, kNames);

@@ -11,18 +11,17 @@ namespace corvil::comm {
 namespace {
 
 TEST(ModemSettings, StoredTypesAreCorrected) {
-  const std::pair<int, int> cases[] = {
-      {501, 501}, {502, 502}, {503, 503}, {504, 504},  // valid
-      {117, 503}, {118, 504}, {119, 501},              // the old numbers
-      {0, 502},   {500, 502}, {505, 502}, {-1, 502}, {116, 502}};
+  const std::pair<int, int> cases[] = {{501, 501}, {502, 502}, {503, 503}, {504, 504},  // valid
+                                       {117, 503}, {118, 504}, {119, 501},  // the old numbers
+                                       {0, 502},   {500, 502}, {505, 502}, {-1, 502},  {116, 502}};
   for (const auto& [stored, type] : cases) EXPECT_EQ(CorrectModemType(stored), type) << stored;
 }
 
 TEST(ModemSettings, EndCharAndWaitAreKeptInOneByte) {
-  const std::pair<int, int> end_chars[] = {{0, 13}, {13, 13}, {10, 10}, {256, 13},
+  const std::pair<int, int> end_chars[] = {{0, 13},   {13, 13}, {10, 10},  {256, 13},
                                            {266, 10}, {-1, 13}, {255, 255}};
   for (const auto& [value, end] : end_chars) EXPECT_EQ(NormalizeEndChar(value), end) << value;
-  const std::pair<int, int> waits[] = {{5, 10},  {0, 10},   {10, 10}, {35, 35},
+  const std::pair<int, int> waits[] = {{5, 10},    {0, 10},   {10, 10},  {35, 35},
                                        {255, 255}, {256, 10}, {300, 44}, {-5, 10}};
   for (const auto& [value, wait] : waits) EXPECT_EQ(NormalizeWaitInit1(value), wait) << value;
 }
@@ -59,7 +58,10 @@ TEST(DialingPart, StopsAtTheServiceCode) {
       {"&", ""},
       {"A36", ""},
       {"3615\xE9t\xE9", "3615"},  // "3615été"
-      {"36\xD7" "15", "36\xD7" "15"},  // × is not a letter
+      {"36\xD7"
+       "15",
+       "36\xD7"
+       "15"},  // × is not a letter
       {"~,0123456789#*", "~,0123456789#*"},
       {"", ""},
   };
@@ -105,9 +107,11 @@ class MemoryStore : public ModemSettingsStore {
 };
 
 TEST(ModemStore, AStoredTypeOutOfRangeIsWrittenBack) {
-  const std::tuple<const char*, int, bool> cases[] = {
-      {"118", 504, true}, {"abc", 502, true}, {"117", 503, true},
-      {"503", 503, false}, {"501", 501, false}};
+  const std::tuple<const char*, int, bool> cases[] = {{"118", 504, true},
+                                                      {"abc", 502, true},
+                                                      {"117", 503, true},
+                                                      {"503", 503, false},
+                                                      {"501", 501, false}};
   for (const auto& [stored, type, rewritten] : cases) {
     MemoryStore store;
     store.values[{"Serveur", str::KeyModemType}] = stored;

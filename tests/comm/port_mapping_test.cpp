@@ -77,7 +77,8 @@ class PortMap : public DirectoryFixture {
 };
 
 TEST_F(PortMap, ThePortsSectionOfTheSettings) {
-  PutIni("[" + Defaut() + "]\nCOM1=/dev/wrong\n[ports]\r\n; a comment\r\n com2 = tcp:localhost:2323 \r\n"
+  PutIni("[" + Defaut() +
+         "]\nCOM1=/dev/wrong\n[ports]\r\n; a comment\r\n com2 = tcp:localhost:2323 \r\n"
          "COM7=telnet:bbs.example.org:23\r\nCOM2=/dev/second\r\nnoequals\r\n[Other]\nCOM3=/x\n");
   EXPECT_EQ(platform::PortTarget(2), "tcp:localhost:2323");
   EXPECT_EQ(platform::PortTarget(7), "telnet:bbs.example.org:23");

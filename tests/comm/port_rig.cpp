@@ -106,10 +106,9 @@ BoxRecorder::BoxRecorder() {
 BoxRecorder::~BoxRecorder() { platform::SetMessageBoxHook(nullptr); }
 
 DirectoryDialog::DirectoryDialog(const platform::ResourceLibrary& lib) {
-  hwnd_ = platform::CreateDialog(lib, dlg::Directory, 0,
-                                 [](platform::Hwnd, uint16_t, uint16_t, uint32_t) -> platform::LResult {
-                                   return 0;
-                                 });
+  hwnd_ = platform::CreateDialog(
+      lib, dlg::Directory, 0,
+      [](platform::Hwnd, uint16_t, uint16_t, uint32_t) -> platform::LResult { return 0; });
 }
 
 DirectoryDialog::~DirectoryDialog() {
@@ -150,9 +149,8 @@ TermiosView ReadTermios(const std::string& device) {
   static const struct {
     speed_t code;
     uint32_t bps;
-  } speeds[] = {{B75, 75},     {B300, 300},     {B1200, 1200},   {B2400, 2400},
-                {B4800, 4800}, {B9600, 9600},   {B19200, 19200}, {B38400, 38400},
-                {B57600, 57600}};
+  } speeds[] = {{B75, 75},     {B300, 300},     {B1200, 1200},   {B2400, 2400},  {B4800, 4800},
+                {B9600, 9600}, {B19200, 19200}, {B38400, 38400}, {B57600, 57600}};
   for (const auto& s : speeds)
     if (cfgetospeed(&t) == s.code) v.speed = s.bps;
   v.cs8 = (t.c_cflag & CSIZE) == CS8;

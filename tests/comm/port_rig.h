@@ -16,8 +16,8 @@
 
 #include "comm/port_host.h"
 #include "shell/platform/resource_library.h"
-#include "shell/settings/key_access.h"
 #include "shell/platform/window_messages.h"
+#include "shell/settings/key_access.h"
 
 namespace corvil::comm::testing {
 

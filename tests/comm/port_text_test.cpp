@@ -19,7 +19,7 @@ TEST(PortText, FieldsReadFromTheFourthCharacter) {
       {"COM2:9600,n,8,1", 4, 2, 9600, 'n', 8},
       {"COM1:1200,E,7,1", 4, 1, 1200, 'E', 7},
       {"com3:75,e,7", 4, 3, 75, 'e', 7},
-      {"COM1:", 1, 1, 1200, 'E', 7},    // what is missing keeps 1200,E,7
+      {"COM1:", 1, 1, 1200, 'E', 7},  // what is missing keeps 1200,E,7
       {"COM4:2400", 2, 4, 2400, 'E', 7},
       {"COM2:9600,x,6,1", 4, 2, 9600, 'x', 6},
       {"XYZ7:300,o,8,1", 4, 7, 300, 'o', 8},  // the first three characters are skipped
@@ -85,7 +85,7 @@ TEST(PortText, NoStoredTextGetsTheDefaultParametersWrittenBack) {
 }
 
 TEST(PortText, SpeedTableInTheDirectoryOrder) {
-  const char* texts[] = {"75",    "300",   "1200",  "2400",   "4800",  "9600",
+  const char* texts[] = {"75",    "300",   "1200",  "2400",  "4800",   "9600",
                          "19200", "38400", "56000", "57600", "128000", "256000"};
   ASSERT_EQ(SpeedTable().size(), std::size(texts));
   for (size_t i = 0; i < std::size(texts); ++i) {

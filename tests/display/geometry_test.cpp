@@ -33,19 +33,18 @@ TEST(Geometry, ResizeSnapping) {
     QSize client;
     int height;  // 0: no change
   } cases[] = {
-      {1, {330, 260}, 15},  // dragged 10 pixels larger
-      {1, {600, 250}, 20},  // dragged to 600 wide
-      {1, {322, 252}, 0},   // within the 2-pixel tolerance
-      {1, {320, 250}, 0},
-      {2, {470, 375}, 10},  // narrower than size 2
-      {3, {630, 490}, 15},  // a little smaller than size 3
-      {3, {400, 490}, 10},
-      {2, {480, 400}, 20},
+      {1, {330, 260}, 15},                       // dragged 10 pixels larger
+      {1, {600, 250}, 20},                       // dragged to 600 wide
+      {1, {322, 252}, 0},                        // within the 2-pixel tolerance
+      {1, {320, 250}, 0},  {2, {470, 375}, 10},  // narrower than size 2
+      {3, {630, 490}, 15},                       // a little smaller than size 3
+      {3, {400, 490}, 10}, {2, {480, 400}, 20},
   };
   for (const Case& c : cases)
     EXPECT_EQ(SnapVideotexHeight(glyphs::VideotexCell(c.size), c.client), c.height)
         << c.size << " " << c.client.width() << "x" << c.client.height();
-  for (auto [h, size] : {std::pair{-10, 1}, {0, 1}, {10, 1}, {11, 2}, {15, 2}, {19, 2}, {20, 3}, {-300, 3}})
+  for (auto [h, size] :
+       {std::pair{-10, 1}, {0, 1}, {10, 1}, {11, 2}, {15, 2}, {19, 2}, {20, 3}, {-300, 3}})
     EXPECT_EQ(VideotexSizeOfHeight(h), size) << h;
 }
 

@@ -25,7 +25,8 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
 std::string WriteBytes(const std::string& name, std::span<const uint8_t> bytes) {
   const std::string path = std::string(CORVIL_TEST_TMP) + "/" + name;
   std::ofstream(path, std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
   return path;
 }
 
@@ -87,7 +88,8 @@ TEST_F(BuiltFont, PackedFormsHoldEveryGlyphRowForRow) {
         const GlyphBitmap* g = font_->ForForm(form, static_cast<uint8_t>(code), size);
         wrong += (*p.present)[code] != (g != nullptr);
         wrong += (*p.lit)[code] != font_->HasLitPixels(form, static_cast<uint8_t>(code), size);
-        for (int y = 0; y < p.height; ++y) wrong += p.rows[code * p.height + y] != (g ? g->rows[y] : 0u);
+        for (int y = 0; y < p.height; ++y)
+          wrong += p.rows[code * p.height + y] != (g ? g->rows[y] : 0u);
       }
       EXPECT_EQ(wrong, 0) << "form " << form << " size " << size;
     }
@@ -128,7 +130,8 @@ TEST_F(BuiltFont, HoldsTheMastersOfTheSourcesAndEachGlyphIsDistinct) {
   ASSERT_TRUE(status_.ok()) << status_.detail;
   GlyphSource src;
   for (const char* name : {"g0.txt", "g2.txt"}) {
-    const std::vector<uint8_t> text = ReadBytes(std::string(CORVIL_SOURCE_DIR) + "/display/glyphs/" + name);
+    const std::vector<uint8_t> text =
+        ReadBytes(std::string(CORVIL_SOURCE_DIR) + "/display/glyphs/" + name);
     ASSERT_EQ(ParseGlyphSource(std::string(text.begin(), text.end()), name, src), "");
   }
   std::set<std::vector<uint32_t>> seen;
@@ -136,7 +139,8 @@ TEST_F(BuiltFont, HoldsTheMastersOfTheSourcesAndEachGlyphIsDistinct) {
     ASSERT_TRUE(src.glyphs.count(code)) << int(code);
     EXPECT_EQ(*font_->Stored(kTextFace, code, 8, 10), src.glyphs.at(code)) << int(code);
     EXPECT_TRUE(seen.insert(src.glyphs.at(code).rows).second)
-        << "code " << int(code) << " looks like another:\n" << Show(src.glyphs.at(code));
+        << "code " << int(code) << " looks like another:\n"
+        << Show(src.glyphs.at(code));
   }
 }
 
@@ -150,11 +154,12 @@ TEST_F(BuiltFont, FontSizeOutsideOneToThreeIsClamped) {
 // A small font for the reader's own tests.
 std::vector<Strike> SmallStrikes() {
   Strike a{"Corvil_VDTX", 8, 10, {}};
-  a.glyphs['A'] = Picture({"..##....", ".#..#...", "#....#..", "######..", "#....#..",
-                           "#....#..", "#....#..", "........", "........", "#......#"});
+  a.glyphs['A'] = Picture({"..##....", ".#..#...", "#....#..", "######..", "#....#..", "#....#..",
+                           "#....#..", "........", "........", "#......#"});
   a.glyphs[0x20] = GlyphBitmap(8, 10);
   Strike b{"Wide", 20, 3, {}};
-  b.glyphs[0xFF] = Picture({"#..................#", "....................", "####################"});
+  b.glyphs[0xFF] =
+      Picture({"#..................#", "....................", "####################"});
   return {a, b};
 }
 
@@ -202,8 +207,9 @@ TEST(GlyphFontReader, TruncatedFileIsDamagedAndTheLoadedFontIsKept) {
   GlyphFont font;
   ASSERT_TRUE(font.Load(kBuiltFont).ok());
   const GlyphBitmap before = *font.ForForm(kNormal, 'A', 1);
-  for (size_t n : {size_t{0}, size_t{3}, size_t{8}, size_t{11}, size_t{12}, size_t{15}, size_t{16},
-                   size_t{100}, whole.size() / 2, whole.size() - 5, whole.size() - 4, whole.size() - 1}) {
+  for (size_t n :
+       {size_t{0}, size_t{3}, size_t{8}, size_t{11}, size_t{12}, size_t{15}, size_t{16},
+        size_t{100}, whole.size() / 2, whole.size() - 5, whole.size() - 4, whole.size() - 1}) {
     const std::string path = WriteBytes("truncated.FON", std::span(whole).first(n));
     const FontStatus st = font.Load(path);
     EXPECT_EQ(st.error, FontError::Damaged) << n << " bytes: " << st.detail;
@@ -265,7 +271,8 @@ TEST(GlyphFontReader, RandomCorruptionNeverCrashes) {
   GlyphFont font;
   for (int i = 0; i < 3000; ++i) {
     std::vector<uint8_t> bytes = good;
-    for (int k = 0; k < 1 + i % 4; ++k) bytes[8 + rng() % (bytes.size() - 12)] = static_cast<uint8_t>(rng());
+    for (int k = 0; k < 1 + i % 4; ++k)
+      bytes[8 + rng() % (bytes.size() - 12)] = static_cast<uint8_t>(rng());
     if (i % 3 == 0) bytes.resize(12 + rng() % (bytes.size() - 12));
     if (bytes.size() >= 16) Reseal(bytes);
     const FontStatus st = font.Parse(bytes);

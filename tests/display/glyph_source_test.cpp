@@ -45,19 +45,19 @@ TEST_P(GlyphSourceErrors, AreReportedWithTheirLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GlyphSourceErrors,
-    testing::Values(
-        BadSource{"0x41\n#.\n", "t.txt:1: a glyph before the \"size\" line"},
-        BadSource{"size 2\n", "t.txt:1: expected \"size WIDTH HEIGHT\""},
-        BadSource{"size 40 10\n", "t.txt:1: expected \"size WIDTH HEIGHT\""},
-        BadSource{"size 2 1\nA\n", "t.txt:2: expected a glyph code such as 0x41"},
-        BadSource{"size 2 1\n0x100\n", "t.txt:2: expected a glyph code such as 0x41"},
-        BadSource{"size 2 1\n0x41\n#\n", "t.txt:3: expected a row of 2 '.' or '#'"},
-        BadSource{"size 2 1\n0x41\n#x\n", "t.txt:3: expected a row of 2 '.' or '#'"},
-        // A comment or blank line inside a glyph is a missing row.
-        BadSource{"size 2 2\n0x41\n##\n\n##\n", "t.txt:4: expected a row of 2 '.' or '#'"},
-        BadSource{"size 2 2\n0x41\n##\n", "t.txt:2: the glyph has 1 rows of 2"},
-        BadSource{"size 2 1\n0x41\n##\n0x41\n..\n", "t.txt:4: the code is given twice"},
-        BadSource{"size 2 1\nsize 3 1\n", "t.txt:2: a second cell size"}));
+    testing::Values(BadSource{"0x41\n#.\n", "t.txt:1: a glyph before the \"size\" line"},
+                    BadSource{"size 2\n", "t.txt:1: expected \"size WIDTH HEIGHT\""},
+                    BadSource{"size 40 10\n", "t.txt:1: expected \"size WIDTH HEIGHT\""},
+                    BadSource{"size 2 1\nA\n", "t.txt:2: expected a glyph code such as 0x41"},
+                    BadSource{"size 2 1\n0x100\n", "t.txt:2: expected a glyph code such as 0x41"},
+                    BadSource{"size 2 1\n0x41\n#\n", "t.txt:3: expected a row of 2 '.' or '#'"},
+                    BadSource{"size 2 1\n0x41\n#x\n", "t.txt:3: expected a row of 2 '.' or '#'"},
+                    // A comment or blank line inside a glyph is a missing row.
+                    BadSource{"size 2 2\n0x41\n##\n\n##\n",
+                              "t.txt:4: expected a row of 2 '.' or '#'"},
+                    BadSource{"size 2 2\n0x41\n##\n", "t.txt:2: the glyph has 1 rows of 2"},
+                    BadSource{"size 2 1\n0x41\n##\n0x41\n..\n", "t.txt:4: the code is given twice"},
+                    BadSource{"size 2 1\nsize 3 1\n", "t.txt:2: a second cell size"}));
 
 }  // namespace
 }  // namespace corvil::glyphs

@@ -31,8 +31,11 @@ class QuietHost : public RenderingHost<> {
 
 class ModeSwitch : public testing::Test {
  protected:
-  ModeSwitch() : page(host), view(page), renderer(view, testing_support::BuildGlyphs(), surface),
-                 modes(renderer, window) {}
+  ModeSwitch()
+      : page(host),
+        view(page),
+        renderer(view, testing_support::BuildGlyphs(), surface),
+        modes(renderer, window) {}
 
   void SetUp() override {
     home_ = fs::path(CORVIL_TEST_TMP) / "display" /
@@ -49,7 +52,9 @@ class ModeSwitch : public testing::Test {
   void TearDown() override { settings::UseStringSource(nullptr); }
 
   void Switch(int mode) { page.SwitchMode(mode); }
-  int Int(int key, std::string_view section = "D\xE9" "faut") {
+  int Int(int key, std::string_view section =
+                       "D\xE9"
+                       "faut") {
     return settings::ReadIntKey(section, key, -1);
   }
 
@@ -73,7 +78,10 @@ class ModeSwitch : public testing::Test {
 
 // 140 -> 141 -> 140 keeps FontSize; the window, caption and menu follow.
 TEST_F(ModeSwitch, VideotexAndBackKeepsTheSize) {
-  settings::WriteIntKey("D\xE9" "faut", str::KeyFontSize, 2);
+  settings::WriteIntKey(
+      "D\xE9"
+      "faut",
+      str::KeyFontSize, 2);
   modes.Start(mode::Videotex40);
   Switch(mode::Videotex40);
   EXPECT_FALSE(renderer.splash_shown());
@@ -156,7 +164,10 @@ TEST_F(ModeSwitch, ApplyFontInTheTextModesWritesItsKeys) {
   EXPECT_EQ(Int(str::KeyPcFontHeight), 20);
   EXPECT_EQ(Int(str::KeyPcFontWeight), 700);
   EXPECT_EQ(Int(str::KeyPcFontItalic), 1);
-  EXPECT_EQ(settings::ReadStringKey("D\xE9" "faut", str::KeyPcFaceName, "", 32), "DejaVu Sans Mono");
+  EXPECT_EQ(settings::ReadStringKey("D\xE9"
+                                    "faut",
+                                    str::KeyPcFaceName, "", 32),
+            "DejaVu Sans Mono");
   EXPECT_GE(renderer.cell().height, 20);
   EXPECT_EQ(window.client_size, QSize(80 * renderer.cell().width, 25 * renderer.cell().height));
   // The font comes back from the settings at the next switch.
@@ -171,11 +182,17 @@ TEST_F(ModeSwitch, ColourCommandSwitchesTables) {
   modes.ColourCommand();
   EXPECT_TRUE(renderer.palette().grey());
   EXPECT_FALSE(window.checked[cmd::Colours]);
-  EXPECT_TRUE(settings::ReadFlagKey("D\xE9" "faut", str::KeyGrayScreen));
+  EXPECT_TRUE(
+      settings::ReadFlagKey("D\xE9"
+                            "faut",
+                            str::KeyGrayScreen));
   modes.ColourCommand();
   EXPECT_FALSE(renderer.palette().grey());
   EXPECT_TRUE(window.checked[cmd::Colours]);
-  EXPECT_FALSE(settings::ReadFlagKey("D\xE9" "faut", str::KeyGrayScreen));
+  EXPECT_FALSE(
+      settings::ReadFlagKey("D\xE9"
+                            "faut",
+                            str::KeyGrayScreen));
 }
 
 TEST_F(ModeSwitch, CaretFollowsFocusAndMode) {

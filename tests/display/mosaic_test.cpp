@@ -9,31 +9,27 @@ namespace {
 
 TEST(Mosaic, SixBlocksAtEightByTen) {
   // 0x35 = 0x20 | top-left 0x01 | middle-left 0x04 | bottom-left 0x10.
-  EXPECT_EQ(Show(MosaicGlyph(0x35, 8, 10)), Show(Picture({
-                "####....", "####....", "####....",
-                "####....", "####....", "####....", "####....",
-                "####....", "####....", "####...."})));
+  EXPECT_EQ(Show(MosaicGlyph(0x35, 8, 10)),
+            Show(Picture({"####....", "####....", "####....", "####....", "####....", "####....",
+                          "####....", "####....", "####....", "####...."})));
   // 0x6A = 0x20 | top-right 0x02 | middle-right 0x08 | bottom-right 0x40.
-  EXPECT_EQ(Show(MosaicGlyph(0x6A, 8, 10)), Show(Picture({
-                "....####", "....####", "....####",
-                "....####", "....####", "....####", "....####",
-                "....####", "....####", "....####"})));
+  EXPECT_EQ(Show(MosaicGlyph(0x6A, 8, 10)),
+            Show(Picture({"....####", "....####", "....####", "....####", "....####", "....####",
+                          "....####", "....####", "....####", "....####"})));
   // Disjoint: each block keeps its right column and bottom row as background.
-  EXPECT_EQ(Show(MosaicGlyph(0xB5 /* 0x35 | 0x80 */, 8, 10)), Show(Picture({
-                "###.....", "###.....", "........",
-                "###.....", "###.....", "###.....", "........",
-                "###.....", "###.....", "........"})));
-  EXPECT_EQ(Show(MosaicGlyph(0xFF, 8, 10)), Show(Picture({
-                "###.###.", "###.###.", "........",
-                "###.###.", "###.###.", "###.###.", "........",
-                "###.###.", "###.###.", "........"})));
+  EXPECT_EQ(Show(MosaicGlyph(0xB5 /* 0x35 | 0x80 */, 8, 10)),
+            Show(Picture({"###.....", "###.....", "........", "###.....", "###.....", "###.....",
+                          "........", "###.....", "###.....", "........"})));
+  EXPECT_EQ(Show(MosaicGlyph(0xFF, 8, 10)),
+            Show(Picture({"###.###.", "###.###.", "........", "###.###.", "###.###.", "###.###.",
+                          "........", "###.###.", "###.###.", "........"})));
 }
 
 // Block spans and disjoint gap per size, written out rather than computed.
 struct SizeCase {
   int width, height;
-  int columnEnd;     // block column 0 is [0, columnEnd), column 1 [columnEnd, width)
-  int rowEnds[3];    // block rows end there
+  int columnEnd;   // block column 0 is [0, columnEnd), column 1 [columnEnd, width)
+  int rowEnds[3];  // block rows end there
   int gap;
 };
 
@@ -57,8 +53,9 @@ TEST_P(MosaicSizes, EveryCodeLightsExactlyItsBlocks) {
         const int right = column == 0 ? s.columnEnd : s.width;
         bool lit = code & kBit[row][column];
         if (disjoint && (x >= right - s.gap || y >= s.rowEnds[row] - s.gap)) lit = false;
-        ASSERT_EQ(g.At(x, y), lit) << std::hex << "code 0x" << code << std::dec << " pixel "
-                                   << x << "," << y << "\n" << Show(g);
+        ASSERT_EQ(g.At(x, y), lit)
+            << std::hex << "code 0x" << code << std::dec << " pixel " << x << "," << y << "\n"
+            << Show(g);
       }
   }
 }
@@ -75,7 +72,8 @@ TEST(Mosaic, FullAndEmptyCells) {
     EXPECT_EQ(MosaicGlyph(0x7F, w, h).LitCount(), w * h);
     // 0x40-0x5F draw as 0x60-0x7F: 0x5F is the full block.
     for (int c = 0x40; c <= 0x5F; ++c) {
-      EXPECT_EQ(MosaicGlyph(static_cast<uint8_t>(c), w, h), MosaicGlyph(static_cast<uint8_t>(c | 0x20), w, h));
+      EXPECT_EQ(MosaicGlyph(static_cast<uint8_t>(c), w, h),
+                MosaicGlyph(static_cast<uint8_t>(c | 0x20), w, h));
       EXPECT_EQ(MosaicGlyph(static_cast<uint8_t>(c | 0x80), w, h),
                 MosaicGlyph(static_cast<uint8_t>(c | 0xA0), w, h));
     }

@@ -44,8 +44,11 @@ QRgb GreyAt(int x, int y) { return qRgb(IndexAt(x, y), IndexAt(x, y), IndexAt(x,
 class PhotoTableTest : public testing::Test {
  protected:
   PhotoTableTest()
-      : terminal(host), view(terminal.page), renderer(view, testing_support::BuildGlyphs(), surface),
-        modes(renderer, window), photos(terminal.page, renderer) {
+      : terminal(host),
+        view(terminal.page),
+        renderer(view, testing_support::BuildGlyphs(), surface),
+        modes(renderer, window),
+        photos(terminal.page, renderer) {
     host.UseRenderer(&renderer);
     host.modes = &modes;
     host.photos = &photos;
@@ -121,7 +124,8 @@ TEST_F(PhotoTableTest, AtTheLargerVideotexSizesThePixelsAreStretched) {
   Rows(320, 1, 240);
   photos.Finish();
   for (int y = 15; y < 375; y += 11)
-    for (int x = 0; x < 480; x += 17) ASSERT_EQ(Pixel(x, y), GreyAt(x * 2 / 3, (y - 15) * 2 / 3)) << x << "," << y;
+    for (int x = 0; x < 480; x += 17)
+      ASSERT_EQ(Pixel(x, y), GreyAt(x * 2 / 3, (y - 15) * 2 / 3)) << x << "," << y;
 }
 
 TEST_F(PhotoTableTest, InEightyColumnsTheCellsKeepThePictureInProportion) {
@@ -156,8 +160,16 @@ TEST_F(PhotoTableTest, OverwrittenPicturesGoAtTheNextRepaint) {
   ASSERT_TRUE(Place(80, 20, 10, 2));
   Rows(80, 1, 20);
   // Text over every cell of the first, and over all but one of the second.
-  Feed("\x1f\x43\x43" "AAAAAAAAAA" "\x1f\x44\x43" "AAAAAAAAAA");
-  Feed("\x1f\x4a\x43" "AAAAAAAAAA" "\x1f\x4b\x43" "AAAAAAAAA");
+  Feed(
+      "\x1f\x43\x43"
+      "AAAAAAAAAA"
+      "\x1f\x44\x43"
+      "AAAAAAAAAA");
+  Feed(
+      "\x1f\x4a\x43"
+      "AAAAAAAAAA"
+      "\x1f\x4b\x43"
+      "AAAAAAAAA");
   renderer.RedrawAll();
   EXPECT_FALSE(photos.Shows(1));
   ASSERT_TRUE(photos.Shows(2));
@@ -184,7 +196,7 @@ TEST_F(PhotoTableTest, DamagedPicturesAreNotStoredAndTheirRowsDropped) {
   h[0] = 12;  // not a bitmap header
   EXPECT_FALSE(photos.Place(h.data(), h.size(), 22 * 80, 1, 0));
   h = Header(80, 20);
-  EXPECT_FALSE(photos.Place(h.data(), 40, 22 * 80, 1, 0));       // no colour table
+  EXPECT_FALSE(photos.Place(h.data(), 40, 22 * 80, 1, 0));        // no colour table
   EXPECT_FALSE(photos.Place(h.data(), h.size(), 10 * 80, 1, 0));  // the rows do not fit
   h = Header(8000, 8000);
   EXPECT_FALSE(photos.Place(h.data(), h.size(), 8002u * 8000, 1, 0));  // beyond reason

@@ -18,7 +18,9 @@ class Pictures : public PictureSource {
  public:
   QImage Bitmap(std::string_view name) const override {
     asked.emplace_back(name);
-    const QSize size = name == "SABREL1" ? QSize(300, 220) : name == "SABREL2" ? QSize(450, 325) : QSize(620, 448);
+    const QSize size = name == "SABREL1"   ? QSize(300, 220)
+                       : name == "SABREL2" ? QSize(450, 325)
+                                           : QSize(620, 448);
     QImage image(size, QImage::Format_RGB32);
     image.fill(qRgb(10, 20, 30));
     return image;
@@ -102,7 +104,8 @@ TEST_F(RenderTest, PhotoCellsAreLeftToThePhotograph) {
   renderer.SetPhotoLayer(&photo);
   const uint32_t tag1 = attr::kPhoto | 1u << attr::kPhotoNumberShift;
   const uint32_t tag2 = attr::kPhoto | 2u << attr::kPhotoNumberShift;
-  for (int c = 0; c < 4; ++c) page.Set(1, c, 'X', Word(0, 7, 0, tag1 | c << attr::kPhotoColumnShift));
+  for (int c = 0; c < 4; ++c)
+    page.Set(1, c, 'X', Word(0, 7, 0, tag1 | c << attr::kPhotoColumnShift));
   for (int c = 4; c < 8; ++c) page.Set(1, c, ' ', Word(0, 7, 4, tag2));  // no such photograph
   RepaintAll();
   EXPECT_EQ(photo.drops, 1);

@@ -41,9 +41,7 @@ class FakePage : public PageReader {
     mode_ = mode;
     Blank();
   }
-  void Blank() {
-    Fill(' ', mode_ == mode::Videotex40 ? attr::kBlankVideotex : attr::kBlankText);
-  }
+  void Blank() { Fill(' ', mode_ == mode::Videotex40 ? attr::kBlankVideotex : attr::kBlankText); }
   void Fill(uint8_t ch, uint32_t word) {
     std::memset(chars_, ch, sizeof chars_);
     for (auto& row : attrs_) row.fill(word);
@@ -86,7 +84,7 @@ inline uint32_t Word(int form, int fg, int bg, uint32_t bits = 0) {
 }
 
 inline constexpr QRgb kBlack = 0xFF000000, kWhite = 0xFFFFFFFF, kRed = 0xFFFF0000,
-                        kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kYellow = 0xFFFFFF00;
+                      kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kYellow = 0xFFFFFF00;
 
 // The pixels of a rectangle as text: '#' where the pixel is `lit`, '.' where
 // it is `unlit`, '?' for any other colour.

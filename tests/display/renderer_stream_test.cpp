@@ -29,8 +29,11 @@ class FeedHost : public RenderingHost<> {
 
 class StreamDrawing : public testing::Test {
  protected:
-  StreamDrawing() : terminal(host), view(terminal.page),
-                    renderer(view, testing_support::BuildGlyphs(), surface), modes(renderer, window) {
+  StreamDrawing()
+      : terminal(host),
+        view(terminal.page),
+        renderer(view, testing_support::BuildGlyphs(), surface),
+        modes(renderer, window) {
     host.UseRenderer(&renderer);
     host.modes = &modes;
     renderer.DropSplash(false);
@@ -70,20 +73,22 @@ TEST_F(StreamDrawing, VideotexDrawnAsItArrives) {
        "\x0c\x1f\x45\x41\x1b\x4dHAUT\x1b\x4fGRAND\x1b\x4c normal"},
       {"mosaics, disjoint and REP", "\x0c\x0e\x1b\x46\x7f\x12\x50\x1b\x5a\x7f\x12\x48\x0f abc"},
       {"underline with delimiters", "\x0c\x1b\x5a \x41\x42\x43\x1b\x59 \x44\x45"},
-      {"roll mode scrolling",
-       std::string("\x0c\x1b\x3a\x69\x43") + std::string(30, 'L') + "\x0a\x0a\x0a\x0a" +
-           std::string(1, '\x1f') + "\x58\x41" + std::string(100, 'x') + "\x0a\x0a\x0a\x0a\x0b\x0b"},
+      {"roll mode scrolling", std::string("\x0c\x1b\x3a\x69\x43") + std::string(30, 'L') +
+                                  "\x0a\x0a\x0a\x0a" + std::string(1, '\x1f') + "\x58\x41" +
+                                  std::string(100, 'x') + "\x0a\x0a\x0a\x0a\x0b\x0b"},
       // Rolled rows turn the surface: glyphs of two rows then cross the
       // place where its stored rows wrap.
       {"double height and status row while rolling",
        std::string("\x0c\x1f\x40\x41STATUT\x0a\x1b\x3a\x69\x43\x1f\x58\x41\x1b\x4dHAUT") +
-           "\x0d\x0a\x1b\x4fGRAND\x0d\x0a\x0a\x1f\x56\x41\x1b\x4d" "BAS\x1f\x58\x45\x0b\x0bXY"},
+           "\x0d\x0a\x1b\x4fGRAND\x0d\x0a\x0a\x1f\x56\x41\x1b\x4d"
+           "BAS\x1f\x58\x45\x0b\x0bXY"},
       {"erase to the end of the row", "\x0c" + std::string(80, 'E') + "\x1f\x41\x45\x18"},
       // The two halves of a double-height glyph are drawn in one piece only
       // when they share colours and character.
       {"double height whose upper half lies on another background",
        "\x0c\x1f\x44\x41\x1b\x54 abcdefghij\x1f\x45\x43\x1b\x4d\x1b\x42HAUT\x1b\x4f\x1b\x5dGR"},
-      {"stacked double-height rows", "\x0c\x1f\x43\x41\x1b\x4dXY\x1f\x44\x41\x1b\x4dZW\x1f\x45\x41\x1b\x4fQ"},
+      {"stacked double-height rows",
+       "\x0c\x1f\x43\x41\x1b\x4dXY\x1f\x44\x41\x1b\x4dZW\x1f\x45\x41\x1b\x4fQ"},
       {"double height underlined, over double width",
        "\x0c\x1f\x47\x41\x1b\x4eLARGE\x1f\x48\x41\x1b\x4d\x1b\x5a SOUS\x1b\x59 LIGNE"},
   };
@@ -113,7 +118,9 @@ TEST_F(StreamDrawing, DownloadedGlyphAppearsAtOnce) {
 TEST_F(StreamDrawing, TextModesDrawnAsTheyArrive) {
   Feed("\x1b\x3a\x31\x7d");  // to mode 142
   ASSERT_EQ(terminal.page.mode(), mode::Unix);
-  Feed("\x1b[2J\x1b[H\x1b[1;31mRouge\x1b[0m normal\r\n\x1b[4msouligne\x1b[0m\r\n\x1b[7minverse\x1b[0m");
+  Feed(
+      "\x1b[2J\x1b[H\x1b[1;31mRouge\x1b[0m "
+      "normal\r\n\x1b[4msouligne\x1b[0m\r\n\x1b[7minverse\x1b[0m");
   ExpectLikeRepaint("SGR");
   Feed("\x1b[5;10Habcdefghij\x1b[5;12H\x1b[3@\x1b[5;5H\x1b[2P\x1b[3;1H\x1b[2L\x1b[1M");
   ExpectLikeRepaint("insert, delete, lines");

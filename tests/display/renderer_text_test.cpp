@@ -47,7 +47,8 @@ TEST_F(TextRender, MissingFaceFallsBack) {
 // inks every cell of the run and nothing beyond it.
 TEST_F(TextRender, RunsStayOnTheCellGrid) {
   Use(mode::Bbs, "Terminal");
-  for (int c = 0; c < 80; ++c) page.Set(3, c, c < 60 ? 0xDB : ' ', Word(0, 7, 4));  // CP437 full block
+  for (int c = 0; c < 80; ++c)
+    page.Set(3, c, c < 60 ? 0xDB : ' ', Word(0, 7, 4));  // CP437 full block
   renderer.DrawText(3, 0, 80);
   const QRgb grey = renderer.palette().Terminal(7), blue = renderer.palette().Terminal(4);
   for (int c = 0; c < 60; c += 7) {
@@ -62,8 +63,8 @@ TEST_F(TextRender, RunsStayOnTheCellGrid) {
 
 TEST_F(TextRender, ColoursInverseAndUnderline) {
   Use(mode::Unix);
-  page.Set(5, 10, 'H', Word(0, 9, 1));                          // bold red on dark red
-  page.Set(5, 11, ' ', Word(0, 2, 6, attr::kInverse));          // inverse: green background
+  page.Set(5, 10, 'H', Word(0, 9, 1));                  // bold red on dark red
+  page.Set(5, 11, ' ', Word(0, 2, 6, attr::kInverse));  // inverse: green background
   page.Set(5, 12, ' ', Word(0, 3, 0, attr::kUnderline));
   RepaintAll();
   const Palette& p = renderer.palette();
@@ -71,10 +72,12 @@ TEST_F(TextRender, ColoursInverseAndUnderline) {
   EXPECT_EQ(surface.Pixel(h.left(), h.top()) | 0xFF000000, p.Terminal(1) | 0xFF000000);
   EXPECT_GT(Inked(h, p.Terminal(1)), 5);
   const QRect inv = CellRect(5, 11);
-  EXPECT_EQ(surface.Pixel(inv.center().x(), inv.center().y()) | 0xFF000000, p.Terminal(2) | 0xFF000000);
+  EXPECT_EQ(surface.Pixel(inv.center().x(), inv.center().y()) | 0xFF000000,
+            p.Terminal(2) | 0xFF000000);
   const QRect u = CellRect(5, 12);
-  EXPECT_EQ(Pixels(surface, QRect(u.left(), u.bottom(), u.width(), 1), p.Terminal(3), p.Terminal(0)),
-            std::string(u.width(), '#') + "\n");
+  EXPECT_EQ(
+      Pixels(surface, QRect(u.left(), u.bottom(), u.width(), 1), p.Terminal(3), p.Terminal(0)),
+      std::string(u.width(), '#') + "\n");
   EXPECT_EQ(Inked(QRect(u.left(), u.top(), u.width(), u.height() - 1), p.Terminal(0)), 0);
 }
 
@@ -131,7 +134,8 @@ TEST_F(TextRender, EveryByteAndDamagedWordsDraw) {
   for (int mode : {mode::Videotex80, mode::Unix, mode::Bbs}) {
     Use(mode);
     for (int i = 0; i < 25 * 80; ++i)
-      page.Set(i / 80, i % 80, static_cast<uint8_t>(i), i % 3 ? 0xFFFFFFFFu : static_cast<uint32_t>(i * 0x01010101u));
+      page.Set(i / 80, i % 80, static_cast<uint8_t>(i),
+               i % 3 ? 0xFFFFFFFFu : static_cast<uint32_t>(i * 0x01010101u));
     RepaintAll();
     renderer.DrawText(24, 70, 30);
     renderer.DrawCell(0, 79);

@@ -68,7 +68,7 @@ TEST_F(VideotexRender, DoubleHeightHalvesTakeTheirOwnCellsColours) {
   const glyphs::GlyphBitmap* g = BuildGlyphs().ForForm(kFormDoubleHeight, 'A', 1);
   ASSERT_TRUE(g);
   page.Set(9, 4, 'A', Word(kFormDoubleHeight, 1, 4, attr::kTopHalf));  // red on blue
-  page.Set(10, 4, 'A', Word(kFormDoubleHeight, 2, 0));                // green on black
+  page.Set(10, 4, 'A', Word(kFormDoubleHeight, 2, 0));                 // green on black
   for (bool repaint : {false, true}) {
     surface.Fill(surface.rect(), kWhite);
     if (repaint)
@@ -91,7 +91,8 @@ TEST_F(VideotexRender, DoubleHeightHalvesOfOneOrTwoCharacters) {
     page.Set(10, 4, 'A', Word(kFormDoubleHeight, 7, 0));
     surface.Fill(surface.rect(), kRed);
     renderer.DrawCell(10, 4);
-    EXPECT_EQ(Pixels(surface, CellRect(9, 4), kWhite, kBlack), Rows(upper == 'A' ? *a : *b, 0, 10)) << upper;
+    EXPECT_EQ(Pixels(surface, CellRect(9, 4), kWhite, kBlack), Rows(upper == 'A' ? *a : *b, 0, 10))
+        << upper;
     EXPECT_EQ(Pixels(surface, CellRect(10, 4), kWhite, kBlack), Rows(*a, 10, 10)) << upper;
   }
 }
@@ -163,8 +164,7 @@ TEST_F(VideotexRender, GlyphDefinedRedrawsItsCells) {
   page.SetGlyph(0x42 - 0x21, {0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0});
   page.SetGlyph(96 + 0x42 - 0x21, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
   renderer.GlyphDefined(0, 0x42);
-  EXPECT_EQ(Pixels(surface, CellRect(3, 3), kWhite, kBlack),
-            "########\n" + Clear(8, 9));
+  EXPECT_EQ(Pixels(surface, CellRect(3, 3), kWhite, kBlack), "########\n" + Clear(8, 9));
   EXPECT_EQ(surface.image().copy(CellRect(4, 4)), g1_cell);
 }
 
@@ -174,8 +174,8 @@ TEST_F(VideotexRender, GreyTableFollowsTheDisplay) {
     int index;
     int level;
   } cases[] = {
-      {DisplayDepth::TrueColour, 4, 102}, {DisplayDepth::TrueColour, 1, 128},
-      {DisplayDepth::TrueColour, 3, 230}, {DisplayDepth::HardwarePalette, 4, 102},
+      {DisplayDepth::TrueColour, 4, 102},     {DisplayDepth::TrueColour, 1, 128},
+      {DisplayDepth::TrueColour, 3, 230},     {DisplayDepth::HardwarePalette, 4, 102},
       {DisplayDepth::SixteenColours, 4, 128}, {DisplayDepth::SixteenColours, 2, 192},
   };
   for (const Case& c : cases) {
@@ -243,7 +243,7 @@ TEST_F(VideotexRender, ScrollsMovePixelsAndFillTheStrip) {
   RepaintAll();
   const QRgb row5 = surface.Pixel(1, 51);
   renderer.ScrollUp(1, 3);
-  EXPECT_EQ(surface.Pixel(1, 21), row5);              // row 5 is now row 2
+  EXPECT_EQ(surface.Pixel(1, 21), row5);                           // row 5 is now row 2
   EXPECT_EQ(surface.Pixel(1, 1), renderer.palette().Videotex(1));  // row 0 stays
   for (int y = 220; y < 250; ++y) ASSERT_EQ(surface.Pixel(1, y) | 0xFF000000, kBlack);
 

@@ -21,8 +21,8 @@ glyphs::GlyphBitmap RandomGlyph(std::mt19937& rng, int width, int height) {
 }
 
 // What PutGlyph (opaque) or PutGlyphLit should leave at (x, y).
-QRgb Expected(const glyphs::GlyphBitmap& g, QPoint at, int first_row, const QRect& clip, int x, int y,
-              bool opaque) {
+QRgb Expected(const glyphs::GlyphBitmap& g, QPoint at, int first_row, const QRect& clip, int x,
+              int y, bool opaque) {
   const QRect cell(at, QSize(g.width, g.height - first_row));
   if (!cell.contains(x, y) || !clip.contains(x, y)) return kOld;
   if (g.At(x - at.x(), y - at.y() + first_row)) return kFg;
@@ -58,8 +58,8 @@ TEST(SurfaceGlyphs, EveryWidthAndClipMatchesTheBitmap) {
         for (int y = 0; y < 30; ++y)
           for (int x = 0; x < 48; ++x)
             wrong += surface.Pixel(x, y) != Expected(g, c.at, c.first_row, c.clip, x, y, opaque);
-        EXPECT_EQ(wrong, 0) << "width " << width << " at " << c.at.x() << "," << c.at.y() << " from row "
-                            << c.first_row << (opaque ? " opaque" : " lit only");
+        EXPECT_EQ(wrong, 0) << "width " << width << " at " << c.at.x() << "," << c.at.y()
+                            << " from row " << c.first_row << (opaque ? " opaque" : " lit only");
       }
     }
   }
@@ -72,7 +72,8 @@ TEST(SurfaceGlyphs, FillsOfEveryLength) {
     surface.Fill(QRect(0, 1, length, 1), kFg);
     int wrong = 0;
     for (int y = 0; y < 3; ++y)
-      for (int x = 0; x < 100; ++x) wrong += surface.Pixel(x, y) != (y == 1 && x < length ? kFg : kOld);
+      for (int x = 0; x < 100; ++x)
+        wrong += surface.Pixel(x, y) != (y == 1 && x < length ? kFg : kOld);
     EXPECT_EQ(wrong, 0) << length;
   }
 }
@@ -109,7 +110,8 @@ TEST(SurfaceScroll, AnyBandAndDistanceMatchesRowCopies) {
     const QRgb colour = 0xFF000000 | (rng() & 0xFFFFFF);
     switch (rng() % 6) {
       case 0: {
-        const int y0 = static_cast<int>(rng() % kH), y1 = y0 + 1 + static_cast<int>(rng() % (kH - y0));
+        const int y0 = static_cast<int>(rng() % kH),
+                  y1 = y0 + 1 + static_cast<int>(rng() % (kH - y0));
         const int dy = static_cast<int>(rng() % (2 * kH)) - kH;
         surface.Scroll(y0, y1, dy, colour);
         std::vector<QRgb> before = model;
@@ -131,8 +133,8 @@ TEST(SurfaceScroll, AnyBandAndDistanceMatchesRowCopies) {
         break;
       }
       case 2: {
-        const QRect r(static_cast<int>(rng() % kW), static_cast<int>(rng() % kH), 1 + static_cast<int>(rng() % kW),
-                      1 + static_cast<int>(rng() % kH));
+        const QRect r(static_cast<int>(rng() % kW), static_cast<int>(rng() % kH),
+                      1 + static_cast<int>(rng() % kW), 1 + static_cast<int>(rng() % kH));
         surface.Fill(r, colour);
         for (int y = 0; y < kH; ++y)
           for (int x = 0; x < kW; ++x)
@@ -144,7 +146,8 @@ TEST(SurfaceScroll, AnyBandAndDistanceMatchesRowCopies) {
         // reaching past the surface.
         const QRect part(static_cast<int>(rng() % 14) - 2, static_cast<int>(rng() % 11) - 2,
                          1 + static_cast<int>(rng() % 14), 1 + static_cast<int>(rng() % 11));
-        const QPoint to(static_cast<int>(rng() % (kW + 8)) - 8, static_cast<int>(rng() % (kH + 8)) - 8);
+        const QPoint to(static_cast<int>(rng() % (kW + 8)) - 8,
+                        static_cast<int>(rng() % (kH + 8)) - 8);
         surface.PutImage(source, part, to);
         for (int y = 0; y < kH; ++y)
           for (int x = 0; x < kW; ++x) {
@@ -158,7 +161,8 @@ TEST(SurfaceScroll, AnyBandAndDistanceMatchesRowCopies) {
         const int count = 1 + static_cast<int>(rng() % 6);
         std::vector<const QRgb*> run;
         for (int k = 0; k < count; ++k) run.push_back(cells[rng() % cells.size()].data());
-        const QPoint to(static_cast<int>(rng() % (kW + 8)) - 12, static_cast<int>(rng() % (kH + 8)) - 8);
+        const QPoint to(static_cast<int>(rng() % (kW + 8)) - 12,
+                        static_cast<int>(rng() % (kH + 8)) - 8);
         surface.PutCells(run.data(), count, kCellW, kCellH, to);
         for (int y = 0; y < kH; ++y)
           for (int x = 0; x < kW; ++x) {

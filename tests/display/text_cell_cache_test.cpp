@@ -18,8 +18,8 @@ namespace {
 // Letters, digits, punctuation, accented letters, box drawing and blocks.
 std::u32string Sample() {
   std::u32string s = U"AMWgjy@%&|_~{}0123456789 éàçÉ€";
-  for (char32_t c : {0x2500, 0x2502, 0x250C, 0x253C, 0x2550, 0x256C, 0x2588, 0x2591, 0x2592,
-                     0x2593, 0x2580, 0x2584, 0x25A0, 0x263A, 0x2192})
+  for (char32_t c : {0x2500, 0x2502, 0x250C, 0x253C, 0x2550, 0x256C, 0x2588, 0x2591, 0x2592, 0x2593,
+                     0x2580, 0x2584, 0x25A0, 0x263A, 0x2192})
     s.push_back(c);
   return s;
 }
@@ -32,7 +32,8 @@ QImage RunAsText(const TerminalFont& f, const std::u32string& text, QRgb fg, QRg
   p.setClipRect(rect);
   p.setFont(f.font);
   p.setPen(QColor(fg));
-  p.drawText(QPoint(0, f.ascent), QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size())));
+  p.drawText(QPoint(0, f.ascent),
+             QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size())));
   return image;
 }
 
@@ -69,12 +70,13 @@ TEST(TextCellCache, KeptCellsShowWhatTheRunShows) {
       if ((k > 0 && cells[k - 1] == nullptr) || (k + 1 < text.size() && cells[k + 1] == nullptr))
         continue;
       ++compared;
-      const QImage in_run = run.copy(static_cast<int>(k) * f.cell.width, 0, f.cell.width, f.cell.height);
+      const QImage in_run =
+          run.copy(static_cast<int>(k) * f.cell.width, 0, f.cell.width, f.cell.height);
       const QImage kept_cell(reinterpret_cast<const uchar*>(cells[k]), f.cell.width, f.cell.height,
                              f.cell.width * 4, QImage::Format_RGB32);
-      EXPECT_EQ(kept_cell, in_run) << "character U+" << std::hex << static_cast<uint32_t>(text[k])
-                                   << " size " << std::dec << c.font.height << " italic "
-                                   << c.font.italic;
+      EXPECT_EQ(kept_cell, in_run)
+          << "character U+" << std::hex << static_cast<uint32_t>(text[k]) << " size " << std::dec
+          << c.font.height << " italic " << c.font.italic;
     }
     // Most glyphs of an upright face stay in their cells.
     if (!c.font.italic) {

@@ -37,38 +37,42 @@ TEST(CorvilCapture, ThreePagesCapturedAtTheKeysAreReplayedPageByPage) {
   const std::string capture = (dir / "pages.log").string();
   Corvil corvil(dir,
                 std::string(kStartOnDefaultEntry) +
-                "wait 0.3\n"
-                "command 107\n"
-                "file-dialog \"" + capture + "\"\n"
-                "type \"R\"\n"
-                "wait-text 1 0 \"Page un\" 10\n"
-                "key Down\n"
-                "wait-text 1 0 \"Page deux\" 10\n"
-                "key Down\n"
-                "wait-text 1 0 \"Page trois\" 10\n"
-                "wait-idle 5\n"
-                "command 107\n"
-                "dialog 13 press 2\n"  // "&Arrêter"
-                "command 113\n"
-                "file-dialog \"" + capture + "\"\n"
-                "wait-text 5 0 \"Ligne cinq de Page un\" 10\n"  // the whole page replayed
-                "dump-page replay1.txt\n"
-                "dump-menu menu.txt\n"
-                "key Down\n"
-                "wait-text 5 0 \"Ligne cinq de Page deux\" 10\n"  // the whole page replayed
-                "dump-page replay2.txt\n"
-                "key Down\n"
-                "wait-text 5 0 \"Ligne cinq de Page trois\" 10\n"  // the whole page replayed
-                "dump-page replay3.txt\n"
-                "key Down\n"  // SUITE on the last page replays it
-                "wait 0.5\n"
-                "wait-text 1 0 \"Page trois\" 10\n"
-                "key Up\n"
-                "wait-text 5 0 \"Ligne cinq de Page deux\" 10\n"
-                "dump-page back2.txt\n"
-                "type \"Z\"\n"  // nothing reaches the line during a replay
-                "wait 0.3\n"
-                "quit\n");  // held until the replay has ended
+                    "wait 0.3\n"
+                    "command 107\n"
+                    "file-dialog \"" +
+                    capture +
+                    "\"\n"
+                    "type \"R\"\n"
+                    "wait-text 1 0 \"Page un\" 10\n"
+                    "key Down\n"
+                    "wait-text 1 0 \"Page deux\" 10\n"
+                    "key Down\n"
+                    "wait-text 1 0 \"Page trois\" 10\n"
+                    "wait-idle 5\n"
+                    "command 107\n"
+                    "dialog 13 press 2\n"  // "&Arrêter"
+                    "command 113\n"
+                    "file-dialog \"" +
+                    capture +
+                    "\"\n"
+                    "wait-text 5 0 \"Ligne cinq de Page un\" 10\n"  // the whole page replayed
+                    "dump-page replay1.txt\n"
+                    "dump-menu menu.txt\n"
+                    "key Down\n"
+                    "wait-text 5 0 \"Ligne cinq de Page deux\" 10\n"  // the whole page replayed
+                    "dump-page replay2.txt\n"
+                    "key Down\n"
+                    "wait-text 5 0 \"Ligne cinq de Page trois\" 10\n"  // the whole page replayed
+                    "dump-page replay3.txt\n"
+                    "key Down\n"  // SUITE on the last page replays it
+                    "wait 0.5\n"
+                    "wait-text 1 0 \"Page trois\" 10\n"
+                    "key Up\n"
+                    "wait-text 5 0 \"Ligne cinq de Page deux\" 10\n"
+                    "dump-page back2.txt\n"
+                    "type \"Z\"\n"  // nothing reaches the line during a replay
+                    "wait 0.3\n"
+                    "quit\n");  // held until the replay has ended
   ASSERT_NE(line.ReadUntil("R", 10).find('R'), std::string::npos);
   ASSERT_TRUE(line.Send(Screen("Page un")));
   ASSERT_NE(line.ReadUntil(kSuite, 10).find(kSuite), std::string::npos);
@@ -110,35 +114,41 @@ TEST(CorvilCapture, AVideotexFileIsReplayedPageByPageAtEachClearScreen) {
   const fs::path recording = dir / "pages.txt";
   Corvil corvil(dir,
                 std::string(kStartOnDefaultEntry) +
-                "wait 0.3\n"
-                "command 109\n"  // page recording: at SUITE and on demand
-                "file-dialog \"" + recording.string() + "\"\n"
-                "command 113\n"
-                "file-dialog \"" + vdt.string() + "\"\n"
-                "wait-text 1 0 \"Accueil\" 10\n"
-                "dump-page p1.txt\n"
-                "key Down\n"
-                "wait-text 1 0 \"Horaires\" 10\n"
-                "dump-page p2.txt\n"
-                "command 112\n"
-                "key Down\n"
-                "wait-text 1 0 \"Tarifs\" 10\n"
-                "dump-page p3.txt\n"
-                "key Up\n"
-                "wait-text 1 0 \"Horaires\" 10\n"
-                "command 113\n"  // ends this replay, then asks for another
-                "file-dialog cancel\n"
-                "wait-idle 5\n"
-                "dump-menu menu.txt\n"
-                "command 113\n"
-                "file-dialog \"" + vdt.string() + "\"\n"
-                "wait-text 1 0 \"Accueil\" 10\n"
-                "dialog 15 press 2\n"  // the replay window's "&Arrêter"
-                "wait-idle 5\n"
-                "dump-menu stopped.txt\n"
-                "command 109\n"
-                "dialog 13 press 2\n"  // "&Arrêter"
-                "quit\n");
+                    "wait 0.3\n"
+                    "command 109\n"  // page recording: at SUITE and on demand
+                    "file-dialog \"" +
+                    recording.string() +
+                    "\"\n"
+                    "command 113\n"
+                    "file-dialog \"" +
+                    vdt.string() +
+                    "\"\n"
+                    "wait-text 1 0 \"Accueil\" 10\n"
+                    "dump-page p1.txt\n"
+                    "key Down\n"
+                    "wait-text 1 0 \"Horaires\" 10\n"
+                    "dump-page p2.txt\n"
+                    "command 112\n"
+                    "key Down\n"
+                    "wait-text 1 0 \"Tarifs\" 10\n"
+                    "dump-page p3.txt\n"
+                    "key Up\n"
+                    "wait-text 1 0 \"Horaires\" 10\n"
+                    "command 113\n"  // ends this replay, then asks for another
+                    "file-dialog cancel\n"
+                    "wait-idle 5\n"
+                    "dump-menu menu.txt\n"
+                    "command 113\n"
+                    "file-dialog \"" +
+                    vdt.string() +
+                    "\"\n"
+                    "wait-text 1 0 \"Accueil\" 10\n"
+                    "dialog 15 press 2\n"  // the replay window's "&Arrêter"
+                    "wait-idle 5\n"
+                    "dump-menu stopped.txt\n"
+                    "command 109\n"
+                    "dialog 13 press 2\n"  // "&Arrêter"
+                    "quit\n");
   const Outcome o = corvil.Wait(30);
   const std::string log = ReadAll(dir / "run.log");
   EXPECT_EQ(o.status, 0) << log;
@@ -172,13 +182,12 @@ TEST(CorvilCapture, AFileDroppedOnTheReplayChooserIsReplayed) {
   ASSERT_TRUE(line.ok());
   WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()));
   WriteAll(dir / "dropped.vdt", Screen("Accueil"));
-  Corvil corvil(dir,
-                std::string(kStartOnDefaultEntry) +
-                "command 113\n"
-                "file-drop \"dropped.vdt\"\n"
-                "wait-text 1 0 \"Accueil\" 10\n"
-                "dialog 15 press 2\n"
-                "quit\n");
+  Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
+                         "command 113\n"
+                         "file-drop \"dropped.vdt\"\n"
+                         "wait-text 1 0 \"Accueil\" 10\n"
+                         "dialog 15 press 2\n"
+                         "quit\n");
   const Outcome o = corvil.Wait(30);
   EXPECT_EQ(o.status, 0) << ReadAll(dir / "run.log");
 }

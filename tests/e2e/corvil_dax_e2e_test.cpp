@@ -65,7 +65,8 @@ TEST_P(CorvilDaxDownload, TheServerStartsItInItsPageStream) {
   ASSERT_TRUE(line.ok());
   // The user had chosen Kermit: the server's DAX does not change that.
   run.Settings(line.near_path(), c.sevenBit, "Protocol=319\n");
-  Corvil corvil(run.dir, std::string(kStartOnDefaultEntry) + kWaitForServer + "dump-menu menu.txt\nquit\n");
+  Corvil corvil(run.dir,
+                std::string(kStartOnDefaultEntry) + kWaitForServer + "dump-menu menu.txt\nquit\n");
   ASSERT_TRUE(WaitForText(run.dir / "run.log", "wait 0.5", 10)) << run.Log();
   daxpeer::SendOptions o;
   o.name = "/serveur/fichiers/rapport.pdf";
@@ -153,8 +154,8 @@ TEST(CorvilDax, AKilledDownloadResumesWhereTheFileEnds) {
   PtyPair line(run.dir);
   ASSERT_TRUE(line.ok());
   run.Settings(line.near_path(), true);
-  Corvil corvil(run.dir, std::string(kStartOnDefaultEntry) +
-                             "wait 0.5\nwait 8\nwait-idle 40\nquit\n");
+  Corvil corvil(run.dir,
+                std::string(kStartOnDefaultEntry) + "wait 0.5\nwait 8\nwait-idle 40\nquit\n");
   ASSERT_TRUE(WaitForText(run.dir / "run.log", "wait 0.5", 10)) << run.Log();
   daxpeer::SendOptions o;
   o.name = "suite.bin";
@@ -230,7 +231,8 @@ TEST_P(CorvilDaxUpload, SendsTheChosenFile) {
   if (!c.lengths.empty()) {
     EXPECT_EQ(report.lengths, c.lengths) << worker;
   }
-  EXPECT_TRUE(Has(log, c.fromMenu ? "transfer send 330: started" : "transfer auto-send 330: started"))
+  EXPECT_TRUE(
+      Has(log, c.fromMenu ? "transfer send 330: started" : "transfer auto-send 330: started"))
       << log;
   EXPECT_TRUE(Has(log, "transfer dialog 18: DAX : Envoi de fichier")) << log;
   EXPECT_TRUE(Has(worker, "Upload DAX started at ")) << worker;
@@ -243,7 +245,13 @@ const UploadCase kUploads[] = {
     {"AskedByTheServerSevenBit", false, true, 30000, 3072, "", {}},
     // Halved after each refusal, doubled after each acceptance, within the
     // receiver's 2048.
-    {"GrowsAndShrinks", true, true, 9000, 2048, "!?" "?!!!/",
+    {"GrowsAndShrinks",
+     true,
+     true,
+     9000,
+     2048,
+     "!?"
+     "?!!!/",
      {2048, 2048, 1024, 512, 1024, 2048, 2048, 1024, 2048, 296}},
     {"FillsItsLastPacket", true, true, 4096, 2048, "", {2048, 2048, 0}},
     {"EmptyFile", false, true, 0, 3072, "", {0}},

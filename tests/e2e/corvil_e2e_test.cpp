@@ -99,20 +99,19 @@ TEST(CorvilLine, ShowsAPageAndAnswersTheIdentificationRequest) {
   PtyPair line(dir);
   ASSERT_TRUE(line.ok());
   WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()));
-  Corvil corvil(dir,
-                std::string(kStartOnDefaultEntry) +
-                "wait 0.3\n"
-                "screenshot start.png\n"
-                "type \"R\"\n"
-                "wait-text 5 0 \"Ligne cinq\" 10\n"
-                "wait-text 8 0 \"@@!@@\" 10\n"
-                "wait-idle 5\n"
-                "dump-page page.txt\n"
-                "dump-cells cells.txt\n"
-                "screenshot shot.png\n"
-                "dump-menu menu.txt\n"
-                "wait 0.5\n"
-                "quit\n");
+  Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
+                         "wait 0.3\n"
+                         "screenshot start.png\n"
+                         "type \"R\"\n"
+                         "wait-text 5 0 \"Ligne cinq\" 10\n"
+                         "wait-text 8 0 \"@@!@@\" 10\n"
+                         "wait-idle 5\n"
+                         "dump-page page.txt\n"
+                         "dump-cells cells.txt\n"
+                         "screenshot shot.png\n"
+                         "dump-menu menu.txt\n"
+                         "wait 0.5\n"
+                         "quit\n");
   // The far end speaks once corvil has typed on the line.
   EXPECT_NE(line.ReadUntil("R", 10).find('R'), std::string::npos);
   // A transfer signature in the middle of the page is recognised (and
@@ -152,12 +151,12 @@ TEST(CorvilMenu, StatesFollowTheModeAndTheAboutBoxOpensAndCloses) {
   WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()));
   Corvil corvil(dir,
                 std::string(kStartOnDefaultEntry) +
-                "command 323\n"
-                "command 602\n"
-                "dump-dialog 1 about.txt\n"
-                "dialog 1 press 1\n"
-                "dump-menu menu.txt\n"
-                "key Alt+X\n");  // Quit, by its accelerator
+                    "command 323\n"
+                    "command 602\n"
+                    "dump-dialog 1 about.txt\n"
+                    "dialog 1 press 1\n"
+                    "dump-menu menu.txt\n"
+                    "key Alt+X\n");  // Quit, by its accelerator
   const Outcome o = corvil.Wait(20);
   EXPECT_EQ(o.status, 0) << ReadAll(dir / "run.log");
   EXPECT_NE(ReadAll(dir / "about.txt").find("132 label \"Emulateur Vid"), std::string::npos)
@@ -189,14 +188,19 @@ TEST(CorvilLine, ThePageFillsBehindAModalDialog) {
     PtyPair line(dir);
     ASSERT_TRUE(line.ok());
     WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()));
-    Corvil corvil(dir, std::string("log run.log\n") + c.before +
-                           "dump-dialog " + std::to_string(c.dialog) + " open.txt\n"
-                           "wait-text 1 0 \"Derriere\" 15\n"
-                           "dump-dialog " + std::to_string(c.dialog) + " still.txt\n"
-                           "dialog " + std::to_string(c.dialog) + " press " +
-                           std::to_string(c.close) + "\nquit\n");
+    Corvil corvil(
+        dir, std::string("log run.log\n") + c.before + "dump-dialog " + std::to_string(c.dialog) +
+                 " open.txt\n"
+                 "wait-text 1 0 \"Derriere\" 15\n"
+                 "dump-dialog " +
+                 std::to_string(c.dialog) +
+                 " still.txt\n"
+                 "dialog " +
+                 std::to_string(c.dialog) + " press " + std::to_string(c.close) + "\nquit\n");
     ASSERT_TRUE(WaitForText(dir / "run.log", "open.txt", 15)) << c.name;
-    ASSERT_TRUE(line.Send("\x0c\x1f\x41\x41" "Derriere"));
+    ASSERT_TRUE(
+        line.Send("\x0c\x1f\x41\x41"
+                  "Derriere"));
     EXPECT_EQ(corvil.Wait(30).status, 0) << c.name << "\n" << ReadAll(dir / "run.log");
     EXPECT_FALSE(ReadAll(dir / "still.txt").empty()) << c.name << ": the dialog was still open";
   }
@@ -217,14 +221,13 @@ TEST(CorvilLine, AMegabyteStreamIsDecodedWithNothingLost) {
       "\x0c\x1f\x41\x41"
       "Fin du flux";
   stream += last;
-  Corvil corvil(dir,
-                std::string(kStartOnDefaultEntry) +
-                "wait 0.3\n"
-                "type \"R\"\n"
-                "wait-text 1 0 \"Fin du flux\" 60\n"
-                "wait-idle 10\n"
-                "dump-page page.txt\n"
-                "quit\n");
+  Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
+                         "wait 0.3\n"
+                         "type \"R\"\n"
+                         "wait-text 1 0 \"Fin du flux\" 60\n"
+                         "wait-idle 10\n"
+                         "dump-page page.txt\n"
+                         "quit\n");
   ASSERT_NE(line.ReadUntil("R", 10).find('R'), std::string::npos);
   ASSERT_TRUE(line.Send(stream, 60));
   const Outcome o = corvil.Wait(90);
@@ -240,18 +243,17 @@ TEST(CorvilLine, ALineThatGoesAwayIsToldAndTheProgramStaysUsable) {
   PtyPair line(dir);
   ASSERT_TRUE(line.ok());
   WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()));
-  Corvil corvil(dir,
-                std::string(kStartOnDefaultEntry) +
-                "wait 0.3\n"
-                "type \"R\"\n"
-                "wait-text 1 0 \"Bienvenue\" 10\n"
-                "message-box ok\n"
-                "wait 1.5\n"
-                "type \"abc\"\n"
-                "command 303\n"
-                "dump-menu menu.txt\n"
-                "wait-text 1 0 \"\" 1\n"
-                "command 104\n");
+  Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
+                         "wait 0.3\n"
+                         "type \"R\"\n"
+                         "wait-text 1 0 \"Bienvenue\" 10\n"
+                         "message-box ok\n"
+                         "wait 1.5\n"
+                         "type \"abc\"\n"
+                         "command 303\n"
+                         "dump-menu menu.txt\n"
+                         "wait-text 1 0 \"\" 1\n"
+                         "command 104\n");
   ASSERT_NE(line.ReadUntil("R", 10).find('R'), std::string::npos);
   ASSERT_TRUE(line.Send(kPage));
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -271,17 +273,17 @@ TEST(CorvilLine, AClickedWordKeysAndTypingReachTheLine) {
   WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()));
   Corvil corvil(dir,
                 std::string(kStartOnDefaultEntry) +
-                "wait 0.3\n"
-                "type \"R\"\n"
-                "wait-text 1 0 \"Tapez SUITE\" 10\n"
-                "maybe-dialog 2 0.2 press 1\n"  // no directory dialog opens here
-                "click 1 7\n"
-                "wait 0.3\n"
-                "key Enter\n"
-                "wait 0.3\n"
-                "type \"ab\"\n"
-                "wait 0.5\n"
-                "quit\n");
+                    "wait 0.3\n"
+                    "type \"R\"\n"
+                    "wait-text 1 0 \"Tapez SUITE\" 10\n"
+                    "maybe-dialog 2 0.2 press 1\n"  // no directory dialog opens here
+                    "click 1 7\n"
+                    "wait 0.3\n"
+                    "key Enter\n"
+                    "wait 0.3\n"
+                    "type \"ab\"\n"
+                    "wait 0.5\n"
+                    "quit\n");
   ASSERT_NE(line.ReadUntil("R", 10).find('R'), std::string::npos);
   ASSERT_TRUE(line.Send("\x0c\x1f\x41\x41Tapez SUITE"));
   const std::string sent = line.ReadUntil("ab", 10);
@@ -315,7 +317,14 @@ TEST(CorvilLine, KeysAndTypedTextKeepTheirOrder) {
                          "quit\n");
   const std::string sent = line.ReadUntil("xy", 10);
   EXPECT_EQ(corvil.Wait(20).status, 0) << ReadAll(dir / "run.log");
-  EXPECT_EQ(sent, "\x13" "A" "\x19" "Be" "\x13" "A" "xy");
+  EXPECT_EQ(sent,
+            "\x13"
+            "A"
+            "\x19"
+            "Be"
+            "\x13"
+            "A"
+            "xy");
 }
 
 TEST(CorvilLine, TheDemoServiceShowsItsWelcomePageOverTcp) {
@@ -331,12 +340,11 @@ TEST(CorvilLine, TheDemoServiceShowsItsWelcomePageOverTcp) {
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   WriteAll(dir / "home" / "CORVIL.INI", IniFor("tcp:127.0.0.1:" + std::to_string(port)));
-  Corvil corvil(dir,
-                std::string(kStartOnDefaultEntry) +
-                "wait-text 10 0 \"\" 1\n"
-                "wait-idle 15\n"
-                "dump-page page.txt\n"
-                "quit\n");
+  Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
+                         "wait-text 10 0 \"\" 1\n"
+                         "wait-idle 15\n"
+                         "dump-page page.txt\n"
+                         "quit\n");
   const Outcome o = corvil.Wait(30);
   kill(service, SIGTERM);
   waitpid(service, nullptr, 0);

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "tests/e2e/harness.h"
-#include "tests/workers/xyzmodem/peer.h"
 #include "tests/transfer/ite/listing_records.h"
+#include "tests/workers/xyzmodem/peer.h"
 #include "tools/dax-peer/dax_peer.h"
 #include "tools/ite-server/ite_server.h"
 
@@ -75,44 +75,45 @@ TEST(CorvilIte, AWholeSessionFromTheSignatureToTheClosing) {
   PtyPair line(run.dir);
   ASSERT_TRUE(line.ok());
   run.Settings(line.near_path());
-  const std::string script = std::string(kStartOnDefaultEntry) +
-                             "wait 0.5\n"
-                             "wait-dialog-text 22 502 \"/SERVEUR\" 60\n"
-                             "dump-dialog 22 root.txt\n"
-                             "dialog 22 press 711\n"
-                             "dump-dialog 22 bysize.txt\n"
-                             "dialog 22 type 701 \"O\"\n"
-                             "dump-dialog 22 key-o.txt\n"
-                             "dialog 22 type 701 \"D\"\n"
-                             "dump-dialog 22 key-d.txt\n"
-                             "dialog 22 select 701 \"/docs\" press 705\n"
-                             "wait-dialog-text 22 502 \"/SERVEUR/docs\" 60\n"
-                             "dump-dialog 22 docs.txt\n"
-                             "screenshot-dialog 22 docs.png\n"
-                             "dialog 22 select 701 \"guide.txt\" press 705\n"
-                             "wait-dialog-text 23 705 \"Le guide\" 60\n"
-                             "dump-dialog 23 description.txt\n"
-                             "dialog 22 press 708\n"
-                             "wait-dialog-text 23 705 \"Serveur de fichiers de demonstration.\" 60\n"
-                             "dump-dialog 23 comments.txt\n"
-                             "dialog 22 select 701 \"notes.zip\" press 704\n"
-                             "wait-dialog-text 24 705 \"Archive notes.zip\" 60\n"
-                             "dump-dialog 24 contents.txt\n"
-                             "dialog 22 select 701 \"guide.txt\" press 710\n"
-                             "dialog 22 select 701 \"notes.zip\" press 710\n"
-                             "dialog 22 select 701 \"/..\" press 705\n"
-                             "wait-dialog-text 22 703 \"/docs\" 60\n"
-                             "dump-dialog 22 up.txt\n"
-                             "dump-dialog 25 telelist.txt\n"
-                             "dialog 25 press 115 press 702\n"
-                             "wait-log \"ite: téléliste done\" 120\n"
-                             "dump-dialog 25 emptied.txt\n"
-                             "dialog 25 press 117\n"
-                             "dump-dialog 25 reloaded.txt\n"
-                             "dialog 22 close\n"
-                             "wait-text 1 0 \"Sommaire du serveur\" 30\n"
-                             "dump-page closed.txt\n"
-                             "quit\n";
+  const std::string script =
+      std::string(kStartOnDefaultEntry) +
+      "wait 0.5\n"
+      "wait-dialog-text 22 502 \"/SERVEUR\" 60\n"
+      "dump-dialog 22 root.txt\n"
+      "dialog 22 press 711\n"
+      "dump-dialog 22 bysize.txt\n"
+      "dialog 22 type 701 \"O\"\n"
+      "dump-dialog 22 key-o.txt\n"
+      "dialog 22 type 701 \"D\"\n"
+      "dump-dialog 22 key-d.txt\n"
+      "dialog 22 select 701 \"/docs\" press 705\n"
+      "wait-dialog-text 22 502 \"/SERVEUR/docs\" 60\n"
+      "dump-dialog 22 docs.txt\n"
+      "screenshot-dialog 22 docs.png\n"
+      "dialog 22 select 701 \"guide.txt\" press 705\n"
+      "wait-dialog-text 23 705 \"Le guide\" 60\n"
+      "dump-dialog 23 description.txt\n"
+      "dialog 22 press 708\n"
+      "wait-dialog-text 23 705 \"Serveur de fichiers de demonstration.\" 60\n"
+      "dump-dialog 23 comments.txt\n"
+      "dialog 22 select 701 \"notes.zip\" press 704\n"
+      "wait-dialog-text 24 705 \"Archive notes.zip\" 60\n"
+      "dump-dialog 24 contents.txt\n"
+      "dialog 22 select 701 \"guide.txt\" press 710\n"
+      "dialog 22 select 701 \"notes.zip\" press 710\n"
+      "dialog 22 select 701 \"/..\" press 705\n"
+      "wait-dialog-text 22 703 \"/docs\" 60\n"
+      "dump-dialog 22 up.txt\n"
+      "dump-dialog 25 telelist.txt\n"
+      "dialog 25 press 115 press 702\n"
+      "wait-log \"ite: téléliste done\" 120\n"
+      "dump-dialog 25 emptied.txt\n"
+      "dialog 25 press 117\n"
+      "dump-dialog 25 reloaded.txt\n"
+      "dialog 22 close\n"
+      "wait-text 1 0 \"Sommaire du serveur\" 30\n"
+      "dump-page closed.txt\n"
+      "quit\n";
   Corvil corvil(run.dir, script);
   ASSERT_TRUE(WaitForText(run.dir / "run.log", "wait 0.5", 20)) << run.Log();
 
@@ -121,7 +122,9 @@ TEST(CorvilIte, AWholeSessionFromTheSignatureToTheClosing) {
   std::string serverError;
   std::thread server([&] {
     iteserver::Server s(line.far_fd(), tree);
-    if (!line.Send("\x0c" "Serveur de test\r\n") || !s.Start()) {
+    if (!line.Send("\x0c"
+                   "Serveur de test\r\n") ||
+        !s.Start()) {
       serverError = s.Error();
       return;
     }
@@ -132,7 +135,9 @@ TEST(CorvilIte, AWholeSessionFromTheSignatureToTheClosing) {
       typed.push_back(t);
       if (r == Request::Close) {
         // Its page again, which the script waits for.
-        line.Send("\x0c" "Sommaire du serveur\r\n");
+        line.Send(
+            "\x0c"
+            "Sommaire du serveur\r\n");
         break;
       }
     }
@@ -158,14 +163,17 @@ TEST(CorvilIte, AWholeSessionFromTheSignatureToTheClosing) {
       << run.Read("key-o.txt");
   EXPECT_TRUE(Has(run.Read("key-d.txt"), "701 list \"\" enabled visible - 2 \"/docs\""))
       << run.Read("key-d.txt");
-  EXPECT_TRUE(Has(run.Read("key-d.txt"), "703 label \"/docs\" enabled visible - -\n501 label \"<REP>\""))
+  EXPECT_TRUE(
+      Has(run.Read("key-d.txt"), "703 label \"/docs\" enabled visible - -\n501 label \"<REP>\""))
       << run.Read("key-d.txt");
   // An accented letter sent as SS2, accent, letter keeps the letter.
   EXPECT_TRUE(Has(run.Read("comments.txt"), "ajoutez-le a la teleliste pour le recevoir."))
       << run.Read("comments.txt");
-  EXPECT_EQ(Items(run.Read("docs.txt")), (std::vector<std::string>{"/..", "notes.zip", "guide.txt"}));
+  EXPECT_EQ(Items(run.Read("docs.txt")),
+            (std::vector<std::string>{"/..", "notes.zip", "guide.txt"}));
   EXPECT_TRUE(Has(run.Read("docs.txt"), "502 label \"/SERVEUR/docs\"")) << run.Read("docs.txt");
-  EXPECT_TRUE(Has(run.Read("description.txt"), "705 edit \"Le guide\\ndu serveur.\\n\"")) << run.Read("description.txt");
+  EXPECT_TRUE(Has(run.Read("description.txt"), "705 edit \"Le guide\\ndu serveur.\\n\""))
+      << run.Read("description.txt");
   EXPECT_TRUE(Has(run.Read("contents.txt"), "  b.txt  30")) << run.Read("contents.txt");
   // Going up selects the folder one came from.
   EXPECT_TRUE(Has(run.Read("up.txt"), "701 list \"\" enabled visible - 2 \"/docs\""))
@@ -273,8 +281,8 @@ std::string Records(int n) {
 const DamagedCase kDamaged[] = {
     {"Truncated", Records(3).substr(0, 70), "incomplète"},
     {"TooLong", Records(210), "trop longue"},
-    {"ControlCharacterInAName",
-     Records(1) + ite::testing::ListingRecord(false, "a\x1b[2J", 1, 0), "nom illisible"},
+    {"ControlCharacterInAName", Records(1) + ite::testing::ListingRecord(false, "a\x1b[2J", 1, 0),
+     "nom illisible"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Listing, CorvilIteDamaged, ::testing::ValuesIn(kDamaged),

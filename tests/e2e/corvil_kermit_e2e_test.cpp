@@ -21,13 +21,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using corvil::testing::Damage;
+using corvil::testing::difference;
 using corvil::testing::KermitPeer;
 using corvil::testing::PeerKind;
 using corvil::testing::PeerOptions;
+using corvil::testing::randomBytes;
 using corvil::testing::Relay;
 using corvil::testing::StatisticsLine;
-using corvil::testing::difference;
-using corvil::testing::randomBytes;
 
 struct Case {
   const char* label;
@@ -49,7 +49,8 @@ std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
 class RunDir {
  public:
-  explicit RunDir(const std::string& name) : dir(FreshDir("kermit-" + name)), work(dir / "down"), far(dir / "far-end") {
+  explicit RunDir(const std::string& name)
+      : dir(FreshDir("kermit-" + name)), work(dir / "down"), far(dir / "far-end") {
     fs::create_directories(work);
     fs::create_directories(far);
   }
@@ -67,15 +68,16 @@ class RunDir {
 // answered), then "Réception de fichier" or "Envoi de fichier".
 std::string Steps(const Case& c, const fs::path& upload, const std::string& whileRunning = "",
                   const std::string& afterwards = "wait 0.5\n") {
-  std::string s = std::string(kStartOnDefaultEntry) + "command " + std::to_string(cmd::ProtoKermit) + "\n" +
-                  "dialog " + std::to_string(dlg::KermitParameters) + " " + c.dialog + " press 1\n";
+  std::string s = std::string(kStartOnDefaultEntry) + "command " +
+                  std::to_string(cmd::ProtoKermit) + "\n" + "dialog " +
+                  std::to_string(dlg::KermitParameters) + " " + c.dialog + " press 1\n";
   s += c.download ? "command 114\n" : "command 108\nfile-dialog " + Quoted(upload.string()) + "\n";
   return s + "wait 1\n" + whileRunning + "wait-idle 60\n" + afterwards + "quit\n";
 }
 
 std::string ReadyLine(const Case& c) {
-  return std::string("transfer ") + (c.download ? "receive " : "send ") + std::to_string(cmd::ProtoKermit) +
-         ": started";
+  return std::string("transfer ") + (c.download ? "receive " : "send ") +
+         std::to_string(cmd::ProtoKermit) + ": started";
 }
 
 PeerOptions Options(const Case& c, const std::string& line) {
@@ -92,9 +94,11 @@ struct Transfer {
   std::unique_ptr<KermitPeer> peer;
   std::unique_ptr<Corvil> corvil;
   // Empty when both came up, else what did not.
-  std::string Start(const Case& c, const RunDir& run, const std::string& line, const std::string& steps) {
+  std::string Start(const Case& c, const RunDir& run, const std::string& line,
+                    const std::string& steps) {
     auto startPeer = [&] {
-      peer = std::make_unique<KermitPeer>(c.peer, run.far.string(), c.download ? c.name : "", Options(c, line));
+      peer = std::make_unique<KermitPeer>(c.peer, run.far.string(), c.download ? c.name : "",
+                                          Options(c, line));
       return peer->waitReady();
     };
     if (!c.download && !startPeer()) return "the receiver did not start";
@@ -127,15 +131,19 @@ TEST_P(CorvilKermit, MovesTheFileExactly) {
             std::string::npos)
       << log;
   const std::string worker = run.WorkerLog();
-  EXPECT_EQ(worker.rfind(c.download ? "Download Kermit started at " : "Upload Kermit started at ", 0), 0u) << worker;
-  EXPECT_NE(worker.find(c.download ? "Download Kermit ended at " : "Upload Kermit ended at "), std::string::npos)
+  EXPECT_EQ(
+      worker.rfind(c.download ? "Download Kermit started at " : "Upload Kermit started at ", 0), 0u)
+      << worker;
+  EXPECT_NE(worker.find(c.download ? "Download Kermit ended at " : "Upload Kermit ended at "),
+            std::string::npos)
       << worker;
   const fs::path at = c.download ? run.work / worker::LocalFileName(c.name) : run.far / c.name;
   EXPECT_EQ(difference(ReadAll(at), c.data), "") << at << "\n" << worker;
   if (c.peer == PeerKind::CKermit) {
     for (const auto& [label, text] : c.reported)
       EXPECT_NE(StatisticsLine(t.peer->output(), label).find(text), std::string::npos)
-          << label << " " << text << "\n" << t.peer->output();
+          << label << " " << text << "\n"
+          << t.peer->output();
   }
 }
 
@@ -160,11 +168,13 @@ std::vector<Case> Cases() {
     const std::string peer = k == PeerKind::GKermit ? "GKermit" : "CKermit";
     for (bool down : {true, false}) {
       const std::string dir = down ? "Download" : "Upload";
-      auto add = [&](const std::string& label, std::string name, std::string data, bool sevenBit = false) {
+      auto add = [&](const std::string& label, std::string name, std::string data,
+                     bool sevenBit = false) {
         Case c{nullptr, k, down, std::move(name), std::move(data), sevenBit, "", "", {}};
         static std::set<std::string> labels;
         c.label = labels.insert(peer + dir + label).first->c_str();
-        if (k == PeerKind::CKermit) c.reported = {{"8th bit prefixing", sevenBit ? ": yes" : ": no"}};
+        if (k == PeerKind::CKermit)
+          c.reported = {{"8th bit prefixing", sevenBit ? ": yes" : ": no"}};
         cases.push_back(c);
       };
       add("Binary", "donnees.bin", kBinary);
@@ -174,7 +184,8 @@ std::vector<Case> Cases() {
       add("Empty", "vide.bin", "");
       add("LongName", std::string(100, 'L') + ".dat", "x");
       // gkermit drops the bytes of a name that are not ASCII.
-      add("SpacesAndAccents", k == PeerKind::GKermit ? "Releve de compte.bin" : kAccented, randomBytes(5000, 9));
+      add("SpacesAndAccents", k == PeerKind::GKermit ? "Releve de compte.bin" : kAccented,
+          randomBytes(5000, 9));
     }
   }
   // Parameter sets of the dialog, each checked against C-Kermit's account.
@@ -187,13 +198,16 @@ std::vector<Case> Cases() {
     cases.push_back(c);
   };
   param("LongPacketsOf1024", true, "", "select 810 \"1024\"", {{"packet length", "1022 (send)"}});
-  param("LongPacketsOf1000", true, "KermitReceiveMaxsize=1000\n", "", {{"packet length", "998 (send)"}});
-  param("TwelveBitCheckDownload", true, "", "select 819 \"12-bit\"", {{"block check type used", ": 2"}});
+  param("LongPacketsOf1000", true, "KermitReceiveMaxsize=1000\n", "",
+        {{"packet length", "998 (send)"}});
+  param("TwelveBitCheckDownload", true, "", "select 819 \"12-bit\"",
+        {{"block check type used", ": 2"}});
   param("SixBitCheckUpload", false, "", "select 809 \"6-bit\"", {{"block check type used", ": 1"}});
   param("ThreeCharCrcUpload", false, "", "", {{"block check type used", ": 3"}});
   param("PaddingOf3Download", true, "KermitReceivePadcount=3\n", "", {});
   param("PaddingOf3Upload", false, "KermitSendPadcount=3\n", "", {});
-  param("OtherPrefixesUpload", false, "", "select 804 \"!\" select 806 \"%\"", {{"compression", "yes [%]"}});
+  param("OtherPrefixesUpload", false, "", "select 804 \"!\" select 806 \"%\"",
+        {{"compression", "yes [%]"}});
   param("NoRepeatsDownload", true, "", "select 816 \"No\"", {{"compression", "no"}});
   return cases;
 }
@@ -208,7 +222,9 @@ class CorvilKermitDamaged : public ::testing::TestWithParam<std::tuple<bool, uns
 
 TEST_P(CorvilKermitDamaged, DeliversTheExactFileOrFailsCleanly) {
   const auto [download, seed] = GetParam();
-  Case c{"damaged", PeerKind::CKermit, download, "abime.bin", randomBytes(60000, seed), false, "", "", {}};
+  Case c{
+      "damaged", PeerKind::CKermit, download, "abime.bin", randomBytes(60000, seed), false, "", "",
+      {}};
   RunDir run(std::string("damaged-") + (download ? "down" : "up") + std::to_string(seed));
   PtyPair line(run.dir);
   ASSERT_TRUE(line.ok());
@@ -217,7 +233,8 @@ TEST_P(CorvilKermitDamaged, DeliversTheExactFileOrFailsCleanly) {
   damage.drop = 1.0 / 4000;
   damage.flip = 1.0 / 4000;
   // The relay's first side is corvil's; the damage is on what the sender sends.
-  Relay relay((run.dir / "far").string(), download ? Damage{} : damage, download ? damage : Damage{}, seed);
+  Relay relay((run.dir / "far").string(), download ? Damage{} : damage,
+              download ? damage : Damage{}, seed);
   ASSERT_TRUE(relay.ok());
   WriteAll((download ? run.far : run.dir) / c.name, c.data);
   Transfer t;
@@ -227,15 +244,18 @@ TEST_P(CorvilKermitDamaged, DeliversTheExactFileOrFailsCleanly) {
   EXPECT_GT(relay.damaged(), 0);
   const std::string worker = run.WorkerLog();
   const std::string got = ReadAll(download ? run.work / "ABIME.BIN" : run.far / c.name);
-  if (worker.find(download ? "Download Kermit ended at " : "Upload Kermit ended at ") != std::string::npos) {
+  if (worker.find(download ? "Download Kermit ended at " : "Upload Kermit ended at ") !=
+      std::string::npos) {
     EXPECT_EQ(difference(got, c.data), "") << worker;
     // Damage was seen and mended: by corvil's worker in a download, by
     // C-Kermit in an upload.
     if (download) {
-      EXPECT_TRUE(worker.find("bad ") != std::string::npos || worker.find("Time out") != std::string::npos)
+      EXPECT_TRUE(worker.find("bad ") != std::string::npos ||
+                  worker.find("Time out") != std::string::npos)
           << worker;
     } else {
-      EXPECT_EQ(StatisticsLine(t.peer->output(), "damaged packets rec'd").find(": 0"), std::string::npos)
+      EXPECT_EQ(StatisticsLine(t.peer->output(), "damaged packets rec'd").find(": 0"),
+                std::string::npos)
           << t.peer->output();
     }
   } else {
@@ -259,33 +279,39 @@ class CorvilKermitCancel : public ::testing::TestWithParam<bool> {};
 
 TEST_P(CorvilKermitCancel, TheFarEndGetsTheErrorPacket) {
   const bool download = GetParam();
-  Case c{"cancel", PeerKind::CKermit, download, "long.bin", randomBytes(1000000, 3), false, "", "", {}};
+  Case c{"cancel", PeerKind::CKermit, download, "long.bin", randomBytes(1000000, 3), false, "", "",
+         {}};
   RunDir run(std::string("cancel-") + (download ? "down" : "up"));
   PtyPair line(run.dir);
   ASSERT_TRUE(line.ok());
   run.Settings(line.near_path(), c);
   Damage paced;
   paced.bytesPerSecond = 50000;
-  Relay relay((run.dir / "far").string(), download ? Damage{} : paced, download ? paced : Damage{}, 1);
+  Relay relay((run.dir / "far").string(), download ? Damage{} : paced, download ? paced : Damage{},
+              1);
   ASSERT_TRUE(relay.ok());
   WriteAll((download ? run.far : run.dir) / c.name, c.data);
   // corvil stays a moment after the transfer, as a user would, for the line
   // to carry the error packet (closing the port drops what it still holds).
   Transfer t;
-  ASSERT_EQ(t.Start(c, run, relay.enginePath(), Steps(c, run.dir / c.name, "wait 2\nkey Escape\n", "wait 3\n")),
+  ASSERT_EQ(t.Start(c, run, relay.enginePath(),
+                    Steps(c, run.dir / c.name, "wait 2\nkey Escape\n", "wait 3\n")),
             "");
   EXPECT_EQ(t.corvil->Wait(60).status, 0) << run.Log();
   EXPECT_TRUE(t.peer->waitExit(20000)) << t.peer->output();
   const std::string worker = run.WorkerLog();
   EXPECT_NE(worker.find("User abort\r\n"), std::string::npos) << worker;
-  EXPECT_NE(worker.find(download ? "Download Kermit aborted at " : "Upload Kermit aborted at "), std::string::npos)
+  EXPECT_NE(worker.find(download ? "Download Kermit aborted at " : "Upload Kermit aborted at "),
+            std::string::npos)
       << worker;
   EXPECT_NE(t.peer->output().find("USER ABORT"), std::string::npos) << t.peer->output();
-  EXPECT_NE(StatisticsLine(t.peer->output(), "status").find("FAILURE"), std::string::npos) << t.peer->output();
+  EXPECT_NE(StatisticsLine(t.peer->output(), "status").find("FAILURE"), std::string::npos)
+      << t.peer->output();
 }
 
-INSTANTIATE_TEST_SUITE_P(CKermit, CorvilKermitCancel, ::testing::Bool(),
-                         [](const auto& info) { return std::string(info.param ? "Download" : "Upload"); });
+INSTANTIATE_TEST_SUITE_P(CKermit, CorvilKermitCancel, ::testing::Bool(), [](const auto& info) {
+  return std::string(info.param ? "Download" : "Upload");
+});
 
 }  // namespace
 }  // namespace corvil::e2e

@@ -28,19 +28,18 @@ TEST(CorvilTransfer, TheLineProtocolReceivesAFileChosenFromTheMenu) {
   // Several blocks of 2048 bytes and a short last one.
   const std::string data = RandomBytes(5 * 2048 + 700, 7);
   WriteAll(dir / "source.bin", data);
-  Corvil corvil(dir,
-                std::string(kStartOnDefaultEntry) +
-                "command 318\n"
-                "command 114\n"
-                "wait 1\n"
-                "wait-idle 40\n"
-                "dump-menu menu.txt\n"
-                "quit\n");
+  Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
+                         "command 318\n"
+                         "command 114\n"
+                         "wait 1\n"
+                         "wait-idle 40\n"
+                         "dump-menu menu.txt\n"
+                         "quit\n");
   ASSERT_TRUE(WaitForText(dir / "run.log", "transfer receive 318: started", 10))
       << ReadAll(dir / "run.log");
-  PeerOnPty sender(dir / "far",
-                   std::string(LINE_SENDER) + " --file source.bin --name data.bin --report report.txt",
-                   dir);
+  PeerOnPty sender(
+      dir / "far",
+      std::string(LINE_SENDER) + " --file source.bin --name data.bin --report report.txt", dir);
   const Outcome o = corvil.Wait(60);
   const std::string log = ReadAll(dir / "run.log");
   EXPECT_EQ(o.status, 0) << log;
@@ -73,12 +72,11 @@ TEST(CorvilTransfer, AZmodemSendFromTheFarEndIsReceivedWithoutTheUser) {
   WriteAll(dir / "home" / "CORVIL.INI", IniWithWorkDir(line.near_path(), down));
   const std::string data = RandomBytes(300 * 1024 + 17, 11);
   WriteAll(dir / "zsource.bin", data);
-  Corvil corvil(dir,
-                std::string(kStartOnDefaultEntry) +
-                "wait 0.5\n"
-                "wait 3\n"
-                "wait-idle 40\n"
-                "quit\n");
+  Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
+                         "wait 0.5\n"
+                         "wait 3\n"
+                         "wait-idle 40\n"
+                         "quit\n");
   ASSERT_TRUE(WaitForText(dir / "run.log", "wait 0.5", 10)) << ReadAll(dir / "run.log");
   PeerOnPty sender(dir / "far", "sz -q zsource.bin", dir);
   const Outcome o = corvil.Wait(60);
@@ -98,23 +96,23 @@ TEST(CorvilTransfer, AZmodemSendFromTheFarEndIsReceivedWithoutTheUser) {
 class CorvilTransferCancel : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(CorvilTransferCancel, StopsALineDownloadAndOtherKeysOnlyBeep) {
-  const fs::path dir = FreshDir(std::string("transfer-cancel-") + (GetParam()[0] == 'k' ? "key" : "dialog"));
+  const fs::path dir =
+      FreshDir(std::string("transfer-cancel-") + (GetParam()[0] == 'k' ? "key" : "dialog"));
   PtyPair line(dir);
   ASSERT_TRUE(line.ok());
   const fs::path down = dir / "down";
   WriteAll(dir / "home" / "CORVIL.INI", IniWithWorkDir(line.near_path(), down));
   WriteAll(dir / "source.bin", RandomBytes(4 * 2048, 3));
-  Corvil corvil(dir,
-                std::string(kStartOnDefaultEntry) +
-                "command 318\n"
-                "command 114\n"
-                "wait 2\n"
-                "dump-menu busy.txt\n"
-                "type \"a\"\n" +
-                    std::string(GetParam()) +
-                    "\n"
-                "wait-idle 20\n"
-                "quit\n");
+  Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
+                         "command 318\n"
+                         "command 114\n"
+                         "wait 2\n"
+                         "dump-menu busy.txt\n"
+                         "type \"a\"\n" +
+                         std::string(GetParam()) +
+                         "\n"
+                         "wait-idle 20\n"
+                         "quit\n");
   ASSERT_TRUE(WaitForText(dir / "run.log", "transfer receive 318: started", 10))
       << ReadAll(dir / "run.log");
   // The far end goes silent after the first block, as a line that hangs.
@@ -146,12 +144,11 @@ TEST(CorvilTransfer, QuittingDuringADownloadStopsTheWorker) {
   ASSERT_TRUE(line.ok());
   WriteAll(dir / "home" / "CORVIL.INI", IniWithWorkDir(line.near_path(), dir / "down"));
   WriteAll(dir / "source.bin", RandomBytes(4 * 2048, 9));
-  Corvil corvil(dir,
-                std::string(kStartOnDefaultEntry) +
-                "command 318\n"
-                "command 114\n"
-                "wait 2\n"
-                "quit\n");
+  Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
+                         "command 318\n"
+                         "command 114\n"
+                         "wait 2\n"
+                         "quit\n");
   ASSERT_TRUE(WaitForText(dir / "run.log", "transfer receive 318: started", 10))
       << ReadAll(dir / "run.log");
   PeerOnPty sender(dir / "far",
@@ -169,21 +166,20 @@ TEST(CorvilTransfer, ALineLostDuringADownloadEndsItAndTheProgramStaysUsable) {
   ASSERT_TRUE(line->ok());
   WriteAll(dir / "home" / "CORVIL.INI", IniWithWorkDir(line->near_path(), dir / "down"));
   WriteAll(dir / "source.bin", RandomBytes(4 * 2048, 13));
-  Corvil corvil(dir,
-                std::string(kStartOnDefaultEntry) +
-                "command 318\n"
-                "command 114\n"
-                "wait 2\n"
-                "wait-idle 30\n"
-                "message-box ok\n"
-                "dump-menu menu.txt\n"
-                "quit\n");
+  Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
+                         "command 318\n"
+                         "command 114\n"
+                         "wait 2\n"
+                         "wait-idle 30\n"
+                         "message-box ok\n"
+                         "dump-menu menu.txt\n"
+                         "quit\n");
   ASSERT_TRUE(WaitForText(dir / "run.log", "transfer receive 318: started", 10))
       << ReadAll(dir / "run.log");
   {
-    PeerOnPty sender(dir / "far",
-                     std::string(LINE_SENDER) + " --file source.bin --name data.bin --stall-block 1",
-                     dir);
+    PeerOnPty sender(
+        dir / "far",
+        std::string(LINE_SENDER) + " --file source.bin --name data.bin --stall-block 1", dir);
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     line->Kill();
   }
@@ -213,14 +209,15 @@ TEST(CorvilTransfer, AZmodemUploadSendsTheFileChosen) {
   WriteAll(dir / "upload.bin", data);
   fs::create_directories(dir / "far-end");
   PeerOnPty receiver(dir / "far", "rz -y -q", dir / "far-end");
-  Corvil corvil(dir,
-                std::string(kStartOnDefaultEntry) +
-                "command 325\n"
-                "command 108\n"
-                "file-dialog \"" + (dir / "upload.bin").string() + "\"\n"
-                "wait 1\n"
-                "wait-idle 40\n"
-                "quit\n");
+  Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
+                         "command 325\n"
+                         "command 108\n"
+                         "file-dialog \"" +
+                         (dir / "upload.bin").string() +
+                         "\"\n"
+                         "wait 1\n"
+                         "wait-idle 40\n"
+                         "quit\n");
   const Outcome o = corvil.Wait(60);
   const std::string log = ReadAll(dir / "run.log");
   EXPECT_EQ(o.status, 0) << log;

@@ -25,11 +25,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using corvil::testing::Damage;
-using corvil::testing::Peer;
-using corvil::testing::Relay;
 using corvil::testing::difference;
+using corvil::testing::Peer;
 using corvil::testing::randomBytes;
-
+using corvil::testing::Relay;
 
 // What lrzsz's and our XModem store: the data, then the filler of the last
 // block (128 or 1024 bytes).
@@ -52,7 +51,7 @@ std::string ProtocolName(int protocol) {
 std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
 
 struct File {
-  std::string name;   // on the far end, or as chosen for an upload
+  std::string name;  // on the far end, or as chosen for an upload
   size_t size;
   std::string local;  // the name corvil stores a download under
 };
@@ -133,7 +132,8 @@ TEST_P(CorvilXyzModem, MovesTheFilesExactly) {
   }
   Corvil corvil(run.dir, TransferSteps(c, run.dir / c.files[0].name));
   ASSERT_TRUE(WaitForText(run.dir / "run.log", ReadyLine(c), 10)) << run.Log();
-  Peer peer(run.far.string(), PeerCommand(c), "GOPEN:" + (run.dir / "far").string() + ",raw,echo=0");
+  Peer peer(run.far.string(), PeerCommand(c),
+            "GOPEN:" + (run.dir / "far").string() + ",raw,echo=0");
   const Outcome o = corvil.Wait(60);
   int status = -1;
   EXPECT_TRUE(peer.waitExit(10000, &status)) << peer.errors();
@@ -200,7 +200,8 @@ TEST(CorvilXyzKilledWorker, TheFarEndIsCancelledAndTheUserTold) {
   EXPECT_TRUE(peer.waitExit(10000)) << peer.errors();
   EXPECT_EQ(corvil.Wait(40).status, 0) << run.Log();
   const std::string log = run.Log();
-  EXPECT_NE(log.find("message-box: Le transfert a \xC3\xA9t\xC3\xA9 interrompu"), std::string::npos) << log;
+  EXPECT_NE(log.find("message-box: Le transfert a \xC3\xA9t\xC3\xA9 interrompu"), std::string::npos)
+      << log;
   EXPECT_EQ(log.find("beep"), std::string::npos) << log;  // no garbage drawn with its bells
   const std::string worker = run.WorkerLog();
   EXPECT_NE(worker.find("Abnormally terminated at "), std::string::npos) << worker;
@@ -242,7 +243,9 @@ TEST(CorvilXyzLog, ATransferLogThatCannotBeWrittenIsToldAndTheTransferGoesOn) {
     const size_t notice = said.find("transfer log cannot be written");
     EXPECT_NE(notice, std::string::npos) << said;
     EXPECT_EQ(said.find("transfer log cannot be written", notice + 1), std::string::npos) << said;
-    EXPECT_NE(ReadAll(run.dir / "dialog.txt").find("Le journal des transferts ne peut pas \xC3\xAAtre \xC3\xA9" "crit."),
+    EXPECT_NE(ReadAll(run.dir / "dialog.txt")
+                  .find("Le journal des transferts ne peut pas \xC3\xAAtre \xC3\xA9"
+                        "crit."),
               std::string::npos)
         << ReadAll(run.dir / "dialog.txt");
     EXPECT_EQ(difference(ReadAll(run.work / file.local), data), "");
@@ -253,7 +256,11 @@ const Case kCases[] = {
     // Received with "Réception de fichier", the XModem file named in dialog 100.
     {"XModemDownload", cmd::ProtoXModem, true, "sx -q", {{"Paquet.bin", 5000, "PAQUET.BIN"}}},
     {"XModemCrcDownload", cmd::ProtoXModemCrc, true, "sx -q", {{"crc.bin", 3000, "CRC.BIN"}}},
-    {"XModem1KDownload", cmd::ProtoXModem1K, true, "sx -k -q", {{"grand.bin", 64 * 1024 + 300, "GRAND.BIN"}}},
+    {"XModem1KDownload",
+     cmd::ProtoXModem1K,
+     true,
+     "sx -k -q",
+     {{"grand.bin", 64 * 1024 + 300, "GRAND.BIN"}}},
     {"YModemDownload", cmd::ProtoYModem, true, "sb -q", {kSmall}},
     {"YModemGDownload", cmd::ProtoYModemG, true, "sb -q", {kLarge}},
     // The receiver started first invites the sender with its ZRINIT.
@@ -269,23 +276,51 @@ const Case kCases[] = {
     {"YModemGUpload", cmd::ProtoYModemG, false, "rb -q -y", {kSmall}},
     {"ZModemUpload", cmd::ProtoZModem, false, "rz -q -y", {kLarge}},
     // Batches, empty files, names with spaces and accents.
-    {"YModemBatchOfThree", cmd::ProtoYModem, true, "sb -q",
+    {"YModemBatchOfThree",
+     cmd::ProtoYModem,
+     true,
+     "sb -q",
      {{"un.txt", 1000, "UN.TXT"}, {"deux.dat", 4096, "DEUX.DAT"}, {"trois", 2500, "TROIS"}}},
-    {"ZModemBatchOfThree", cmd::ProtoZModem, true, "sz -q",
+    {"ZModemBatchOfThree",
+     cmd::ProtoZModem,
+     true,
+     "sz -q",
      {{"un.txt", 1000, "UN.TXT"}, {"deux.dat", 4096, "DEUX.DAT"}, {"trois", 2500, "TROIS"}}},
     {"YModemEmptyDownload", cmd::ProtoYModem, true, "sb -q", {{"vide.bin", 0, "VIDE.BIN"}}},
     {"ZModemEmptyDownload", cmd::ProtoZModem, true, "sz -q", {{"vide.bin", 0, "VIDE.BIN"}}},
     {"YModemEmptyUpload", cmd::ProtoYModem, false, "rb -q -y", {{"vide.bin", 0, ""}}},
     {"ZModemEmptyUpload", cmd::ProtoZModem, false, "rz -q -y", {{"vide.bin", 0, ""}}},
-    {"YModemAccentedDownload", cmd::ProtoYModem, true, "sb -q",
+    {"YModemAccentedDownload",
+     cmd::ProtoYModem,
+     true,
+     "sb -q",
      {{"Relevé de compte.txt", 3000, "RELEV__D.TXT"}}},
-    {"ZModemAccentedDownload", cmd::ProtoZModem, true, "sz -q",
+    {"ZModemAccentedDownload",
+     cmd::ProtoZModem,
+     true,
+     "sz -q",
      {{"Relevé de compte.txt", 3000, "RELEV__D.TXT"}}},
-    {"YModemAccentedUpload", cmd::ProtoYModem, false, "rb -q -y", {{"Relevé de compte.txt", 3000, ""}}},
-    {"ZModemAccentedUpload", cmd::ProtoZModem, false, "rz -q -y", {{"Relevé de compte.txt", 3000, ""}}},
+    {"YModemAccentedUpload",
+     cmd::ProtoYModem,
+     false,
+     "rb -q -y",
+     {{"Relevé de compte.txt", 3000, ""}}},
+    {"ZModemAccentedUpload",
+     cmd::ProtoZModem,
+     false,
+     "rz -q -y",
+     {{"Relevé de compte.txt", 3000, ""}}},
     // A sender that names a path: the file still lands in the work directory.
-    {"YModemPathDownload", cmd::ProtoYModem, true, "sb -q -f", {{"../dehors.bin", 2000, "DEHORS.BIN"}}},
-    {"ZModemPathDownload", cmd::ProtoZModem, true, "sz -q -f", {{"../dehors.bin", 2000, "DEHORS.BIN"}}},
+    {"YModemPathDownload",
+     cmd::ProtoYModem,
+     true,
+     "sb -q -f",
+     {{"../dehors.bin", 2000, "DEHORS.BIN"}}},
+    {"ZModemPathDownload",
+     cmd::ProtoZModem,
+     true,
+     "sz -q -f",
+     {{"../dehors.bin", 2000, "DEHORS.BIN"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Lrzsz, CorvilXyzModem, ::testing::ValuesIn(kCases),
@@ -317,7 +352,8 @@ TEST_P(CorvilZmodemResume, CompletesThePartialFile) {
   const Case c = {r.label, cmd::ProtoZModem, true, "sz -q", {{"suite.bin", 20000, "SUITE.BIN"}}};
   Corvil corvil(run.dir, TransferSteps(c, {}));
   ASSERT_TRUE(WaitForText(run.dir / "run.log", ReadyLine(c), 10)) << run.Log();
-  Peer peer(run.far.string(), PeerCommand(c), "GOPEN:" + (run.dir / "far").string() + ",raw,echo=0");
+  Peer peer(run.far.string(), PeerCommand(c),
+            "GOPEN:" + (run.dir / "far").string() + ",raw,echo=0");
   EXPECT_EQ(corvil.Wait(60).status, 0) << run.Log();
   EXPECT_TRUE(peer.waitExit(10000)) << peer.errors();
   const std::string worker = run.WorkerLog();
@@ -408,13 +444,24 @@ TEST_P(CorvilDamagedLine, DeliversExactFilesOrFailsCleanly) {
 const Damaged kDamaged[] = {
     {"ZModemDownloadDrops", cmd::ProtoZModem, true, "sz -q", 64 * 1024 + 100, {1.0 / 5000, 0}},
     {"ZModemDownloadFlips", cmd::ProtoZModem, true, "sz -q", 64 * 1024 + 100, {0, 1.0 / 5000}},
-    {"ZModemUpload", cmd::ProtoZModem, false, "rz -q -y", 64 * 1024 + 100, {1.0 / 10000, 1.0 / 10000}},
+    {"ZModemUpload",
+     cmd::ProtoZModem,
+     false,
+     "rz -q -y",
+     64 * 1024 + 100,
+     {1.0 / 10000, 1.0 / 10000}},
     {"YModemDownload", cmd::ProtoYModem, true, "sb -q", 32 * 1024 + 100, {1.0 / 6000, 1.0 / 6000}},
-    {"YModemUpload", cmd::ProtoYModem, false, "rb -q -y -t 10", 8 * 1024 + 100, {1.0 / 8000, 1.0 / 3000}},
+    {"YModemUpload",
+     cmd::ProtoYModem,
+     false,
+     "rb -q -y -t 10",
+     8 * 1024 + 100,
+     {1.0 / 8000, 1.0 / 3000}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Lrzsz, CorvilDamagedLine,
-                         ::testing::Combine(::testing::ValuesIn(kDamaged), ::testing::Values(1u, 2u)),
+                         ::testing::Combine(::testing::ValuesIn(kDamaged),
+                                            ::testing::Values(1u, 2u)),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).label) + "_" +
                                   std::to_string(std::get<1>(info.param));

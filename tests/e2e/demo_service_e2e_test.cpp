@@ -94,58 +94,58 @@ TEST(DemoVisit, WelcomeMenuArticleAndBackThroughKeysAndAClick) {
   // 24; a double-width title reads with a space after each letter.
   Corvil corvil(dir,
                 std::string(kStartOnDefaultEntry) +
-                "wait-text 21 1 \"Pour commencer\" 15\n"
-                "wait-idle 10\n"
-                "dump-page welcome.txt\n"
-                "screenshot welcome.png\n"
-                "key Enter\n"  // ENVOI
-                "wait-text 3 1 \"Sommaire\" 10\n"
-                "wait-idle 10\n"
-                "dump-page menu.txt\n"
-                "screenshot menu.png\n"
-                "type \"1\"\n"
-                "key Enter\n"
-                "wait-text 3 1 \"Guide de Corvil\" 10\n"
-                "wait-text 6 1 \"S e   c o n n e c t e r\" 10\n"
-                "wait-idle 10\n"
-                "dump-page article-1.txt\n"
-                // The footer's " SUITE " key cap, clicked.
-                "click 23 10\n"
-                "wait-text 6 1 \"M a c r o s ,\" 10\n"
-                "wait-idle 10\n"
-                "dump-page article-2.txt\n"
-                "screenshot article-2.png\n"
-                "key Tab\n"  // SUITE
-                "wait-text 6 1 \"T r a n s f e r t s\" 10\n"
-                "wait-idle 10\n"
-                "dump-page article-3.txt\n"
-                "key Shift+Tab\n"  // RETOUR
-                "wait-text 6 1 \"M a c r o s ,\" 10\n"
-                "wait-idle 10\n"
-                "dump-page article-2-again.txt\n"
-                "key Home\n"  // SOMMAIRE
-                "wait-text 3 1 \"Sommaire\" 10\n"
-                "wait-idle 10\n"
-                "dump-page menu-again.txt\n"
-                "type \"6\"\n"
-                "key Enter\n"
-                "wait-text 3 1 \"Caractères téléchargés\" 10\n"
-                "wait-idle 10\n"
-                "screenshot drcs.png\n"
-                // The 80-column page widens the window, SUITE narrows it again.
-                "key Home\n"
-                "wait-text 3 1 \"Sommaire\" 10\n"
-                "type \"9\"\n"
-                "key Enter\n"
-                "wait-text 1 1 \"CORVIL - LE MODE 80 COLONNES\" 10\n"
-                "wait-text 22 1 \"SUITE ou SOMMAIRE\" 10\n"
-                "wait-idle 10\n"
-                "screenshot mode-80.png\n"
-                "key Tab\n"
-                "wait-text 3 1 \"Votre terminal\" 10\n"
-                "wait-idle 10\n"
-                "screenshot identification.png\n"
-                "quit\n");
+                    "wait-text 21 1 \"Pour commencer\" 15\n"
+                    "wait-idle 10\n"
+                    "dump-page welcome.txt\n"
+                    "screenshot welcome.png\n"
+                    "key Enter\n"  // ENVOI
+                    "wait-text 3 1 \"Sommaire\" 10\n"
+                    "wait-idle 10\n"
+                    "dump-page menu.txt\n"
+                    "screenshot menu.png\n"
+                    "type \"1\"\n"
+                    "key Enter\n"
+                    "wait-text 3 1 \"Guide de Corvil\" 10\n"
+                    "wait-text 6 1 \"S e   c o n n e c t e r\" 10\n"
+                    "wait-idle 10\n"
+                    "dump-page article-1.txt\n"
+                    // The footer's " SUITE " key cap, clicked.
+                    "click 23 10\n"
+                    "wait-text 6 1 \"M a c r o s ,\" 10\n"
+                    "wait-idle 10\n"
+                    "dump-page article-2.txt\n"
+                    "screenshot article-2.png\n"
+                    "key Tab\n"  // SUITE
+                    "wait-text 6 1 \"T r a n s f e r t s\" 10\n"
+                    "wait-idle 10\n"
+                    "dump-page article-3.txt\n"
+                    "key Shift+Tab\n"  // RETOUR
+                    "wait-text 6 1 \"M a c r o s ,\" 10\n"
+                    "wait-idle 10\n"
+                    "dump-page article-2-again.txt\n"
+                    "key Home\n"  // SOMMAIRE
+                    "wait-text 3 1 \"Sommaire\" 10\n"
+                    "wait-idle 10\n"
+                    "dump-page menu-again.txt\n"
+                    "type \"6\"\n"
+                    "key Enter\n"
+                    "wait-text 3 1 \"Caractères téléchargés\" 10\n"
+                    "wait-idle 10\n"
+                    "screenshot drcs.png\n"
+                    // The 80-column page widens the window, SUITE narrows it again.
+                    "key Home\n"
+                    "wait-text 3 1 \"Sommaire\" 10\n"
+                    "type \"9\"\n"
+                    "key Enter\n"
+                    "wait-text 1 1 \"CORVIL - LE MODE 80 COLONNES\" 10\n"
+                    "wait-text 22 1 \"SUITE ou SOMMAIRE\" 10\n"
+                    "wait-idle 10\n"
+                    "screenshot mode-80.png\n"
+                    "key Tab\n"
+                    "wait-text 3 1 \"Votre terminal\" 10\n"
+                    "wait-idle 10\n"
+                    "screenshot identification.png\n"
+                    "quit\n");
   const Outcome o = corvil.Wait(90);
   EXPECT_EQ(o.status, 0) << ReadAll(dir / "run.log");
 
@@ -206,7 +206,9 @@ TEST(DemoVisit, ATextFileGoesToTheTextSendingPageLineByLine) {
                          "wait-text 3 1 \"Envoi de texte\" 10\n"
                          "wait-idle 10\n"
                          "command 111\n"
-                         "file-dialog \"" + (dir / "lignes.txt").string() + "\"\n"
+                         "file-dialog \"" +
+                         (dir / "lignes.txt").string() +
+                         "\"\n"
                          "wait 0.5\n"
                          "wait-idle 60\n"
                          "dump-page page.txt\n"
@@ -303,27 +305,28 @@ TEST(DemoVisit, TheDaxPageSendsAFileAndTakesOne) {
   WriteAll(dir / "home" / "CORVIL.INI",
            IniWithWorkDir("tcp:127.0.0.1:" + std::to_string(service.port()), work));
   WriteAll(dir / "envoi.txt", std::string(5000, 'e'));
-  Corvil corvil(dir,
-                std::string(kStartOnDefaultEntry) +
-                "wait-text 21 1 \"Pour commencer\" 15\n"
-                "key Enter\n"
-                "wait-text 3 1 \"Sommaire\" 10\n"
-                "type \"15\"\n"
-                "key Enter\n"
-                "wait-text 3 1 \"Transferts DAX\" 10\n"
-                "wait-idle 10\n"
-                "type \"1\"\n"
-                "key Enter\n"
-                "wait 1\n"
-                "wait-idle 30\n"
-                "dump-page after-download.txt\n"
-                "type \"2\"\n"
-                "key Enter\n"
-                "file-dialog \"" + (dir / "envoi.txt").string() + "\"\n"
-                "wait 1\n"
-                "wait-idle 30\n"
-                "dump-page after-upload.txt\n"
-                "quit\n");
+  Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
+                         "wait-text 21 1 \"Pour commencer\" 15\n"
+                         "key Enter\n"
+                         "wait-text 3 1 \"Sommaire\" 10\n"
+                         "type \"15\"\n"
+                         "key Enter\n"
+                         "wait-text 3 1 \"Transferts DAX\" 10\n"
+                         "wait-idle 10\n"
+                         "type \"1\"\n"
+                         "key Enter\n"
+                         "wait 1\n"
+                         "wait-idle 30\n"
+                         "dump-page after-download.txt\n"
+                         "type \"2\"\n"
+                         "key Enter\n"
+                         "file-dialog \"" +
+                         (dir / "envoi.txt").string() +
+                         "\"\n"
+                         "wait 1\n"
+                         "wait-idle 30\n"
+                         "dump-page after-upload.txt\n"
+                         "quit\n");
   const Outcome o = corvil.Wait(90);
   const std::string log = ReadAll(dir / "run.log");
   EXPECT_EQ(o.status, 0) << log;
@@ -348,49 +351,51 @@ TEST(DemoVisit, TheFileServerIsBrowsedAndFillsATelelist) {
   const fs::path work = dir / "down";
   WriteAll(dir / "home" / "CORVIL.INI",
            IniWithWorkDir("tcp:127.0.0.1:" + std::to_string(service.port()), work));
-  Corvil corvil(dir,
-                std::string(kStartOnDefaultEntry) +
-                "wait-text 21 1 \"Pour commencer\" 15\n"
-                "key Enter\n"
-                "wait-text 3 1 \"Sommaire\" 10\n"
-                "type \"17\"\n"
-                "key Enter\n"
-                "wait-text 3 1 \"Serveur de fichiers\" 10\n"
-                "wait-idle 10\n"
-                "type \"1\"\n"
-                "key Enter\n"
-                "wait-dialog-text 22 502 \"/DEMO\" 60\n"
-                "dialog 22 press 707\n"
-                "dump-dialog 22 root.txt\n"
-                "dialog 22 select 701 \"/docs\" press 705\n"
-                "wait-dialog-text 22 502 \"/DEMO/docs\" 60\n"
-                "dialog 22 select 701 \"guide.txt\" press 705\n"
-                "wait-dialog-text 23 705 \"Le guide du serveur\" 60\n"
-                "wait-log \"ite: text read\" 10\n"
-                "dialog 23 press 351\n"
-                "wait-dialog-text 23 705 \"Des notes en archive.\" 60\n"
-                "dump-dialog 22 next.txt\n"
-                "dialog 23 press 709\n"
-                "dialog 22 select 701 \"guide.txt\" press 710\n"
-                "dialog 25 press 702\n"
-                "wait-log \"ite: téléliste done\" 120\n"
-                "dialog 22 close\n"
-                "wait-text 3 1 \"Serveur de fichiers\" 20\n"
-                "wait-idle 10\n"
-                "dump-page after.txt\n"
-                "quit\n");
+  Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
+                         "wait-text 21 1 \"Pour commencer\" 15\n"
+                         "key Enter\n"
+                         "wait-text 3 1 \"Sommaire\" 10\n"
+                         "type \"17\"\n"
+                         "key Enter\n"
+                         "wait-text 3 1 \"Serveur de fichiers\" 10\n"
+                         "wait-idle 10\n"
+                         "type \"1\"\n"
+                         "key Enter\n"
+                         "wait-dialog-text 22 502 \"/DEMO\" 60\n"
+                         "dialog 22 press 707\n"
+                         "dump-dialog 22 root.txt\n"
+                         "dialog 22 select 701 \"/docs\" press 705\n"
+                         "wait-dialog-text 22 502 \"/DEMO/docs\" 60\n"
+                         "dialog 22 select 701 \"guide.txt\" press 705\n"
+                         "wait-dialog-text 23 705 \"Le guide du serveur\" 60\n"
+                         "wait-log \"ite: text read\" 10\n"
+                         "dialog 23 press 351\n"
+                         "wait-dialog-text 23 705 \"Des notes en archive.\" 60\n"
+                         "dump-dialog 22 next.txt\n"
+                         "dialog 23 press 709\n"
+                         "dialog 22 select 701 \"guide.txt\" press 710\n"
+                         "dialog 25 press 702\n"
+                         "wait-log \"ite: téléliste done\" 120\n"
+                         "dialog 22 close\n"
+                         "wait-text 3 1 \"Serveur de fichiers\" 20\n"
+                         "wait-idle 10\n"
+                         "dump-page after.txt\n"
+                         "quit\n");
   const Outcome o = corvil.Wait(240);
   const std::string log = ReadAll(dir / "run.log");
   EXPECT_EQ(o.status, 0) << log;
   const std::string root = ReadAll(dir / "root.txt");
-  EXPECT_TRUE(Has(root, "701 item 1 \"/docs\"\n701 item 2 \"/images\"\n701 item 3 \"lisezmoi.txt\""))
+  EXPECT_TRUE(
+      Has(root, "701 item 1 \"/docs\"\n701 item 2 \"/images\"\n701 item 3 \"lisezmoi.txt\""))
       << root;
   // "Suivant" in the description window: the next file and its description.
-  EXPECT_TRUE(Has(ReadAll(dir / "next.txt"), "703 label \"notes.zip\"")) << ReadAll(dir / "next.txt");
+  EXPECT_TRUE(Has(ReadAll(dir / "next.txt"), "703 label \"notes.zip\""))
+      << ReadAll(dir / "next.txt");
   EXPECT_EQ(ReadAll(work / "GUIDE.TXT").rfind("Guide, ligne 001", 0), 0u);
   EXPECT_EQ(ReadAll(work / "NOTES.ZIP").rfind("Notes, ligne 001", 0), 0u);
   EXPECT_TRUE(Has(log, "ite: closed")) << log;
-  EXPECT_TRUE(Has(ReadAll(dir / "after.txt"), "Serveur de fichiers ferm")) << ReadAll(dir / "after.txt");
+  EXPECT_TRUE(Has(ReadAll(dir / "after.txt"), "Serveur de fichiers ferm"))
+      << ReadAll(dir / "after.txt");
 }
 
 // Every page of the service, drawn as corvil draws it, against the stored
@@ -411,7 +416,8 @@ TEST(DemoPages, EachPageDrawsAsTheStoredPicture) {
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     const fs::path png = dir / (name + ".png");
-    std::vector<std::string> render = {std::string(CORVIL_RUN_DIR) + "/corvil-render", "--png", png.string()};
+    std::vector<std::string> render = {std::string(CORVIL_RUN_DIR) + "/corvil-render", "--png",
+                                       png.string()};
     // A page named "...-etendu" is drawn as the extended emulation shows it,
     // a page named "bbs-..." in the BBS mode.
     if (name.ends_with("-etendu")) render.push_back("--extended");
@@ -444,7 +450,8 @@ TEST(DemoVisit, HighDensityScreensEnlargeThePageByWholePixels) {
     DemoService service;
     ASSERT_GT(service.port(), 0);
     const fs::path run = FreshDir("demo-hidpi-" + std::to_string(scale));
-    WriteAll(run / "home" / "CORVIL.INI", IniFor("tcp:127.0.0.1:" + std::to_string(service.port())));
+    WriteAll(run / "home" / "CORVIL.INI",
+             IniFor("tcp:127.0.0.1:" + std::to_string(service.port())));
     Corvil corvil(run, WelcomeScript("screenshot welcome.png\n"),
                   {"QT_SCALE_FACTOR=" + std::to_string(scale)});
     ASSERT_EQ(corvil.Wait(60).status, 0) << ReadAll(run / "run.log");
@@ -469,21 +476,21 @@ TEST(DemoVisit, HighDensityScreensEnlargeThePageByWholePixels) {
 TEST(InstalledTree, RunsFromThePrefixAlone) {
   const fs::path dir = FreshDir("installed-tree");
   const fs::path prefix = dir / "prefix";
-  ASSERT_EQ(RunProgram({CORVIL_CMAKE, "--install", CORVIL_BUILD_DIR, "--prefix", prefix.string()},
-                       120),
-            0);
+  ASSERT_EQ(
+      RunProgram({CORVIL_CMAKE, "--install", CORVIL_BUILD_DIR, "--prefix", prefix.string()}, 120),
+      0);
   const fs::path bin = prefix / "bin";
-  for (const char* f : {"bin/corvil", "bin/corvil-render", "bin/corvil-demo-service",
-                        "lib/corvil/CVILRESF.FRN", "lib/corvil/CVILFONT.FON",
-                        "lib/corvil/CORVIL.MDM", "lib/corvil/CORVIL.html", "lib/corvil/cvilxyzm",
-                        "share/applications/org.corvil.Corvil.desktop",
-                        "share/metainfo/org.corvil.Corvil.metainfo.xml",
-                        "share/icons/hicolor/32x32/apps/corvil.png",
-                        "share/icons/hicolor/256x256/apps/corvil.png",
-                        "share/man/man1/corvil.1", "share/man/man1/corvil-render.1",
-                        "share/man/man1/corvil-demo-service.1"})
+  for (const char* f :
+       {"bin/corvil", "bin/corvil-render", "bin/corvil-demo-service", "lib/corvil/CVILRESF.FRN",
+        "lib/corvil/CVILFONT.FON", "lib/corvil/CORVIL.MDM", "lib/corvil/CORVIL.html",
+        "lib/corvil/cvilxyzm", "share/applications/org.corvil.Corvil.desktop",
+        "share/metainfo/org.corvil.Corvil.metainfo.xml",
+        "share/icons/hicolor/32x32/apps/corvil.png", "share/icons/hicolor/256x256/apps/corvil.png",
+        "share/man/man1/corvil.1", "share/man/man1/corvil-render.1",
+        "share/man/man1/corvil-demo-service.1"})
     EXPECT_TRUE(fs::exists(prefix / f)) << f;
-  EXPECT_EQ(Picture(prefix / "share/icons/hicolor/256x256/apps/corvil.png").size(), QSize(256, 256));
+  EXPECT_EQ(Picture(prefix / "share/icons/hicolor/256x256/apps/corvil.png").size(),
+            QSize(256, 256));
 
   DemoService service({}, (bin / "corvil-demo-service").string());
   ASSERT_GT(service.port(), 0);
@@ -492,9 +499,10 @@ TEST(InstalledTree, RunsFromThePrefixAlone) {
   ASSERT_EQ(corvil.Wait(60).status, 0) << ReadAll(dir / "run.log");
   EXPECT_TRUE(Has(Row(ReadAll(dir / "welcome.txt"), 10), "Service de démonstration"));
 
-  ASSERT_EQ(RunProgram({(bin / "corvil-demo-service").string(), "--pages-out", (dir / "vdt").string()},
-                       20),
-            0);
+  ASSERT_EQ(
+      RunProgram({(bin / "corvil-demo-service").string(), "--pages-out", (dir / "vdt").string()},
+                 20),
+      0);
   const fs::path png = dir / "accueil.png";
   ASSERT_EQ(RunProgram({(bin / "corvil-render").string(), "--png", png.string(),
                         (dir / "vdt" / "accueil.vdt").string()},

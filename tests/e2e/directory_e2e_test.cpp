@@ -57,11 +57,13 @@ TEST(CorvilDirectory, ANewServerOnATelnetTargetShowsItsPage) {
                 // Started on the default entry: the directory is open at once.
                 "dialog 2 press 2\n"
                 "command 301\n"
-                "dialog 2 set 105 \"Demo\" set 103 \"" + target + "\" press 115 press 1\n"
-                "wait-text 10 0 \"\" 1\n"
-                "wait-idle 15\n"
-                "dump-page page.txt\n"
-                "quit\n");
+                "dialog 2 set 105 \"Demo\" set 103 \"" +
+                    target +
+                    "\" press 115 press 1\n"
+                    "wait-text 10 0 \"\" 1\n"
+                    "wait-idle 15\n"
+                    "dump-page page.txt\n"
+                    "quit\n");
   const Outcome o = corvil.Wait(40);
   const std::string log = ReadAll(dir / "run.log");
   EXPECT_EQ(o.status, 0) << log;
@@ -82,12 +84,14 @@ TEST(CorvilDirectory, APortThatCannotBeOpenedIsToldAndTheLineKept) {
                 "log run.log\n"
                 "dialog 2 press 2\n"
                 "command 301\n"
-                "dialog 2 set 103 \"" + (dir / "absent").string() + "\" press 1\n"
-                "message-box ok\n"
-                "dialog 2 press 2\n"
-                "type \"Z\"\n"
-                "wait 0.5\n"
-                "quit\n");
+                "dialog 2 set 103 \"" +
+                    (dir / "absent").string() +
+                    "\" press 1\n"
+                    "message-box ok\n"
+                    "dialog 2 press 2\n"
+                    "type \"Z\"\n"
+                    "wait 0.5\n"
+                    "quit\n");
   // The old line still works after the refusal.
   EXPECT_NE(line.ReadUntil("Z", 20).find('Z'), std::string::npos);
   const Outcome o = corvil.Wait(30);
@@ -125,8 +129,9 @@ TEST(CorvilDirectory, OkWithAppelerDialsTheMinitelAndHangUpReleasesTheLine) {
   const std::string dialed = line.ReadUntil("\x1b\x39\x68", 20);
   EXPECT_NE(dialed.find("\x1b;a\\S3615\x1b\x39\x68"), std::string::npos) << dialed;
   EXPECT_EQ(dialed.find("DEMO"), std::string::npos);
-  ASSERT_TRUE(line.Send("\x0c\x1f\x41\x41"
-                        "Connecte"));
+  ASSERT_TRUE(
+      line.Send("\x0c\x1f\x41\x41"
+                "Connecte"));
   // The hang-up and then the exit each release the line.
   const std::string leave = "\x1b\x39\x67\x1b\x39\x57";
   std::string after = line.ReadUntil(leave, 20);
@@ -152,8 +157,9 @@ TEST(CorvilDirectory, TheStartUpDirectoryConfirmedWithAppelerIsDialedOnce) {
                 "wait-text 1 0 \"Connecte\" 20\n"
                 "quit\n");
   std::string dialed = line.ReadUntil("\x1b\x39\x68", 20);
-  ASSERT_TRUE(line.Send("\x0c\x1f\x41\x41"
-                        "Connecte"));
+  ASSERT_TRUE(
+      line.Send("\x0c\x1f\x41\x41"
+                "Connecte"));
   EXPECT_EQ(corvil.Wait(30).status, 0) << ReadAll(dir / "run.log");
   dialed += line.ReadUntil("(the rest)", 0.5);
   EXPECT_EQ(Count(dialed, "\x1b;a\\S3614\x1b\x39\x68"), 1u) << dialed;
@@ -172,11 +178,15 @@ TEST(CorvilDirectory, TheServiceCodeOfTheNumberCalledIsSentWhenAskedFor) {
                 "wait-text 1 0 \"Encore\" 20\n"
                 "quit\n");
   line.ReadUntil("\x1b\x39\x68", 20);
-  ASSERT_TRUE(line.Send("\x0c\x1f\x41\x41" "Code ?\x1b\x20\x41\x30"));
+  ASSERT_TRUE(
+      line.Send("\x0c\x1f\x41\x41"
+                "Code ?\x1b\x20\x41\x30"));
   const std::string typed = line.ReadUntil("\x13\x41", 20);
   EXPECT_NE(typed.find("ANNUAIRE\x13\x41"), std::string::npos) << typed;
   // Asked again: the code went out already.
-  ASSERT_TRUE(line.Send("\x1b\x20\x30\x1f\x41\x41" "Encore"));
+  ASSERT_TRUE(
+      line.Send("\x1b\x20\x30\x1f\x41\x41"
+                "Encore"));
   EXPECT_EQ(corvil.Wait(30).status, 0) << ReadAll(dir / "run.log");
   const std::string after = line.ReadUntil("(the rest)", 0.5);
   EXPECT_EQ(after.find("ANNUAIRE"), std::string::npos) << after;
@@ -191,9 +201,11 @@ TEST(CorvilDirectory, AnotherModeChosenSwitchesTheDisplay) {
                 "log run.log\n"
                 "dialog 2 select 110 \"Vidéotex 80 col.\" press 1\n"
                 "type \"R\"\n"
-                "wait-text 1 0 \"" + std::string(60, 'x') + "\" 10\n"
-                "dump-page page.txt\n"
-                "quit\n");
+                "wait-text 1 0 \"" +
+                    std::string(60, 'x') +
+                    "\" 10\n"
+                    "dump-page page.txt\n"
+                    "quit\n");
   ASSERT_NE(line.ReadUntil("R", 10).find('R'), std::string::npos);
   // Sixty characters fit on one row of 80 columns only.
   ASSERT_TRUE(line.Send("\x0c\x1f\x41\x41" + std::string(60, 'x')));

@@ -20,9 +20,11 @@ namespace fs = std::filesystem;
 std::string OnTerminal(const fs::path& dir, const std::string& command, const std::string& steps) {
   PtyPair line(dir);
   EXPECT_TRUE(line.ok());
-  WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()) + "ModeScreen=142\nExtendedTerminal=1\n");
+  WriteAll(dir / "home" / "CORVIL.INI",
+           IniFor(line.near_path()) + "ModeScreen=142\nExtendedTerminal=1\n");
   WriteAll(dir / "program.sh",
-           "stty rows 24 cols 80\nexport TERM=vt102 LANG=C.UTF-8 LC_ALL=C.UTF-8\nexec " + command + "\n");
+           "stty rows 24 cols 80\nexport TERM=vt102 LANG=C.UTF-8 LC_ALL=C.UTF-8\nexec " + command +
+               "\n");
   Corvil corvil(dir, std::string(kStartOnDefaultEntry) + steps + "wait 0.5\nquit\n");
   PeerOnPty program(dir / "far", "sh program.sh,pty,setsid,ctty,stderr", dir);
   EXPECT_EQ(corvil.Wait(60).status, 0) << ReadAll(dir / "run.log") << ReadAll(dir / "page.txt");
@@ -34,29 +36,31 @@ TEST(CorvilExtendedTerminal, VimEditsThroughTheUnixMode) {
   std::string numbers;
   for (int i = 1; i <= 60; ++i) numbers += "line number " + std::to_string(i) + "\n";
   WriteAll(dir / "numbers.txt", numbers);
-  const std::string page = OnTerminal(dir, "vim.tiny -u NONE -N -i NONE numbers.txt",
-                             "wait-text 1 0 \"line number 1\" 20\n"
-                             // The keys are posted: the wait lets them out before the text.
-                             "key Down\nkey Down\nwait 0.3\n"
-                             "type \"dd\"\n"
-                             "wait-text 3 0 \"line number 4\" 10\n"
-                             "type \":set nu\"\nkey Enter\n"
-                             "wait-text 3 0 \"      3 line number 4\" 10\n"
-                             "type \"G\"\n"
-                             "wait-text 23 0 \"     59 line number 60\" 10\n"
-                             "dump-page page.txt\n"
-                             "type \":q!\"\nkey Enter\n");
+  const std::string page =
+      OnTerminal(dir, "vim.tiny -u NONE -N -i NONE numbers.txt",
+                 "wait-text 1 0 \"line number 1\" 20\n"
+                 // The keys are posted: the wait lets them out before the text.
+                 "key Down\nkey Down\nwait 0.3\n"
+                 "type \"dd\"\n"
+                 "wait-text 3 0 \"line number 4\" 10\n"
+                 "type \":set nu\"\nkey Enter\n"
+                 "wait-text 3 0 \"      3 line number 4\" 10\n"
+                 "type \"G\"\n"
+                 "wait-text 23 0 \"     59 line number 60\" 10\n"
+                 "dump-page page.txt\n"
+                 "type \":q!\"\nkey Enter\n");
   // The text scrolled up under vim's command line, line 4 came up to row 3.
-  EXPECT_NE(page.find("\n     37 line number 38\n     38 line number 39\n"), std::string::npos) << page;
+  EXPECT_NE(page.find("\n     37 line number 38\n     38 line number 39\n"), std::string::npos)
+      << page;
   EXPECT_NE(page.find(":set nu"), std::string::npos) << page;
 }
 
 // vttest asks the terminal who it is before it shows anything.
 TEST(CorvilExtendedTerminal, VttestGetsItsAnswersAndShowsItsMenu) {
   const std::string page = OnTerminal(FreshDir("extended-vttest"), "vttest",
-                             "wait-text 3 9 \"VT100 test program\" 20\n"
-                             "dump-page page.txt\n"
-                             "type \"0\"\nkey Enter\n");
+                                      "wait-text 3 9 \"VT100 test program\" 20\n"
+                                      "dump-page page.txt\n"
+                                      "type \"0\"\nkey Enter\n");
   EXPECT_NE(page.find("Test of cursor movements"), std::string::npos) << page;
 }
 

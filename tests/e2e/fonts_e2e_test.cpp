@@ -17,15 +17,14 @@ TEST(CorvilFonts, AFontChosenInTheUnixModeIsDrawnAndKept) {
   PtyPair line(dir);
   ASSERT_TRUE(line.ok());
   WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()) + "ModeScreen=142\n");
-  Corvil corvil(dir,
-                std::string(kStartOnDefaultEntry) +
-                "screenshot before.png\n"
-                "command 302\n"
-                "dialog 5 select 1138 \"16\"\n"
-                "dialog 5 press 1\n"
-                "wait 0.5\n"
-                "screenshot after.png\n"
-                "quit\n");
+  Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
+                         "screenshot before.png\n"
+                         "command 302\n"
+                         "dialog 5 select 1138 \"16\"\n"
+                         "dialog 5 press 1\n"
+                         "wait 0.5\n"
+                         "screenshot after.png\n"
+                         "quit\n");
   EXPECT_EQ(corvil.Wait(20).status, 0) << ReadAll(dir / "run.log");
   const QImage before(QString::fromStdString((dir / "before.png").string()));
   const QImage after(QString::fromStdString((dir / "after.png").string()));

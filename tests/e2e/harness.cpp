@@ -209,7 +209,8 @@ std::string IniWithWorkDir(const std::string& port, const fs::path& work_dir) {
 DemoService::DemoService(const std::vector<std::string>& args, const std::string& exe) {
   int out[2];
   if (pipe(out) != 0) return;
-  const std::string program = exe.empty() ? std::string(CORVIL_RUN_DIR) + "/corvil-demo-service" : exe;
+  const std::string program =
+      exe.empty() ? std::string(CORVIL_RUN_DIR) + "/corvil-demo-service" : exe;
   std::vector<std::string> argv = {program, "--port", "0", "--once"};
   argv.insert(argv.end(), args.begin(), args.end());
   pid_ = fork();

@@ -77,11 +77,18 @@ TEST(CorvilHelp, EveryTopicOpenedIsInTheShippedPages) {
     }
   }
   // The walk reached every dialog with a help button.
-  const std::set<std::string> want = {
-      "CORVIL.html#context-1",  "CORVIL.html#context-11", "CORVIL.html#context-12",
-      "CORVIL.html",            "SABREL.html",            "CORVIL.html#context-18",
-      "CORVIL.html#context-8",  "CORVIL.html#context-7",  "CORVIL.html#context-9",
-      "CORVIL.html#context-10", "CORVIL.html#context-19", "CORVIL.html#context-4"};
+  const std::set<std::string> want = {"CORVIL.html#context-1",
+                                      "CORVIL.html#context-11",
+                                      "CORVIL.html#context-12",
+                                      "CORVIL.html",
+                                      "SABREL.html",
+                                      "CORVIL.html#context-18",
+                                      "CORVIL.html#context-8",
+                                      "CORVIL.html#context-7",
+                                      "CORVIL.html#context-9",
+                                      "CORVIL.html#context-10",
+                                      "CORVIL.html#context-19",
+                                      "CORVIL.html#context-4"};
   EXPECT_EQ(topics, want) << log;
 }
 

@@ -41,8 +41,13 @@ std::string Entity(const std::string& payload) {
 std::string PageWithPhotos() {
   const std::string a = Photo("photo200.jpg");
   const std::string b = Photo("grey64.jpg");
-  return std::string("\x0c\x1f\x42\x42") + Entity("R" + a.substr(0, 3000)) + Entity("R" + a.substr(3000)) +
-         Entity("S") + "\x1f\x58\x41" "Fin de page" + "\x1f\x52\x5f" + b + "\x1f\x57\x41" "Suite";
+  return std::string("\x0c\x1f\x42\x42") + Entity("R" + a.substr(0, 3000)) +
+         Entity("R" + a.substr(3000)) + Entity("S") +
+         "\x1f\x58\x41"
+         "Fin de page" +
+         "\x1f\x52\x5f" + b +
+         "\x1f\x57\x41"
+         "Suite";
 }
 
 int RunProgram(const std::vector<std::string>& argv) {
@@ -59,7 +64,9 @@ int RunProgram(const std::vector<std::string>& argv) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-QRgb GreyAt(const testing::GreyPicture& g, int x, int y) { return qRgb(g.At(x, y), g.At(x, y), g.At(x, y)); }
+QRgb GreyAt(const testing::GreyPicture& g, int x, int y) {
+  return qRgb(g.At(x, y), g.At(x, y), g.At(x, y));
+}
 
 TEST(CorvilPhoto, PicturesArePaintedAsCorvilRenderDrawsThemAndThePageGoesOn) {
   const fs::path dir = FreshDir("photo");
@@ -84,21 +91,25 @@ TEST(CorvilPhoto, PicturesArePaintedAsCorvilRenderDrawsThemAndThePageGoesOn) {
   EXPECT_EQ(starts, 2u) << log;
 
   WriteAll(dir / "page.vdt", page);
-  ASSERT_EQ(RunProgram({std::string(CORVIL_RUN_DIR) + "/corvil-render", "--png", (dir / "render.png").string(),
-                        (dir / "page.vdt").string()}),
+  ASSERT_EQ(RunProgram({std::string(CORVIL_RUN_DIR) + "/corvil-render", "--png",
+                        (dir / "render.png").string(), (dir / "page.vdt").string()}),
             0);
   auto picture = [&](const char* name) {
-    return QImage(QString::fromStdString((dir / name).string())).convertToFormat(QImage::Format_RGB32);
+    return QImage(QString::fromStdString((dir / name).string()))
+        .convertToFormat(QImage::Format_RGB32);
   };
   const QImage shot = picture("shot.png"), render = picture("render.png");
   ASSERT_EQ(shot.size(), QSize(320, 250));
   EXPECT_EQ(shot, render);
   // The pictures' pixels are the decoded greys, at their cells.
-  const testing::GreyPicture a = testing::ReadTestPgm("photo200.pgm"), b = testing::ReadTestPgm("grey64.pgm");
+  const testing::GreyPicture a = testing::ReadTestPgm("photo200.pgm"),
+                             b = testing::ReadTestPgm("grey64.pgm");
   for (int y = 0; y < 150; y += 7)
-    for (int x = 0; x < 200; x += 9) ASSERT_EQ(shot.pixel(8 + x, 20 + y), GreyAt(a, x, y)) << x << "," << y;
+    for (int x = 0; x < 200; x += 9)
+      ASSERT_EQ(shot.pixel(8 + x, 20 + y), GreyAt(a, x, y)) << x << "," << y;
   for (int y = 0; y < 40; y += 3)
-    for (int x = 0; x < 64; x += 5) ASSERT_EQ(shot.pixel(240 + x, 180 + y), GreyAt(b, x, y)) << x << "," << y;
+    for (int x = 0; x < 64; x += 5)
+      ASSERT_EQ(shot.pixel(240 + x, 180 + y), GreyAt(b, x, y)) << x << "," << y;
 }
 
 // A replayed page file: the worker pulls the photographs' bytes from the
@@ -111,7 +122,9 @@ TEST(CorvilPhoto, AReplayedPageShowsItsPictures) {
   WriteAll(dir / "page.vdt", PageWithPhotos());
   Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
                          "command 113\n"
-                         "file-dialog \"" + (dir / "page.vdt").string() + "\"\n"
+                         "file-dialog \"" +
+                         (dir / "page.vdt").string() +
+                         "\"\n"
                          "wait-text 23 0 \"Suite\" 30\n"
                          "wait 1\n"
                          "screenshot shot.png\n"
@@ -121,11 +134,12 @@ TEST(CorvilPhoto, AReplayedPageShowsItsPictures) {
   const Outcome o = corvil.Wait(60);
   const std::string log = ReadAll(dir / "run.log");
   ASSERT_EQ(o.status, 0) << log;
-  ASSERT_EQ(RunProgram({std::string(CORVIL_RUN_DIR) + "/corvil-render", "--png", (dir / "render.png").string(),
-                        (dir / "page.vdt").string()}),
+  ASSERT_EQ(RunProgram({std::string(CORVIL_RUN_DIR) + "/corvil-render", "--png",
+                        (dir / "render.png").string(), (dir / "page.vdt").string()}),
             0);
   auto picture = [&](const char* name) {
-    return QImage(QString::fromStdString((dir / name).string())).convertToFormat(QImage::Format_RGB32);
+    return QImage(QString::fromStdString((dir / name).string()))
+        .convertToFormat(QImage::Format_RGB32);
   };
   EXPECT_EQ(picture("shot.png"), picture("render.png"));
 }
@@ -143,7 +157,8 @@ TEST(CorvilPhoto, QuittingDuringAPhotographEndsNormally) {
                          "quit\n");
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   const std::string jpeg = Photo("photo320.jpg");
-  ASSERT_TRUE(line.Send("\x0c\x1f\x41\x41Photo\x1f\x42\x41\xff\xd8" + jpeg.substr(2, jpeg.size() / 3)));
+  ASSERT_TRUE(
+      line.Send("\x0c\x1f\x41\x41Photo\x1f\x42\x41\xff\xd8" + jpeg.substr(2, jpeg.size() / 3)));
   const Outcome o = corvil.Wait(20);
   EXPECT_EQ(o.status, 0) << ReadAll(dir / "run.log");
   EXPECT_NE(ReadAll(dir / "run.log").find("photo placed"), std::string::npos);
@@ -187,7 +202,9 @@ TEST(CorvilPhoto, BadDataEndThePhotographAndThePageGoesOn) {
   // A picture that stops: after its silence the page goes on.
   ASSERT_TRUE(line.Send("\x1f\x45\x41\xff\xd8" + jpeg.substr(2, jpeg.size() / 3)));
   std::this_thread::sleep_for(std::chrono::milliseconds(3500));
-  ASSERT_TRUE(line.Send("\x1f\x42\x41" "Deux"));
+  ASSERT_TRUE(
+      line.Send("\x1f\x42\x41"
+                "Deux"));
   // A worker killed in the middle of its picture.
   ASSERT_TRUE(line.Send("\x1f\x45\x41\xff\xd8" + jpeg.substr(2, jpeg.size() / 3)));
   std::vector<pid_t> workers;
@@ -199,13 +216,16 @@ TEST(CorvilPhoto, BadDataEndThePhotographAndThePageGoesOn) {
   kill(workers[0], SIGKILL);
   // What the worker had not taken is the page's again: cleared by the next page.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  ASSERT_TRUE(line.Send("\x0c\x1f\x43\x41" "Trois"));
+  ASSERT_TRUE(
+      line.Send("\x0c\x1f\x43\x41"
+                "Trois"));
   const Outcome o = corvil.Wait(60);
   const std::string log = ReadAll(dir / "run.log");
   ASSERT_EQ(o.status, 0) << log;
   // Each time the page went on where the picture's data ended.
   EXPECT_EQ(ReadAll(dir / "deux.txt").substr(0, 9), "\nUn\nDeux\n") << ReadAll(dir / "deux.txt");
-  EXPECT_NE(ReadAll(dir / "page.txt").find("\n\n\nTrois"), std::string::npos) << ReadAll(dir / "page.txt");
+  EXPECT_NE(ReadAll(dir / "page.txt").find("\n\n\nTrois"), std::string::npos)
+      << ReadAll(dir / "page.txt");
   EXPECT_NE(log.find("photo end"), std::string::npos);
 }
 

@@ -72,13 +72,14 @@ TEST(PortAccess, ADeviceWithoutPermissionNamesItsGroup) {
   const std::string owner = g ? g->gr_name : std::to_string(st.st_gid);
   WriteAll(dir / "home" / "CORVIL.INI", IniFor(device));
 
-  EXPECT_EQ(RunWithoutAccess(dir, device, "log run.log\nmessage-box ok\nmessage-box ok\nwait 2\n"), 0)
+  EXPECT_EQ(RunWithoutAccess(dir, device, "log run.log\nmessage-box ok\nmessage-box ok\nwait 2\n"),
+            0)
       << ReadAll(dir / "corvil.err");
   const std::string log = ReadAll(dir / "run.log");
   const size_t usual = log.find("message-box: Aucun port");
-  const size_t access = log.find("message-box: Vous n'avez pas le droit d'ouvrir " + device +
-                                 ". Pour y avoir accès, ajoutez votre compte au groupe « " + owner +
-                                 " »");
+  const size_t access =
+      log.find("message-box: Vous n'avez pas le droit d'ouvrir " + device +
+               ". Pour y avoir accès, ajoutez votre compte au groupe « " + owner + " »");
   EXPECT_NE(usual, std::string::npos) << log;
   EXPECT_NE(access, std::string::npos) << log;
   EXPECT_LT(usual, access) << log;

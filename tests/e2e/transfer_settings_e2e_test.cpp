@@ -17,7 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 bool Has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
@@ -33,16 +32,16 @@ TEST(TransferSettings, TheKermitDialogShowsStoresAndCancels) {
                "KermitReceivePadcount=7\n");
   Corvil corvil(dir,
                 std::string(kStartOnDefaultEntry) +
-                "command 319\n"
-                "dump-dialog 28 shown.txt\n"
-                "dialog 28 select 800 \"64\" press 1038 press 2\n"
-                "wait 0.3\n"
-                "dump-menu cancelled.txt\n"
-                "command 319\n"
-                "dialog 28 select 800 \"64\" select 810 \"80\" select 819 \"12-bit\" press 1\n"
-                "wait 0.3\n"
-                "dump-menu chosen.txt\n"
-                "quit\n");
+                    "command 319\n"
+                    "dump-dialog 28 shown.txt\n"
+                    "dialog 28 select 800 \"64\" press 1038 press 2\n"
+                    "wait 0.3\n"
+                    "dump-menu cancelled.txt\n"
+                    "command 319\n"
+                    "dialog 28 select 800 \"64\" select 810 \"80\" select 819 \"12-bit\" press 1\n"
+                    "wait 0.3\n"
+                    "dump-menu chosen.txt\n"
+                    "quit\n");
   const Outcome o = corvil.Wait(30);
   const std::string log = ReadAll(dir / "run.log");
   EXPECT_EQ(o.status, 0) << log;
@@ -97,31 +96,32 @@ TEST(TransferSettings, TheChosenWorkDirectoriesAreStoredAndUsedAtOnce) {
   WriteAll(dir / "home" / "CORVIL.INI", IniWithWorkDir(line.near_path(), first));
   const std::string data = RandomBytes(3 * 2048 + 100, 21);
   WriteAll(dir / "source.bin", data);
-  Corvil corvil(dir,
-                std::string(kStartOnDefaultEntry) +
-                "command 110\n"
-                "dialog 19 press 1038\n"
-                "file-dialog \"" + chosen.filename().string() + "\"\n"
-                "command 115\n"
-                "dialog 19 press 1038\n"
-                "file-dialog cancel\n"
-                "command 115\n"
-                "file-dialog \"ite\"\n"
-                "command 318\n"
-                "command 114\n"
-                "wait 1\n"
-                "wait-idle 40\n"
-                "command 110\n"
-                "file-dialog cancel\n"
-                "command 115\n"
-                "file-dialog cancel\n"
-                "command 107\n"
-                "file-dialog cancel\n"
-                "quit\n");
+  Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
+                         "command 110\n"
+                         "dialog 19 press 1038\n"
+                         "file-dialog \"" +
+                         chosen.filename().string() +
+                         "\"\n"
+                         "command 115\n"
+                         "dialog 19 press 1038\n"
+                         "file-dialog cancel\n"
+                         "command 115\n"
+                         "file-dialog \"ite\"\n"
+                         "command 318\n"
+                         "command 114\n"
+                         "wait 1\n"
+                         "wait-idle 40\n"
+                         "command 110\n"
+                         "file-dialog cancel\n"
+                         "command 115\n"
+                         "file-dialog cancel\n"
+                         "command 107\n"
+                         "file-dialog cancel\n"
+                         "quit\n");
   ASSERT_TRUE(WaitForText(dir / "run.log", "transfer receive 318: started", 15))
       << ReadAll(dir / "run.log");
-  PeerOnPty sender(dir / "far",
-                   std::string(LINE_SENDER) + " --file source.bin --name data.bin", dir);
+  PeerOnPty sender(dir / "far", std::string(LINE_SENDER) + " --file source.bin --name data.bin",
+                   dir);
   const Outcome o = corvil.Wait(60);
   const std::string log = ReadAll(dir / "run.log");
   EXPECT_EQ(o.status, 0) << log;
@@ -156,19 +156,17 @@ TEST(TransferSettings, AFileDroppedOnTheSendChooserIsSent) {
   PtyPair line(dir);
   ASSERT_TRUE(line.ok());
   fs::create_directories(dir / "far-end");
-  WriteAll(dir / "home" / "CORVIL.INI",
-           IniWithWorkDir(line.near_path(), dir / "down"));
+  WriteAll(dir / "home" / "CORVIL.INI", IniWithWorkDir(line.near_path(), dir / "down"));
   const std::string data = RandomBytes(64 * 1024 + 3, 9);
   WriteAll(dir / "dropped.bin", data);
   PeerOnPty receiver(dir / "far", "rz -y -q", dir / "far-end");
-  Corvil corvil(dir,
-                std::string(kStartOnDefaultEntry) +
-                "command 325\n"
-                "command 108\n"
-                "file-drop \"dropped.bin\"\n"
-                "wait 1\n"
-                "wait-idle 40\n"
-                "quit\n");
+  Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
+                         "command 325\n"
+                         "command 108\n"
+                         "file-drop \"dropped.bin\"\n"
+                         "wait 1\n"
+                         "wait-idle 40\n"
+                         "quit\n");
   const Outcome o = corvil.Wait(60);
   const std::string log = ReadAll(dir / "run.log");
   EXPECT_EQ(o.status, 0) << log;
@@ -189,13 +187,14 @@ TEST(TransferSettings, ANamedPipeChosenToSendIsRefused) {
   ASSERT_TRUE(line.ok());
   WriteAll(dir / "home" / "CORVIL.INI", IniWithWorkDir(line.near_path(), dir / "down"));
   ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
-  Corvil corvil(dir,
-                std::string(kStartOnDefaultEntry) +
-                "command 325\n"
-                "command 108\n"
-                "file-dialog \"" + (dir / "pipe").string() + "\"\n"
-                "message-box ok\n"
-                "quit\n");
+  Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
+                         "command 325\n"
+                         "command 108\n"
+                         "file-dialog \"" +
+                         (dir / "pipe").string() +
+                         "\"\n"
+                         "message-box ok\n"
+                         "quit\n");
   const Outcome o = corvil.Wait(30);
   const std::string log = ReadAll(dir / "run.log");
   EXPECT_EQ(o.status, 0) << log;

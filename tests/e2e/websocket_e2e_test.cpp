@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <sys/socket.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,7 +65,8 @@ class TestServer {
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t len = sizeof a;
-    if (bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(listener_, 1) != 0 ||
+    if (bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+        listen(listener_, 1) != 0 ||
         getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &len) != 0)
       return;
     port_ = ntohs(a.sin_port);
@@ -114,7 +115,8 @@ void WaitForTheClient(int fd, double seconds) {
 }
 
 std::string IniForTarget(const std::string& target, const std::string& more = "") {
-  return "[Ports]\nCOM1=" + target + "\n" + more + "\n[Défaut]\nModemType=501\nPort=COM1:9600,N,8,1\n";
+  return "[Ports]\nCOM1=" + target + "\n" + more +
+         "\n[Défaut]\nModemType=501\nPort=COM1:9600,N,8,1\n";
 }
 
 QImage Picture(const fs::path& file) {
@@ -136,8 +138,9 @@ TEST_P(DemoOverWebSocket, ShowsThePagesAndTakesTheKeys) {
   const fs::path dir = FreshDir(std::string("ws-demo-") + c.name);
   DemoService service({c.service_option});
   ASSERT_GT(service.port(), 0);
-  WriteAll(dir / "home" / "CORVIL.INI",
-           IniForTarget("ws://127.0.0.1:" + std::to_string(service.port()) + "/" + c.target_option));
+  WriteAll(
+      dir / "home" / "CORVIL.INI",
+      IniForTarget("ws://127.0.0.1:" + std::to_string(service.port()) + "/" + c.target_option));
   Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
                          "wait-text 21 1 \"Pour commencer\" 15\n"
                          "wait-idle 10\n"
@@ -169,7 +172,9 @@ INSTANTIATE_TEST_SUITE_P(Frames, DemoOverWebSocket,
 TEST(WebSocketLine, AServerThatClosesIsALostLineToldOnce) {
   const fs::path dir = FreshDir("ws-close");
   TestServer server([](int fd) {
-    SendAll(fd, demo::ws::Frame(demo::ws::Binary, "\x0c" "Bonjour"));
+    SendAll(fd, demo::ws::Frame(demo::ws::Binary,
+                                "\x0c"
+                                "Bonjour"));
     WaitForTheClient(fd, 1.5);
     SendAll(fd, demo::ws::Frame(demo::ws::Close, std::string("\x03\xe8", 2)));
   });
@@ -181,20 +186,24 @@ TEST(WebSocketLine, AServerThatClosesIsALostLineToldOnce) {
                          "quit\n");
   ASSERT_EQ(corvil.Wait(60).status, 0) << ReadAll(dir / "run.log");
   const std::string log = ReadAll(dir / "run.log");
-  EXPECT_EQ(Count(log, "message-box: La liaison avec le port de communication est coup"), 1u) << log;
+  EXPECT_EQ(Count(log, "message-box: La liaison avec le port de communication est coup"), 1u)
+      << log;
 }
 
 TEST(WebSocketLine, AOneMegabyteFrameArrivesWhole) {
   const fs::path dir = FreshDir("ws-huge");
   std::string page = "\x0c";
   while (page.size() < (1u << 20)) page += "Ligne de texte d'une longue page. ";
-  page += "\x0c" "FIN DU FLOT";
+  page +=
+      "\x0c"
+      "FIN DU FLOT";
   TestServer server([&page](int fd) {
     SendAll(fd, demo::ws::Frame(demo::ws::Binary, page));
     WaitForTheClient(fd, 60);
   });
   WriteAll(dir / "home" / "CORVIL.INI", IniForTarget(server.url()));
-  Corvil corvil(dir, std::string(kStartOnDefaultEntry) + "wait-text 1 0 \"FIN DU FLOT\" 40\nquit\n");
+  Corvil corvil(dir,
+                std::string(kStartOnDefaultEntry) + "wait-text 1 0 \"FIN DU FLOT\" 40\nquit\n");
   ASSERT_EQ(corvil.Wait(90).status, 0) << ReadAll(dir / "run.log");
   EXPECT_NE(ReadAll(dir / "run.log").find("bytes decoded: " + std::to_string(page.size())),
             std::string::npos)
@@ -264,12 +273,14 @@ TEST(WebSocketLine, SecureLinesTrustOnlyWhatVerifies) {
   fs::create_directories(certs);
   const std::string c = certs.string();
   const std::string make =
-      "cd '" + c + "' && openssl req -x509 -newkey rsa:2048 -nodes -keyout ca.key -out ca.pem -days 2"
+      "cd '" + c +
+      "' && openssl req -x509 -newkey rsa:2048 -nodes -keyout ca.key -out ca.pem -days 2"
       " -subj '/CN=Corvil test authority' && openssl req -newkey rsa:2048 -nodes -keyout server.key"
       " -out server.csr -subj '/CN=localhost' && printf 'subjectAltName=DNS:localhost\\n' > ext &&"
       " openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out server.pem"
       " -days 2 -extfile ext && cat server.pem server.key > server-full.pem";
-  if (std::system(("(" + make + ") >/dev/null 2>&1").c_str()) != 0) GTEST_SKIP() << "openssl cannot make the certificates";
+  if (std::system(("(" + make + ") >/dev/null 2>&1").c_str()) != 0)
+    GTEST_SKIP() << "openssl cannot make the certificates";
 
   for (const bool trusted : {false, true}) {
     SCOPED_TRACE(trusted);
@@ -282,13 +293,14 @@ TEST(WebSocketLine, SecureLinesTrustOnlyWhatVerifies) {
     WriteAll(run / "home" / "CORVIL.INI",
              IniForTarget("wss://localhost:" + std::to_string(tls_port) + "/",
                           trusted ? "TrustedCertificates=" + c + "/ca.pem\n" : ""));
-    const std::string script = trusted ? std::string(kStartOnDefaultEntry) +
-                                             "wait-text 21 1 \"Pour commencer\" 20\nquit\n"
-                                       : "log run.log\nmessage-box ok\nmessage-box ok\nwait 1\n";
+    const std::string script =
+        trusted ? std::string(kStartOnDefaultEntry) + "wait-text 21 1 \"Pour commencer\" 20\nquit\n"
+                : "log run.log\nmessage-box ok\nmessage-box ok\nwait 1\n";
     Corvil corvil(run, script);
     ASSERT_EQ(corvil.Wait(60).status, 0) << ReadAll(run / "run.log");
     const std::string log = ReadAll(run / "run.log");
-    EXPECT_EQ(Has(log, "message-box: Le certificat du serveur localhost n'a pas pu être vérifié"), !trusted)
+    EXPECT_EQ(Has(log, "message-box: Le certificat du serveur localhost n'a pas pu être vérifié"),
+              !trusted)
         << log;
   }
 }

@@ -34,25 +34,45 @@ TEST_F(DialogsTest, EveryTemplateHasItsCaptionSizeAndFont) {
       {dlg::FontSize, "Polices", 115, 60, 8},
       {dlg::VideotexKeypad, "Vid\xE9otex", 65, 159, 6},
       {dlg::MacroBar, "Macros Corvil", 306, 34, 6},
-      {dlg::MacroDefinitions, "D\xE9" "finitions des macros", 283, 211, 8},
+      {dlg::MacroDefinitions,
+       "D\xE9"
+       "finitions des macros",
+       283, 211, 8},
       {dlg::Minitel1bDialing, "Num\xE9rotation Minitel 1B", 171, 94, 8},
       {dlg::ModemCommands, "Commandes du modem", 281, 166, 8},
       {dlg::Password, "Corvil", 148, 54, 8},
       {dlg::StopCapture, "Arr\xEAt de la capture", 131, 18, 8},
-      {dlg::MacroProgress, "Ex\xE9" "cution de macro", 162, 47, 8},
+      {dlg::MacroProgress,
+       "Ex\xE9"
+       "cution de macro",
+       162, 47, 8},
       {dlg::Replay, "Lecture d'une capture", 134, 16, 8},
       {dlg::TextSending, "Envoi de texte", 81, 31, 8},
-      {dlg::ReceiveProgress, " : R\xE9" "ception de fichier", 180, 101, 8},
+      {dlg::ReceiveProgress,
+       " : R\xE9"
+       "ception de fichier",
+       180, 101, 8},
       {dlg::SendProgress, " : Envoi de fichier", 189, 102, 8},
       {dlg::WorkDir, "R\xE9pertoire de travail", 168, 135, 8},
       {dlg::UnixKeypad, "Terminal Unix", 80, 155, 4},
       {dlg::TextSendParameters, "Param\xE8tres d'envoi des fichiers texte", 203, 232, 8},
-      {dlg::Ite, "Corvil - Interface de T\xE9l\xE9" "chargement Evolu\xE9" "e", 253, 202, 6},
-      {dlg::IteLarge, "Corvil - Interface de T\xE9l\xE9" "chargement Evolu\xE9" "e", 284, 239, 8},
+      {dlg::Ite,
+       "Corvil - Interface de T\xE9l\xE9"
+       "chargement Evolu\xE9"
+       "e",
+       253, 202, 6},
+      {dlg::IteLarge,
+       "Corvil - Interface de T\xE9l\xE9"
+       "chargement Evolu\xE9"
+       "e",
+       284, 239, 8},
       {dlg::IteDescription, "Description de ", 248, 145, 8},
       {dlg::IteContents, "Contenu de ", 284, 222, 8},
       {dlg::Telelist, "Corvil - T\xE9l\xE9liste", 218, 166, 8},
-      {dlg::PhotoReception, "R\xE9" "ception d'une image", 135, 41, 8},
+      {dlg::PhotoReception,
+       "R\xE9"
+       "ception d'une image",
+       135, 41, 8},
       {dlg::FileToSend, "Fichier \xE0 envoyer", 274, 136, 8},
       {dlg::KermitParameters, "Param\xE8tres du protocole Kermit", 284, 115, 8},
   };
@@ -105,16 +125,19 @@ TEST_F(DialogsTest, EachTemplateHasTheControlsItsOwnerAddresses) {
   const std::set<int> file_chooser = {1040, 1088, 1089, 1090, 1091, 1120, 1121, 1136, 1137, 1152};
   const std::map<int, std::set<int>> cases = {
       {dlg::About, {132, 1}},
-      {dlg::Directory, {101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115,
-                        116, 200, 400, 1, 2, 1038}},
+      {dlg::Directory, {101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111,
+                        112, 113, 114, 115, 116, 200, 400, 1,   2,   1038}},
       {dlg::Parameter, {112, 301, 1, 2}},
-      {dlg::RecordPages, Join(file_chooser, {507, 508, 509, 510, 511, 512, 513, 514, 515, 1, 2, 1038})},
-      {dlg::Fonts, {1089, 1137, 1090, 1138, 1, 2, 1038, 1073, 1093, 1092, 1088, 1136, 1026, 1072,
-                    1040, 1041, 1091, 1139}},
+      {dlg::RecordPages,
+       Join(file_chooser, {507, 508, 509, 510, 511, 512, 513, 514, 515, 1, 2, 1038})},
+      {dlg::Fonts,
+       {1089, 1137, 1090, 1138, 1, 2, 1038, 1073, 1093, 1092, 1088, 1136, 1026, 1072, 1040, 1041,
+        1091, 1139}},
       {dlg::FontSize, {1090, 109, 1, 2, 1038}},
       {dlg::VideotexKeypad, Join(Range(701, 9), {710})},
       {dlg::MacroBar, Join(Range(401, 10), {400, 411})},
-      {dlg::MacroDefinitions, Join(Join(Range(401, 10), Range(421, 10)), {400, 1, 2, 450, 451, 1038})},
+      {dlg::MacroDefinitions,
+       Join(Join(Range(401, 10), Range(421, 10)), {400, 1, 2, 450, 451, 1038})},
       {dlg::Minitel1bDialing, {150, 151, 152, 153, 1, 2, 1038}},
       {dlg::ModemCommands, Join(Range(130, 9), {111, 1, 2, 1038})},
       {dlg::Password, {301, 1, 2}},
@@ -128,8 +151,10 @@ TEST_F(DialogsTest, EachTemplateHasTheControlsItsOwnerAddresses) {
       {dlg::UnixKeypad, Join(Range(711, 18), {729})},
       {dlg::TextSendParameters,
        Join(Join(Range(211, 7), Join(Range(220, 9), Range(230, 10))), {201, 202, 1, 2, 1038})},
-      {dlg::Ite, {502, 701, 707, 706, 711, 305, 303, 302, 703, 501, 504, 705, 704, 702, 710, 708, 110}},
-      {dlg::IteLarge, {502, 701, 707, 706, 711, 305, 303, 302, 703, 501, 504, 705, 704, 702, 710, 708, 110}},
+      {dlg::Ite,
+       {502, 701, 707, 706, 711, 305, 303, 302, 703, 501, 504, 705, 704, 702, 710, 708, 110}},
+      {dlg::IteLarge,
+       {502, 701, 707, 706, 711, 305, 303, 302, 703, 501, 504, 705, 704, 702, 710, 708, 110}},
       {dlg::IteDescription, {705, 709, 351, 350, 202, 1}},
       {dlg::IteContents, {705, 709, 202, 2}},
       {dlg::Telelist, {504, 705, 115, 117, 106, 702, 1, 303, 305}},
@@ -180,7 +205,8 @@ TEST_F(DialogsTest, ControlsHaveTheirKindTextAndState) {
       {dlg::Directory, 112, Kind::PushButton, "Param\xE8tres du m&odem ..."},
       {dlg::Directory, 200, Kind::PushButton, "Param\xE8tres d'envoi des fichiers &texte ..."},
       {dlg::Directory, 102, Kind::CheckBox, "&Appeler", 0, st::Checked},
-      {dlg::Directory, 116, Kind::CheckBox, "\xC9mulation VT102 / ANSI \xE9ten&due", 0, st::Checked},
+      {dlg::Directory, 116, Kind::CheckBox, "\xC9mulation VT102 / ANSI \xE9ten&due", 0,
+       st::Checked},
       {dlg::Directory, 115, Kind::PushButton, "&Enregistrer"},
       {dlg::Directory, 106, Kind::PushButton, "&Supprimer"},
       {dlg::Directory, 1038, Kind::PushButton, "Aide"},
@@ -222,14 +248,18 @@ TEST_F(DialogsTest, ControlsHaveTheirKindTextAndState) {
       {dlg::MacroDefinitions, 401, Kind::Edit, std::nullopt},
       {dlg::MacroDefinitions, 430, Kind::Edit, std::nullopt},
       {dlg::MacroDefinitions, 450, Kind::ComboBox, std::nullopt},
-      {dlg::MacroDefinitions, ctl::None, Kind::GroupBox, "&Aide m\xE9moire des touches sp\xE9" "ciales"},
+      {dlg::MacroDefinitions, ctl::None, Kind::GroupBox,
+       "&Aide m\xE9moire des touches sp\xE9"
+       "ciales"},
       {dlg::MacroDefinitions, ctl::None, Kind::Label,
        "Attente de 1 \xE0 9 secondes : ^w suivi d'un chiffre de 1 \xE0 9.\r"
        "Attente d'une cha\xEEne : ^w\"cha\xEEne\".",
        st::NoPrefix},
       {dlg::Minitel1bDialing, 150, Kind::ScrollBar, std::nullopt, 0, st::Vertical},
       {dlg::Minitel1bDialing, ctl::None, Kind::Label, "&Raccroche :"},
-      {dlg::Minitel1bDialing, ctl::None, Kind::Label, "&D\xE9" "croche :"},
+      {dlg::Minitel1bDialing, ctl::None, Kind::Label,
+       "&D\xE9"
+       "croche :"},
       {dlg::ModemCommands, 136, Kind::CheckBox, "modems &V23"},
       {dlg::ModemCommands, ctl::None, Kind::Label, "Lister les"},
       {dlg::ModemCommands, ctl::None, Kind::Label, "&Init. 5 :"},
@@ -264,7 +294,9 @@ TEST_F(DialogsTest, ControlsHaveTheirKindTextAndState) {
       {dlg::TextSendParameters, 201, Kind::ComboBox, std::nullopt, st::ComboDropDown},
       {dlg::TextSendParameters, 239, Kind::ComboBox, std::nullopt, st::ComboDropDown},
       {dlg::TextSendParameters, 228, Kind::ComboBox, std::nullopt, st::ComboDropDown},
-      {dlg::TextSendParameters, 202, Kind::CheckBox, "&D\xE9" "couper les lignes"},
+      {dlg::TextSendParameters, 202, Kind::CheckBox,
+       "&D\xE9"
+       "couper les lignes"},
       {dlg::TextSendParameters, 212, Kind::RadioButton, "D\xE9placement du curseur", st::Group},
       {dlg::TextSendParameters, 230, Kind::RadioButton, "Pas de d\xE9tection", st::Group},
       {dlg::TextSendParameters, 231, Kind::RadioButton, "Pas de d\xE9placement du curseur", 0,
@@ -294,7 +326,10 @@ TEST_F(DialogsTest, ControlsHaveTheirKindTextAndState) {
       {dlg::IteDescription, 705, Kind::Edit, std::nullopt,
        st::ReadOnly | st::Multiline | st::FixedFont},
       {dlg::IteDescription, 351, Kind::PushButton, "&Suivant"},
-      {dlg::IteDescription, 350, Kind::PushButton, "&Pr\xE9" "c\xE9" "dent"},
+      {dlg::IteDescription, 350, Kind::PushButton,
+       "&Pr\xE9"
+       "c\xE9"
+       "dent"},
       {dlg::IteDescription, 202, Kind::PushButton, "Tout &copier"},
       {dlg::IteDescription, 1, Kind::PushButton, "&Fermer"},
       {dlg::IteContents, 705, Kind::Edit, std::nullopt, st::ReadOnly | st::Multiline},
@@ -310,8 +345,12 @@ TEST_F(DialogsTest, ControlsHaveTheirKindTextAndState) {
       {dlg::KermitParameters, 800, Kind::ComboBox, std::nullopt, st::ComboDropList},
       {dlg::KermitParameters, 819, Kind::ComboBox, std::nullopt, st::ComboDropList},
       {dlg::KermitParameters, ctl::None, Kind::Label, "Check- sum"},
-      {dlg::KermitParameters, ctl::None, Kind::Label, "Pr\xE9" "fixe r\xE9p\xE9t."},
-      {dlg::KermitParameters, ctl::None, Kind::Label, "&R\xE9" "ception :"},
+      {dlg::KermitParameters, ctl::None, Kind::Label,
+       "Pr\xE9"
+       "fixe r\xE9p\xE9t."},
+      {dlg::KermitParameters, ctl::None, Kind::Label,
+       "&R\xE9"
+       "ception :"},
   };
   for (const ControlCase& c : cases) {
     const res::Dialog* d = lib().FindDialog(c.dialog);
@@ -359,7 +398,9 @@ Box BoxOf(const res::Control& c) {
   return {c.x, c.y, c.x + c.cx, c.y + cy};
 }
 
-bool IsContainer(const res::Control& c) { return c.kind == Kind::GroupBox || c.kind == Kind::Frame; }
+bool IsContainer(const res::Control& c) {
+  return c.kind == Kind::GroupBox || c.kind == Kind::Frame;
+}
 
 TEST_F(DialogsTest, ShownControlsFitTheDialogAndDoNotOverlap) {
   for (uint16_t i = 0; i < lib().table().dialog_count; ++i) {
@@ -372,8 +413,8 @@ TEST_F(DialogsTest, ShownControlsFitTheDialogAndDoNotOverlap) {
       const Box ba = BoxOf(*shown[a]);
       EXPECT_GT(shown[a]->cx, 0) << "dialog " << d.id << " control " << shown[a]->id;
       EXPECT_GT(shown[a]->cy, 0) << "dialog " << d.id << " control " << shown[a]->id;
-      EXPECT_TRUE(client.Contains(ba)) << "dialog " << d.id << " control " << shown[a]->id
-                                       << " lies outside the dialog";
+      EXPECT_TRUE(client.Contains(ba))
+          << "dialog " << d.id << " control " << shown[a]->id << " lies outside the dialog";
       for (size_t b = a + 1; b < shown.size(); ++b) {
         const Box bb = BoxOf(*shown[b]);
         if (!ba.Overlaps(bb)) continue;

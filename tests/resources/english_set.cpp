@@ -23,9 +23,15 @@ const res::Table* Build() {
     for (uint16_t i = 0; i < french.strings->entry_count; ++i) {
       res::String e = french.strings->entries[i];
       switch (e.id) {
-        case str::TerminalVideotex: e.text = "Videotex terminal"; break;
-        case str::NoPortAvailable: e.text = "No communication port is available."; break;
-        case str::OutOfMemory: e.text = "Out of memory"; break;
+        case str::TerminalVideotex:
+          e.text = "Videotex terminal";
+          break;
+        case str::NoPortAvailable:
+          e.text = "No communication port is available.";
+          break;
+        case str::OutOfMemory:
+          e.text = "Out of memory";
+          break;
       }
       s.strings.push_back(e);
     }

@@ -42,7 +42,8 @@ TEST_F(MenuTest, MainMenuHasEveryItemWithItsTextAndState) {
       "  110 &R\xE9pertoire de travail...",
       "  115 R\xE9pertoire &ITE...",
       "  -",
-      "  114 R\xE9" "ception &de fichier...\tAlt+D",
+      "  114 R\xE9"
+      "ception &de fichier...\tAlt+D",
       "  108 &Envoi de fichier...\tAlt+U",
       "  111 Envoi de &texte...\tAlt+T",
       "  -",
@@ -59,7 +60,8 @@ TEST_F(MenuTest, MainMenuHasEveryItemWithItsTextAndState) {
       "  201 grayed C&oller\tMaj+Ins",
       "0 &Options",
       "  301 &Annuaire...\tAlt+N",
-      "  400 D\xE9" "finir les &macros...\tAlt+M",
+      "  400 D\xE9"
+      "finir les &macros...\tAlt+M",
       "  0 Pr&otocole de transfert",
       "    330 &DAX",
       "    320 &XModem",
@@ -72,21 +74,27 @@ TEST_F(MenuTest, MainMenuHasEveryItemWithItsTextAndState) {
       "    318 &Autre",
       "  302 &Polices...",
       "  -",
-      "  306 &D\xE9" "connecter\tAlt+H",
-      "  303 &Effacement \xE9" "cran\tAlt+C",
+      "  306 &D\xE9"
+      "connecter\tAlt+H",
+      "  303 &Effacement \xE9"
+      "cran\tAlt+C",
       "  307 Effets &sonores",
       "  305 &Touches de fonctions\tAlt+K",
       "  308 checked &Couleurs",
       "0 &?",
       "  0 &Rappel des touches",
-      "    701 ENVOI\tEntr\xE9" "e",
-      "    702 RETOUR\tFl\xE8" "che Haut",
-      "    708 SUITE\tFl\xE8" "che Bas",
+      "    701 ENVOI\tEntr\xE9"
+      "e",
+      "    702 RETOUR\tFl\xE8"
+      "che Haut",
+      "    708 SUITE\tFl\xE8"
+      "che Bas",
       "    706 SOMMAIRE\tHome",
       "    705 ANNULATION\tSuppr",
       "    707 CORRECTION\tRetour Arr",
       "    703 REPETITION\tPage Suiv",
-      "    704 GUIDE\tPage Pr\xE9" "c",
+      "    704 GUIDE\tPage Pr\xE9"
+      "c",
       "    709 CONNEXION/FIN\tCtrl+Fin",
       "  0 &Rappel des touches",
       "    721 PF1\tCtrl+F1",
@@ -97,20 +105,26 @@ TEST_F(MenuTest, MainMenuHasEveryItemWithItsTextAndState) {
       "    715 Home\tOrigine",
       "    719 Clear Screen\tCtrl+Suppr",
       "    716 Insert Line\tPage Suiv",
-      "    717 Delete Line\tPage Pr\xE9" "c",
+      "    717 Delete Line\tPage Pr\xE9"
+      "c",
       "    720 Insert\tInser",
       "    718 Delete\tSuppr",
       "    -",
-      "    711 Up\tFl\xE8" "che Haut",
-      "    712 Down\tFl\xE8" "che Bas",
-      "    713 Left\tFl\xE8" "che Gauche",
-      "    714 Right\tFl\xE8" "che Droite",
+      "    711 Up\tFl\xE8"
+      "che Haut",
+      "    712 Down\tFl\xE8"
+      "che Bas",
+      "    713 Left\tFl\xE8"
+      "che Gauche",
+      "    714 Right\tFl\xE8"
+      "che Droite",
       "    -",
       "    725 Break\tPause",
       "  600 &Index de l'aide",
       "  601 Aide sur &Sabrel",
       "  602 &A propos...",
-      "112 grayed \x08" "En&registrer",
+      "112 grayed \x08"
+      "En&registrer",
   };
   EXPECT_EQ(got, want);
 }
@@ -133,15 +147,36 @@ int Lookup(const res::AcceleratorTable& t, Key k) {
 // The keys a shortcut text names, in the menu's words.
 std::vector<Key> KeysOf(const std::string& shortcut) {
   static const std::map<std::string, uint16_t> kNames = {
-      {"Entr\xE9" "e", res::vk::Return}, {"Fl\xE8" "che Haut", res::vk::Up},
-      {"Fl\xE8" "che Bas", res::vk::Down}, {"Fl\xE8" "che Gauche", res::vk::Left},
-      {"Fl\xE8" "che Droite", res::vk::Right}, {"Home", res::vk::Home},
-      {"Origine", res::vk::Home}, {"Suppr", res::vk::Delete},
-      {"Retour Arr", res::vk::Backspace}, {"Page Suiv", res::vk::PageDown},
-      {"Page Pr\xE9" "c", res::vk::PageUp}, {"Fin", res::vk::End},
-      {"Ins", res::vk::Insert}, {"Inser", res::vk::Insert},
-      {"Pause", res::vk::Pause}, {"F1", res::vk::F1},
-      {"F2", res::vk::F1 + 1}, {"F3", res::vk::F1 + 2},
+      {"Entr\xE9"
+       "e",
+       res::vk::Return},
+      {"Fl\xE8"
+       "che Haut",
+       res::vk::Up},
+      {"Fl\xE8"
+       "che Bas",
+       res::vk::Down},
+      {"Fl\xE8"
+       "che Gauche",
+       res::vk::Left},
+      {"Fl\xE8"
+       "che Droite",
+       res::vk::Right},
+      {"Home", res::vk::Home},
+      {"Origine", res::vk::Home},
+      {"Suppr", res::vk::Delete},
+      {"Retour Arr", res::vk::Backspace},
+      {"Page Suiv", res::vk::PageDown},
+      {"Page Pr\xE9"
+       "c",
+       res::vk::PageUp},
+      {"Fin", res::vk::End},
+      {"Ins", res::vk::Insert},
+      {"Inser", res::vk::Insert},
+      {"Pause", res::vk::Pause},
+      {"F1", res::vk::F1},
+      {"F2", res::vk::F1 + 1},
+      {"F3", res::vk::F1 + 2},
       {"F4", res::vk::F1 + 3},
   };
   std::string rest = shortcut;
@@ -185,9 +220,12 @@ TEST_F(MenuTest, EveryShortcutShownIsAKeyOfItsTable) {
       const std::vector<Key> keys = KeysOf(shortcut);
       ASSERT_FALSE(keys.empty()) << "unknown shortcut " << shortcut;
       std::vector<const res::AcceleratorTable*> tables;
-      if (r == nullptr) tables = {videotex, teleinfo};
-      else if (r == &menu->items[3].children[0]) tables = {videotex};
-      else tables = {teleinfo};
+      if (r == nullptr)
+        tables = {videotex, teleinfo};
+      else if (r == &menu->items[3].children[0])
+        tables = {videotex};
+      else
+        tables = {teleinfo};
       for (const res::AcceleratorTable* t : tables)
         for (Key k : keys) {
           EXPECT_EQ(Lookup(*t, k), child.id) << t->name << ": " << shortcut;
@@ -211,26 +249,43 @@ TEST_F(MenuTest, AcceleratorTablesHoldEveryKey) {
   const char* V8 = accel::Videotex;
   const char* TI = accel::Teleinfo;
   std::vector<KeyCase> cases = {
-      {V8, V, vk::Tab, cmd::Suite},          {V8, V | Sh, vk::Tab, cmd::Retour},
-      {V8, V, vk::Up, cmd::Retour},          {V8, V, vk::Left, cmd::Correction},
-      {V8, V, vk::Down, cmd::Suite},         {V8, V, vk::Right, cmd::Envoi},
-      {V8, V, vk::Home, cmd::Sommaire},      {V8, V, vk::Delete, cmd::Annulation},
-      {V8, V, vk::Backspace, cmd::Correction}, {V8, V, vk::PageDown, cmd::Repetition},
-      {V8, V, vk::PageUp, cmd::Guide},       {V8, V, vk::Insert, cmd::VtInsert},
-      {V8, V | Ct, vk::Up, cmd::VtUp},       {V8, V | Ct, vk::Down, cmd::VtDown},
-      {V8, V | Ct, vk::Left, cmd::VtLeft},   {V8, V | Ct, vk::Right, cmd::VtRight},
-      {V8, V | Ct, vk::Home, cmd::VtHome},   {V8, V | Ct, vk::PageDown, cmd::VtInsertLine},
-      {V8, V | Ct, vk::PageUp, cmd::VtDeleteLine}, {V8, V | Ct, vk::Delete, cmd::VtDelete},
+      {V8, V, vk::Tab, cmd::Suite},
+      {V8, V | Sh, vk::Tab, cmd::Retour},
+      {V8, V, vk::Up, cmd::Retour},
+      {V8, V, vk::Left, cmd::Correction},
+      {V8, V, vk::Down, cmd::Suite},
+      {V8, V, vk::Right, cmd::Envoi},
+      {V8, V, vk::Home, cmd::Sommaire},
+      {V8, V, vk::Delete, cmd::Annulation},
+      {V8, V, vk::Backspace, cmd::Correction},
+      {V8, V, vk::PageDown, cmd::Repetition},
+      {V8, V, vk::PageUp, cmd::Guide},
+      {V8, V, vk::Insert, cmd::VtInsert},
+      {V8, V | Ct, vk::Up, cmd::VtUp},
+      {V8, V | Ct, vk::Down, cmd::VtDown},
+      {V8, V | Ct, vk::Left, cmd::VtLeft},
+      {V8, V | Ct, vk::Right, cmd::VtRight},
+      {V8, V | Ct, vk::Home, cmd::VtHome},
+      {V8, V | Ct, vk::PageDown, cmd::VtInsertLine},
+      {V8, V | Ct, vk::PageUp, cmd::VtDeleteLine},
+      {V8, V | Ct, vk::Delete, cmd::VtDelete},
       {V8, V | Ct, vk::End, cmd::ConnexionFin},
-      {TI, V | Ct, vk::F1, cmd::VtPf1},      {TI, V | Ct, vk::F1 + 3, cmd::VtPf4},
-      {TI, V, vk::Insert, cmd::VtInsert},    {TI, V | Ct, vk::Delete, cmd::VtClearScreen},
-      {TI, V, vk::Delete, cmd::VtDelete},    {TI, V, vk::PageUp, cmd::VtDeleteLine},
-      {TI, V, vk::PageDown, cmd::VtInsertLine}, {TI, V, vk::Home, cmd::VtHome},
-      {TI, V, vk::Up, cmd::VtUp},            {TI, V, vk::Down, cmd::VtDown},
-      {TI, V, vk::Left, cmd::VtLeft},        {TI, V, vk::Right, cmd::VtRight},
+      {TI, V | Ct, vk::F1, cmd::VtPf1},
+      {TI, V | Ct, vk::F1 + 3, cmd::VtPf4},
+      {TI, V, vk::Insert, cmd::VtInsert},
+      {TI, V | Ct, vk::Delete, cmd::VtClearScreen},
+      {TI, V, vk::Delete, cmd::VtDelete},
+      {TI, V, vk::PageUp, cmd::VtDeleteLine},
+      {TI, V, vk::PageDown, cmd::VtInsertLine},
+      {TI, V, vk::Home, cmd::VtHome},
+      {TI, V, vk::Up, cmd::VtUp},
+      {TI, V, vk::Down, cmd::VtDown},
+      {TI, V, vk::Left, cmd::VtLeft},
+      {TI, V, vk::Right, cmd::VtRight},
       {TI, V, vk::Pause, cmd::VtBreak},
       // Keys the Unix table leaves to the keyboard.
-      {TI, V, vk::Tab, 0},                   {TI, V, vk::Backspace, 0},
+      {TI, V, vk::Tab, 0},
+      {TI, V, vk::Backspace, 0},
       {TI, V | Ct, vk::End, 0},
   };
   for (const char* t : {V8, TI}) {
@@ -241,10 +296,11 @@ TEST_F(MenuTest, AcceleratorTablesHoldEveryKey) {
     for (int n = 0; n < 10; ++n)
       cases.push_back({t, V | Sh, static_cast<uint16_t>(vk::F1 + n), cmd::Macro1 + n});
     const std::pair<char, int> letters[] = {
-        {'c', cmd::ClearScreen}, {'d', cmd::ReceiveFile}, {'g', cmd::RecordPages},
-        {'h', cmd::HangUp}, {'k', cmd::FunctionKeys}, {'l', cmd::Capture},
-        {'m', cmd::DefineMacros}, {'n', cmd::Directory}, {'p', cmd::Print},
-        {'t', cmd::SendText}, {'u', cmd::SendFile}, {'x', cmd::Quit}, {'y', cmd::ReplayCapture}};
+        {'c', cmd::ClearScreen},  {'d', cmd::ReceiveFile},  {'g', cmd::RecordPages},
+        {'h', cmd::HangUp},       {'k', cmd::FunctionKeys}, {'l', cmd::Capture},
+        {'m', cmd::DefineMacros}, {'n', cmd::Directory},    {'p', cmd::Print},
+        {'t', cmd::SendText},     {'u', cmd::SendFile},     {'x', cmd::Quit},
+        {'y', cmd::ReplayCapture}};
     for (auto [c, command] : letters) {
       cases.push_back({t, Al, static_cast<uint16_t>(c), command});
       cases.push_back({t, Al, static_cast<uint16_t>(c - 'a' + 'A'), command});

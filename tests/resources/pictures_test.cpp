@@ -56,9 +56,8 @@ TEST_F(PicturesTest, IconsAreDrawnWithMasksAndTheirMonochromeImages) {
     int id;
     bool monochrome;
   };
-  const Case cases[] = {{icon::AboutLeft, false}, {icon::Program, true},
-                        {icon::AboutRight, false}, {icon::Directory, true},
-                        {icon::File, true},        {icon::Archive, true},
+  const Case cases[] = {{icon::AboutLeft, false}, {icon::Program, true}, {icon::AboutRight, false},
+                        {icon::Directory, true},  {icon::File, true},    {icon::Archive, true},
                         {icon::Text, true}};
   EXPECT_EQ(lib().table().icon_count, std::size(cases));
   for (const Case& c : cases) {

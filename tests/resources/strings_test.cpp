@@ -24,7 +24,9 @@ TEST_F(StringsTest, TextsAreExactWindows1252Bytes) {
       {str::TerminalVideotex, "Terminal Vid\xE9otex"},
       {str::NoPortAvailable, "Aucun port  de communication n'est disponible."},
       // SS2 'B' 'e' is how a Minitel shows an e with an acute accent.
-      {str::NumberCalled, std::string("Num\x19" "Bero appel\x19" "Be : ")},
+      {str::NumberCalled, std::string("Num\x19"
+                                      "Bero appel\x19"
+                                      "Be : ")},
       {str::WorkerMissing,
        "Des fichiers sont endommag\xE9s ou absents.\nVeuillez contacter la soci\xE9t\xE9 "
        "Corvil.\n\nsupport@corvil.example"},
@@ -43,8 +45,12 @@ TEST_F(StringsTest, TextsAreExactWindows1252Bytes) {
       {mode::Videotex40, "Vid\xE9otex 40 col."},
       {mode::Unix, "Terminal Unix\xAE"},
       {modem::Direct, "Liaison directe (null modem)"},
-      {str::DefaultSection, "D\xE9" "faut"},
-      {str::KeyDecroche, "D\xE9" "croche"},
+      {str::DefaultSection,
+       "D\xE9"
+       "faut"},
+      {str::KeyDecroche,
+       "D\xE9"
+       "croche"},
       {str::KeyReminder, "Rappel des touches"},
       {str::V23Prefix, "<V23>"},
       {str::KeyPcFontWeight, "PCFontweight"},
@@ -58,12 +64,20 @@ TEST_F(StringsTest, TextsAreExactWindows1252Bytes) {
        "*.zip;*.arc;*.arj;*.lzh;*.zoo|Tous fichiers(*.*)|*.*|"},
       {str::MacroBarCaption, "%s - Macros niveau %d"},
       {str::SizeInBytes, "Taille : %ld octets"},
-      {str::Receiving, "R\xE9" "ception de "},
+      {str::Receiving,
+       "R\xE9"
+       "ception de "},
       {str::Replace, "Re&mplacer"},
       {str::ContentsButton, "&Contenu"},
-      {str::ReceiveOverflow, "Erreur de protocole : d\xE9" "bordement du tampon de r\xE9" "ception"},
-      {str::LineLost, "La liaison avec le port de communication est coup\xE9" "e. Validez l'annuaire "
-                      "pour la r\xE9" "tablir."},
+      {str::ReceiveOverflow,
+       "Erreur de protocole : d\xE9"
+       "bordement du tampon de r\xE9"
+       "ception"},
+      {str::LineLost,
+       "La liaison avec le port de communication est coup\xE9"
+       "e. Validez l'annuaire "
+       "pour la r\xE9"
+       "tablir."},
   };
   for (const Expected& e : cases) EXPECT_EQ(lib().String(e.id), e.bytes) << "string " << e.id;
 }
@@ -116,7 +130,8 @@ TEST_F(StringsTest, SpecialKeyListHasAsManyNamesAndCodesAsItsCount) {
   EXPECT_EQ(count, str::special::Last - str::special::First + 1);
   for (int i = 0; i < count; ++i) {
     EXPECT_TRUE(lib().HasString(str::special::First + i)) << i;
-    const std::string_view code = lib().String(str::special::First + i + str::SpecialNameToNotation);
+    const std::string_view code =
+        lib().String(str::special::First + i + str::SpecialNameToNotation);
     ASSERT_GE(code.size(), 2u) << i;
     EXPECT_EQ(code[0], '^') << i;
   }
@@ -128,15 +143,16 @@ TEST_F(StringsTest, NoTextOfTheSetIsLeftInUtf8) {
   std::vector<std::pair<std::string, std::string_view>> texts;
   const res::Table& t = lib().table();
   for (uint16_t i = 0; i < t.strings->entry_count; ++i)
-    texts.emplace_back("string " + std::to_string(t.strings->entries[i].id), t.strings->entries[i].text);
+    texts.emplace_back("string " + std::to_string(t.strings->entries[i].id),
+                       t.strings->entries[i].text);
   for (uint16_t d = 0; d < t.dialog_count; ++d) {
     const res::Dialog& dlg = *t.dialogs[d];
     texts.emplace_back("caption of " + std::to_string(dlg.id), dlg.caption);
     for (uint16_t c = 0; c < dlg.control_count; ++c)
       if (dlg.controls[c].text)
-        texts.emplace_back("dialog " + std::to_string(dlg.id) + " control " +
-                               std::to_string(dlg.controls[c].id),
-                           dlg.controls[c].text);
+        texts.emplace_back(
+            "dialog " + std::to_string(dlg.id) + " control " + std::to_string(dlg.controls[c].id),
+            dlg.controls[c].text);
   }
   std::vector<const res::MenuItem*> stack;
   const res::Menu* menu = lib().LoadMenu(menu::Main);

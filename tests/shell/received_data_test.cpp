@@ -1,8 +1,8 @@
 // The received-data handler on a real pseudo-terminal: the bytes that wait
 // in the ring are decoded in one call while nothing else waits, and a
 // message that waits is served between two bytes.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -87,7 +87,8 @@ struct Rig {
 
 // Writes `bytes` on the far end and reads them into the ring, undecoded.
 bool Arrive(Rig& rig, const std::string& bytes) {
-  if (write(rig.far, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) return false;
+  if (write(rig.far, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+    return false;
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (BytesAvailable() < bytes.size()) {
     if (std::chrono::steady_clock::now() > end) return false;

@@ -57,7 +57,8 @@ class FuzzLink : public worker::EngineLink {
   }
   void sendByte(uint8_t) override { ++sent_; }
   void reportProgress(long done, long total, const std::string&) override {
-    if (done < 0 || total < -1) Fail("progress " + std::to_string(done) + " of " + std::to_string(total));
+    if (done < 0 || total < -1)
+      Fail("progress " + std::to_string(done) + " of " + std::to_string(total));
   }
   bool askUploadName(std::string& directory, std::string& name) override {
     directory = upload_dir;
@@ -69,7 +70,8 @@ class FuzzLink : public worker::EngineLink {
     return !name.empty();
   }
   void writeLog(const std::string& line) override {
-    if (line.size() < 2 || line.compare(line.size() - 2, 2, "\r\n") != 0) Fail("log line without CR LF: " + line);
+    if (line.size() < 2 || line.compare(line.size() - 2, 2, "\r\n") != 0)
+      Fail("log line without CR LF: " + line);
     log += line;
   }
   void pauseTenths(int tenths) override {
@@ -97,7 +99,8 @@ class FuzzLink : public worker::EngineLink {
     clock_ += static_cast<uint32_t>(tenths) * 100;
     if (pos_ < size_) return;
     if (!cancelled_ && ++timeouts_ >= kTimeoutsBeforeCancel) cancelled_ = true;
-    if (cancelled_ && ++after_cancel_ > kWaitsAfterCancel) Fail("still waiting long after the cancel");
+    if (cancelled_ && ++after_cancel_ > kWaitsAfterCancel)
+      Fail("still waiting long after the cancel");
   }
 
   const uint8_t* data_;
@@ -141,7 +144,8 @@ class Sandbox {
         Fail("a file outside the work directory: " + entry.path().string());
     }
     for (const auto& entry : std::filesystem::directory_iterator(work())) {
-      if (entry.is_directory()) Fail("a folder made in the work directory: " + entry.path().string());
+      if (entry.is_directory())
+        Fail("a folder made in the work directory: " + entry.path().string());
       std::filesystem::remove(entry.path());
     }
   }

@@ -21,7 +21,9 @@ inline std::string ReadTestPhoto(const std::string& name) {
 struct GreyPicture {
   int width = 0, height = 0;
   std::string pixels;
-  uint8_t At(int x, int y) const { return static_cast<uint8_t>(pixels[static_cast<size_t>(y) * width + x]); }
+  uint8_t At(int x, int y) const {
+    return static_cast<uint8_t>(pixels[static_cast<size_t>(y) * width + x]);
+  }
 };
 
 // One of djpeg's PGM files.

@@ -24,10 +24,17 @@ TEST(Charset, Cp437GraphicsAndBoxDrawing) {
 }
 
 TEST(Charset, Utf8ConversionsAndInvalidInput) {
-  EXPECT_EQ(Cp1252ToUtf8("D\xE9" "faut"), "Défaut");
-  EXPECT_EQ(Utf8ToCp1252("Défaut"), "D\xE9" "faut");
+  EXPECT_EQ(Cp1252ToUtf8("D\xE9"
+                         "faut"),
+            "Défaut");
+  EXPECT_EQ(Utf8ToCp1252("Défaut"),
+            "D\xE9"
+            "faut");
   // Not UTF-8: taken as Windows-1252 already.
-  EXPECT_EQ(Utf8ToCp1252("D\xE9" "faut"), "D\xE9" "faut");
+  EXPECT_EQ(Utf8ToCp1252("D\xE9"
+                         "faut"),
+            "D\xE9"
+            "faut");
   EXPECT_FALSE(IsValidUtf8("\xC3"));          // truncated
   EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));      // overlong
   EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));  // surrogate

@@ -40,8 +40,8 @@ void Click(InputRig& rig, int row, int col) {
 }
 
 std::string Rect(int top, int left, int bottom_row, int end_col) {
-  return std::to_string(left * 8) + "," + std::to_string(top * 10) + "," + std::to_string(end_col * 8) + "," +
-         std::to_string((bottom_row + 1) * 10);
+  return std::to_string(left * 8) + "," + std::to_string(top * 10) + "," +
+         std::to_string(end_col * 8) + "," + std::to_string((bottom_row + 1) * 10);
 }
 
 TEST(KeyNames, TheSixteenNamesInAnyCase) {
@@ -49,11 +49,12 @@ TEST(KeyNames, TheSixteenNamesInAnyCase) {
     const char* word;
     int command;
   } cases[] = {
-      {"ENVOI", 701},      {"GUIDE", 704},      {"SOMMAIRE", 706}, {"SOMMAI", 706},  {"SOMM.", 706},
-      {"RETOUR", 702},     {"RTOUR", 702},      {"SUITE", 708},    {"ANNULATION", 705}, {"ANNUL", 705},
-      {"REPETITION", 703}, {"CONNEXION", 709},  {"CORRECTION", 707}, {"CORRECT", 707}, {"CORRECT.", 707},
-      {"CX/FIN", 709},     {"suite", 708},      {"Cx/Fin", 709},   {"SUIT", 0},      {"SUITES", 0},
-      {"SOMM", 0},         {"", 0},             {"ENVOI ", 0},
+      {"ENVOI", 701},      {"GUIDE", 704},   {"SOMMAIRE", 706},   {"SOMMAI", 706},
+      {"SOMM.", 706},      {"RETOUR", 702},  {"RTOUR", 702},      {"SUITE", 708},
+      {"ANNULATION", 705}, {"ANNUL", 705},   {"REPETITION", 703}, {"CONNEXION", 709},
+      {"CORRECTION", 707}, {"CORRECT", 707}, {"CORRECT.", 707},   {"CX/FIN", 709},
+      {"suite", 708},      {"Cx/Fin", 709},  {"SUIT", 0},         {"SUITES", 0},
+      {"SOMM", 0},         {"", 0},          {"ENVOI ", 0},
   };
   for (const Case& k : cases) EXPECT_EQ(KeyNameCommand(k.word), k.command) << k.word;
 }
@@ -62,11 +63,14 @@ TEST(KeyNames, TheSixteenNamesInAnyCase) {
 TEST(ClickableWords, OnAPageReceivedFromTheLine) {
   const std::string page =
       "\x0c"
-      "\x1f\x42\x41\x1b\x4dSOMMAIRE"                  // row 2, double height
-      "\x1f\x4a\x41Tapez *123 puis \x1b\x5d" "ENVOI"  // row 10, the key in inverse video
-      "\x1f\x4c\x41" "ABC\x0ej\x0f" "DEF\x1b\x42GHI"  // row 12, a mosaic, then green
-      "\x1f\x56\x41\x1b\x4eSUITE"                     // row 22, double width
-      "\x1f\x58\x41R35L";                               // row 24
+      "\x1f\x42\x41\x1b\x4dSOMMAIRE"  // row 2, double height
+      "\x1f\x4a\x41Tapez *123 puis \x1b\x5d"
+      "ENVOI"  // row 10, the key in inverse video
+      "\x1f\x4c\x41"
+      "ABC\x0ej\x0f"
+      "DEF\x1b\x42GHI"             // row 12, a mosaic, then green
+      "\x1f\x56\x41\x1b\x4eSUITE"  // row 22, double width
+      "\x1f\x58\x41R35L";          // row 24
   struct Case {
     int row, col;
     const char* rect;  // highlighted, or "" for none
@@ -88,7 +92,8 @@ TEST(ClickableWords, OnAPageReceivedFromTheLine) {
     InputRig rig;
     rig.Feed(page);
     Down(rig, k.row, k.col);
-    EXPECT_EQ(rig.words.highlighted() ? testing::InputHost::Rect(rig.words.highlight()) : "", k.rect);
+    EXPECT_EQ(rig.words.highlighted() ? testing::InputHost::Rect(rig.words.highlight()) : "",
+              k.rect);
     Up(rig, k.row, k.col);
     EXPECT_EQ(rig.host.sent, k.sent);
     const Calls events = rig.host.Events();
@@ -139,8 +144,9 @@ TEST(ClickableWords, AStarOrHashIsSentAtOnceThenTheRestIsTypedAndValidated) {
     InputRig rig;
     Put(rig, 20, 2, "Tapez *123 puis ENVOI");
     Click(rig, 20, col);
-    EXPECT_EQ(rig.host.calls, (Calls{"show " + Rect(20, 8, 20, 12), "confine", "hide " + Rect(20, 8, 20, 12),
-                                     "release", "b 2A", "b 31", "b 32", "b 33", "post 701"}))
+    EXPECT_EQ(rig.host.calls,
+              (Calls{"show " + Rect(20, 8, 20, 12), "confine", "hide " + Rect(20, 8, 20, 12),
+                     "release", "b 2A", "b 31", "b 32", "b 33", "post 701"}))
         << col;
   }
   InputRig rig(142);
@@ -161,14 +167,16 @@ TEST(ClickableWords, ALoneStarOrHashHighlightsAndSendsNothing) {
 TEST(ClickableWords, AReleaseOutsideTheWordOnlyRemovesTheHighlight) {
   struct Case {
     int x, y;
-  } cases[] = {{44, 125}, {40, 125}, {20, 130}, {20, 119}, {-1, 125}};  // the word is 0-39 x 120-129
+  } cases[] = {
+      {44, 125}, {40, 125}, {20, 130}, {20, 119}, {-1, 125}};  // the word is 0-39 x 120-129
   for (const Case& k : cases) {
     InputRig rig;
     Put(rig, 12, 0, "SUITE");
     Down(rig, 12, 2);
     rig.host.Clear();
     rig.words.ButtonUp(k.x, k.y);
-    EXPECT_EQ(rig.host.calls, (Calls{"hide " + Rect(12, 0, 12, 5), "release"})) << k.x << "," << k.y;
+    EXPECT_EQ(rig.host.calls, (Calls{"hide " + Rect(12, 0, 12, 5), "release"}))
+        << k.x << "," << k.y;
   }
 }
 
@@ -225,8 +233,8 @@ TEST(ClickableWords, TheRightHalfOfADoubleWidthLetterStandsForTheLetter) {
   InputRig alone;
   Put(alone, 12, 5, "SUITE", {.form = kFormDoubleWidth});
   Click(alone, 12, 14);  // right half of the last "E"
-  EXPECT_EQ(alone.host.calls, (Calls{"show " + Rect(12, 5, 12, 15), "confine", "hide " + Rect(12, 5, 12, 15),
-                                     "release", "post 708"}));
+  EXPECT_EQ(alone.host.calls, (Calls{"show " + Rect(12, 5, 12, 15), "confine",
+                                     "hide " + Rect(12, 5, 12, 15), "release", "post 708"}));
 }
 
 TEST(ClickableWords, TheUpperHalfOfADoubleHeightWordSelectsItOverBothRows) {
@@ -245,8 +253,8 @@ TEST(ClickableWords, TheUpperHalfOfADoubleHeightWordSelectsItOverBothRows) {
     const int end = k.form == kFormDoubleSize ? 13 : 8;
     Down(rig, k.row, k.col);
     Up(rig, 9, 4);
-    EXPECT_EQ(rig.host.calls, (Calls{"show " + Rect(9, 3, 10, end), "confine", "hide " + Rect(9, 3, 10, end),
-                                     "release", "post 704"}));
+    EXPECT_EQ(rig.host.calls, (Calls{"show " + Rect(9, 3, 10, end), "confine",
+                                     "hide " + Rect(9, 3, 10, end), "release", "post 704"}));
   }
 }
 
@@ -280,7 +288,8 @@ TEST(ClickableWords, APictureOverThePageStopsTheClick) {
   Down(rig, 12, 2);
   rig.host.picture = true;
   Up(rig, 12, 2);
-  EXPECT_EQ(rig.host.calls, (Calls{"show " + Rect(12, 0, 12, 5), "confine", "hide " + Rect(12, 0, 12, 5), "release"}));
+  EXPECT_EQ(rig.host.calls, (Calls{"show " + Rect(12, 0, 12, 5), "confine",
+                                   "hide " + Rect(12, 0, 12, 5), "release"}));
 }
 
 TEST(ClickableWords, NamesOnAFileListAreOnlyTypedUnlessInColourTwo) {
@@ -296,7 +305,8 @@ TEST(ClickableWords, NamesOnAFileListAreOnlyTypedUnlessInColourTwo) {
       {140, "Nom du Fichier", 7, 7, true},   {141, "Nom du fichier", 7, 7, true},
   };
   for (const Case& k : cases) {
-    SCOPED_TRACE(::testing::Message() << k.mode << " " << k.title << " row " << k.row << " fg " << k.fg);
+    SCOPED_TRACE(::testing::Message()
+                 << k.mode << " " << k.title << " row " << k.row << " fg " << k.fg);
     InputRig rig(k.mode);
     Put(rig, 3, 4, k.title);
     Put(rig, k.row, 2, "RAPPORT.TXT", {.fg = k.fg});
@@ -348,9 +358,7 @@ TEST(ClickableWords, LeadingPlusAndUnderscoresAreTrimmed) {
 // Pressed on SUITE, the pointer leaves the page and comes back: the
 // highlight went when it left, and the release sends nothing.
 TEST(ClickableWords, LeavingThePageWithTheButtonHeldCancelsTheWord) {
-  const struct {
-    int x, y;
-  } outside[] = {{-1, 125}, {320, 125}, {20, -1}, {20, 250}};
+  const struct { int x, y; } outside[] = {{-1, 125}, {320, 125}, {20, -1}, {20, 250}};
   for (const auto& o : outside) {
     InputRig rig;
     Put(rig, 12, 0, "SUITE");
@@ -374,9 +382,10 @@ TEST(ClickableWords, ANewPressReplacesTheHighlightAndCancelRemovesIt) {
   rig.words.CancelHighlight();
   Up(rig, 12, 7);
   rig.words.CancelHighlight();
-  EXPECT_EQ(rig.host.calls, (Calls{"show " + Rect(12, 0, 12, 5), "confine", "hide " + Rect(12, 0, 12, 5), "release",
-                                   "show " + Rect(12, 6, 12, 11), "confine", "hide " + Rect(12, 6, 12, 11),
-                                   "release"}));
+  EXPECT_EQ(
+      rig.host.calls,
+      (Calls{"show " + Rect(12, 0, 12, 5), "confine", "hide " + Rect(12, 0, 12, 5), "release",
+             "show " + Rect(12, 6, 12, 11), "confine", "hide " + Rect(12, 6, 12, 11), "release"}));
 }
 
 TEST(ClickableWords, CellsThatHoldNoWordAndPointsOffThePage) {

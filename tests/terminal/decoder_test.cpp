@@ -18,13 +18,11 @@ TEST(Positioning, UnitSeparatorCases) {
     std::vector<uint8_t> in;
     int row, col;
   } cases[] = {
-      {Bytes({US, 0x40, 0x41}), 0, 0},
-      {Bytes({US, 0x32, 0x33}), 23, 0},  // two digits: row 23
-      {Bytes({US, 0x59, 0x41}), 5, 7},   // row 25: ignored
-      {Bytes({US, 0x45, 0x40}), 5, 7},   // column 63 is beyond 40: ignored
-      {Bytes({US, 0x45, 0x4A}), 5, 9},
-      {Bytes({US, 0x45, 0x00, 0x00, 0x4A}), 5, 9},  // NUL skipped
-      {Bytes({US, 0x45, CR}), 5, 0},                // abandoned, CR done
+      {Bytes({US, 0x40, 0x41}), 0, 0}, {Bytes({US, 0x32, 0x33}), 23, 0},  // two digits: row 23
+      {Bytes({US, 0x59, 0x41}), 5, 7},                                    // row 25: ignored
+      {Bytes({US, 0x45, 0x40}), 5, 7},  // column 63 is beyond 40: ignored
+      {Bytes({US, 0x45, 0x4A}), 5, 9}, {Bytes({US, 0x45, 0x00, 0x00, 0x4A}), 5, 9},  // NUL skipped
+      {Bytes({US, 0x45, CR}), 5, 0},  // abandoned, CR done
   };
   for (const auto& c : cases) {
     Rig rig;
@@ -111,7 +109,8 @@ TEST(SupplementarySet, AccentsSymbolsAndOthers) {
       {Bytes({SS2, 'B', 'x'}), "x", 1},
       {Bytes({SS2, 'Q', 'a'}), "_a", 2},
       {Bytes({'a', 'b', SS2, 'Q', CR}), "ab", 0},
-      {Bytes({SS2, 0x23, SS2, 0x26, SS2, 0x2E, SS2, 0x30, SS2, 0x7B, SS2, 0x6A}), "\xA3#^\xB0\xDF\x8C", 6},
+      {Bytes({SS2, 0x23, SS2, 0x26, SS2, 0x2E, SS2, 0x30, SS2, 0x7B, SS2, 0x6A}),
+       "\xA3#^\xB0\xDF\x8C", 6},
       {Bytes({0x16, 0x27}), "\xA7", 1},  // SYN as SS2
   };
   for (const auto& c : cases) {
@@ -213,11 +212,11 @@ TEST(CursorMoves, VideotexTable) {
     int byte;
     int to_row, to_col;
   } cases[] = {
-      {false, 3, 0, 0x08, 2, 39},   {false, 1, 0, 0x08, 24, 39}, {true, 1, 0, 0x08, 1, 39},
-      {false, 0, 0, 0x08, 0, 39},   {false, 3, 5, 0x09, 3, 6},   {false, 24, 39, 0x09, 1, 0},
-      {true, 24, 39, 0x09, 1, 0},   {false, 0, 39, 0x09, 0, 39}, {false, 24, 5, LF, 1, 5},
-      {false, 1, 5, 0x0B, 24, 5},   {false, 0, 5, 0x0B, 0, 5},   {false, 9, 5, 0x1E, 1, 0},
-      {false, 9, 5, CR, 9, 0},      {false, 9, 5, 0x0C, 1, 0},
+      {false, 3, 0, 0x08, 2, 39}, {false, 1, 0, 0x08, 24, 39}, {true, 1, 0, 0x08, 1, 39},
+      {false, 0, 0, 0x08, 0, 39}, {false, 3, 5, 0x09, 3, 6},   {false, 24, 39, 0x09, 1, 0},
+      {true, 24, 39, 0x09, 1, 0}, {false, 0, 39, 0x09, 0, 39}, {false, 24, 5, LF, 1, 5},
+      {false, 1, 5, 0x0B, 24, 5}, {false, 0, 5, 0x0B, 0, 5},   {false, 9, 5, 0x1E, 1, 0},
+      {false, 9, 5, CR, 9, 0},    {false, 9, 5, 0x0C, 1, 0},
   };
   for (const auto& c : cases) {
     Rig rig;
@@ -309,7 +308,9 @@ TEST(PhotographStart, Cases) {
       {Bytes({'a', 0xFF, 0x00, 0x00, 0xD8}), false, 1, "a"},
       {Bytes({0xFF, ESC, 0x41, 0xD8, 'b'}), false, 1, "b"},
       {Bytes({0xFF, 0x41, 'c'}), false, 0, "c"},
-      {Bytes({0xFF, 0xFF, 0xD8, 'd'}), true, 0, "\xD8" "d"},
+      {Bytes({0xFF, 0xFF, 0xD8, 'd'}), true, 0,
+       "\xD8"
+       "d"},
       {Bytes({0xFF, CR, 'e'}), false, 0, "e"},
   };
   for (const auto& c : cases) {
@@ -350,9 +351,13 @@ TEST(TextTable, UnixAndBbs) {
   } cases[] = {
       {mode::Unix, Bytes({'a', 0x0B, 'b'}), 2, 2, "a"},
       {mode::Unix, Bytes({'a', 0x0C, 'b'}), 2, 2, "a"},
-      {mode::Bbs, Bytes({'a', 0x0B, 0x0C, 'b'}), 1, 4, "a\x0B\x0C" "b"},
+      {mode::Bbs, Bytes({'a', 0x0B, 0x0C, 'b'}), 1, 4,
+       "a\x0B\x0C"
+       "b"},
       {mode::Unix, Bytes({'a', 0x0E, 0x01, 'b'}), 1, 2, "ab"},
-      {mode::Bbs, Bytes({'a', 0x0E, 0x01, SEP, 'b'}), 1, 5, "a\x0E\x01\x13" "b"},
+      {mode::Bbs, Bytes({'a', 0x0E, 0x01, SEP, 'b'}), 1, 5,
+       "a\x0E\x01\x13"
+       "b"},
       {mode::Unix, Bytes({'a', 'b', 0x08, 0x08, 0x08, 'c'}), 1, 1, "cb"},
       {mode::Unix, Bytes({'a', 0x09, 'b'}), 1, 9, "a       b"},
       {mode::Unix, Bytes({'a', 0x07, CR, 'b'}), 1, 1, "b"},

@@ -14,9 +14,7 @@ using namespace attr;
 
 constexpr int ESC = 0x1B, CR = 0x0D;
 
-std::vector<uint8_t> Csi(const std::string& body) {
-  return Bytes("\x1b[" + body);
-}
+std::vector<uint8_t> Csi(const std::string& body) { return Bytes("\x1b[" + body); }
 
 TEST(Attributes, DoubleHeightNeedsRowTwo) {
   Rig rig;
@@ -92,22 +90,35 @@ TEST(Protocol, AnswersByModemAndLine) {
     bool roll;
     std::vector<uint8_t> in, answer;
   } cases[] = {
-      {140, modem::Hayes, 1200, Parity::Even, false, Bytes({ESC, 0x39, 0x7B}), Bytes({1, 0x43, 0x76, 0x3B, 4})},
-      {140, modem::Hayes, 4800, Parity::None, false, Bytes({ESC, 0x39, 0x7B}), Bytes({1, 0x50, 0x76, 0x32, 4})},
-      {140, modem::Direct, 4800, Parity::Even, false, Bytes({ESC, 0x39, 0x7B}), Bytes({1, 0x43, 0x76, 0x3B, 4})},
+      {140, modem::Hayes, 1200, Parity::Even, false, Bytes({ESC, 0x39, 0x7B}),
+       Bytes({1, 0x43, 0x76, 0x3B, 4})},
+      {140, modem::Hayes, 4800, Parity::None, false, Bytes({ESC, 0x39, 0x7B}),
+       Bytes({1, 0x50, 0x76, 0x32, 4})},
+      {140, modem::Direct, 4800, Parity::Even, false, Bytes({ESC, 0x39, 0x7B}),
+       Bytes({1, 0x43, 0x76, 0x3B, 4})},
       {140, modem::Minitel1, 1200, Parity::Even, false, Bytes({ESC, 0x39, 0x7B}), {}},
       {140, modem::Minitel2, 1200, Parity::Even, false, Bytes({ESC, 0x39, 0x72}), {}},
-      {140, modem::Hayes, 1200, Parity::Even, false, Bytes({ESC, 0x39, 0x72}), Bytes({ESC, 0x3A, 0x73, 0x48})},
-      {141, modem::Hayes, 1200, Parity::Even, true, Bytes({ESC, 0x39, 0x72}), Bytes({ESC, 0x3A, 0x73, 0x4B})},
-      {140, modem::Hayes, 1200, Parity::Even, false, Bytes({ESC, 0x39, 0x70}), Bytes({ESC, 0x3A, 0x71, 0x4E})},
-      {140, modem::Hayes, 1200, Parity::Even, false, Bytes({ESC, 0x39, 0x73}), Bytes({ESC, 0x3A, 0x75, 0x61})},
-      {140, modem::Hayes, 1200, Parity::Even, false, Bytes({ESC, 0x39, 0x76}), Bytes({ESC, 0x3A, 0x75, 0x43})},
+      {140, modem::Hayes, 1200, Parity::Even, false, Bytes({ESC, 0x39, 0x72}),
+       Bytes({ESC, 0x3A, 0x73, 0x48})},
+      {141, modem::Hayes, 1200, Parity::Even, true, Bytes({ESC, 0x39, 0x72}),
+       Bytes({ESC, 0x3A, 0x73, 0x4B})},
+      {140, modem::Hayes, 1200, Parity::Even, false, Bytes({ESC, 0x39, 0x70}),
+       Bytes({ESC, 0x3A, 0x71, 0x4E})},
+      {140, modem::Hayes, 1200, Parity::Even, false, Bytes({ESC, 0x39, 0x73}),
+       Bytes({ESC, 0x3A, 0x75, 0x61})},
+      {140, modem::Hayes, 1200, Parity::Even, false, Bytes({ESC, 0x39, 0x76}),
+       Bytes({ESC, 0x3A, 0x75, 0x43})},
       {140, modem::Hayes, 1200, Parity::Even, false, Bytes({ESC, 0x39, 0x7A}), {}},
-      {140, modem::Hayes, 1200, Parity::Even, false, Bytes({ESC, 0x3A, 0x69, 0x43}), Bytes({ESC, 0x3A, 0x73, 0x4A})},
-      {140, modem::Hayes, 1200, Parity::Even, true, Bytes({ESC, 0x3A, 0x6A, 0x43}), Bytes({ESC, 0x3A, 0x73, 0x48})},
-      {140, modem::Hayes, 1200, Parity::Even, true, Bytes({ESC, 0x3A, 0x69, 0x45}), Bytes({ESC, 0x3A, 0x73, 0x4A})},
-      {140, modem::Minitel1, 1200, Parity::Even, false, Bytes({ESC, 0x39, 0x7F}), Bytes({0x13, 0x5E})},
-      {140, modem::Hayes, 1200, Parity::Even, false, Bytes({0x1F, 0x45, 0x41, ESC, 0x61}), Bytes({0x1F, 0x45, 0x40})},
+      {140, modem::Hayes, 1200, Parity::Even, false, Bytes({ESC, 0x3A, 0x69, 0x43}),
+       Bytes({ESC, 0x3A, 0x73, 0x4A})},
+      {140, modem::Hayes, 1200, Parity::Even, true, Bytes({ESC, 0x3A, 0x6A, 0x43}),
+       Bytes({ESC, 0x3A, 0x73, 0x48})},
+      {140, modem::Hayes, 1200, Parity::Even, true, Bytes({ESC, 0x3A, 0x69, 0x45}),
+       Bytes({ESC, 0x3A, 0x73, 0x4A})},
+      {140, modem::Minitel1, 1200, Parity::Even, false, Bytes({ESC, 0x39, 0x7F}),
+       Bytes({0x13, 0x5E})},
+      {140, modem::Hayes, 1200, Parity::Even, false, Bytes({0x1F, 0x45, 0x41, ESC, 0x61}),
+       Bytes({0x1F, 0x45, 0x40})},
       {140, modem::Minitel2, 1200, Parity::Even, false, Bytes({ESC, 0x61}), {}},
   };
   for (const auto& c : cases) {
@@ -115,7 +126,8 @@ TEST(Protocol, AnswersByModemAndLine) {
     rig.host.line = LineParams{c.modem, c.speed, c.parity};
     rig.page.modes().roll = c.roll;
     rig.Feed(c.in);
-    EXPECT_EQ(rig.host.sent, c.answer) << c.mode << " " << c.modem << " " << ::testing::PrintToString(c.in);
+    EXPECT_EQ(rig.host.sent, c.answer)
+        << c.mode << " " << c.modem << " " << ::testing::PrintToString(c.in);
   }
 }
 
@@ -159,8 +171,8 @@ TEST(Protocol, ResetFromAnotherMode) {
 
 TEST(Protocol, DroppedBytesDesignationsAndTransparency) {
   Rig rig;
-  rig.Feed(Bytes({ESC, 0x21, 'a', 'b', 'c', ESC, 0x22, 'd', ESC, 0x23, 'e', 'f', ESC, 0x36, 'g',
-                  ESC, 0x3B, 'h', 'i', 'j', 'X'}));
+  rig.Feed(Bytes({ESC, 0x21, 'a',  'b', 'c', ESC,  0x22, 'd', ESC, 0x23, 'e',
+                  'f', ESC,  0x36, 'g', ESC, 0x3B, 'h',  'i', 'j', 'X'}));
   EXPECT_EQ(rig.Row(1), "X");
   rig.Feed(Bytes({ESC, 0x28, 0x20, 0x42}));
   EXPECT_TRUE(rig.page.modes().g0_downloadable);
@@ -186,8 +198,8 @@ TEST(PhotoHeader, PositionFromTheTwoNumbers) {
   Rig rig;
   rig.page.MoveCursor(4, 6);
   // X1 = 0x1640 = 5696: column (5696 + 100) / 200 = 28; X2 = 1000: row -(1125 / 250) = -4.
-  rig.Feed(Bytes({ESC, 0x70, 0x23, 0x40, 0x7F, 0x61, 0x01, 0x00, 0x21, 0x32, 0x42, 0x02, 0x16, 0x40, 0x42, 0x02,
-                  0x03, 0xE8, 0x21, 0x33, 0x01, 0x02}));
+  rig.Feed(Bytes({ESC,  0x70, 0x23, 0x40, 0x7F, 0x61, 0x01, 0x00, 0x21, 0x32, 0x42,
+                  0x02, 0x16, 0x40, 0x42, 0x02, 0x03, 0xE8, 0x21, 0x33, 0x01, 0x02}));
   EXPECT_EQ(rig.page.photo_column(), 28);
   EXPECT_EQ(rig.page.photo_row(), -4);
   EXPECT_EQ(rig.host.photo_starts, 0);
@@ -242,7 +254,8 @@ TEST(ServiceCode, SentFromTheNumberToCall) {
     rig.host.armed_number = c.number;
     rig.Feed(Bytes({ESC, 0x20, 'x', 0x00, 'y', 0x30}));
     EXPECT_EQ(rig.Sent(), c.sent) << c.number;
-    EXPECT_EQ(rig.host.commands, c.envoi ? std::vector<int>{cmd::Envoi} : std::vector<int>{}) << c.number;
+    EXPECT_EQ(rig.host.commands, c.envoi ? std::vector<int>{cmd::Envoi} : std::vector<int>{})
+        << c.number;
     EXPECT_EQ(rig.host.disarmed, 1) << c.number;
   }
   Rig abandoned;
@@ -258,11 +271,16 @@ TEST(Csi, CursorMoves) {
     std::string body;
     int row, col;
   } cases[] = {
-      {142, "5;200H", 5, 79}, {142, "30;1H", 24, 0}, {142, "H", 1, 0},     {142, "0;0H", 0, 0},
-      {142, "-3;-7H", 0, 0},  {142, "7H", 7, 0},     {142, ";9H", 1, 0},  {142, "99999999999;5H", 24, 4},
-      {140, "5;200H", 5, 39}, {142, "A", 9, 10},     {142, "20A", 1, 10}, {142, "B", 11, 10},
-      {142, "40B", 24, 10},   {142, "C", 10, 11},    {142, "0C", 10, 11}, {142, "100C", 10, 79},
-      {142, "4D", 10, 6},     {142, "-4D", 10, 9},   {142, "99D", 10, 0}, {143, " 3;+4H", 3, 3},
+      {142, "5;200H", 5, 79}, {142, "30;1H", 24, 0},
+      {142, "H", 1, 0},       {142, "0;0H", 0, 0},
+      {142, "-3;-7H", 0, 0},  {142, "7H", 7, 0},
+      {142, ";9H", 1, 0},     {142, "99999999999;5H", 24, 4},
+      {140, "5;200H", 5, 39}, {142, "A", 9, 10},
+      {142, "20A", 1, 10},    {142, "B", 11, 10},
+      {142, "40B", 24, 10},   {142, "C", 10, 11},
+      {142, "0C", 10, 11},    {142, "100C", 10, 79},
+      {142, "4D", 10, 6},     {142, "-4D", 10, 9},
+      {142, "99D", 10, 0},    {143, " 3;+4H", 3, 3},
   };
   for (const auto& c : cases) {
     Rig rig(c.mode);
@@ -352,11 +370,11 @@ TEST(Renditions, Values) {
     int fg, bg;
     bool inverse, underline;
   } cases[] = {
-      {142, "1;31;42m", 9, 2, false, false},   {142, "31;1m", 9, 0, false, false},
-      {142, "1;31;22m", 1, 0, false, false},   {142, "4m", 7, 0, false, true},
-      {142, "4;24m", 7, 0, false, false},      {142, "7m", 7, 0, true, false},
-      {141, "7;27m", 7, 0, false, false},      {143, "34;41;7m", 1, 4, false, false},
-      {143, "1;34;41;7m", 9, 4, false, false}, {142, "33;44;m", 3, 4, false, false},
+      {142, "1;31;42m", 9, 2, false, false},     {142, "31;1m", 9, 0, false, false},
+      {142, "1;31;22m", 1, 0, false, false},     {142, "4m", 7, 0, false, true},
+      {142, "4;24m", 7, 0, false, false},        {142, "7m", 7, 0, true, false},
+      {141, "7;27m", 7, 0, false, false},        {143, "34;41;7m", 1, 4, false, false},
+      {143, "1;34;41;7m", 9, 4, false, false},   {142, "33;44;m", 3, 4, false, false},
       {142, "33;45;4;7;0m", 7, 0, false, false}, {142, "35;99m", 5, 0, false, false},
       {140, "31;42m", 7, 0, false, false},
   };

@@ -72,8 +72,8 @@ class InputHost : public KeyboardHost, public WordHost {
   }
 
   static std::string Rect(const PixelRect& r) {
-    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-           std::to_string(r.bottom);
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
+           "," + std::to_string(r.bottom);
   }
 };
 
@@ -89,7 +89,10 @@ class ScreenScript : public Host {
 // A page of `mode` with its decoder, keyboard and clickable words.
 struct InputRig {
   explicit InputRig(int mode = mode::Videotex40)
-      : page(screen, mode), decoder(page, screen), keyboard(page, host), words(page, keyboard, host) {}
+      : page(screen, mode),
+        decoder(page, screen),
+        keyboard(page, host),
+        words(page, keyboard, host) {}
   ScreenScript screen;
   InputHost host;
   Page page;

@@ -13,7 +13,8 @@ using testing::Rig;
 using namespace attr;
 
 constexpr uint32_t Word(int form, int fg, int bg, uint32_t extra = 0) {
-  return (static_cast<uint32_t>(form) << kFormShift) | (static_cast<uint32_t>(fg) << kForegroundShift) |
+  return (static_cast<uint32_t>(form) << kFormShift) |
+         (static_cast<uint32_t>(fg) << kForegroundShift) |
          (static_cast<uint32_t>(bg) << kBackgroundShift) | extra;
 }
 
@@ -40,7 +41,10 @@ TEST(PageStorage, FreshPagesOfEachMode) {
     int mode, columns;
     uint32_t blank;
     bool visible, roll;
-  } cases[] = {{140, 40, 0x80C0, false, false}, {141, 80, 0, true, true}, {142, 80, 0, true, true}, {143, 80, 0, true, true}};
+  } cases[] = {{140, 40, 0x80C0, false, false},
+               {141, 80, 0, true, true},
+               {142, 80, 0, true, true},
+               {143, 80, 0, true, true}};
   for (const Case& c : cases) {
     Rig rig(c.mode);
     SCOPED_TRACE(c.mode);
@@ -83,8 +87,10 @@ TEST(PutVideotexChar, RowZeroKeepsTheCursorOnTheLastColumn) {
     const int last = page.columns() - 1;
     page.MoveCursor(0, last - 1);
     for (char c : std::string("ABC")) {
-      if (mode == 140) page.PutVideotexChar(c);
-      else page.PutTextChar(c);
+      if (mode == 140)
+        page.PutVideotexChar(c);
+      else
+        page.PutTextChar(c);
     }
     EXPECT_EQ(page.Char(0, last - 1), 'A') << mode;
     EXPECT_EQ(page.Char(0, last), 'C') << mode;
@@ -295,11 +301,13 @@ TEST(PutTextChar, CharacterSets) {
     char in;
     uint8_t out;
   } cases[] = {
-      {true, false, 'a', 0x80}, {true, false, '~', 0x80}, {true, false, 'j', '+'}, {true, false, 'n', '+'},
-      {true, false, 't', '+'},  {true, false, 'w', '+'},  {true, false, 'q', '-'}, {true, false, 'x', '|'},
-      {true, false, 'o', 'o'},  {true, true, '#', '#'},   {false, true, '#', 0xA3}, {false, true, '@', 0xE0},
-      {false, true, '[', 0xB0}, {false, true, '\\', 0xE7}, {false, true, ']', 0xA7}, {false, true, '{', 0xE9},
-      {false, true, '}', 0xE8}, {false, true, '|', 0xF9}, {false, true, '~', '"'},  {false, false, '#', '#'},
+      {true, false, 'a', 0x80}, {true, false, '~', 0x80},  {true, false, 'j', '+'},
+      {true, false, 'n', '+'},  {true, false, 't', '+'},   {true, false, 'w', '+'},
+      {true, false, 'q', '-'},  {true, false, 'x', '|'},   {true, false, 'o', 'o'},
+      {true, true, '#', '#'},   {false, true, '#', 0xA3},  {false, true, '@', 0xE0},
+      {false, true, '[', 0xB0}, {false, true, '\\', 0xE7}, {false, true, ']', 0xA7},
+      {false, true, '{', 0xE9}, {false, true, '}', 0xE8},  {false, true, '|', 0xF9},
+      {false, true, '~', '"'},  {false, false, '#', '#'},
   };
   for (const Case& c : cases) {
     Rig rig(mode::Unix);
@@ -524,7 +532,8 @@ TEST(DefineGlyph, PatternBitsToRows) {
   Rig rig;
   rig.host.log_calls = true;
   // Values chosen so that every row is distinct.
-  const uint8_t p[14] = {0x3F, 0x00, 0x2A, 0x15, 0x01, 0x20, 0x0F, 0x30, 0x3F, 0x3F, 0x00, 0x00, 0x33, 0x2F};
+  const uint8_t p[14] = {0x3F, 0x00, 0x2A, 0x15, 0x01, 0x20, 0x0F,
+                         0x30, 0x3F, 0x3F, 0x00, 0x00, 0x33, 0x2F};
   rig.page.DefineGlyph(1, 'A', p);
   const Glyph& g = rig.page.glyph(Page::GlyphSlot(1, 'A'));
   ASSERT_TRUE(g.defined);

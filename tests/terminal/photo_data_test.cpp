@@ -18,7 +18,8 @@ struct Stream {
 
 std::string Pull(PhotoData& data, Stream& s, size_t most = 1000) {
   std::string out;
-  for (int c; out.size() < most && (c = data.Next(std::ref(s), 1)) >= 0;) out += static_cast<char>(c);
+  for (int c; out.size() < most && (c = data.Next(std::ref(s), 1)) >= 0;)
+    out += static_cast<char>(c);
   return out;
 }
 

@@ -35,13 +35,16 @@ class StreamMaker {
     for (int i = 0; i < n; ++i) Put(Pick(256));
   }
   void Number() {
-    static const char* kNumbers[] = {"", "0", "1", "2", "5", "24", "25", "79", "80", "200", "-3", "+4", "99999999999", " 7"};
+    static const char* kNumbers[] = {"",   "0",  "1",   "2",  "5",  "24",          "25",
+                                     "79", "80", "200", "-3", "+4", "99999999999", " 7"};
     for (const char* p = kNumbers[Pick(14)]; *p; ++p) Put(*p);
   }
 
   void Piece() {
     switch (Pick(16)) {
-      case 0: case 1: case 2:  // text
+      case 0:
+      case 1:
+      case 2:  // text
         for (int i = Pick(30); i >= 0; --i) Put(0x20 + Pick(0x5F));
         break;
       case 3:
@@ -51,7 +54,8 @@ class StreamMaker {
         Put(0x1B), Put(0x40 + Pick(0x20));
         break;
       case 5:  // positions, in and out of range
-        Put(0x1F), Put(Pick(3) ? 0x40 + Pick(30) : Pick(256)), Put(Pick(3) ? 0x41 + Pick(45) : Pick(256));
+        Put(0x1F), Put(Pick(3) ? 0x40 + Pick(30) : Pick(256)),
+            Put(Pick(3) ? 0x41 + Pick(45) : Pick(256));
         break;
       case 6:  // downloaded patterns and headers
         Put(0x1F), Put(0x23), Put(Pick(2) ? 0x20 : 0x20 + Pick(0x60));
@@ -69,9 +73,23 @@ class StreamMaker {
         Put(0x19), Put(0x20 + Pick(0x60)), Put(Pick(2) ? 'a' + Pick(26) : Pick(256));
         break;
       case 10: {  // protocol sequences, mode switches among them
-        static const uint8_t kPro[][4] = {{0x39, 0x72}, {0x39, 0x7B}, {0x39, 0x7F}, {0x3A, 0x31, 0x7D}, {0x3A, 0x32, 0x7D},
-                                          {0x3A, 0x32, 0x7E}, {0x3A, 0x69, 0x43}, {0x3A, 0x6A, 0x43}, {0x61}, {0x25, 0x41},
-                                          {0x2F, 0x3F}, {0x28, 0x20, 0x42}, {0x29, 0x20, 0x43}, {0x28, 0x30}, {'7'}, {'8'}, {'c'}};
+        static const uint8_t kPro[][4] = {{0x39, 0x72},
+                                          {0x39, 0x7B},
+                                          {0x39, 0x7F},
+                                          {0x3A, 0x31, 0x7D},
+                                          {0x3A, 0x32, 0x7D},
+                                          {0x3A, 0x32, 0x7E},
+                                          {0x3A, 0x69, 0x43},
+                                          {0x3A, 0x6A, 0x43},
+                                          {0x61},
+                                          {0x25, 0x41},
+                                          {0x2F, 0x3F},
+                                          {0x28, 0x20, 0x42},
+                                          {0x29, 0x20, 0x43},
+                                          {0x28, 0x30},
+                                          {'7'},
+                                          {'8'},
+                                          {'c'}};
         const auto& p = kPro[Pick(17)];
         Put(0x1B);
         for (int i = 0; i < 4 && (i == 0 || p[i]); ++i) Put(p[i]);
@@ -100,8 +118,10 @@ class StreamMaker {
       case 14:  // photograph header and service code
         Put(0x1B), Put(Pick(2) ? 0x70 : 0x20);
         Any(Pick(20));
-        if (Pick(2)) Put(0xFF), Put(0xD8);
-        else Put(0x30);
+        if (Pick(2))
+          Put(0xFF), Put(0xD8);
+        else
+          Put(0x30);
         break;
       default:
         Any(1 + Pick(8));

@@ -43,7 +43,9 @@ std::vector<std::string> Lines(const std::string& text) {
 TEST(CorvilRender, AllOutputsInOrder) {
   // Clear, row 2 "Bonjour" in red with an e acute, identification request.
   const std::string path = WriteStream("render-videotex.vdt",
-                                       "\x0c\x1f\x42\x41\x1b\x41" "Bonjour \x19\x42" "e\x1b\x39\x7b\x1b\x61");
+                                       "\x0c\x1f\x42\x41\x1b\x41"
+                                       "Bonjour \x19\x42"
+                                       "e\x1b\x39\x7b\x1b\x61");
   const ToolRun run = RunTool("--speed 4800 --parity n --answers --state --cells --text " + path);
   ASSERT_EQ(run.status, 0);
   const auto lines = Lines(run.out);
@@ -55,8 +57,8 @@ TEST(CorvilRender, AllOutputsInOrder) {
   EXPECT_EQ(lines[25 + 2].size(), 40u * 12u - 1u);
   EXPECT_EQ(lines[25 + 5].substr(0, 11), "20:000080c0");
   const std::vector<std::string> state(lines.begin() + 50, lines.begin() + 59);
-  EXPECT_EQ(state, (std::vector<std::string>{"mode=140", "row=2", "col=9", "cursor_visible=0", "roll=0",
-                                             "insert=0", "form=0", "fg=1", "bg=0"}));
+  EXPECT_EQ(state, (std::vector<std::string>{"mode=140", "row=2", "col=9", "cursor_visible=0",
+                                             "roll=0", "insert=0", "form=0", "fg=1", "bg=0"}));
   EXPECT_EQ(lines[59], "01 50 76 32 04 1f 42 49");
 }
 
@@ -77,7 +79,8 @@ TEST(CorvilRender, StandardInputModesAndAnswersOfTheLine) {
 
 TEST(CorvilRender, Failures) {
   EXPECT_EQ(RunTool("--text /nonexistent/stream.vdt 2>/dev/null").status, 1);
-  EXPECT_EQ(RunTool(std::string("--text ") + CORVIL_TEST_TMP + " 2>/dev/null").status, 1);  // a directory
+  EXPECT_EQ(RunTool(std::string("--text ") + CORVIL_TEST_TMP + " 2>/dev/null").status,
+            1);  // a directory
   EXPECT_EQ(RunTool("--mode 150 2>/dev/null </dev/null").status, 2);
   EXPECT_EQ(RunTool("--bogus 2>/dev/null </dev/null").status, 2);
   const ToolRun message = RunTool("/nonexistent/stream.vdt 2>&1");

@@ -26,7 +26,8 @@ TEST(RowText, Videotex) {
       {Bytes({US, 0x43, 0x41, 'a', ESC, 0x54, ' ', ESC, 0x44, 'b', ESC, 0x47, 'c'}), 3, "a  c"},
       // Mosaics are dots; mosaic spaces stay spaces.
       {Bytes({US, 0x43, 0x41, SO, 0x7F, 0x20, 0x21, 0x60}), 3, "\xB7 \xB7\xB7"},
-      {Bytes({US, 0x43, 0x41, SS2, 0x2C, SS2, 0x2D, SS2, 0x2E, SS2, 0x2F, '{', '}', '`', '~'}), 3, "^^^^||--"},
+      {Bytes({US, 0x43, 0x41, SS2, 0x2C, SS2, 0x2D, SS2, 0x2E, SS2, 0x2F, '{', '}', '`', '~'}), 3,
+       "^^^^||--"},
       {Bytes({US, 0x43, 0x41, 'x', 0x7F, 'y'}), 3, "x y"},
       {Bytes({}), 7, ""},
   };

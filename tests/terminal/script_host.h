@@ -20,7 +20,9 @@ inline std::vector<uint8_t> Bytes(std::initializer_list<int> list) {
   return v;
 }
 
-inline std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+inline std::vector<uint8_t> Bytes(const std::string& s) {
+  return std::vector<uint8_t>(s.begin(), s.end());
+}
 
 class ScriptHost : public Host {
  public:
@@ -56,7 +58,9 @@ class ScriptHost : public Host {
     ++disarmed;
     armed_number.clear();
   }
-  void Send(const uint8_t* bytes, size_t count) override { sent.insert(sent.end(), bytes, bytes + count); }
+  void Send(const uint8_t* bytes, size_t count) override {
+    sent.insert(sent.end(), bytes, bytes + count);
+  }
   void Beep() override { ++beeps; }
   void PostCommand(int command) override { commands.push_back(command); }
   void PulseDtr() override { ++dtr_pulses; }
@@ -69,7 +73,9 @@ class ScriptHost : public Host {
 
   void DrawCell(int row, int col) override { Log("cell", row, col); }
   void DrawText(int row, int col, int count) override { Log("text", row, col, count); }
-  void RedrawRect(int top, int left, int bottom, int right) override { Log("rect", top, left, bottom, right); }
+  void RedrawRect(int top, int left, int bottom, int right) override {
+    Log("rect", top, left, bottom, right);
+  }
   void RedrawAll() override { Log("all"); }
   void ScrollUp(int top, int n) override { Log("up", top, n); }
   void ScrollDown(int top, int n) override { Log("down", top, n); }

@@ -49,7 +49,9 @@ class Reference {
     vterm_screen_reset(screen_, 1);
   }
   ~Reference() { vterm_free(vt_); }
-  void Write(const uint8_t* bytes, size_t n) { vterm_input_write(vt_, reinterpret_cast<const char*>(bytes), n); }
+  void Write(const uint8_t* bytes, size_t n) {
+    vterm_input_write(vt_, reinterpret_cast<const char*>(bytes), n);
+  }
   Cell At(int row, int col) const {
     VTermScreenCell c{};
     vterm_screen_get_cell(screen_, VTermPos{row, col}, &c);
@@ -104,13 +106,14 @@ Agreement Compare(const std::string& name) {
     std::ostringstream why;
     for (int r = 0; r < 24; ++r) {
       Cell ours[80], theirs[80];
-      for (int c = 0; c < 80; ++c) ours[c] = CorvilCell(terminal.page, r, c), theirs[c] = reference.At(r, c);
+      for (int c = 0; c < 80; ++c)
+        ours[c] = CorvilCell(terminal.page, r, c), theirs[c] = reference.At(r, c);
       for (int c = 0; c < 80; ++c) {
         if (ours[c] == theirs[c]) continue;
         why << "at byte " << offset << ", row " << r + 1 << " column " << c + 1 << ":\n  ours   \""
-            << RowUtf8(ours) << "\" bold/ul/inv " << ours[c].bold << ours[c].underline << ours[c].inverse
-            << "\n  vterm  \"" << RowUtf8(theirs) << "\" bold/ul/inv " << theirs[c].bold << theirs[c].underline
-            << theirs[c].inverse << "\n";
+            << RowUtf8(ours) << "\" bold/ul/inv " << ours[c].bold << ours[c].underline
+            << ours[c].inverse << "\n  vterm  \"" << RowUtf8(theirs) << "\" bold/ul/inv "
+            << theirs[c].bold << theirs[c].underline << theirs[c].inverse << "\n";
         break;
       }
       if (!why.str().empty()) break;
@@ -122,8 +125,10 @@ Agreement Compare(const std::string& name) {
       why << "at byte " << offset << ": cursor " << ours.row << "," << ours.column + 1 << ", vterm "
           << row + 1 << "," << col + 1 << "\n";
     }
-    if (why.str().empty()) ++result.equal;
-    else if (result.first_difference.empty()) result.first_difference = why.str();
+    if (why.str().empty())
+      ++result.equal;
+    else if (result.first_difference.empty())
+      result.first_difference = why.str();
   }
   return result;
 }
@@ -138,8 +143,8 @@ TEST_P(VtCorpus, EverySnapshotIsLibvtermsScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Recordings, VtCorpus,
-                         ::testing::Values("vim", "vim-split", "less", "nano", "htop", "dialog", "man", "ls",
-                                           "top"),
+                         ::testing::Values("vim", "vim-split", "less", "nano", "htop", "dialog",
+                                           "man", "ls", "top"),
                          [](const auto& info) {
                            std::string n = info.param;
                            for (char& c : n)

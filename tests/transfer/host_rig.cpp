@@ -2,11 +2,11 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <termios.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -27,7 +27,8 @@ using platform::Hwnd;
 using platform::LResult;
 
 std::string MakeTestDir(const std::string& name) {
-  const fs::path dir = fs::path(CORVIL_TEST_TMP) / ("transfer-" + name + "-" + std::to_string(getpid()));
+  const fs::path dir =
+      fs::path(CORVIL_TEST_TMP) / ("transfer-" + name + "-" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir.string();
@@ -75,9 +76,13 @@ HostRig::HostRig(const std::string& dir, const std::string& workDir) {
   home = dir + "/home";
   fs::create_directories(home);
   setenv("CORVIL_HOME", home.c_str(), 1);
-  const std::string path = std::string(CORVIL_RUN_DIR) + ":" + (getenv("PATH") ? getenv("PATH") : "");
+  const std::string path =
+      std::string(CORVIL_RUN_DIR) + ":" + (getenv("PATH") ? getenv("PATH") : "");
   setenv("PATH", path.c_str(), 1);
-  profile::WriteText("D\xE9" "faut", "WorkDir", workDir, home + "/CORVIL.INI");
+  profile::WriteText(
+      "D\xE9"
+      "faut",
+      "WorkDir", workDir, home + "/CORVIL.INI");
 
   queue_ = std::make_unique<platform::MessageQueue>();
   block_ = platform::SharedBlock::Allocate(transfer::kBlockSize);

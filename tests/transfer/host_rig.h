@@ -59,7 +59,7 @@ class HostRig {
   std::string home;
   platform::Hwnd window = 0;
   pid_t workerPid = -1;
-  int userMessages = 0;  // WM_USER posts seen: bytes with no transfer running
+  int userMessages = 0;       // WM_USER posts seen: bytes with no transfer running
   int starts = 0, stops = 0;  // Corvil_Start and Corvil_Stop that reached the host
   bool forwardTicks = true;   // false: the worker gets no more WM_TIMER
 

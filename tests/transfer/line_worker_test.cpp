@@ -57,9 +57,9 @@ TEST_F(LineWorkerTest, ReceivesAFileOfThreeBlocksByteForByte) {
   EXPECT_EQ(ReadFile(report), " I1.0 0 Velanor\n NOK\n MOK\n NOK\n MOK\n NOK\n MOK\n GOK\n");
   const std::string log = rig->LogText();
   const std::string stamp = "[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9]\\d \\d\\d:\\d\\d:\\d\\d \\d{4}";
-  EXPECT_TRUE(std::regex_match(log, std::regex("Download started at " + stamp + "\r\n" +
-                                               "Receiving file " + work + "/DATA.FILE.BIN\r\n" +
-                                               "Download ended at " + stamp + "\r\n")))
+  EXPECT_TRUE(std::regex_match(
+      log, std::regex("Download started at " + stamp + "\r\n" + "Receiving file " + work +
+                      "/DATA.FILE.BIN\r\n" + "Download ended at " + stamp + "\r\n")))
       << log;
 
   // The host saw the whole file and gave everything back.
@@ -79,8 +79,8 @@ TEST_F(LineWorkerTest, DamagedAndLostSubPacketsAreAskedAgain) {
   // Sub-packet 3 of block 1 damaged, 0 of block 0 lost, 5 of block 2 sent
   // damaged then right (the second copy replaces the first), noise between
   // packets and noise packets before the announcement.
-  ASSERT_TRUE(Connect(bytes, "noisy.dat",
-                      "--damage 1.3 --drop 0.0 --twice 2.5 --noise --before 4"));
+  ASSERT_TRUE(
+      Connect(bytes, "noisy.dat", "--damage 1.3 --drop 0.0 --twice 2.5 --noise --before 4"));
   ASSERT_EQ(rig->host().StartReceive(cmd::ProtoLine), TransferHost::StartResult::Started);
   ASSERT_TRUE(RunToEnd());
   EXPECT_EQ(ReadFile(work + "/NOISY.DAT"), bytes);
@@ -121,7 +121,9 @@ TEST_F(LineWorkerTest, AKilledWorkerLeavesTheHostReady) {
   ASSERT_EQ(rig->host().StartReceive(cmd::ProtoLine), TransferHost::StartResult::Started);
   ASSERT_TRUE(rig->RunUntil([&] { return rig->host().BytesDone() == 2048; }, 10));
   EXPECT_TRUE(rig->front.busy);
-  EXPECT_EQ(rig->front.caption, "R\xE9" "ception de killed.bin");
+  EXPECT_EQ(rig->front.caption,
+            "R\xE9"
+            "ception de killed.bin");
   ASSERT_EQ(kill(rig->host().WorkerPid(), SIGKILL), 0);
   ASSERT_TRUE(rig->RunUntil([&] { return !rig->host().Running(); }, 5));
   EXPECT_FALSE(rig->front.busy);

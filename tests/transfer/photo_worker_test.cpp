@@ -13,8 +13,8 @@
 #include "shell/platform/clock.h"
 #include "shell/platform/message_queue.h"
 #include "shell/platform/shared_memory.h"
-#include "transfer/photo_reception.h"
 #include "tests/support/test_photos.h"
+#include "transfer/photo_reception.h"
 #include "transfer/workerlink/photo_bitmap.h"
 #include "workers/jpeg/photo_decoder.h"
 
@@ -46,14 +46,16 @@ std::vector<std::vector<uint8_t>> ReferenceRows(const std::string& jpeg) {
 class PhotoRig : public PhotoFrontEnd {
  public:
   explicit PhotoRig(int jpegSend = 0) {
-    const std::string path = std::string(CORVIL_RUN_DIR) + ":" + (getenv("PATH") ? getenv("PATH") : "");
+    const std::string path =
+        std::string(CORVIL_RUN_DIR) + ":" + (getenv("PATH") ? getenv("PATH") : "");
     setenv("PATH", path.c_str(), 1);
     queue_ = std::make_unique<platform::MessageQueue>();
     block_ = platform::SharedBlock::Allocate(kBlockSize);
     window_ = queue_->CreateWindow([this](Hwnd, uint16_t m, uint16_t w, uint32_t l) -> LResult {
       if (auto r = reception->HandleMessage(m, w, l)) return *r;
       if (m == platform::wm::Timer) {
-        if (reception->Worker() != 0) queue_->PostMessage(reception->Worker(), platform::wm::Timer, 0, 0);
+        if (reception->Worker() != 0)
+          queue_->PostMessage(reception->Worker(), platform::wm::Timer, 0, 0);
         reception->OnTimer();
       }
       return 0;
@@ -261,7 +263,9 @@ TEST(PhotoWorkerLine, AKilledWorkerEndsItsPhotographAndTheRowsStay) {
 
 TEST(PhotoWorkerLine, AMissingWorkerIsReported) {
   PhotoRig rig;
-  rig.reception->SetProgramStarter([](std::string_view) { return platform::StartedProgram{2, -1, 0}; });
+  rig.reception->SetProgramStarter([](std::string_view) {
+    return platform::StartedProgram{2, -1, 0};
+  });
   EXPECT_FALSE(rig.reception->Start(-1));
   EXPECT_EQ(rig.missing, 1);
   EXPECT_FALSE(rig.reception->Running());

@@ -37,7 +37,9 @@ class RecordingFrontEnd : public transfer::TransferFrontEnd {
   bool SoundOn() override { return sound; }
   std::string EntryName() override { return entry; }
   std::string Text(int id) override {
-    if (id == 129) return "R\xE9" "ception de ";
+    if (id == 129)
+      return "R\xE9"
+             "ception de ";
     if (id == 130) return "Emission de ";
     return "";
   }
@@ -59,7 +61,9 @@ class RecordingFrontEnd : public transfer::TransferFrontEnd {
   std::string chosenDir, chosenName;
   int cannotOpen = 0;
   int workerMissing = 0;
-  std::string entry = "D\xE9" "faut";
+  std::string entry =
+      "D\xE9"
+      "faut";
   bool cancel = false;
   bool replaying = false;
   bool sound = false;  // the "Effets sonores" toggle

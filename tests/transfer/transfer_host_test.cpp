@@ -2,8 +2,8 @@
 // window of the test itself.
 #include "transfer/transfer_host.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,7 +56,8 @@ class TransferHostTest : public ::testing::Test {
   }
   void Report(const char* text) {
     std::strcpy(reinterpret_cast<char*>(host().Block().progress()), text);
-    rig->queue().SendMessage(rig->window, msg().setName, static_cast<uint16_t>(strlen(text) + 1), 0);
+    rig->queue().SendMessage(rig->window, msg().setName, static_cast<uint16_t>(strlen(text) + 1),
+                             0);
   }
   bool WorkerGot(uint16_t message) const {
     for (const auto& g : got)
@@ -92,7 +93,9 @@ TEST_F(TransferHostTest, StartingAReceiveGivesTheWorkerItsCommandLineAndParamete
   EXPECT_EQ(rig->front.dialog, 17);
   EXPECT_EQ(rig->front.dialogProtocol, 318);
   EXPECT_TRUE(WorkerGot(msg().start));
-  EXPECT_STREQ(reinterpret_cast<char*>(host().Block().text()), "318 1 2580 501 1 0 \"D\xE9" "faut\"");
+  EXPECT_STREQ(reinterpret_cast<char*>(host().Block().text()),
+               "318 1 2580 501 1 0 \"D\xE9"
+               "faut\"");
 
   rig->queue().SendMessage(rig->window, msg().stop, 0, 0);
   EXPECT_FALSE(host().Running());
@@ -109,14 +112,18 @@ TEST_F(TransferHostTest, ProgressRules) {
   EXPECT_EQ(rig->front.shown[0].percentText, "?");
   EXPECT_EQ(rig->front.shown[0].sizeText, "?");
   EXPECT_EQ(rig->front.shown[0].fileName, "FILE.ZIP");
-  EXPECT_EQ(rig->front.caption, "R\xE9" "ception de FILE.ZIP");
+  EXPECT_EQ(rig->front.caption,
+            "R\xE9"
+            "ception de FILE.ZIP");
 
   Report("3000 2000  ");  // done beyond the size; the name unchanged
   EXPECT_EQ(rig->front.shown[1].percentText, "100.0%");
   EXPECT_EQ(rig->front.shown[1].sizeText, "2000");
   EXPECT_EQ(rig->front.shown[1].doneText, "2000");
   EXPECT_EQ(rig->front.shown[1].fileName, "FILE.ZIP");
-  EXPECT_EQ(rig->front.caption, "R\xE9" "ception de FILE.ZIP");
+  EXPECT_EQ(rig->front.caption,
+            "R\xE9"
+            "ception de FILE.ZIP");
 
   Report("456 1000 OTHER.TXT");
   EXPECT_EQ(host().Percent(), "45.6%");
@@ -228,11 +235,14 @@ TEST_F(TransferHostTest, AFullRingIsFedAgainWhenTheWorkerSaysItTookFromIt) {
   std::thread farEnd([&] {  // a pseudo-terminal takes a few KB at a time
     for (int tries = 0; written < data.size() && tries < 5000; ++tries) {
       const ssize_t n = write(rig->master, data.data() + written, data.size() - written);
-      if (n > 0) written += static_cast<size_t>(n);
-      else usleep(1000);
+      if (n > 0)
+        written += static_cast<size_t>(n);
+      else
+        usleep(1000);
     }
   });
-  ASSERT_TRUE(rig->RunUntil([&] { return host().Block().Waiting() == transfer::kRingCapacity; }, 5));
+  ASSERT_TRUE(
+      rig->RunUntil([&] { return host().Block().Waiting() == transfer::kRingCapacity; }, 5));
   farEnd.join();
   ASSERT_EQ(written, data.size());
   rig->RunUntil([] { return false; }, 0.05);
@@ -334,7 +344,8 @@ TEST_F(TransferHostTest, AWorkerThatIsNoWindowOrGoneEndsTheTransfer) {
 
   // A report arriving for a worker gone ends the transfer.
   host().StartReceive(cmd::ProtoLine);
-  const Hwnd doomed = rig->queue().CreateWindow([](Hwnd, uint16_t, uint16_t, uint32_t) { return 0; });
+  const Hwnd doomed =
+      rig->queue().CreateWindow([](Hwnd, uint16_t, uint16_t, uint32_t) { return 0; });
   WorkerStarts(doomed);
   EXPECT_TRUE(rig->front.busy);
   rig->queue().DestroyWindow(doomed);
@@ -345,7 +356,8 @@ TEST_F(TransferHostTest, AWorkerThatIsNoWindowOrGoneEndsTheTransfer) {
 
   // So does a cancel: the slot holds no window, so the host stops itself.
   host().StartReceive(cmd::ProtoLine);
-  const Hwnd doomed2 = rig->queue().CreateWindow([](Hwnd, uint16_t, uint16_t, uint32_t) { return 0; });
+  const Hwnd doomed2 =
+      rig->queue().CreateWindow([](Hwnd, uint16_t, uint16_t, uint32_t) { return 0; });
   WorkerStarts(doomed2);
   rig->queue().DestroyWindow(doomed2);
   host().Cancel();
@@ -356,7 +368,8 @@ TEST_F(TransferHostTest, AWorkerThatIsNoWindowOrGoneEndsTheTransfer) {
 
   // And the tick, without any report or cancel.
   host().StartReceive(cmd::ProtoLine);
-  const Hwnd doomed3 = rig->queue().CreateWindow([](Hwnd, uint16_t, uint16_t, uint32_t) { return 0; });
+  const Hwnd doomed3 =
+      rig->queue().CreateWindow([](Hwnd, uint16_t, uint16_t, uint32_t) { return 0; });
   WorkerStarts(doomed3);
   rig->queue().DestroyWindow(doomed3);
   ASSERT_TRUE(rig->RunUntil([&] { return !host().Running(); }, 2));
@@ -417,8 +430,10 @@ TEST_F(TransferHostTest, ACancelDropsWhatThePortHoldsSoTheCancelSequenceGoesNext
   for (int i = 0; i < 200 && (got.size() < 10 || got.substr(got.size() - 10) != cancel); ++i) {
     char buf[4096];
     const ssize_t n = read(rig->master, buf, sizeof buf);
-    if (n > 0) got.append(buf, static_cast<size_t>(n));
-    else usleep(5000);
+    if (n > 0)
+      got.append(buf, static_cast<size_t>(n));
+    else
+      usleep(5000);
   }
   ASSERT_GE(got.size(), 10u);
   EXPECT_EQ(got.substr(got.size() - 10), cancel);
@@ -426,7 +441,9 @@ TEST_F(TransferHostTest, ACancelDropsWhatThePortHoldsSoTheCancelSequenceGoesNext
 }
 
 TEST_F(TransferHostTest, OnlyTheStartedWorkerTakesTheSlot) {
-  host().SetProgramStarter([](std::string_view) { return platform::StartedProgram{0x105, 4242, 5}; });
+  host().SetProgramStarter([](std::string_view) {
+    return platform::StartedProgram{0x105, 4242, 5};
+  });
   host().StartReceive(cmd::ProtoLine);
   WorkerStarts(worker);  // a window of another program than the one started
   EXPECT_EQ(host().Worker(), 0);

@@ -65,7 +65,8 @@ TEST_F(XyzWorkerTest, AWorkerKilledInTheMiddleIsEndedByTheHost) {
   const std::string log = rig->LogText();
   const size_t end = log.rfind("\tWorker ended unexpectedly, ");
   ASSERT_NE(end, std::string::npos) << log;
-  EXPECT_NE(log.find(" bytes received\r\nAbnormally terminated at ", end), std::string::npos) << log;
+  EXPECT_NE(log.find(" bytes received\r\nAbnormally terminated at ", end), std::string::npos)
+      << log;
   EXPECT_EQ(log.substr(log.size() - 2), "\r\n");
   EXPECT_FALSE(rig->front.busy);
   // The line is the terminal's again.

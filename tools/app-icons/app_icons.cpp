@@ -18,9 +18,10 @@ QImage IconImage(const Canvas& c, int scale) {
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x) {
       const uint8_t v = c.At(x / scale, y / scale);
-      image.setPixel(x, y, v == corvil::artwork::Transparent
-                               ? 0u
-                               : 0xFF000000u | corvil::artwork::kPalette[v & 0x0F]);
+      image.setPixel(x, y,
+                     v == corvil::artwork::Transparent
+                         ? 0u
+                         : 0xFF000000u | corvil::artwork::kPalette[v & 0x0F]);
     }
   return image;
 }

@@ -5,10 +5,10 @@
 #include <iostream>
 #include <memory>
 
-#include "terminal/page_dump.h"
 #include "display/glyph_font.h"
 #include "display/videotex_faces.h"
 #include "shell/platform/qt_messages.h"
+#include "terminal/page_dump.h"
 #include "tools/corvil-render/page_drawing.h"
 #include "tools/corvil-render/render_options.h"
 #include "tools/corvil-render/stream_host.h"
@@ -46,8 +46,8 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     platform::QuietQtMessages();
     app = std::make_unique<QGuiApplication>(argc, argv);
-    const std::string font_path =
-        QCoreApplication::applicationDirPath().toStdString() + "/" + std::string(glyphs::kGlyphFontFile);
+    const std::string font_path = QCoreApplication::applicationDirPath().toStdString() + "/" +
+                                  std::string(glyphs::kGlyphFontFile);
     if (const glyphs::FontStatus s = glyphs.Load(font_path); !s.ok())
       std::cerr << "corvil-render: the Videotex glyphs are missing: " << s.detail << "\n";
     drawing = std::make_unique<render::PageDrawing>(terminal.page, glyphs, host, options.font_size,

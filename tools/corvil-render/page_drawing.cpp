@@ -9,7 +9,8 @@ jpeg::PhotoOutput& DrawingHost::PhotoReceiver() {
 void DrawingHost::Placing::Bitmap(const uint8_t* header, size_t header_bytes, size_t pixel_bytes) {
   const terminal::Page* page = host_.page();
   if (host_.photos_ && page)
-    host_.photos_->Place(header, header_bytes, pixel_bytes, page->photo_row(), page->photo_column());
+    host_.photos_->Place(header, header_bytes, pixel_bytes, page->photo_row(),
+                         page->photo_column());
 }
 
 void DrawingHost::Placing::Row(int number, const uint8_t* row, size_t bytes) {
@@ -18,7 +19,10 @@ void DrawingHost::Placing::Row(int number, const uint8_t* row, size_t bytes) {
 
 PageDrawing::PageDrawing(terminal::Page& page, const glyphs::GlyphFont& glyphs, DrawingHost& host,
                          int font_size, bool grey)
-    : host_(host), view_(page), renderer_(view_, glyphs, surface_), modes_(renderer_, window_),
+    : host_(host),
+      view_(page),
+      renderer_(view_, glyphs, surface_),
+      modes_(renderer_, window_),
       photos_(page, renderer_) {
   renderer_.SetVideotexSize(font_size);
   renderer_.SettleGrey(display::DisplayDepth::TrueColour);

@@ -85,7 +85,9 @@ std::string ParseRenderOptions(int argc, const char* const* argv, RenderOptions&
       o.line.speed = n;
     } else if (arg == "--parity") {
       if (!value(v) || (v != "n" && v != "o" && v != "e")) return "--parity takes n, o or e";
-      o.line.parity = v == "n" ? terminal::Parity::None : v == "o" ? terminal::Parity::Odd : terminal::Parity::Even;
+      o.line.parity = v == "n"   ? terminal::Parity::None
+                      : v == "o" ? terminal::Parity::Odd
+                                 : terminal::Parity::Even;
     } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
       return "unknown option " + std::string(arg);
     } else if (have_input) {

@@ -10,7 +10,7 @@ namespace corvil::render {
 struct RenderOptions {
   int mode = corvil::mode::Videotex40;
   terminal::LineParams line;  // modem 504, 1200 bit/s, even parity
-  bool extended = false;  // the extended emulation of modes 142 and 143
+  bool extended = false;      // the extended emulation of modes 142 and 143
   bool text = false;
   bool cells = false;
   bool state = false;
@@ -20,7 +20,7 @@ struct RenderOptions {
   int font_size = 1;     // the Videotex cell size, 1-3
   bool grey = false;     // the grey table of the Videotex colours
   bool repaint = false;  // repaint the whole page from the cells at the end
-  std::string input;  // empty: standard input
+  std::string input;     // empty: standard input
   bool help = false;     // --help: print the usage and exit
   bool version = false;  // --version
 };

@@ -71,7 +71,8 @@ std::string ReadStream(const std::string& path, std::vector<uint8_t>& bytes) {
     if (!*in) break;
   }
   if (in->bad() || (!in->eof() && in->fail())) {
-    return "cannot read " + (path.empty() ? std::string("standard input") : path) + ": " + std::strerror(errno);
+    return "cannot read " + (path.empty() ? std::string("standard input") : path) + ": " +
+           std::strerror(errno);
   }
   return {};
 }

@@ -21,7 +21,9 @@ class StreamHost : public terminal::Host {
   int NextByte(int) override { return pos_ < stream_.size() ? stream_[pos_++] : -1; }
   bool InputWaiting() override { return pos_ < stream_.size(); }
   terminal::LineParams Line() override { return line_; }
-  void Send(const uint8_t* bytes, size_t count) override { answers_.insert(answers_.end(), bytes, bytes + count); }
+  void Send(const uint8_t* bytes, size_t count) override {
+    answers_.insert(answers_.end(), bytes, bytes + count);
+  }
   // Decodes the photograph that follows as the JPEG worker does, taking the
   // bytes it pulls (the end of the stream ends the data at once), and hands
   // the picture to PhotoReceiver().

@@ -37,7 +37,8 @@ std::string SixBit(const Bytes& in) {
     std::uint32_t v = 0;
     for (std::size_t k = 0; k < 3; ++k)
       v = v << 8 | (i + k < in.size() ? static_cast<std::uint8_t>(in[i + k]) : 0u);
-    for (int shift = 18; shift >= 0; shift -= 6) out += static_cast<char>(0x20 + ((v >> shift) & 0x3F));
+    for (int shift = 18; shift >= 0; shift -= 6)
+      out += static_cast<char>(0x20 + ((v >> shift) & 0x3F));
   }
   return out;
 }
@@ -110,11 +111,16 @@ std::string Dbin8(const Bytes& in) {
   const char e = Escape(in);
   std::string out(1, e);
   for (const char c : in) {
-    if (c == '\0') out += std::string{e, '0'};
-    else if (c == '\n') out += std::string{e, 'a'};
-    else if (c == '\r') out += std::string{e, 'd'};
-    else if (c == e) out += std::string{e, '4'};
-    else out += c;
+    if (c == '\0')
+      out += std::string{e, '0'};
+    else if (c == '\n')
+      out += std::string{e, 'a'};
+    else if (c == '\r')
+      out += std::string{e, 'd'};
+    else if (c == e)
+      out += std::string{e, '4'};
+    else
+      out += c;
   }
   return out;
 }
@@ -129,11 +135,20 @@ bool UnDbin8(std::string_view text, Bytes& out) {
     }
     if (++i >= text.size()) return false;
     switch (text[i]) {
-      case '0': out += '\0'; break;
-      case '4': out += e; break;
-      case 'a': out += '\n'; break;
-      case 'd': out += '\r'; break;
-      default: return false;
+      case '0':
+        out += '\0';
+        break;
+      case '4':
+        out += e;
+        break;
+      case 'a':
+        out += '\n';
+        break;
+      case 'd':
+        out += '\r';
+        break;
+      default:
+        return false;
     }
   }
   return true;
@@ -205,7 +220,8 @@ bool UnRuns(const Bytes& in, Bytes& out) {
       continue;
     }
     if (i + 3 >= in.size()) return false;
-    const std::size_t n = static_cast<std::uint8_t>(in[i + 1]) | static_cast<std::uint8_t>(in[i + 2]) << 8;
+    const std::size_t n =
+        static_cast<std::uint8_t>(in[i + 1]) | static_cast<std::uint8_t>(in[i + 2]) << 8;
     out.append(n, in[i + 3]);
     i += 3;
   }
@@ -214,8 +230,10 @@ bool UnRuns(const Bytes& in, Bytes& out) {
 
 std::string DataPacket(const Bytes& chunk, int level, bool eightBit, bool compression) {
   Bytes block = chunk;
-  if (level >= 5) block = Pack(chunk);
-  else if (compression) block = Runs(chunk);
+  if (level >= 5)
+    block = Pack(chunk);
+  else if (compression)
+    block = Runs(chunk);
   char field[8];
   std::snprintf(field, sizeof field, level >= 5 ? "%04zx" : "%04zu", chunk.size());
   std::string text = field;
@@ -237,7 +255,7 @@ bool ReadPacket(const std::string& line, int level, bool eightBit, bool compress
   if (*end != '\0' || length < 0 || length > 8191) return false;
   const std::string_view payload = std::string_view(body).substr(4);
   Bytes decoded;
-  const bool ok = eightBit ? UnDbin8(payload, decoded)
+  const bool ok = eightBit     ? UnDbin8(payload, decoded)
                   : level <= 1 ? UnSixBit(payload, decoded)
                                : UnFiveForFour(payload, decoded);
   if (!ok) return false;
@@ -283,7 +301,8 @@ unsigned LineCrc(std::string_view text) {
   unsigned crc = 0;
   for (const char ch : text) {
     crc ^= static_cast<unsigned>(static_cast<std::uint8_t>(ch)) << 8;
-    for (int b = 0; b < 8; ++b) crc = crc & 0x8000 ? ((crc << 1) ^ 0x1021) & 0xFFFF : (crc << 1) & 0xFFFF;
+    for (int b = 0; b < 8; ++b)
+      crc = crc & 0x8000 ? ((crc << 1) ^ 0x1021) & 0xFFFF : (crc << 1) & 0xFFFF;
   }
   return crc;
 }
@@ -475,7 +494,8 @@ ReceiveReport ReceiveFile(PeerLine& line, const ReceiveOptions& o) {
                               third.data(), &mode, &level, &compression, &eightBit, &crc);
     if (n < 2) continue;
     if (r.headers <= o.emptyHeaderReplies ||
-        (crc != 0 && text.size() > 5 && crc != LineCrc(std::string_view(text).substr(0, text.size() - 5)))) {
+        (crc != 0 && text.size() > 5 &&
+         crc != LineCrc(std::string_view(text).substr(0, text.size() - 5)))) {
       line.Write("\r");
       continue;
     }
@@ -486,8 +506,10 @@ ReceiveReport ReceiveFile(PeerLine& line, const ReceiveOptions& o) {
   }
   char answer[64];
   if (r.level < 5) {
-    if (o.resumeAt > 0) std::snprintf(answer, sizeof answer, "!%02d %ld", r.level, o.resumeAt);
-    else std::snprintf(answer, sizeof answer, "!%02d", r.level);
+    if (o.resumeAt > 0)
+      std::snprintf(answer, sizeof answer, "!%02d %ld", r.level, o.resumeAt);
+    else
+      std::snprintf(answer, sizeof answer, "!%02d", r.level);
     line.Write(std::string(answer) + "\r");
   } else {
     std::snprintf(answer, sizeof answer, "!%02d %ld %d ", 6, o.resumeAt, o.maxPacket);
@@ -510,7 +532,8 @@ ReceiveReport ReceiveFile(PeerLine& line, const ReceiveOptions& o) {
       const bool parsed = std::sscanf(text.c_str() + 1, "%ld %x", &position, &crc) == 2;
       ++r.syncs;
       const long have = o.resumeAt + static_cast<long>(r.data.size());
-      if (!parsed || (r.level > 5 && crc != LineCrc(std::string_view(text).substr(0, text.size() - 4)))) {
+      if (!parsed ||
+          (r.level > 5 && crc != LineCrc(std::string_view(text).substr(0, text.size() - 4)))) {
         line.Write("/H\r");
       } else if (position > have || position < o.resumeAt) {
         line.Write("#BREAK#\r");

@@ -39,14 +39,14 @@ struct SendOptions {
   long date = 0x5F5E1000;
   std::string field3;  // in place of the date when not empty (a listing's CRC)
   int level = 6;
-  bool eightBit = false;     // dbin8 in place of the 7-bit encoding
-  bool compression = false;  // below level 5: runs in the 0xBB form
+  bool eightBit = false;          // dbin8 in place of the 7-bit encoding
+  bool compression = false;       // below level 5: runs in the 0xBB form
   std::size_t packetSize = 1024;  // from level 5 also at most the receiver's maximum
   bool signature = true;          // the start marker "\r@@!@@\r" opens the transfer
   // Faults, by the number of the packet sent (each sending counts).
-  std::set<int> damage;       // one character of the packet changed
-  std::set<int> syncBefore;   // a synchronisation packet at the position first
-  std::set<int> rewindBefore; // back to the previous packet's start first
+  std::set<int> damage;        // one character of the packet changed
+  std::set<int> syncBefore;    // a synchronisation packet at the position first
+  std::set<int> rewindBefore;  // back to the previous packet's start first
   bool badHeaderCrcFirst = false;
   int stopAfter = -1;         // the server goes silent once this many bytes are taken
   int replyTimeoutMs = 8000;  // then the sender asks with a synchronisation
@@ -54,18 +54,18 @@ struct SendOptions {
 };
 
 struct SendReport {
-  bool accepted = false;      // "!" to the header
-  long resumedAt = 0;         // the position the receiver asked for
-  int receiverMax = 0;        // the largest packet it takes (level 5 and above)
-  std::string end;            // the receiver's last answer: "#H", "#BREAK#" or ""
+  bool accepted = false;  // "!" to the header
+  long resumedAt = 0;     // the position the receiver asked for
+  int receiverMax = 0;    // the largest packet it takes (level 5 and above)
+  std::string end;        // the receiver's last answer: "#H", "#BREAK#" or ""
   int headers = 0, packets = 0, rejected = 0, syncs = 0;
   std::string error;
 };
 SendReport SendFile(PeerLine& line, const SendOptions& options);
 
 struct ReceiveOptions {
-  int maxPacket = 3072;   // announced from level 5
-  long resumeAt = 0;      // the position asked for in the acceptance
+  int maxPacket = 3072;  // announced from level 5
+  long resumeAt = 0;     // the position asked for in the acceptance
   // The answer to each data packet received, in order: '!' (stored), '?'
   // (refused, not stored), '/' (stored, then an answer the sender does not
   // know, so that it synchronises); '!' beyond the string.
@@ -80,8 +80,8 @@ struct ReceiveReport {
   long size = 0;
   int level = 0;
   bool eightBit = false;
-  std::string data;             // from the resume position on
-  std::vector<long> lengths;    // the length field of every packet received
+  std::string data;           // from the resume position on
+  std::vector<long> lengths;  // the length field of every packet received
   int headers = 0, syncs = 0, rejected = 0;
   std::string error;
 };

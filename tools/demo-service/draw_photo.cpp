@@ -22,12 +22,15 @@ Rgb Pixel(double x, double y) {  // both 0..1, y downwards
   Rgb c = Mix({40, 70, 150}, {250, 190, 120}, y / horizon);  // the sky
   const double sx = x - 0.28, sy = y - 0.42;
   const double sun = std::sqrt(sx * sx + sy * sy);
-  if (sun < 0.07) c = {255, 240, 200};
-  else c = Mix(c, {255, 220, 160}, 0.5 - (sun - 0.07) * 3);
+  if (sun < 0.07)
+    c = {255, 240, 200};
+  else
+    c = Mix(c, {255, 220, 160}, 0.5 - (sun - 0.07) * 3);
   if (y > horizon) {  // the sea, with the sun's path on it
     c = Mix({70, 100, 140}, {20, 40, 80}, (y - horizon) * 2.5);
     const double wave = std::sin(y * 180 + std::sin(x * 25) * 2);
-    c = Mix(c, {230, 200, 150}, (wave > 0.6 && std::abs(x - 0.28) < 0.05 + (y - horizon)) ? 0.7 : 0.0);
+    c = Mix(c, {230, 200, 150},
+            (wave > 0.6 && std::abs(x - 0.28) < 0.05 + (y - horizon)) ? 0.7 : 0.0);
     c = Mix(c, {10, 20, 40}, wave < -0.8 ? 0.3 : 0.0);
   }
   // The cliff, from the right edge, with grass on its top.

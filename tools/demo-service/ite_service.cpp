@@ -25,15 +25,16 @@ iteserver::Folder DemoFileTree() {
   using iteserver::File;
   using iteserver::Folder;
   Folder docs{"docs", {}, {}, kDate};
-  docs.files.push_back({"guide.txt", Lines("Guide", 120),
-                        "Le guide du serveur de fichiers :\r\ncomment choisir, lire et recevoir.\r\n",
-                        "", kDate + 3600});
+  docs.files.push_back(
+      {"guide.txt", Lines("Guide", 120),
+       "Le guide du serveur de fichiers :\r\ncomment choisir, lire et recevoir.\r\n", "",
+       kDate + 3600});
   docs.files.push_back({"notes.zip", Lines("Notes", 300), "Des notes en archive.\r\n",
                         "Archive notes.zip\r\n  notes1.txt    4 096\r\n  notes2.txt    8 192\r\n",
                         kDate + 7200});
   Folder images{"images", {}, {}, kDate - 86400};
-  images.files.push_back({"mosaique.vdt", Lines("Mosaique", 40), "Une page Videotex.\r\n", "",
-                          kDate - 86400});
+  images.files.push_back(
+      {"mosaique.vdt", Lines("Mosaique", 40), "Une page Videotex.\r\n", "", kDate - 86400});
   Folder root;
   root.folders = {docs, images};
   root.files.push_back({"lisezmoi.txt", Lines("Lisez-moi", 20),
@@ -53,7 +54,7 @@ std::string RunIteSession(int fd) {
   const auto served = server.ServeUntilClosed(kIdleMs);
   std::fprintf(stderr, "corvil-demo-service: file server, %zu requests\n", served.size());
   return served.back() == iteserver::Request::Close ? "Serveur de fichiers fermé"
-                                                     : "Serveur de fichiers interrompu";
+                                                    : "Serveur de fichiers interrompu";
 }
 
 }  // namespace corvil::demo

@@ -76,8 +76,10 @@ int Paragraph(Vdt& v, int row, int col, int width, std::string_view text, Colour
       if (j == std::string_view::npos) j = para.size();
       const std::string word(para.substr(i, j - i));
       const bool sign = word == ":" || word == ";" || word == "!" || word == "?";
-      if (sign && !words.empty()) words.back() += " " + word;
-      else if (!word.empty()) words.push_back(word);
+      if (sign && !words.empty())
+        words.back() += " " + word;
+      else if (!word.empty())
+        words.push_back(word);
       i = j + 1;
     }
     std::string line;

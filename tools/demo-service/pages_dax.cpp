@@ -32,8 +32,10 @@ Vdt BuildDax(const PageContext&) {
 EnvoiReply DaxEnvoi(std::string_view input, PageContext&) {
   while (!input.empty() && input.front() == ' ') input.remove_prefix(1);
   while (!input.empty() && input.back() == ' ') input.remove_suffix(1);
-  if (input == "1") return {.status = "Envoi du fichier en cours...", .transfer = Transfer::DaxDownload};
-  if (input == "2") return {.status = "Choisissez le fichier à envoyer", .transfer = Transfer::DaxUpload};
+  if (input == "1")
+    return {.status = "Envoi du fichier en cours...", .transfer = Transfer::DaxDownload};
+  if (input == "2")
+    return {.status = "Choisissez le fichier à envoyer", .transfer = Transfer::DaxUpload};
   return {.status = "Tapez 1 ou 2 puis ENVOI"};
 }
 

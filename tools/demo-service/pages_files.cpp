@@ -32,7 +32,8 @@ Vdt BuildFiles(const PageContext&) {
 EnvoiReply FilesEnvoi(std::string_view input, PageContext&) {
   while (!input.empty() && input.front() == ' ') input.remove_prefix(1);
   while (!input.empty() && input.back() == ' ') input.remove_suffix(1);
-  if (input == "1") return {.status = "Ouverture du serveur de fichiers...", .transfer = Transfer::IteSession};
+  if (input == "1")
+    return {.status = "Ouverture du serveur de fichiers...", .transfer = Transfer::IteSession};
   return {.status = "Tapez 1 puis ENVOI"};
 }
 

@@ -10,24 +10,24 @@ namespace corvil::demo {
 namespace {
 
 // The service's name in mosaic letters, 8 x 12 pixels each.
-constexpr std::string_view kLetterC[] = {
-    "..######", ".#######", "###.....", "##......", "##......", "##......",
-    "##......", "##......", "##......", "###.....", ".#######", "..######"};
-constexpr std::string_view kLetterO[] = {
-    "..####..", ".######.", "###..###", "##....##", "##....##", "##....##",
-    "##....##", "##....##", "##....##", "###..###", ".######.", "..####.."};
-constexpr std::string_view kLetterR[] = {
-    "######..", "#######.", "##...###", "##....##", "##...###", "#######.",
-    "######..", "##..##..", "##...##.", "##...###", "##....##", "##....##"};
-constexpr std::string_view kLetterV[] = {
-    "##....##", "##....##", "##....##", "##....##", "###..###", ".##..##.",
-    ".##..##.", ".######.", "..####..", "..####..", "...##...", "...##..."};
-constexpr std::string_view kLetterI[] = {
-    "########", "########", "...##...", "...##...", "...##...", "...##...",
-    "...##...", "...##...", "...##...", "...##...", "########", "########"};
-constexpr std::string_view kLetterL[] = {
-    "##......", "##......", "##......", "##......", "##......", "##......",
-    "##......", "##......", "##......", "##......", "########", "########"};
+constexpr std::string_view kLetterC[] = {"..######", ".#######", "###.....", "##......",
+                                         "##......", "##......", "##......", "##......",
+                                         "##......", "###.....", ".#######", "..######"};
+constexpr std::string_view kLetterO[] = {"..####..", ".######.", "###..###", "##....##",
+                                         "##....##", "##....##", "##....##", "##....##",
+                                         "##....##", "###..###", ".######.", "..####.."};
+constexpr std::string_view kLetterR[] = {"######..", "#######.", "##...###", "##....##",
+                                         "##...###", "#######.", "######..", "##..##..",
+                                         "##...##.", "##...###", "##....##", "##....##"};
+constexpr std::string_view kLetterV[] = {"##....##", "##....##", "##....##", "##....##",
+                                         "###..###", ".##..##.", ".##..##.", ".######.",
+                                         "..####..", "..####..", "...##...", "...##..."};
+constexpr std::string_view kLetterI[] = {"########", "########", "...##...", "...##...",
+                                         "...##...", "...##...", "...##...", "...##...",
+                                         "...##...", "...##...", "########", "########"};
+constexpr std::string_view kLetterL[] = {"##......", "##......", "##......", "##......",
+                                         "##......", "##......", "##......", "##......",
+                                         "##......", "##......", "########", "########"};
 
 // Rows 1 to 7: the name in yellow on a blue band, a cyan line under it.
 void Logo(Vdt& v) {
@@ -49,8 +49,10 @@ std::string Printable(std::string_view bytes) {
   std::string out;
   for (char ch : bytes) {
     const auto b = static_cast<unsigned char>(ch);
-    if (b >= 0x21 && b < 0x7F) out += ch;
-    else out += '?';
+    if (b >= 0x21 && b < 0x7F)
+      out += ch;
+    else
+      out += '?';
   }
   return out;
 }
@@ -107,10 +109,10 @@ Vdt BuildGuide1(const PageContext&) {
     std::string_view key, effect;
   };
   const Line lines[] = {
-      {"ENVOI", "valide votre saisie"},       {"SUITE", "page suivante"},
-      {"RETOUR", "page précédente"},          {"SOMMAIRE", "retour au menu"},
-      {"REPETITION", "réaffiche la page"},    {"CORRECTION", "efface une lettre"},
-      {"ANNULATION", "efface la saisie"},     {"GUIDE", "cette aide"},
+      {"ENVOI", "valide votre saisie"},      {"SUITE", "page suivante"},
+      {"RETOUR", "page précédente"},         {"SOMMAIRE", "retour au menu"},
+      {"REPETITION", "réaffiche la page"},   {"CORRECTION", "efface une lettre"},
+      {"ANNULATION", "efface la saisie"},    {"GUIDE", "cette aide"},
       {"CONNEXION/FIN", "fin de la visite"},
   };
   int row = 6;
@@ -131,11 +133,9 @@ Vdt BuildGuide2(const PageContext&) {
     std::string_view pc, key;
   };
   const Line lines[] = {
-      {"Entrée ou →", "ENVOI"},       {"Tab ou ↓", "SUITE"},
-      {"Maj+Tab ou ↑", "RETOUR"},     {"Origine", "SOMMAIRE"},
-      {"Pg suiv", "REPETITION"},      {"Retour arr. ou ←", "CORRECTION"},
-      {"Suppr", "ANNULATION"},        {"Pg préc", "GUIDE"},
-      {"Ctrl+Fin", "CONNEXION/FIN"},
+      {"Entrée ou →", "ENVOI"}, {"Tab ou ↓", "SUITE"},     {"Maj+Tab ou ↑", "RETOUR"},
+      {"Origine", "SOMMAIRE"},  {"Pg suiv", "REPETITION"}, {"Retour arr. ou ←", "CORRECTION"},
+      {"Suppr", "ANNULATION"},  {"Pg préc", "GUIDE"},      {"Ctrl+Fin", "CONNEXION/FIN"},
   };
   int row = 6;
   for (const Line& l : lines) {

@@ -44,8 +44,10 @@ Vdt BuildRoll(const PageContext&) {
   constexpr int kLines = 24;
   constexpr int kWave[] = {2, 5, 9, 13, 16, 18, 19, 18, 16, 13, 9, 5};
   for (int i = 0; i < kLines; ++i) {
-    if (i == 0) v.Pos(24, 1);
-    else v.Pause(150ms).CrLf();
+    if (i == 0)
+      v.Pos(24, 1);
+    else
+      v.Pause(150ms).CrLf();
     char label[16];
     std::snprintf(label, sizeof label, "ligne %02d ", i + 1);
     v.Fg(Colour::White).Text(label);
@@ -116,8 +118,10 @@ Vdt BuildIdentification(const PageContext& context) {
       shown += b >= 0x21 && b < 0x7F ? id[i] : '?';
       char h[4];
       std::snprintf(h, sizeof h, " %02X", b);
-      if (i < 6) hex += h;
-      else if (i == 6) hex += " ...";
+      if (i < 6)
+        hex += h;
+      else if (i == 6)
+        hex += " ...";
     }
     if (shown.size() > 16) shown.resize(16);
     v.Pos(10, 2).Fg(Colour::White).Text("Réponse reçue :");
@@ -125,9 +129,21 @@ Vdt BuildIdentification(const PageContext& context) {
     v.Pos(15, 2).Fg(Colour::Cyan).Text("Octets :").Fg(Colour::White).Text(" 01" + hex);
     if (id.size() <= 6) v.Text(" 04");
     if (id.size() == 3) {
-      v.Pos(17, 2).Fg(Colour::Cyan).Text("Constructeur :").Fg(Colour::White).Text(shown.substr(0, 1));
-      v.Pos(18, 2).Fg(Colour::Cyan).Text("Modèle       :").Fg(Colour::White).Text(shown.substr(1, 1));
-      v.Pos(19, 2).Fg(Colour::Cyan).Text("Version      :").Fg(Colour::White).Text(shown.substr(2, 1));
+      v.Pos(17, 2)
+          .Fg(Colour::Cyan)
+          .Text("Constructeur :")
+          .Fg(Colour::White)
+          .Text(shown.substr(0, 1));
+      v.Pos(18, 2)
+          .Fg(Colour::Cyan)
+          .Text("Modèle       :")
+          .Fg(Colour::White)
+          .Text(shown.substr(1, 1));
+      v.Pos(19, 2)
+          .Fg(Colour::Cyan)
+          .Text("Version      :")
+          .Fg(Colour::White)
+          .Text(shown.substr(2, 1));
     }
   }
   Footer(v, {{"Demander encore", "REPETITION"}, {"Menu", "SOMMAIRE"}});

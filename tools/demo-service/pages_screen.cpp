@@ -8,33 +8,21 @@ namespace corvil::demo {
 namespace {
 
 constexpr std::string_view kLandscape[] = {
-    "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
-    "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbyyyybb",
-    "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbyyyyyyb",
-    "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbyyyyyyb",
-    "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbyyyyyyb",
-    "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbyyyybb",
-    "bbbbbbbbbbbrrbbbbbbbbbbbbbbbbbbbbbbb",
-    "bbbbbbbbbbrrrrbbbbbbbbbbggggggbbbbbb",
-    "bbbbbbbbrrrrrrrrbbbbbbbggggggggbbbbb",
-    "bbbbbbbrrrrrrrrrrbbbbbbggggggggbbbbb",
-    "bbbbbrrrrrrrrrrrrrrbbbbggggggggbbbbb",
-    "bbbbrrrrrrrrrrrrrrrrbbbggggggggbbbbb",
-    "bbbbbbwwwwwwwwwwwwbbbbbggggggggbbbbb",
-    "bbbbbbwwwwwwwwwwwwbbbbbggggggggbbbbb",
-    "bbbbbbwwccccwwwwwwbbbbbbggggggbbbbbb",
-    "bbbbbbwwccccwmmmwwbbbbbbbrrrbbbbbbbb",
-    "bbbbbbwwccccwmmmwwbbbbbbbrrrbbbbbbbb",
-    "bbbbbbwwccccwmmmwwbbbbbbbrrrbbbbbbbb",
-    "bbbbbbwwwwwwwmmmwwbbbbbbbrrrbbbbbbbb",
-    "bbbbbbwwwwwwwmmmwwbbbbbbbrrrbbbbbbbb",
-    "bbbbbbwwwwwwwmmmwwbbbbbbbrrrbbbbbbbb",
-    "gggggggggggggggggggggggggggggggggggg",
-    "gggggggggggggggggggggggggggggggggggg",
-    "gggggggggggggggggggggggggggggggggggg",
+    "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb", "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbyyyybb",
+    "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbyyyyyyb", "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbyyyyyyb",
+    "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbyyyyyyb", "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbyyyybb",
+    "bbbbbbbbbbbrrbbbbbbbbbbbbbbbbbbbbbbb", "bbbbbbbbbbrrrrbbbbbbbbbbggggggbbbbbb",
+    "bbbbbbbbrrrrrrrrbbbbbbbggggggggbbbbb", "bbbbbbbrrrrrrrrrrbbbbbbggggggggbbbbb",
+    "bbbbbrrrrrrrrrrrrrrbbbbggggggggbbbbb", "bbbbrrrrrrrrrrrrrrrrbbbggggggggbbbbb",
+    "bbbbbbwwwwwwwwwwwwbbbbbggggggggbbbbb", "bbbbbbwwwwwwwwwwwwbbbbbggggggggbbbbb",
+    "bbbbbbwwccccwwwwwwbbbbbbggggggbbbbbb", "bbbbbbwwccccwmmmwwbbbbbbbrrrbbbbbbbb",
+    "bbbbbbwwccccwmmmwwbbbbbbbrrrbbbbbbbb", "bbbbbbwwccccwmmmwwbbbbbbbrrrbbbbbbbb",
+    "bbbbbbwwwwwwwmmmwwbbbbbbbrrrbbbbbbbb", "bbbbbbwwwwwwwmmmwwbbbbbbbrrrbbbbbbbb",
+    "bbbbbbwwwwwwwmmmwwbbbbbbbrrrbbbbbbbb", "gggggggggggggggggggggggggggggggggggg",
+    "gggggggggggggggggggggggggggggggggggg", "gggggggggggggggggggggggggggggggggggg",
 };
 
-constexpr std::string_view kColourNames[] = {"noir", "rouge", "vert",    "jaune",
+constexpr std::string_view kColourNames[] = {"noir", "rouge",   "vert", "jaune",
                                              "bleu", "magenta", "cyan", "blanc"};
 
 }  // namespace
@@ -66,7 +54,8 @@ Vdt BuildColours(const PageContext&) {
     for (int fg = 0; fg < 8; ++fg) v.Fg(static_cast<Colour>(fg)).Text(" Ab ");
     v.Pos(row + 1, 1).DoubleHeight().Fg(Colour::White).Text(kColourNames[bg]);
     v.Pos(row + 1, 8).Bg(static_cast<Colour>(bg)).Mosaic(0);
-    for (int fg = 0; fg < 8; ++fg) v.Fg(static_cast<Colour>(fg)).Mosaic(0).Mosaic(0x3F, 2).Mosaic(0);
+    for (int fg = 0; fg < 8; ++fg)
+      v.Fg(static_cast<Colour>(fg)).Mosaic(0).Mosaic(0x3F, 2).Mosaic(0);
   }
   v.Pos(22, 2).Fg(Colour::Cyan).Text("En colonnes l'encre, en lignes le fond.");
   Footer(v, {{"Suite", "SUITE"}, {"Menu", "SOMMAIRE"}});

@@ -10,15 +10,25 @@ constexpr int kUnknown = -1;
 
 int ColourOf(char letter) {
   switch (letter) {
-    case '.': case ' ': return static_cast<int>(Colour::Black);
-    case 'r': return static_cast<int>(Colour::Red);
-    case 'g': return static_cast<int>(Colour::Green);
-    case 'y': return static_cast<int>(Colour::Yellow);
-    case 'b': return static_cast<int>(Colour::Blue);
-    case 'm': return static_cast<int>(Colour::Magenta);
-    case 'c': return static_cast<int>(Colour::Cyan);
-    case 'w': return static_cast<int>(Colour::White);
-    default: return kUnknown;
+    case '.':
+    case ' ':
+      return static_cast<int>(Colour::Black);
+    case 'r':
+      return static_cast<int>(Colour::Red);
+    case 'g':
+      return static_cast<int>(Colour::Green);
+    case 'y':
+      return static_cast<int>(Colour::Yellow);
+    case 'b':
+      return static_cast<int>(Colour::Blue);
+    case 'm':
+      return static_cast<int>(Colour::Magenta);
+    case 'c':
+      return static_cast<int>(Colour::Cyan);
+    case 'w':
+      return static_cast<int>(Colour::White);
+    default:
+      return kUnknown;
   }
 }
 
@@ -40,8 +50,10 @@ bool MakeCell(const int px[6], int cur_fg, int cur_bg, Cell& cell) {
   }
   int fg, bg;
   if (b == kUnknown) {  // one colour: an empty or a full cell
-    if (a == cur_bg) fg = cur_fg, bg = a;
-    else fg = a, bg = cur_bg;
+    if (a == cur_bg)
+      fg = cur_fg, bg = a;
+    else
+      fg = a, bg = cur_bg;
   } else if (a == cur_bg || b == cur_fg) {
     fg = b, bg = a;
   } else if (b == cur_bg || a == cur_fg) {
@@ -66,14 +78,16 @@ void DrawMosaic(Vdt& v, int row, int col, std::initializer_list<std::string_view
 }
 
 Canvas::Canvas(int width, int height, char fill)
-    : width_(width), rows_(static_cast<size_t>(height), std::string(static_cast<size_t>(width), fill)) {}
+    : width_(width),
+      rows_(static_cast<size_t>(height), std::string(static_cast<size_t>(width), fill)) {}
 
 void Canvas::Stamp(int x, int y, std::span<const std::string_view> art, char colour) {
   int yy = y;
   for (std::string_view line : art) {
     for (size_t i = 0; i < line.size(); ++i) {
       const int xx = x + static_cast<int>(i);
-      if (line[i] == '#' && yy >= 0 && yy < static_cast<int>(rows_.size()) && xx >= 0 && xx < width_)
+      if (line[i] == '#' && yy >= 0 && yy < static_cast<int>(rows_.size()) && xx >= 0 &&
+          xx < width_)
         rows_[yy][xx] = colour;
     }
     ++yy;

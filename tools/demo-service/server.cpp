@@ -11,13 +11,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
-#include <system_error>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include "tools/demo-service/dax_service.h"
@@ -51,7 +51,8 @@ std::atomic<unsigned> g_next_id{1};
 
 void Heard(unsigned id) {
   std::lock_guard<std::mutex> lock(g_visits.mutex);
-  if (auto it = g_visits.table.find(id); it != g_visits.table.end()) it->second.last_input = Clock::now();
+  if (auto it = g_visits.table.find(id); it != g_visits.table.end())
+    it->second.last_input = Clock::now();
 }
 
 // False when the listener took the visit's place for another.
@@ -70,8 +71,10 @@ unsigned TakePlace(int fd, const ServerOptions& options) {
     auto oldest = std::min_element(table.begin(), table.end(), [](const auto& a, const auto& b) {
       return a.second.last_input < b.second.last_input;
     });
-    if (oldest == table.end() || Clock::now() - oldest->second.last_input < options.quiet_limit) return 0;
-    std::fprintf(stderr, "corvil-demo-service: visit %u gives its place to a new one\n", oldest->first);
+    if (oldest == table.end() || Clock::now() - oldest->second.last_input < options.quiet_limit)
+      return 0;
+    std::fprintf(stderr, "corvil-demo-service: visit %u gives its place to a new one\n",
+                 oldest->first);
     shutdown(oldest->second.fd, SHUT_RDWR);
     table.erase(oldest);
   }
@@ -107,7 +110,8 @@ bool AcceptWebSocket(int fd) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     pollfd p{fd, POLLIN, 0};
-    if (left.count() <= 0 || request.size() > kMaxHandshake || poll(&p, 1, static_cast<int>(left.count())) <= 0)
+    if (left.count() <= 0 || request.size() > kMaxHandshake ||
+        poll(&p, 1, static_cast<int>(left.count())) <= 0)
       return false;
     char buf[1024];
     const ssize_t n = recv(fd, buf, sizeof buf, 0);
@@ -138,7 +142,8 @@ void Serve(unsigned id, int fd, const std::string& peer, const ServerOptions& op
   // The pages as they go on the connection: bytes, or frames of them.
   auto send = [&](const std::string& bytes) {
     if (!frames || bytes.empty()) return SendAll(fd, bytes);
-    return SendAll(fd, options.websocket_text ? ws::TextFrame(bytes) : ws::Frame(ws::Binary, bytes));
+    return SendAll(fd,
+                   options.websocket_text ? ws::TextFrame(bytes) : ws::Frame(ws::Binary, bytes));
   };
   // What the terminal sent, out of its frames; answers to pings and a close
   // go back at once.
@@ -179,7 +184,7 @@ void Serve(unsigned id, int fd, const std::string& peer, const ServerOptions& op
       if (ended) break;
       if (const Transfer t = session.TakeTransfer(); open && t != Transfer::None) {
         // The transfers run on the bare connection, not inside WebSocket frames.
-        const std::string outcome = frames                          ? "Transfert impossible par le web"
+        const std::string outcome = frames                      ? "Transfert impossible par le web"
                                     : t == Transfer::IteSession ? RunIteSession(fd)
                                                                 : RunDaxTransfer(fd, t);
         open = send(session.TransferEnded(outcome, Clock::now()));

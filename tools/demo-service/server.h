@@ -9,7 +9,7 @@ namespace corvil::demo {
 
 struct ServerOptions {
   std::string bind = "127.0.0.1";
-  int port = 36150;  // 0: any free port (the one chosen is printed)
+  int port = 36150;   // 0: any free port (the one chosen is printed)
   bool once = false;  // serve one visit, then exit
   int max_sessions = 32;
   std::chrono::milliseconds idle_limit{std::chrono::minutes(30)};

@@ -51,8 +51,10 @@ std::string Session::Tick(Clock::time_point now) {
     due_.pop_front();
   }
   if (!finished_ && now - last_key_ >= options_.idle_limit) {
-    if (bbs_) Send("\x1b[0m\x0c");
-    else Render(*FindPage(page::kGoodbye), now);
+    if (bbs_)
+      Send("\x1b[0m\x0c");
+    else
+      Render(*FindPage(page::kGoodbye), now);
     finished_ = true;
   }
   return std::move(out_);
@@ -61,7 +63,8 @@ std::string Session::Tick(Clock::time_point now) {
 std::optional<Session::Clock::time_point> Session::NextDeadline() const {
   if (finished_) return std::nullopt;
   Clock::time_point next = last_key_ + options_.idle_limit;
-  if (!received_ && started_ + options_.first_input_limit < next) next = started_ + options_.first_input_limit;
+  if (!received_ && started_ + options_.first_input_limit < next)
+    next = started_ + options_.first_input_limit;
   if (waiting_ && identification_deadline_ < next) next = identification_deadline_;
   if (!due_.empty() && due_.front().at < next) next = due_.front().at;
   return next;
@@ -137,8 +140,10 @@ void Session::OnEvent(const InputEvent& e, Clock::time_point now) {
     case InputEvent::Kind::Key:
       last_key_ = now;
       if (waiting_) return;
-      if (bbs_) OnBbsKey(e.key, now);
-      else OnKey(e.key, now);
+      if (bbs_)
+        OnBbsKey(e.key, now);
+      else
+        OnKey(e.key, now);
       return;
     case InputEvent::Kind::Char:
       last_key_ = now;
@@ -155,15 +160,22 @@ void Session::OnKey(Key key, Clock::time_point now) {
       OnEnvoi(now);
       return;
     case Key::Suite:
-      if (field_ && page_->suite) TakeField(page_->suite, now);
-      else if (!page_->next.empty()) Show(*FindPage(page_->next), now);
-      else ShowStatus("Dernière page : SOMMAIRE pour le menu");
+      if (field_ && page_->suite)
+        TakeField(page_->suite, now);
+      else if (!page_->next.empty())
+        Show(*FindPage(page_->next), now);
+      else
+        ShowStatus("Dernière page : SOMMAIRE pour le menu");
       return;
     case Key::Retour:
-      if (!page_->prev.empty()) Show(*FindPage(page_->prev), now);
-      else if (page_->help) Show(origin_ ? *origin_ : menu, now);
-      else if (page_ == &menu) Show(*FindPage(page::kWelcome), now);
-      else Show(menu, now);
+      if (!page_->prev.empty())
+        Show(*FindPage(page_->prev), now);
+      else if (page_->help)
+        Show(origin_ ? *origin_ : menu, now);
+      else if (page_ == &menu)
+        Show(*FindPage(page::kWelcome), now);
+      else
+        Show(menu, now);
       return;
     case Key::Repetition:
       Show(*page_, now);
@@ -212,8 +224,10 @@ void Session::OnBbsKey(Key key, Clock::time_point now) {
 
 void Session::OnEnvoi(Clock::time_point now) {
   if (!field_ || !page_->envoi) {
-    if (!page_->next.empty()) Show(*FindPage(page_->next), now);
-    else ShowStatus("SOMMAIRE pour revenir au menu");
+    if (!page_->next.empty())
+      Show(*FindPage(page_->next), now);
+    else
+      ShowStatus("SOMMAIRE pour revenir au menu");
     return;
   }
   TakeField(page_->envoi, now);

@@ -86,7 +86,7 @@ class Session {
   bool roll_used_ = false;      // the terminal may be left in roll mode
   bool in_80_columns_ = false;  // the terminal is in the 80-column mode
   bool in_unix_mode_ = false;   // the terminal is in the Unix mode
-  bool bbs_ = false;  // the terminal answered CSI 6 n
+  bool bbs_ = false;            // the terminal answered CSI 6 n
   bool finished_ = false;
   Transfer transfer_ = Transfer::None;
   bool received_ = false;  // any byte at all came

@@ -49,8 +49,10 @@ std::string Telnet::Receive(std::string_view bytes, std::string& reply) {
     const auto b = static_cast<uint8_t>(ch);
     switch (state_) {
       case State::Data:
-        if (b == IAC) state_ = State::Iac;
-        else data += ch;
+        if (b == IAC)
+          state_ = State::Iac;
+        else
+          data += ch;
         break;
       case State::Iac:
         state_ = State::Data;
@@ -78,8 +80,10 @@ std::string Telnet::Receive(std::string_view bytes, std::string& reply) {
         break;
       case State::Sub:
         // An unterminated subnegotiation must not swallow the session.
-        if (b == IAC) state_ = State::SubIac;
-        else if (++sub_length_ > kMaxSubnegotiation) state_ = State::Data;
+        if (b == IAC)
+          state_ = State::SubIac;
+        else if (++sub_length_ > kMaxSubnegotiation)
+          state_ = State::Data;
         break;
       case State::SubIac:
         state_ = b == SE ? State::Data : State::Sub;

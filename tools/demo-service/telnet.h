@@ -28,9 +28,9 @@ class Telnet {
   uint8_t command_ = 0;
   int sub_length_ = 0;
   bool active_ = false;
-  std::array<bool, 256> ours_{};    // options we do
-  std::array<bool, 256> theirs_{};  // options the peer does
-  std::array<bool, 256> refused_{}; // answered with a refusal once already
+  std::array<bool, 256> ours_{};     // options we do
+  std::array<bool, 256> theirs_{};   // options the peer does
+  std::array<bool, 256> refused_{};  // answered with a refusal once already
 };
 
 }  // namespace corvil::demo

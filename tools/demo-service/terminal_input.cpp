@@ -29,39 +29,66 @@ char32_t AccentedLetter(char accent, unsigned char letter) {
 
 char32_t G2Symbol(unsigned char x) {
   switch (x) {
-    case 0x23: return U'£';
-    case 0x24: return U'$';
-    case 0x26: return U'#';
-    case 0x27: return U'§';
-    case 0x2C: return U'←';
-    case 0x2D: return U'↑';
-    case 0x2E: return U'→';
-    case 0x2F: return U'↓';
-    case 0x30: return U'°';
-    case 0x31: return U'±';
-    case 0x38: return U'÷';
-    case 0x3C: return U'¼';
-    case 0x3D: return U'½';
-    case 0x3E: return U'¾';
-    case 0x6A: return U'Œ';
-    case 0x7A: return U'œ';
-    case 0x7B: return U'ß';
-    default: return 0;
+    case 0x23:
+      return U'£';
+    case 0x24:
+      return U'$';
+    case 0x26:
+      return U'#';
+    case 0x27:
+      return U'§';
+    case 0x2C:
+      return U'←';
+    case 0x2D:
+      return U'↑';
+    case 0x2E:
+      return U'→';
+    case 0x2F:
+      return U'↓';
+    case 0x30:
+      return U'°';
+    case 0x31:
+      return U'±';
+    case 0x38:
+      return U'÷';
+    case 0x3C:
+      return U'¼';
+    case 0x3D:
+      return U'½';
+    case 0x3E:
+      return U'¾';
+    case 0x6A:
+      return U'Œ';
+    case 0x7A:
+      return U'œ';
+    case 0x7B:
+      return U'ß';
+    default:
+      return 0;
   }
 }
 
 // The French national variant of the 80-column keyboard, between SO and SI.
 char32_t FrenchVariant(unsigned char b) {
   switch (b) {
-    case '#': return U'£';
-    case '@': return U'à';
-    case '[': return U'°';
-    case '\\': return U'ç';
-    case ']': return U'§';
-    case '{': return U'é';
-    case '}': return U'è';
-    case '|': return U'ù';
-    default: return b;
+    case '#':
+      return U'£';
+    case '@':
+      return U'à';
+    case '[':
+      return U'°';
+    case '\\':
+      return U'ç';
+    case ']':
+      return U'§';
+    case '{':
+      return U'é';
+    case '}':
+      return U'è';
+    case '|':
+      return U'ù';
+    default:
+      return b;
   }
 }
 
@@ -115,10 +142,14 @@ void TerminalInput::Byte(unsigned char b, std::vector<InputEvent>& out) {
       return;
     case State::Esc:
       state_ = State::Ground;
-      if (b == vdt::PRO1) state_ = State::EscArgs, left_ = 1;
-      else if (b == vdt::PRO2) state_ = State::EscArgs, left_ = 2;
-      else if (b == 0x3B) state_ = State::EscArgs, left_ = 3;
-      else if (b == '[') state_ = State::Csi, left_ = kMaxCsi;
+      if (b == vdt::PRO1)
+        state_ = State::EscArgs, left_ = 1;
+      else if (b == vdt::PRO2)
+        state_ = State::EscArgs, left_ = 2;
+      else if (b == 0x3B)
+        state_ = State::EscArgs, left_ = 3;
+      else if (b == '[')
+        state_ = State::Csi, left_ = kMaxCsi;
       return;
     case State::EscArgs:
     case State::Us:
@@ -173,13 +204,27 @@ void TerminalInput::Byte(unsigned char b, std::vector<InputEvent>& out) {
 
 void TerminalInput::Ground(unsigned char b, std::vector<InputEvent>& out) {
   switch (b) {
-    case vdt::SEP: state_ = State::Sep; return;
-    case vdt::SS2: state_ = State::Ss2; return;
-    case vdt::ESC: state_ = State::Esc; return;
-    case vdt::US: state_ = State::Us, left_ = 2; return;
-    case vdt::SOH: state_ = State::Soh, soh_.clear(); return;
-    case vdt::SO: french_ = true; return;
-    case vdt::SI: french_ = false; return;
+    case vdt::SEP:
+      state_ = State::Sep;
+      return;
+    case vdt::SS2:
+      state_ = State::Ss2;
+      return;
+    case vdt::ESC:
+      state_ = State::Esc;
+      return;
+    case vdt::US:
+      state_ = State::Us, left_ = 2;
+      return;
+    case vdt::SOH:
+      state_ = State::Soh, soh_.clear();
+      return;
+    case vdt::SO:
+      french_ = true;
+      return;
+    case vdt::SI:
+      french_ = false;
+      return;
     case vdt::CR: {
       // A text terminal's Return: ENVOI for the service.
       InputEvent e;
@@ -196,7 +241,8 @@ void TerminalInput::Ground(unsigned char b, std::vector<InputEvent>& out) {
       out.push_back(e);
       return;
     }
-    default: break;
+    default:
+      break;
   }
   if (b >= 0x20 && b < 0x7F) {
     Typed(french_ ? FrenchVariant(b) : b, out);

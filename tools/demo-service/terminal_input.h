@@ -37,7 +37,7 @@ class TerminalInput {
   void Typed(char32_t ch, std::vector<InputEvent>& out);
 
   State state_ = State::Ground;
-  int left_ = 0;       // bytes still to skip, or UTF-8 continuation bytes expected
+  int left_ = 0;  // bytes still to skip, or UTF-8 continuation bytes expected
   char accent_ = 0;
   char32_t utf8_ = 0;
   bool french_ = false;  // SO ... SI of the 80-column keyboard

@@ -317,8 +317,10 @@ Vdt& Vdt::UseDownloaded(CharSet set, bool on) {
 
 Vdt& Vdt::Glyph(CharSet set, char code, int n) {
   if (!downloaded_[set == CharSet::G0 ? 0 : 1]) Error("downloaded glyph used without its set");
-  if (set == CharSet::G1) EnsureMosaic();
-  else EnsureAlpha();
+  if (set == CharSet::G1)
+    EnsureMosaic();
+  else
+    EnsureAlpha();
   EmitRepeated(code, n);
   Advance(set == CharSet::G0 && Wide() ? 2 : 1, n);
   return *this;

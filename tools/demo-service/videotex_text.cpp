@@ -18,8 +18,8 @@ constexpr std::array<Accented, 27> kAccented = {{
     {U'á', 'B', 'a'}, {U'é', 'B', 'e'}, {U'í', 'B', 'i'}, {U'ó', 'B', 'o'}, {U'ú', 'B', 'u'},
     {U'â', 'C', 'a'}, {U'ê', 'C', 'e'}, {U'î', 'C', 'i'}, {U'ô', 'C', 'o'}, {U'û', 'C', 'u'},
     {U'ä', 'H', 'a'}, {U'ë', 'H', 'e'}, {U'ï', 'H', 'i'}, {U'ö', 'H', 'o'}, {U'ü', 'H', 'u'},
-    {U'ç', 'K', 'c'}, {U'ÿ', 0, 'y'}, {U'ñ', 0, 'n'}, {U'ã', 0, 'a'}, {U'õ', 0, 'o'},
-    {U'å', 0, 'a'}, {U'ý', 0, 'y'},
+    {U'ç', 'K', 'c'}, {U'ÿ', 0, 'y'},   {U'ñ', 0, 'n'},   {U'ã', 0, 'a'},   {U'õ', 0, 'o'},
+    {U'å', 0, 'a'},   {U'ý', 0, 'y'},
 }};
 
 struct Symbol {
@@ -28,9 +28,21 @@ struct Symbol {
 };
 
 constexpr std::array<Symbol, 15> kSymbols = {{
-    {U'£', 0x23}, {U'§', 0x27}, {U'←', 0x2C}, {U'↑', 0x2D}, {U'→', 0x2E}, {U'↓', 0x2F},
-    {U'°', 0x30}, {U'±', 0x31}, {U'÷', 0x38}, {U'¼', 0x3C}, {U'½', 0x3D}, {U'¾', 0x3E},
-    {U'Œ', 0x6A}, {U'œ', 0x7A}, {U'ß', 0x7B},
+    {U'£', 0x23},
+    {U'§', 0x27},
+    {U'←', 0x2C},
+    {U'↑', 0x2D},
+    {U'→', 0x2E},
+    {U'↓', 0x2F},
+    {U'°', 0x30},
+    {U'±', 0x31},
+    {U'÷', 0x38},
+    {U'¼', 0x3C},
+    {U'½', 0x3D},
+    {U'¾', 0x3E},
+    {U'Œ', 0x6A},
+    {U'œ', 0x7A},
+    {U'ß', 0x7B},
 }};
 
 // Signs with a plain equivalent in every mode.
@@ -40,9 +52,23 @@ struct Plain {
 };
 
 constexpr std::array<Plain, 17> kPlain = {{
-    {U'«', "\""}, {U'»', "\""}, {U'“', "\""}, {U'”', "\""}, {U'‘', "'"}, {U'’', "'"},
-    {U'–', "-"}, {U'—', "-"}, {U'…', "..."}, {U'\u00A0', " "}, {U'\u202F', " "},
-    {U'€', "EUR"}, {U'æ', "ae"}, {U'Æ', "AE"}, {U'×', "x"}, {U'·', "."}, {U'•', "*"},
+    {U'«', "\""},
+    {U'»', "\""},
+    {U'“', "\""},
+    {U'”', "\""},
+    {U'‘', "'"},
+    {U'’', "'"},
+    {U'–', "-"},
+    {U'—', "-"},
+    {U'…', "..."},
+    {U'\u00A0', " "},
+    {U'\u202F', " "},
+    {U'€', "EUR"},
+    {U'æ', "ae"},
+    {U'Æ', "AE"},
+    {U'×', "x"},
+    {U'·', "."},
+    {U'•', "*"},
 }};
 
 const Plain* FindPlain(char32_t cp) {
@@ -67,10 +93,14 @@ std::u32string DecodeUtf8(std::string_view text) {
     const auto b0 = static_cast<unsigned char>(text[i]);
     size_t len = 1;
     char32_t cp = b0, min = 0;
-    if (b0 >= 0xC0 && b0 < 0xE0) len = 2, cp = b0 & 0x1F, min = 0x80;
-    else if (b0 >= 0xE0 && b0 < 0xF0) len = 3, cp = b0 & 0x0F, min = 0x800;
-    else if (b0 >= 0xF0 && b0 < 0xF8) len = 4, cp = b0 & 0x07, min = 0x10000;
-    else if (b0 >= 0x80) len = 0;
+    if (b0 >= 0xC0 && b0 < 0xE0)
+      len = 2, cp = b0 & 0x1F, min = 0x80;
+    else if (b0 >= 0xE0 && b0 < 0xF0)
+      len = 3, cp = b0 & 0x0F, min = 0x800;
+    else if (b0 >= 0xF0 && b0 < 0xF8)
+      len = 4, cp = b0 & 0x07, min = 0x10000;
+    else if (b0 >= 0x80)
+      len = 0;
     bool ok = len > 0 && i + len <= text.size();
     for (size_t k = 1; ok && k < len; ++k) {
       const auto b = static_cast<unsigned char>(text[i + k]);

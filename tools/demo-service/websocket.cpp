@@ -25,8 +25,14 @@ std::array<uint8_t, 20> Sha1(std::string_view text) {
     for (int i = 16; i < 80; ++i) w[i] = rotl(w[i - 3] ^ w[i - 8] ^ w[i - 14] ^ w[i - 16], 1);
     uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4];
     for (int i = 0; i < 80; ++i) {
-      const uint32_t f = i < 20 ? (b & c) | (~b & d) : i < 40 ? b ^ c ^ d : i < 60 ? (b & c) | (b & d) | (c & d) : b ^ c ^ d;
-      const uint32_t k = i < 20 ? 0x5A827999 : i < 40 ? 0x6ED9EBA1 : i < 60 ? 0x8F1BBCDC : 0xCA62C1D6;
+      const uint32_t f = i < 20   ? (b & c) | (~b & d)
+                         : i < 40 ? b ^ c ^ d
+                         : i < 60 ? (b & c) | (b & d) | (c & d)
+                                  : b ^ c ^ d;
+      const uint32_t k = i < 20   ? 0x5A827999
+                         : i < 40 ? 0x6ED9EBA1
+                         : i < 60 ? 0x8F1BBCDC
+                                  : 0xCA62C1D6;
       const uint32_t t = rotl(a, 5) + f + e + k + w[i];
       e = d;
       d = c;
@@ -42,7 +48,8 @@ std::array<uint8_t, 20> Sha1(std::string_view text) {
 }
 
 std::string Base64(const uint8_t* p, size_t n) {
-  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  static constexpr char kDigits[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string out;
   for (size_t i = 0; i < n; i += 3) {
     const uint32_t v = static_cast<uint32_t>(p[i]) << 16 | (i + 1 < n ? p[i + 1] << 8 : 0) |
@@ -118,7 +125,8 @@ void Utf8ToBytes(std::string_view text, std::string& out) {
 std::string HandshakeReply(std::string_view request) {
   const std::optional<std::string> key = Header(request, "Sec-WebSocket-Key");
   const std::optional<std::string> upgrade = Header(request, "Upgrade");
-  if (request.substr(0, 4) != "GET " || !key || key->empty() || !upgrade || !HasToken(*upgrade, "websocket"))
+  if (request.substr(0, 4) != "GET " || !key || key->empty() || !upgrade ||
+      !HasToken(*upgrade, "websocket"))
     return "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
   const auto digest = Sha1(*key + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11");
   return "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
@@ -209,7 +217,8 @@ void FrameReader::Feed(std::string_view raw, Output& out) {
     const size_t take = static_cast<size_t>(std::min<uint64_t>(need_, raw.size()));
     const size_t done = payload_.size();
     payload_.append(raw.data(), take);
-    for (size_t i = 0; i < take; ++i) payload_[done + i] = static_cast<char>(payload_[done + i] ^ mask_[(done + i) % 4]);
+    for (size_t i = 0; i < take; ++i)
+      payload_[done + i] = static_cast<char>(payload_[done + i] ^ mask_[(done + i) % 4]);
     raw.remove_prefix(take);
     need_ -= take;
     if (need_ == 0) {

@@ -46,7 +46,7 @@ class FrameReader {
   uint64_t max_frame_;
   std::string header_;  // the current frame's header so far
   std::string payload_;
-  uint64_t need_ = 0;   // payload bytes still to come
+  uint64_t need_ = 0;  // payload bytes still to come
   bool in_payload_ = false;
   uint8_t opcode_ = 0;
   uint8_t message_opcode_ = 0;  // of a fragmented message

@@ -64,7 +64,8 @@ class Layout {
     const g::CellSize c = g::FormGlyphSize(form, size);
     const int pitchX = c.width + (gridLines ? 1 : 0), pitchY = c.height + (gridLines ? 1 : 0);
     const int rows = (static_cast<int>(codes.size()) + perRow - 1) / perRow;
-    if (sheet_ && gridLines) sheet_->Fill(kMargin - 1, y_ - 1, perRow * pitchX + 1, rows * pitchY + 1, kGrid);
+    if (sheet_ && gridLines)
+      sheet_->Fill(kMargin - 1, y_ - 1, perRow * pitchX + 1, rows * pitchY + 1, kGrid);
     for (size_t i = 0; i < codes.size(); ++i) {
       const int x = kMargin + static_cast<int>(i % perRow) * pitchX;
       const int y = y_ + static_cast<int>(i / perRow) * pitchY;
@@ -107,11 +108,13 @@ void Compose(Layout& l, int only) {
     if (only && size != only) continue;
     l.Text("TAILLE " + std::to_string(size), g::kDoubleHeight, size, 0xFFFFFF00, 0xFF000000);
     for (int form = g::kNormal; form <= g::kDoubleSize; ++form)
-      l.Grid(g::TextCodes(), form, size, form == g::kNormal || form == g::kDoubleHeight ? 32 : 16, true);
+      l.Grid(g::TextCodes(), form, size, form == g::kNormal || form == g::kDoubleHeight ? 32 : 16,
+             true);
     l.Grid(mosaics, g::kMosaic, size, 32, true);
     // Side by side: contiguous blocks must join across cells, disjoint ones not.
-    for (const char* run : {"\x7F\x7F\x7F\x7F\x7F\x7F \xFF\xFF\xFF\xFF\xFF\xFF \x35\x35\x35\x6A\x6A\x6A",
-                            "\x7F\x7F\x7F\x7F\x7F\x7F \xFF\xFF\xFF\xFF\xFF\xFF \xB5\xB5\xB5\xEA\xEA\xEA"})
+    for (const char* run :
+         {"\x7F\x7F\x7F\x7F\x7F\x7F \xFF\xFF\xFF\xFF\xFF\xFF \x35\x35\x35\x6A\x6A\x6A",
+          "\x7F\x7F\x7F\x7F\x7F\x7F \xFF\xFF\xFF\xFF\xFF\xFF \xB5\xB5\xB5\xEA\xEA\xEA"})
       l.Text(run, g::kMosaic, size, 0xFF00FFFF, 0xFF0000FF);
     for (const std::string& s : samples) l.Text(s, g::kNormal, size, 0xFF00FF00, 0xFF000000);
     l.Text("MESSAGE du", g::kDoubleWidth, size, 0xFFFFFFFF, 0xFFFF00FF);
@@ -142,7 +145,9 @@ int main(int argc, char** argv) {
   Compose(draw, only);
 
   QImage out = sheet.image();
-  if (scale > 1) out = out.scaled(out.width() * scale, out.height() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  if (scale > 1)
+    out = out.scaled(out.width() * scale, out.height() * scale, Qt::IgnoreAspectRatio,
+                     Qt::FastTransformation);
   if (!out.save(QString::fromLocal8Bit(argv[2]), "PNG")) {
     std::fprintf(stderr, "glyph-sheet: %s: cannot be written\n", argv[2]);
     return 1;

@@ -18,15 +18,20 @@ constexpr char kEnvoi = 'A', kRetour = 'B', kGuide = 'D', kSommaire = 'F';
 constexpr const char* kIteSignature = "\r$$!$$\r";
 // Accented letters as a Minitel sends them: SS2, the accent, the letter.
 constexpr const char* kComments =
-    "Serveur de fichiers de d\x19" "Bemonstration.\r\n"
+    "Serveur de fichiers de d\x19"
+    "Bemonstration.\r\n"
     "Ouvrez un dossier, lisez la description d'un fichier,\r\n"
-    "ajoutez-le \x19" "Aa la t\x19" "Bel\x19" "Beliste pour le recevoir.\r\n";
+    "ajoutez-le \x19"
+    "Aa la t\x19"
+    "Bel\x19"
+    "Beliste pour le recevoir.\r\n";
 
 void PutLe32(std::string& out, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
-std::string Record(bool directory, const std::string& name, std::uint32_t size, std::uint32_t date) {
+std::string Record(bool directory, const std::string& name, std::uint32_t size,
+                   std::uint32_t date) {
   std::string r(1, directory ? '\x01' : '\x00');
   std::string field = name.substr(0, 16);
   field.resize(16, '\0');
@@ -69,7 +74,8 @@ bool WriteAll(int fd, const std::string& bytes) {
 
 std::string ListingBytes(const Folder& folder) {
   std::string out;
-  for (const Folder& f : folder.folders) out += Record(true, "/" + f.name, FolderSize(f), f.date1980);
+  for (const Folder& f : folder.folders)
+    out += Record(true, "/" + f.name, FolderSize(f), f.date1980);
   for (const File& f : folder.files)
     out += Record(false, f.name, static_cast<std::uint32_t>(f.data.size()), f.date1980);
   return out;
@@ -186,7 +192,8 @@ Request Server::ServeOne(int timeoutMs, std::string* typedOut) {
       f = next;
     }
     for (const File& file : f->files)
-      if (file.name == rest) return SendFile(file, typed.substr(1)) ? Request::Download : Request::None;
+      if (file.name == rest)
+        return SendFile(file, typed.substr(1)) ? Request::Download : Request::None;
     return Request::Unknown;
   }
   char* stop = nullptr;

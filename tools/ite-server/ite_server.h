@@ -33,13 +33,13 @@ struct Folder {
 std::string ListingBytes(const Folder& folder);
 
 enum class Request {
-  None,         // nothing came in time, or the line closed
-  Listing,      // a folder's listing was sent (also going up)
+  None,     // nothing came in time, or the line closed
+  Listing,  // a folder's listing was sent (also going up)
   Description,
   Contents,
   Download,
-  Comments,     // "CMT": the server's comments, as a description
-  Close,        // "*" and SOMMAIRE
+  Comments,  // "CMT": the server's comments, as a description
+  Close,     // "*" and SOMMAIRE
   Unknown,
 };
 

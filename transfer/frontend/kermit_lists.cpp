@@ -41,8 +41,9 @@ std::vector<KermitList> MakeLists() {
   for (const bool receive : {false, true}) {
     const int base = receive ? str::KeyKermitReceiveMaxsize : str::KeyKermitSendMaxsize;
     const int offset = base - str::KeyKermitSendMaxsize;
-    lists.push_back({base, receive ? Numbers({32, 64, 80, 94, 256, 512, 1024, 2048, 4096})
-                                   : Numbers({32, 64, 80, 94}),
+    lists.push_back({base,
+                     receive ? Numbers({32, 64, 80, 94, 256, 512, 1024, 2048, 4096})
+                             : Numbers({32, 64, 80, 94}),
                      "80"});
     lists.push_back({str::KeyKermitSendTimeout + offset, waits, "30"});
     lists.push_back({str::KeyKermitSendMark + offset, Codes(1, 31), "0/1"});

@@ -5,19 +5,18 @@
 namespace corvil::transfer {
 
 const std::vector<int>& ProtocolMenuItems() {
-  static const std::vector<int> items = {
-      cmd::ProtoDax,    cmd::ProtoXModem,  cmd::ProtoXModemCrc, cmd::ProtoXModem1K,
-      cmd::ProtoYModem, cmd::ProtoYModemG, cmd::ProtoZModem,    cmd::ProtoKermit,
-      cmd::ProtoLine};
+  static const std::vector<int> items = {cmd::ProtoDax,      cmd::ProtoXModem, cmd::ProtoXModemCrc,
+                                         cmd::ProtoXModem1K, cmd::ProtoYModem, cmd::ProtoYModemG,
+                                         cmd::ProtoZModem,   cmd::ProtoKermit, cmd::ProtoLine};
   return items;
 }
 
 const std::vector<int>& BusyCommands() {
   // YModem-G sits in the menu beside its siblings and is locked with them.
   static const std::vector<int> commands = {
-      cmd::Directory, cmd::SendFile, cmd::SendText, cmd::ReplayCapture,
-      cmd::ProtoDax, cmd::ProtoXModem, cmd::ProtoXModemCrc, cmd::ProtoXModem1K,
-      cmd::ProtoYModem, cmd::ProtoYModemG, cmd::ProtoZModem, cmd::ProtoKermit};
+      cmd::Directory,   cmd::SendFile,     cmd::SendText,       cmd::ReplayCapture,
+      cmd::ProtoDax,    cmd::ProtoXModem,  cmd::ProtoXModemCrc, cmd::ProtoXModem1K,
+      cmd::ProtoYModem, cmd::ProtoYModemG, cmd::ProtoZModem,    cmd::ProtoKermit};
   return commands;
 }
 
@@ -58,7 +57,8 @@ TransferHost::StartResult StartAutomatically(TransferHost& host, int protocol, b
   const int user = host.SavedProtocol() != 0 ? host.SavedProtocol() : host.Protocol();
   host.SetIteMode(ite);
   host.ClearIteFileName();
-  const TransferHost::StartResult r = receive ? host.StartReceive(protocol) : host.StartSend(protocol);
+  const TransferHost::StartResult r =
+      receive ? host.StartReceive(protocol) : host.StartSend(protocol);
   if (r == TransferHost::StartResult::Started) host.SetSavedProtocol(user);
   return r;
 }

@@ -11,7 +11,10 @@
 
 namespace corvil::transfer {
 
-inline constexpr std::string_view kZmodemStartSignature{"**\x18" "B00", 6};
+inline constexpr std::string_view kZmodemStartSignature{
+    "**\x18"
+    "B00",
+    6};
 
 class ZmodemStartDetector {
  public:

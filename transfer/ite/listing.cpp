@@ -26,7 +26,8 @@ bool PlainName(const std::string& name) {
 bool EndsWithNoCase(std::string_view name, std::string_view ending) {
   if (name.size() < ending.size()) return false;
   for (std::size_t i = 0; i < ending.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(name[name.size() - ending.size() + i])) != ending[i])
+    if (std::tolower(static_cast<unsigned char>(name[name.size() - ending.size() + i])) !=
+        ending[i])
       return false;
   return true;
 }
@@ -79,7 +80,8 @@ void Listing::Sort(SortOrder order) {
                                     : static_cast<std::uint32_t>(r.size);
   };
   std::size_t firstFile = 1;
-  while (firstFile < order_.size() && records_[static_cast<std::size_t>(order_[firstFile])].directory)
+  while (firstFile < order_.size() &&
+         records_[static_cast<std::size_t>(order_[firstFile])].directory)
     ++firstFile;
   SortRun(order_, 1, firstFile, key);
   SortRun(order_, firstFile, order_.size(), key);

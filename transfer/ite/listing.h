@@ -43,7 +43,9 @@ class Listing {
   int Count() const { return static_cast<int>(order_.size()); }  // positions, n + 1
   // The record shown at a position.
   int RecordAt(int position) const { return order_[static_cast<std::size_t>(position)]; }
-  const Record& At(int position) const { return records_[static_cast<std::size_t>(RecordAt(position))]; }
+  const Record& At(int position) const {
+    return records_[static_cast<std::size_t>(RecordAt(position))];
+  }
 
   // By name keeps the server's order; by date and by size the run of
   // directories at the start, then everything from the first file on, each

@@ -15,7 +15,8 @@ bool CarriedByALine(std::string_view path) {
 
 }  // namespace
 
-bool MakeTelelistItem(std::string_view title, std::string_view name, long size, TelelistItem& item) {
+bool MakeTelelistItem(std::string_view title, std::string_view name, long size,
+                      TelelistItem& item) {
   if (name.empty() || name[0] == '/') return false;
   std::string path = std::string(title) + "/" + std::string(name);
   if (!CarriedByALine(path)) return false;

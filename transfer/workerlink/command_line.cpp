@@ -15,7 +15,8 @@ bool NextNumber(std::string_view& rest, int base, long long& value) {
   while (i < rest.size() && (rest[i] == ' ' || rest[i] == '\t')) ++i;
   bool negative = false;
   if (i < rest.size() && (rest[i] == '-' || rest[i] == '+')) negative = rest[i++] == '-';
-  if (base == 16 && i + 1 < rest.size() && rest[i] == '0' && (rest[i + 1] == 'x' || rest[i + 1] == 'X'))
+  if (base == 16 && i + 1 < rest.size() && rest[i] == '0' &&
+      (rest[i + 1] == 'x' || rest[i + 1] == 'X'))
     i += 2;
   unsigned long long v = 0;
   const auto [end, ec] = std::from_chars(rest.data() + i, rest.data() + rest.size(), v, base);
@@ -30,11 +31,16 @@ bool NextNumber(std::string_view& rest, int base, long long& value) {
 
 const char* ProgramName(WorkerProgram program) {
   switch (program) {
-    case WorkerProgram::Dax: return "CVILTRNS";
-    case WorkerProgram::XyzModem: return "CVILXYZM";
-    case WorkerProgram::Kermit: return "CVILKERM";
-    case WorkerProgram::LineProtocol: return "CVILOTHR";
-    case WorkerProgram::Jpeg: return "CVILJPEG";
+    case WorkerProgram::Dax:
+      return "CVILTRNS";
+    case WorkerProgram::XyzModem:
+      return "CVILXYZM";
+    case WorkerProgram::Kermit:
+      return "CVILKERM";
+    case WorkerProgram::LineProtocol:
+      return "CVILOTHR";
+    case WorkerProgram::Jpeg:
+      return "CVILJPEG";
   }
   return "";
 }

@@ -13,9 +13,9 @@ namespace corvil::transfer {
 
 // The fourteen names without their "Corvil_" prefix.
 inline constexpr std::array<std::string_view, 14> kMessageNames = {
-    "StartJPEG",  "GetByte",       "StopJPEG",        "Bitmap",          "PutRow",
-    "PutString",  "PutByte",       "GetUploadName",   "SetUploadName",   "SetName",
-    "Start",      "Stop",          "GetDownloadName", "SetDownloadName",
+    "StartJPEG", "GetByte", "StopJPEG",        "Bitmap",          "PutRow",
+    "PutString", "PutByte", "GetUploadName",   "SetUploadName",   "SetName",
+    "Start",     "Stop",    "GetDownloadName", "SetDownloadName",
 };
 
 // "Corvil_" + name.

@@ -12,7 +12,9 @@ void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
 uint32_t Get32(const uint8_t* b, size_t at) {
   return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
 }
-uint16_t Get16(const uint8_t* b, size_t at) { return static_cast<uint16_t>(b[at] | b[at + 1] << 8); }
+uint16_t Get16(const uint8_t* b, size_t at) {
+  return static_cast<uint16_t>(b[at] | b[at + 1] << 8);
+}
 
 }  // namespace
 

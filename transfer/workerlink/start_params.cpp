@@ -8,7 +8,8 @@ namespace {
 
 bool Number(std::string_view& rest, int base, long long& value) {
   std::size_t i = 0;
-  while (i < rest.size() && (rest[i] == ' ' || rest[i] == '\t' || rest[i] == '\r' || rest[i] == '\n'))
+  while (i < rest.size() &&
+         (rest[i] == ' ' || rest[i] == '\t' || rest[i] == '\r' || rest[i] == '\n'))
     ++i;
   bool negative = false;
   if (i < rest.size() && (rest[i] == '-' || rest[i] == '+')) negative = rest[i++] == '-';
@@ -50,9 +51,8 @@ StartParams ParseStartParams(std::string_view rest, bool withText) {
   const std::size_t open = rest.find('"');
   if (open == std::string_view::npos) return p;
   const std::size_t close = rest.find('"', open + 1);
-  p.entryName = std::string(rest.substr(open + 1, close == std::string_view::npos
-                                                       ? std::string_view::npos
-                                                       : close - open - 1));
+  p.entryName = std::string(rest.substr(
+      open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1));
   return p;
 }
 

@@ -9,13 +9,13 @@
 namespace corvil::transfer {
 
 struct StartParams {
-  int protocol = 0;       // the protocol's menu command
+  int protocol = 0;  // the protocol's menu command
   bool receive = false;
   std::uint32_t speed = 0;  // bit/s of the port, written in hexadecimal
-  int modemType = 502;    // 501 to 504; a worker presets the Minitel until told
-  bool eightBit = false;  // the port's byte size is 8
-  bool sound = false;     // sound effects on
-  std::string entryName;  // the current directory entry (Windows-1252)
+  int modemType = 502;      // 501 to 504; a worker presets the Minitel until told
+  bool eightBit = false;    // the port's byte size is 8
+  bool sound = false;       // sound effects on
+  std::string entryName;    // the current directory entry (Windows-1252)
 };
 
 std::string FormatStartParams(const StartParams& p);

@@ -36,7 +36,8 @@ void TransferBlock::Fence() { std::atomic_thread_fence(std::memory_order_seq_cst
 std::uint16_t TransferBlock::OutputQueued() const { return Load16(kOutQueueOffset, false); }
 
 void TransferBlock::SetOutputQueued(std::uint32_t count) {
-  Store16(kOutQueueOffset, static_cast<std::uint16_t>(std::min<std::uint32_t>(count, 0xFFFF)), false);
+  Store16(kOutQueueOffset, static_cast<std::uint16_t>(std::min<std::uint32_t>(count, 0xFFFF)),
+          false);
 }
 
 std::uint16_t TransferBlock::ReadIndex() const {
@@ -109,7 +110,8 @@ std::size_t TransferBlock::TakeThrough(std::uint8_t* out, std::size_t max, std::
     if (r == w) break;
     std::size_t run = std::min<std::size_t>(max - taken, w > r ? w - r : kRingSize - r);
     const void* at = std::memchr(ring() + r, stop, run);
-    if (at != nullptr) run = static_cast<std::size_t>(static_cast<const std::uint8_t*>(at) - (ring() + r)) + 1;
+    if (at != nullptr)
+      run = static_cast<std::size_t>(static_cast<const std::uint8_t*>(at) - (ring() + r)) + 1;
     std::memcpy(out + taken, ring() + r, run);
     Store16(kReadIndexOffset, static_cast<std::uint16_t>((r + run) % kRingSize), true);
     taken += run;

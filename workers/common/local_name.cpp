@@ -11,7 +11,8 @@ std::string LocalFileName(std::string_view serverName) {
   std::string s(DisplayName(serverName));
   for (char& c : s) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    const bool kept = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
+    const bool kept =
+        (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
     if (!kept) c = 'X';
   }
   std::string base = s, ext;

@@ -31,7 +31,9 @@ constexpr std::size_t kNameBuffer = 256;
 // The worker's own string table: the names of the settings it reads.
 const settings::TableSource& WorkerStrings() {
   static const settings::TableSource table({
-      {str::DefaultSection, "D\xE9" "faut"},
+      {str::DefaultSection,
+       "D\xE9"
+       "faut"},
       {str::KeyWorkDir, "WorkDir"},
       {str::KeyIteWorkDir, "ITEWorkDir"},
   });
@@ -75,15 +77,15 @@ int WorkerShell::Run(const std::vector<std::string>& arguments, Procedure receiv
   host_ = args.hostWindow;
   // The block is named by its selector; the offset is always 0 here.
   if (args.selector != 0 && args.offset == 0)
-    shared_ = platform::SharedBlock::Open(transfer::SelectorText(args.selector),
-                                          transfer::kBlockSize);
+    shared_ =
+        platform::SharedBlock::Open(transfer::SelectorText(args.selector), transfer::kBlockSize);
   if (!line.empty() && queue_->IsWindow(host_) && shared_ != nullptr) {
     block_ = std::make_unique<transfer::TransferBlock>(shared_->data());
     if (!traits_.logBeforeCommandLine) OpenLog();
     msg_ = transfer::RegisterWorkerMessages(traits_.xyzMessages);
     ReadDirectories();
-    window_ = queue_->CreateWindow(
-        [this](Hwnd h, std::uint16_t m, std::uint16_t w, std::uint32_t l) { return WindowProc(h, m, w, l); });
+    window_ = queue_->CreateWindow([this](Hwnd h, std::uint16_t m, std::uint16_t w,
+                                          std::uint32_t l) { return WindowProc(h, m, w, l); });
     if (window_ != 0) {
       queue_->PostMessage(host_, msg_.start, window_, 0);
       Message m;
@@ -118,8 +120,8 @@ void WorkerShell::ReadDirectories() {
     workDir_ = stored;
   }
   if (!traits_.readsIteWorkDir) return;
-  iteWorkDir_ = settings::CompleteIteWorkDir(settings::ReadPathKey(def, str::KeyIteWorkDir),
-                                             workDir_);
+  iteWorkDir_ =
+      settings::CompleteIteWorkDir(settings::ReadPathKey(def, str::KeyIteWorkDir), workDir_);
 }
 
 // MAINWNDPROC.
@@ -135,7 +137,8 @@ LResult WorkerShell::WindowProc(Hwnd hwnd, std::uint16_t message, std::uint16_t 
     const std::uint8_t* t = block_->text();
     uploadDir_ = CString(t, total, kNameBuffer - 1);
     const std::size_t first = strnlen(reinterpret_cast<const char*>(t), total);
-    uploadName_ = first + 1 < total ? CString(t + first + 1, total - first - 1, kNameBuffer - 1) : "";
+    uploadName_ =
+        first + 1 < total ? CString(t + first + 1, total - first - 1, kNameBuffer - 1) : "";
     // Kept as chosen, also by the X/Y/ZModem worker: here the case of a
     // letter is part of a file's name, and a lower-cased path opens nothing.
     nameReceived_ = true;
@@ -214,7 +217,8 @@ std::size_t WorkerShell::readLinkBytes(std::uint8_t* buffer, std::size_t max) {
   return n;
 }
 
-std::size_t WorkerShell::readLinkBytesThrough(std::uint8_t* buffer, std::size_t max, std::uint8_t stop) {
+std::size_t WorkerShell::readLinkBytesThrough(std::uint8_t* buffer, std::size_t max,
+                                              std::uint8_t stop) {
   if (block_ == nullptr) return 0;
   const bool full = block_->Waiting() >= transfer::kRingCapacity;
   const std::size_t n = block_->TakeThrough(buffer, max, stop);
@@ -289,7 +293,8 @@ void WorkerShell::ReportLogFailure() {
   logFailureReported_ = true;
   std::fprintf(stderr, "%s: the transfer log %s cannot be written: %s\n", traits_.name.c_str(),
                LogFilePath().c_str(), log_.why().c_str());
-  if (msg_.logFailed != 0 && queue_->IsWindow(host_)) queue_->PostMessage(host_, msg_.logFailed, 0, 0);
+  if (msg_.logFailed != 0 && queue_->IsWindow(host_))
+    queue_->PostMessage(host_, msg_.logFailed, 0, 0);
 }
 
 void WorkerShell::pauseTenths(int tenths) {

@@ -28,14 +28,14 @@ namespace corvil::worker {
 
 // How the workers differ.
 struct WorkerTraits {
-  std::string name = "cviltrns";      // the executable, for messages
+  std::string name = "cviltrns";       // the executable, for messages
   std::string className = "CvilTrns";  // also the window's caption
   bool logBeforeCommandLine = false;   // CVILXYZM opens its log first
   bool readsIteWorkDir = true;
-  bool writesBackWorkDir = false;      // a replaced work directory is stored
-  bool pacesOutput = false;            // waits while the port's queue is full
-  bool xyzMessages = false;            // PutByte and the download-name messages
-  bool textParameter = false;          // Corvil_Start carries the quoted text
+  bool writesBackWorkDir = false;  // a replaced work directory is stored
+  bool pacesOutput = false;        // waits while the port's queue is full
+  bool xyzMessages = false;        // PutByte and the download-name messages
+  bool textParameter = false;      // Corvil_Start carries the quoted text
 };
 
 class WorkerShell final : public EngineLink {
@@ -56,7 +56,8 @@ class WorkerShell final : public EngineLink {
   int getLinkByte(int tenths) override;
   int pollLinkByte() override;
   std::size_t readLinkBytes(std::uint8_t* buffer, std::size_t max) override;
-  std::size_t readLinkBytesThrough(std::uint8_t* buffer, std::size_t max, std::uint8_t stop) override;
+  std::size_t readLinkBytesThrough(std::uint8_t* buffer, std::size_t max,
+                                   std::uint8_t stop) override;
   void sendBytes(const std::uint8_t* data, std::size_t n) override;
   void sendByte(std::uint8_t byte) override;
   void reportProgress(long done, long total, const std::string& name) override;

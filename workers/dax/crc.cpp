@@ -57,7 +57,8 @@ std::string FileCrc32Text(const std::string& path) {
   std::uint32_t crc = 0;
   if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
     std::uint8_t block[kFileBlock];
-    for (std::size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;) crc = FileCrc32(block, n, crc);
+    for (std::size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;)
+      crc = FileCrc32(block, n, crc);
     std::fclose(f);
   }
   char text[12];

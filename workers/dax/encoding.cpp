@@ -105,10 +105,14 @@ void Dbin8Encode(const std::uint8_t* in, std::size_t n, std::string& out) {
   for (std::size_t i = 0; i < n; ++i) {
     const std::uint8_t b = in[i];
     char code = 0;
-    if (b == 0) code = '0';
-    else if (b == '\n') code = 'a';
-    else if (b == '\r') code = 'd';
-    else if (b == e) code = '4';
+    if (b == 0)
+      code = '0';
+    else if (b == '\n')
+      code = 'a';
+    else if (b == '\r')
+      code = 'd';
+    else if (b == e)
+      code = '4';
     if (code != 0) {
       out += static_cast<char>(e);
       out += code;
@@ -130,10 +134,14 @@ bool Dbin8Decode(std::string_view text, std::size_t max, Bytes& out, Dbin8Fault&
     }
     const std::uint8_t code = i + 1 < text.size() ? static_cast<std::uint8_t>(text[i + 1]) : 0;
     std::uint8_t b;
-    if (code == '0') b = 0;
-    else if (code == '4') b = e;
-    else if (code == 'a') b = '\n';
-    else if (code == 'd') b = '\r';
+    if (code == '0')
+      b = 0;
+    else if (code == '4')
+      b = e;
+    else if (code == 'a')
+      b = '\n';
+    else if (code == 'd')
+      b = '\r';
     else {
       fault = {e, i + 1, code};
       return false;

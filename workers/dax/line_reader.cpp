@@ -69,8 +69,10 @@ LineReader::Result LineReader::Receive(int tenths) {
     line_ += static_cast<char>(c);
     if (reportProgress && line_.size() % reportEvery_ == 0) {
       const long done = position + static_cast<long>(line_.size()) * 5 / 8;
-      if (progress_ != nullptr) progress_->Report(done, size);
-      else link_.reportProgress(done, size, " ");
+      if (progress_ != nullptr)
+        progress_->Report(done, size);
+      else
+        link_.reportProgress(done, size, " ");
     }
   }
 }

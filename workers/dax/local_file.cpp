@@ -19,7 +19,8 @@ long FileDate(const std::string& path) {
   std::error_code ec;
   const auto t = fs::last_write_time(path, ec);
   if (ec) return 0;
-  return static_cast<long>(time_point_cast<seconds>(file_clock::to_sys(t)).time_since_epoch().count());
+  return static_cast<long>(
+      time_point_cast<seconds>(file_clock::to_sys(t)).time_since_epoch().count());
 }
 
 void SetFileDate(const std::string& path, long date) {

@@ -20,10 +20,14 @@ long Digits4(std::string_view t, int base) {
   for (int i = 0; i < 4; ++i) {
     const char c = t[i];
     int d;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else return -1;
+    if (c >= '0' && c <= '9')
+      d = c - '0';
+    else if (base == 16 && c >= 'a' && c <= 'f')
+      d = c - 'a' + 10;
+    else if (base == 16 && c >= 'A' && c <= 'F')
+      d = c - 'A' + 10;
+    else
+      return -1;
     v = v * base + d;
   }
   return v;
@@ -50,8 +54,9 @@ std::uint16_t HeaderCrc(std::string_view line) {
 std::string FormatHeader(long size, const std::string& name, long date, int level, int compression,
                          bool eightBit) {
   char t[64];
-  std::snprintf(t, sizeof t, " %08lx %03d %02x %d %d", static_cast<unsigned long>(date) & 0xFFFFFFFFul,
-                kMode, level, compression, eightBit ? 1 : 0);
+  std::snprintf(t, sizeof t, " %08lx %03d %02x %d %d",
+                static_cast<unsigned long>(date) & 0xFFFFFFFFul, kMode, level, compression,
+                eightBit ? 1 : 0);
   const std::string text = std::to_string(size) + " " + name + t;
   return text + " " + Hex4(SentCrc16(text));
 }
@@ -59,8 +64,10 @@ std::string FormatHeader(long size, const std::string& name, long date, int leve
 std::string FormatAcceptance(int level, long position) {
   char t[64];
   if (level < 5) {
-    if (position == 0) std::snprintf(t, sizeof t, "!%02d", level);
-    else std::snprintf(t, sizeof t, "!%02d %ld", level, position);
+    if (position == 0)
+      std::snprintf(t, sizeof t, "!%02d", level);
+    else
+      std::snprintf(t, sizeof t, "!%02d %ld", level, position);
     return t;
   }
   std::snprintf(t, sizeof t, "!%02d %ld %d ", kSendLevel, position, kMaxPacketSize);
@@ -87,9 +94,12 @@ std::string BuildDataPacket(const std::uint8_t* data, std::size_t n, int level, 
   std::snprintf(field, sizeof field, HexLengths(level) ? "%04zx" : "%04zu", n);
   std::string text = field;
   text.reserve(4 + 2 * size + 8);
-  if (eightBit) Dbin8Encode(body, size, text);
-  else if (level <= 1) Encode6Bit(body, size, text);
-  else Encode5For4(body, size, text);
+  if (eightBit)
+    Dbin8Encode(body, size, text);
+  else if (level <= 1)
+    Encode6Bit(body, size, text);
+  else
+    Encode5For4(body, size, text);
   return text + Hex4(Crc16(text));
 }
 
@@ -116,7 +126,8 @@ bool DecodeDataPacket(std::string_view line, std::uint16_t runningCrc, int level
   decoded.reserve(payload.size());
   if (eightBit) {
     if (!Dbin8Decode(payload, want, decoded, p.dbin8)) return bad(PacketFault::Dbin8);
-  } else if (!(level <= 1 ? Decode6Bit(payload, want, decoded) : Decode5For4(payload, want, decoded))) {
+  } else if (!(level <= 1 ? Decode6Bit(payload, want, decoded)
+                          : Decode5For4(payload, want, decoded))) {
     return bad(PacketFault::Encoding);
   }
   const std::size_t length = static_cast<std::size_t>(p.length);

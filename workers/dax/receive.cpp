@@ -105,8 +105,9 @@ bool Download::Run() {
     path_ = JoinPath(link_.workDirectory(), LocalFileName(header_.name));
   }
   // A listing is reported under the name of its file, which the ITE reads.
-  progress_.Report(0, header_.size,
-                   listing_ ? ListingFileName(header_.name) : std::string(DisplayName(header_.name)));
+  progress_.Report(
+      0, header_.size,
+      listing_ ? ListingFileName(header_.name) : std::string(DisplayName(header_.name)));
   Log("\tFull name : " + path_ + "\r\n");
   if (!PrepareFile() || !Accept()) return Final(false);
   return DataLoop();
@@ -248,7 +249,8 @@ bool Download::DataLoop() {
 
 bool Download::Synchronise(const std::string& line, const std::string& packetLog) {
   const Sync s = ParseSync(line);
-  const std::uint16_t computed = line.size() >= 4 ? Crc16(std::string_view(line).substr(0, line.size() - 4)) : 0;
+  const std::uint16_t computed =
+      line.size() >= 4 ? Crc16(std::string_view(line).substr(0, line.size() - 4)) : 0;
   const bool crcGood = header_.level <= 5 || (s.parsed && s.crc == computed);
   Log(packetLog + Format("\tSync : %ld\r\n", s.position));
   // Never beyond what was received, never before the file's start.
@@ -276,8 +278,8 @@ bool Download::Synchronise(const std::string& line, const std::string& packetLog
 
 bool Download::TakePacket(const std::string& line, const std::string& packetLog) {
   DecodedPacket p;
-  const bool good =
-      DecodeDataPacket(line, reader_.runningCrc(), header_.level, reader_.eightBit, compression_, p);
+  const bool good = DecodeDataPacket(line, reader_.runningCrc(), header_.level, reader_.eightBit,
+                                     compression_, p);
   // An empty packet is the last one of a file that filled its last packet
   // exactly, or of an empty file; before the end it is a damaged one.
   if (!good || (p.length == 0 && position_ < header_.size)) {
@@ -290,7 +292,8 @@ bool Download::TakePacket(const std::string& line, const std::string& packetLog)
                     static_cast<int>(p.dbin8.index), p.dbin8.character);
     else if (p.fault == PacketFault::CDecode)
       log += "\tFault in cdecode ()\r\n";
-    Log(log + Format("\tCurrent file position : %ld\r\n", FileOffset()) + "\tReply : ?H (BAD CRC)\r\n");
+    Log(log + Format("\tCurrent file position : %ld\r\n", FileOffset()) +
+        "\tReply : ?H (BAD CRC)\r\n");
     if (!Cancelled()) Send("?H\r");
     ++errors_;
     return true;
@@ -300,7 +303,8 @@ bool Download::TakePacket(const std::string& line, const std::string& packetLog)
   // The answer goes first: the next packet travels while this one is written.
   if (!Cancelled()) Send("!H\r");
   if (n >= 1) {
-    if (std::fwrite(p.data.data(), 1, static_cast<std::size_t>(n), file_) != static_cast<std::size_t>(n) ||
+    if (std::fwrite(p.data.data(), 1, static_cast<std::size_t>(n), file_) !=
+            static_cast<std::size_t>(n) ||
         std::fflush(file_) != 0) {
       Send("#BREAK#\r");
       Fail(kCannotUpdate);

@@ -20,7 +20,7 @@ namespace corvil::dax {
 namespace {
 
 constexpr int kHeaderTries = 3;
-constexpr int kReplyTenths = 10;      // per byte of a reply
+constexpr int kReplyTenths = 10;  // per byte of a reply
 constexpr int kHeaderReplyTenths = 100;
 constexpr int kEndReplyTenths = 100;
 // Silence, beyond the time the packet takes on the line, after which the
@@ -128,8 +128,8 @@ bool Upload::Run() {
       FormatHeader(size_, name_, date, kSendLevel, compression_, params_.eightBit) + "\r";
   for (int tries = 1;; ++tries) {
     Send("\r@@!@@\r" + header);
-    Log("Send file : " + name_ + "\r\n" + Format("\tSize : %ld\r\n", size_) + "\tDate : " +
-        DateText(date) + "\r\n");
+    Log("Send file : " + name_ + "\r\n" + Format("\tSize : %ld\r\n", size_) +
+        "\tDate : " + DateText(date) + "\r\n");
     if (Cancelled()) return End(false);
     const LineReader::Result r = reader_.Receive(kHeaderReplyTenths);
     if (r == LineReader::Result::Break || Cancelled()) return End(false);
@@ -157,9 +157,11 @@ bool Upload::Announce() {
   if (level_ < 3) compression_ = 0;
   Log("Receive : !H (OK)\r\n" + Format("\tSeek : %ld\r\n", a.position));
   if (a.crc != 0) {
-    const unsigned computed = reply.size() >= 4 ? Crc16(std::string_view(reply).substr(0, reply.size() - 4)) : 0;
+    const unsigned computed =
+        reply.size() >= 4 ? Crc16(std::string_view(reply).substr(0, reply.size() - 4)) : 0;
     if (computed != a.crc) {
-      Log(Format("\tCRC expected : 0x%x\r\n", a.crc) + Format("\tCRC computed : 0x%x\r\n", computed));
+      Log(Format("\tCRC expected : 0x%x\r\n", a.crc) +
+          Format("\tCRC computed : 0x%x\r\n", computed));
       Send("\r#BREAK#\r");
       Fail("Transfer aborted : bad CRC");
       return false;
@@ -202,7 +204,8 @@ bool Upload::SendData() {
     ready = false;
     Send(packet.text + "\r");
     if (!packet.last)
-      ready = ReadPacket(position + packet.bytes, std::min(current_ * 2, std::max(current_, maximum_)), next);
+      ready = ReadPacket(position + packet.bytes,
+                         std::min(current_ * 2, std::max(current_, maximum_)), next);
     const Reply got = WaitReply(static_cast<long>(packet.text.size()));
     if (got == Reply::Broken) return false;
     if (got == Reply::Cancelled) {

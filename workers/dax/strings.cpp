@@ -4,16 +4,24 @@ namespace corvil::dax {
 
 std::string Text(StringId id) {
   switch (id) {
-    case kCannotCreate: return "Création du fichier impossible";
-    case kCannotUpdate: return "Mise à jour du fichier impossible";
-    case kWrongSize: return "Taille du fichier incorrecte à la fin du transfert";
-    case kBadSync: return "Synchronisation incorrecte";
-    case kNoAnswer: return "Pas de réponse du serveur";
-    case kCannotRead: return "Impossible d'ouvrir le fichier";
+    case kCannotCreate:
+      return "Création du fichier impossible";
+    case kCannotUpdate:
+      return "Mise à jour du fichier impossible";
+    case kWrongSize:
+      return "Taille du fichier incorrecte à la fin du transfert";
+    case kBadSync:
+      return "Synchronisation incorrecte";
+    case kNoAnswer:
+      return "Pas de réponse du serveur";
+    case kCannotRead:
+      return "Impossible d'ouvrir le fichier";
     case kVersionMismatch:
       return "Version de DAX non conforme, risques de transfert erroné.\nContinuer ?";
-    case kTooManyErrors: return "Trop d'erreurs de CRC";
-    case kOverflow: return "Erreur de protocole : débordement du tampon de réception";
+    case kTooManyErrors:
+      return "Trop d'erreurs de CRC";
+    case kOverflow:
+      return "Erreur de protocole : débordement du tampon de réception";
   }
   return "";
 }

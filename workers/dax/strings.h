@@ -6,15 +6,15 @@
 namespace corvil::dax {
 
 enum StringId {
-  kCannotCreate = 110,    // "Création du fichier impossible"
-  kCannotUpdate = 111,    // "Mise à jour du fichier impossible"
-  kWrongSize = 112,       // "Taille du fichier incorrecte à la fin du transfert"
-  kBadSync = 113,         // "Synchronisation incorrecte"
-  kNoAnswer = 114,        // "Pas de réponse du serveur"
-  kCannotRead = 128,      // "Impossible d'ouvrir le fichier"
+  kCannotCreate = 110,  // "Création du fichier impossible"
+  kCannotUpdate = 111,  // "Mise à jour du fichier impossible"
+  kWrongSize = 112,     // "Taille du fichier incorrecte à la fin du transfert"
+  kBadSync = 113,       // "Synchronisation incorrecte"
+  kNoAnswer = 114,      // "Pas de réponse du serveur"
+  kCannotRead = 128,    // "Impossible d'ouvrir le fichier"
   kVersionMismatch = 126,
-  kTooManyErrors = 131,   // "Trop d'erreurs de CRC"
-  kOverflow = 150,        // "Erreur de protocole : débordement du tampon de réception"
+  kTooManyErrors = 131,  // "Trop d'erreurs de CRC"
+  kOverflow = 150,       // "Erreur de protocole : débordement du tampon de réception"
 };
 
 std::string Text(StringId id);

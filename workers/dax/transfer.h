@@ -9,9 +9,9 @@
 namespace corvil::dax {
 
 struct DaxParams {
-  long speed = 0;          // bit/s of the line
-  int modemType = 504;     // 502 and 503 are Minitels used as modems
-  bool eightBit = false;   // the line carries 8 bits
+  long speed = 0;         // bit/s of the line
+  int modemType = 504;    // 502 and 503 are Minitels used as modems
+  bool eightBit = false;  // the line carries 8 bits
   bool sound = false;
 };
 

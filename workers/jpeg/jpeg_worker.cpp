@@ -32,7 +32,8 @@ int JpegWorker::Run(const std::vector<std::string>& arguments) {
   host_ = args.hostWindow;
   jpeg_send_ = args.number;
   if (!queue_->IsWindow(host_) || args.selector == 0 || args.offset != 0) return 0;
-  shared_ = platform::SharedBlock::Open(transfer::SelectorText(args.selector), transfer::kBlockSize);
+  shared_ =
+      platform::SharedBlock::Open(transfer::SelectorText(args.selector), transfer::kBlockSize);
   if (shared_ == nullptr) return 0;
   block_ = std::make_unique<transfer::TransferBlock>(shared_->data());
   start_ = transfer::RegisterTransferMessage("StartJPEG");
@@ -40,8 +41,9 @@ int JpegWorker::Run(const std::vector<std::string>& arguments) {
   get_byte_ = transfer::RegisterTransferMessage("GetByte");
   bitmap_ = transfer::RegisterTransferMessage("Bitmap");
   put_row_ = transfer::RegisterTransferMessage("PutRow");
-  window_ = queue_->CreateWindow(
-      [this](platform::Hwnd h, uint16_t m, uint16_t w, uint32_t l) { return WindowProc(h, m, w, l); });
+  window_ = queue_->CreateWindow([this](platform::Hwnd h, uint16_t m, uint16_t w, uint32_t l) {
+    return WindowProc(h, m, w, l);
+  });
   if (window_ == 0) return 0;
 
   acknowledged_ = false;
@@ -103,7 +105,8 @@ int JpegWorker::PullByte(int tenths) {
     platform::Message m;
     PumpOne(m);
     if (stop_) return -1;
-    if (m.message == wm::Timer && platform::TickCount() - begin >= static_cast<uint32_t>(tenths) * 100u)
+    if (m.message == wm::Timer &&
+        platform::TickCount() - begin >= static_cast<uint32_t>(tenths) * 100u)
       return -1;
   }
 }

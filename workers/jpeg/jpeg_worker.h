@@ -43,7 +43,8 @@ class JpegWorker final : public PhotoInput, public PhotoOutput {
   bool Stopped() const override { return stop_; }
 
  private:
-  platform::LResult WindowProc(platform::Hwnd hwnd, uint16_t message, uint16_t wParam, uint32_t lParam);
+  platform::LResult WindowProc(platform::Hwnd hwnd, uint16_t message, uint16_t wParam,
+                               uint32_t lParam);
   bool HostAlive();
   // One message fetched and dispatched; WM_QUIT sets the stop flag.
   void PumpOne(platform::Message& m);

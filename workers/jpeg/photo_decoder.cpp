@@ -1,10 +1,10 @@
 #include "workers/jpeg/photo_decoder.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <memory>
 
 #include <jerror.h>

@@ -48,7 +48,8 @@ unsigned CheckValue(int type, std::string_view chars) {
 
 std::string CheckChars(int type, unsigned value) {
   if (type == 2) return {ToChar((value >> 6) & 0x3F), ToChar(value & 0x3F)};
-  if (type == 3) return {ToChar((value >> 12) & 0x0F), ToChar((value >> 6) & 0x3F), ToChar(value & 0x3F)};
+  if (type == 3)
+    return {ToChar((value >> 12) & 0x0F), ToChar((value >> 6) & 0x3F), ToChar(value & 0x3F)};
   return {ToChar(value & 0x3F)};
 }
 

@@ -14,8 +14,9 @@ std::string BadCheckLine(int type, unsigned calc, std::string_view calcChars, un
                          std::string_view rcvChars) {
   char line[96];
   if (type == 3)
-    std::snprintf(line, sizeof line, "bad crc16: calc<%04x> %c%c%c  rcv<%04x> %c%c%c\r\n", calc, calcChars[0],
-                  calcChars[1], calcChars[2], rcv, rcvChars[0], rcvChars[1], rcvChars[2]);
+    std::snprintf(line, sizeof line, "bad crc16: calc<%04x> %c%c%c  rcv<%04x> %c%c%c\r\n", calc,
+                  calcChars[0], calcChars[1], calcChars[2], rcv, rcvChars[0], rcvChars[1],
+                  rcvChars[2]);
   else if (type == 2)
     std::snprintf(line, sizeof line, "bad checksum16: calc<%u> rcv<%u>\r\n", calc, rcv);
   else
@@ -26,13 +27,15 @@ std::string BadCheckLine(int type, unsigned calc, std::string_view calcChars, un
 // The value that check characters carry.
 unsigned ReceivedValue(int type, std::string_view chars) {
   unsigned v = 0;
-  for (char c : chars) v = v << 6 | (static_cast<unsigned>(UnChar(static_cast<unsigned char>(c))) & 0x3F);
+  for (char c : chars)
+    v = v << 6 | (static_cast<unsigned>(UnChar(static_cast<unsigned char>(c))) & 0x3F);
   return type == 3 ? v & 0xFFFF : v;
 }
 
 }  // namespace
 
-std::string BuildPacket(const Framing& f, int checkType, int seq, char type, std::string_view data) {
+std::string BuildPacket(const Framing& f, int checkType, int seq, char type,
+                        std::string_view data) {
   const int checkLength = CheckLength(checkType);
   const int shortLength = 2 + static_cast<int>(data.size()) + checkLength;
   std::string body;  // LEN through the data: what the check covers
@@ -95,7 +98,8 @@ ReadResult PacketReader::Read(std::uint8_t mark, int checkType, int seconds, Pac
         if (next() < 0) return lost();
         if (++skipped % 1024 == 0) {
           if (link_.cancelRequested()) return ReadResult::Cancelled;
-          if (seconds > 0 && link_.milliseconds() - start >= static_cast<std::uint32_t>(seconds) * 1000u)
+          if (seconds > 0 &&
+              link_.milliseconds() - start >= static_cast<std::uint32_t>(seconds) * 1000u)
             return ReadResult::TimeOut;
         }
       } while (c != mark);
@@ -131,7 +135,8 @@ ReadResult PacketReader::Read(std::uint8_t mark, int checkType, int seconds, Pac
       }
       const unsigned header = FoldedSum(std::string_view(body).substr(0, 5));
       if (UnChar(static_cast<unsigned char>(body[5])) != static_cast<int>(header)) {
-        failure = BadCheckLine(1, header, "", static_cast<unsigned>(UnChar(static_cast<unsigned char>(body[5]))), "");
+        failure = BadCheckLine(
+            1, header, "", static_cast<unsigned>(UnChar(static_cast<unsigned char>(body[5]))), "");
         return ReadResult::BadCheck;
       }
       const int x1 = UnChar(static_cast<unsigned char>(body[3]));
@@ -140,7 +145,8 @@ ReadResult PacketReader::Read(std::uint8_t mark, int checkType, int seconds, Pac
       if (x1 < 0 || x2 < 0 || x1 > 94 || x2 > 94 || dataLength < 0) continue;
     } else {
       dataLength = len - 2 - checkLength;
-      if (len > kMaxShortLength || dataLength < 0) continue;  // not a packet: look for the next mark
+      if (len > kMaxShortLength || dataLength < 0)
+        continue;  // not a packet: look for the next mark
     }
     if (!take(dataLength + checkLength)) {
       if (atMark) continue;
@@ -150,7 +156,8 @@ ReadResult PacketReader::Read(std::uint8_t mark, int checkType, int seconds, Pac
     const std::string_view received = std::string_view(body).substr(covered.size());
     const unsigned calc = CheckValue(type, covered);
     if (CheckChars(type, calc) != received) {
-      failure = BadCheckLine(type, calc, CheckChars(type, calc), ReceivedValue(type, received), received);
+      failure =
+          BadCheckLine(type, calc, CheckChars(type, calc), ReceivedValue(type, received), received);
       return ReadResult::BadCheck;
     }
     packet.seq = UnChar(static_cast<unsigned char>(body[1])) & 63;

@@ -48,7 +48,8 @@ class PacketReader {
   // a mark among bytes that keep coming. A send-init ("S" or "I") is
   // read with the check of type 1, as it is always sent. On BadCheck, `failure` holds the
   // log line that tells what was computed and received.
-  ReadResult Read(std::uint8_t mark, int checkType, int seconds, Packet& packet, std::string& failure);
+  ReadResult Read(std::uint8_t mark, int checkType, int seconds, Packet& packet,
+                  std::string& failure);
   // Drops what was read ahead and what the link holds; gives how many bytes.
   std::size_t DropWaiting();
 

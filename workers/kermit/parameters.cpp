@@ -29,7 +29,8 @@ char PrefixFromText(std::string_view text, char fallback, bool allowNone) {
 std::uint8_t CodeFromText(std::string_view text, std::uint8_t fallback) {
   const std::string s(text);
   unsigned column = 0, row = 0;
-  if (std::sscanf(s.c_str(), "%x/%x", &column, &row) != 2 || column > 15 || row > 15) return fallback;
+  if (std::sscanf(s.c_str(), "%x/%x", &column, &row) != 2 || column > 15 || row > 15)
+    return fallback;
   return static_cast<std::uint8_t>(column * 16 + row);
 }
 
@@ -114,7 +115,8 @@ PeerParameters ParsePeerParameters(std::string_view d) {
   return p;
 }
 
-Agreement Agree(const ParameterSet& mine, bool eightBitLine, const PeerParameters& peer, bool answering) {
+Agreement Agree(const ParameterSet& mine, bool eightBitLine, const PeerParameters& peer,
+                bool answering) {
   Agreement a;
   a.checkType = answering ? mine.checkType : peer.checkType;
   const bool longPackets = mine.maxSize > kMaxShortLength && peer.longPackets;
@@ -123,8 +125,10 @@ Agreement Agree(const ParameterSet& mine, bool eightBitLine, const PeerParameter
   a.peerLength = peer.maxLength;
   const char offered = mine.eightBit == 0 ? 'N' : eightBitLine ? 'Y' : mine.eightBit;
   char eightBit = 0;
-  if (IsPrefix(offered) && (peer.eightBit == 'Y' || peer.eightBit == offered)) eightBit = offered;
-  else if (IsPrefix(peer.eightBit) && offered == 'Y') eightBit = peer.eightBit;
+  if (IsPrefix(offered) && (peer.eightBit == 'Y' || peer.eightBit == offered))
+    eightBit = offered;
+  else if (IsPrefix(peer.eightBit) && offered == 'Y')
+    eightBit = peer.eightBit;
   const char repeat = mine.repeat != 0 && peer.repeat == mine.repeat ? mine.repeat : 0;
   a.sending = Prefixes{mine.quote, eightBit, repeat};
   a.receiving = Prefixes{peer.quote, eightBit, repeat};

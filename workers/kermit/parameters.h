@@ -77,6 +77,7 @@ struct Agreement {
   Prefixes receiving;   // those of the packets the other side sends
   Framing framing;
 };
-Agreement Agree(const ParameterSet& mine, bool eightBitLine, const PeerParameters& peer, bool answering);
+Agreement Agree(const ParameterSet& mine, bool eightBitLine, const PeerParameters& peer,
+                bool answering);
 
 }  // namespace corvil::kermit

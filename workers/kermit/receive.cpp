@@ -144,11 +144,15 @@ Download::Step Download::Take(const Packet& p) {
       // bytes, "!" the size in K.
       for (std::size_t i = 0; i + 1 < bytes_.size();) {
         const char tag = static_cast<char>(bytes_[i]);
-        const std::size_t n = static_cast<std::size_t>(bytes_[i + 1] >= 32 ? bytes_[i + 1] - 32 : 0);
-        const std::string value(bytes_.begin() + static_cast<long>(i + 2),
-                                bytes_.begin() + static_cast<long>(std::min(bytes_.size(), i + 2 + n)));
-        if (tag == '1') size_ = std::atol(value.c_str());
-        else if (tag == '!' && size_ == 0) size_ = std::atol(value.c_str()) * 1024;
+        const std::size_t n =
+            static_cast<std::size_t>(bytes_[i + 1] >= 32 ? bytes_[i + 1] - 32 : 0);
+        const std::string value(
+            bytes_.begin() + static_cast<long>(i + 2),
+            bytes_.begin() + static_cast<long>(std::min(bytes_.size(), i + 2 + n)));
+        if (tag == '1')
+          size_ = std::atol(value.c_str());
+        else if (tag == '!' && size_ == 0)
+          size_ = std::atol(value.c_str()) * 1024;
         i += 2 + n;
       }
       char line[48];

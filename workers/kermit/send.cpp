@@ -32,7 +32,8 @@ class Upload {
   // Sends the packet until its acknowledgement comes; `answer` holds it.
   // `progress`, when given, runs once the packet is out, while the other
   // side reads it.
-  Sent Exchange(char type, std::string_view data, Packet& answer, const std::function<void()>& progress = {});
+  Sent Exchange(char type, std::string_view data, Packet& answer,
+                const std::function<void()>& progress = {});
   Sent SendData();
   void Close() {
     if (file_ != nullptr) std::fclose(file_);
@@ -52,8 +53,8 @@ class Upload {
   // takes, and is cut only beyond it.
   std::string Field(std::string_view text) const {
     std::string field;
-    EncodeData(s_.agreement().sending, reinterpret_cast<const std::uint8_t*>(text.data()), text.size(),
-               std::max(Room(), Room(s_.agreement().peerLength)), field);
+    EncodeData(s_.agreement().sending, reinterpret_cast<const std::uint8_t*>(text.data()),
+               text.size(), std::max(Room(), Room(s_.agreement().peerLength)), field);
     return field;
   }
   std::size_t Room() const { return Room(s_.agreement().sendLength); }
@@ -61,7 +62,8 @@ class Upload {
     // The extended length form takes three more characters. Five always
     // fit (the shortest packet a side may ask for is 10) and hold the
     // longest encoding of a byte.
-    const int room = length > kMaxShortLength ? length - 9 - CheckLength(s_.agreement().checkType) : length - 6;
+    const int room =
+        length > kMaxShortLength ? length - 9 - CheckLength(s_.agreement().checkType) : length - 6;
     return static_cast<std::size_t>(std::max(room, 5));
   }
 
@@ -144,7 +146,8 @@ Upload::Sent Upload::SendData() {
     if (end - pos < static_cast<std::size_t>(kMaxLongLength) && !std::feof(file_)) {
       // Keep a whole packet's worth of bytes ahead, so that runs and fields
       // are never cut by the end of the buffer.
-      std::copy(buffer_.begin() + static_cast<long>(pos), buffer_.begin() + static_cast<long>(end), buffer_.begin());
+      std::copy(buffer_.begin() + static_cast<long>(pos), buffer_.begin() + static_cast<long>(end),
+                buffer_.begin());
       end -= pos;
       pos = 0;
       end += std::fread(buffer_.data() + end, 1, buffer_.size() - end, file_);
@@ -155,11 +158,13 @@ Upload::Sent Upload::SendData() {
     }
     if (pos == end) return Sent::Acked;
     field.clear();
-    const std::size_t taken = EncodeData(s_.agreement().sending, buffer_.data() + pos, end - pos, Room(), field);
+    const std::size_t taken =
+        EncodeData(s_.agreement().sending, buffer_.data() + pos, end - pos, Room(), field);
     // Without the 8-bit prefix a line of 7 bits would lose the 8th bit of
     // such a byte: the file is not sent rather than sent wrong.
-    if (!s_.eightBitLine() &&
-        std::any_of(field.begin(), field.end(), [](char c) { return (static_cast<unsigned char>(c) & 0x80) != 0; })) {
+    if (!s_.eightBitLine() && std::any_of(field.begin(), field.end(), [](char c) {
+          return (static_cast<unsigned char>(c) & 0x80) != 0;
+        })) {
       s_.Log("8-bit data needs 8th-bit prefixing on a 7-bit line\r\n");
       return Sent::Failed;
     }
@@ -173,7 +178,8 @@ Upload::Sent Upload::SendData() {
     done += static_cast<long>(taken);
     // "X" or "Z" in the acknowledgement: the other side wants no more of
     // this file.
-    if (!answer.data.empty() && (answer.data[0] == 'X' || answer.data[0] == 'Z')) return Sent::Acked;
+    if (!answer.data.empty() && (answer.data[0] == 'X' || answer.data[0] == 'Z'))
+      return Sent::Acked;
   }
 }
 

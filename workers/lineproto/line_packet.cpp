@@ -32,7 +32,8 @@ std::vector<std::uint8_t> DecodeData(std::string_view chars) {
   for (std::size_t i = 0; i < chars.size(); i += 4) {
     unsigned d[4] = {0, 0, 0, 0};
     const std::size_t n = std::min<std::size_t>(4, chars.size() - i);
-    for (std::size_t k = 0; k < n; ++k) d[k] = (static_cast<unsigned char>(chars[i + k]) - 32u) & 0x3F;
+    for (std::size_t k = 0; k < n; ++k)
+      d[k] = (static_cast<unsigned char>(chars[i + k]) - 32u) & 0x3F;
     if (n >= 2) out.push_back(static_cast<std::uint8_t>(d[0] | (d[1] & 3) << 6));
     if (n >= 3) out.push_back(static_cast<std::uint8_t>(d[1] >> 2 | (d[2] & 0x0F) << 4));
     if (n == 4) out.push_back(static_cast<std::uint8_t>(d[2] >> 4 | d[3] << 2));
@@ -84,8 +85,10 @@ bool ReadPacket(worker::EngineLink& link, Packet& p, int tenths) {
     while (!restart && static_cast<int>(p.data.size()) < length) {
       b = NextByte(link, tenths);
       if (b < 0) return false;
-      if (b == kPacketStart) restart = true;
-      else p.data += static_cast<char>(b);
+      if (b == kPacketStart)
+        restart = true;
+      else
+        p.data += static_cast<char>(b);
     }
     if (restart) continue;
     b = NextByte(link, tenths);

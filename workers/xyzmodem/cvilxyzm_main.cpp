@@ -43,10 +43,9 @@ int main(int argc, char** argv) {
   shell.downloadNameDialog = [&](std::string& name) {
     std::string failure;
     const corvil::xyzmodem::DialogModule* dialogs = corvil::xyzmodem::LoadDialogModule(failure);
-    const bool named =
-        dialogs != nullptr &&
-        dialogs->askDownloadName(shell.hostWindow(), name, steps,
-                                 [&] { return shell.cancelRequested(); }, failure);
+    const bool named = dialogs != nullptr && dialogs->askDownloadName(
+                                                 shell.hostWindow(), name, steps,
+                                                 [&] { return shell.cancelRequested(); }, failure);
     if (!failure.empty()) shell.writeLog("\t" + failure + "\r\n");
     return named;
   };

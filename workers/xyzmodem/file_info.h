@@ -12,12 +12,12 @@
 namespace corvil::xyzmodem {
 
 struct FileInfo {
-    std::string name;       // as sent, possibly with directories
-    bool hasText = false;   // anything after the name's NUL
-    bool hasSize = false;
-    long size = 0;
-    std::time_t date = 0;   // 0: none announced
-    unsigned mode = 0;
+  std::string name;      // as sent, possibly with directories
+  bool hasText = false;  // anything after the name's NUL
+  bool hasSize = false;
+  long size = 0;
+  std::time_t date = 0;  // 0: none announced
+  unsigned mode = 0;
 };
 
 FileInfo parseFileInfo(const std::uint8_t* data, std::size_t n);

@@ -18,12 +18,12 @@ constexpr int kSenderTimeout = 600;
 constexpr int kReceiverTimeout = 100;
 
 struct Session {
-    Channel& ch;
-    TransferParams params;
-    std::string workDir;
-    // Local names already written by this batch: two remote names that make
-    // the same short name must not land in one file.
-    std::set<std::string> written;
+  Channel& ch;
+  TransferParams params;
+  std::string workDir;
+  // Local names already written by this batch: two remote names that make
+  // the same short name must not land in one file.
+  std::set<std::string> written;
 };
 
 // Ten CAN then ten BS: stops every peer of the family.
@@ -31,9 +31,9 @@ void sendCancelSequence(Channel& ch);
 
 // Where a received file goes, after the log lines that describe it.
 struct Incoming {
-    std::string localName;
-    std::string path;
-    long existing = -1;  // length of the file already there, -1 when none
+  std::string localName;
+  std::string path;
+  long existing = -1;  // length of the file already there, -1 when none
 };
 Incoming describeIncoming(Session& s, const FileInfo& info);
 

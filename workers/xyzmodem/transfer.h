@@ -7,10 +7,10 @@
 namespace corvil::xyzmodem {
 
 struct TransferParams {
-    int protocol = 0;      // 320..325, the protocol's menu command
-    bool receive = false;  // direction
-    long lineSpeed = 0;    // bit/s of the port
-    bool sound = false;    // beep at the end
+  int protocol = 0;      // 320..325, the protocol's menu command
+  bool receive = false;  // direction
+  long lineSpeed = 0;    // bit/s of the port
+  bool sound = false;    // beep at the end
 };
 
 // Runs the whole transfer; true when it ended normally. An upload for which

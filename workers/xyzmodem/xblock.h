@@ -26,14 +26,14 @@ std::vector<std::uint8_t> makeBlock(std::uint8_t number, const std::uint8_t* dat
 enum class Read { Ok, Eot, Cancelled, Timeout, Aborted, BadHeader, Garbled, BadCrc, BadChecksum };
 
 struct Block {
-    int number = 0;
-    std::vector<std::uint8_t> data;
+  int number = 0;
+  std::vector<std::uint8_t> data;
 };
 
 struct ReadResult {
-    Read status;
-    int a = 0;  // BadHeader: the byte; Garbled: the number; BadCrc: the remainder
-    int b = 0;  // Garbled: the complement
+  Read status;
+  int a = 0;  // BadHeader: the byte; Garbled: the number; BadCrc: the remainder
+  int b = 0;  // Garbled: the complement
 };
 
 // One attempt at reading a block: the first byte awaited `firstTenths`, the

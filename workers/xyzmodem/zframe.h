@@ -12,8 +12,26 @@ namespace corvil::xyzmodem::z {
 
 // Frame types.
 enum : std::uint8_t {
-    ZRQINIT = 0, ZRINIT, ZSINIT, ZACK, ZFILE, ZSKIP, ZNAK, ZABORT, ZFIN, ZRPOS, ZDATA, ZEOF,
-    ZFERR, ZCRC, ZCHALLENGE, ZCOMPL, ZCAN, ZFREECNT, ZCOMMAND, ZSTDERR
+  ZRQINIT = 0,
+  ZRINIT,
+  ZSINIT,
+  ZACK,
+  ZFILE,
+  ZSKIP,
+  ZNAK,
+  ZABORT,
+  ZFIN,
+  ZRPOS,
+  ZDATA,
+  ZEOF,
+  ZFERR,
+  ZCRC,
+  ZCHALLENGE,
+  ZCOMPL,
+  ZCAN,
+  ZFREECNT,
+  ZCOMMAND,
+  ZSTDERR
 };
 
 constexpr std::uint8_t ZPAD = '*';
@@ -43,46 +61,47 @@ constexpr std::uint8_t CAN = 0x18;
 // The four bytes after the type: ZP0..ZP3 (a position, low byte first), or
 // the flags ZF3..ZF0.
 struct Header {
-    std::uint8_t type = 0;
-    std::uint8_t b[4] = {0, 0, 0, 0};
+  std::uint8_t type = 0;
+  std::uint8_t b[4] = {0, 0, 0, 0};
 
-    static Header at(std::uint8_t type, std::uint32_t pos) {
-        return {type, {std::uint8_t(pos), std::uint8_t(pos >> 8), std::uint8_t(pos >> 16),
-                       std::uint8_t(pos >> 24)}};
-    }
-    static Header flags(std::uint8_t type, std::uint8_t f0, std::uint8_t f1 = 0,
-                        std::uint8_t f2 = 0, std::uint8_t f3 = 0) {
-        return {type, {f3, f2, f1, f0}};
-    }
-    std::uint32_t pos() const {
-        return b[0] | (b[1] << 8) | (b[2] << 16) | (std::uint32_t(b[3]) << 24);
-    }
-    std::uint8_t f0() const { return b[3]; }
-    std::uint8_t f1() const { return b[2]; }
-    std::uint8_t f2() const { return b[1]; }
+  static Header at(std::uint8_t type, std::uint32_t pos) {
+    return {type,
+            {std::uint8_t(pos), std::uint8_t(pos >> 8), std::uint8_t(pos >> 16),
+             std::uint8_t(pos >> 24)}};
+  }
+  static Header flags(std::uint8_t type, std::uint8_t f0, std::uint8_t f1 = 0, std::uint8_t f2 = 0,
+                      std::uint8_t f3 = 0) {
+    return {type, {f3, f2, f1, f0}};
+  }
+  std::uint32_t pos() const {
+    return b[0] | (b[1] << 8) | (b[2] << 16) | (std::uint32_t(b[3]) << 24);
+  }
+  std::uint8_t f0() const { return b[3]; }
+  std::uint8_t f1() const { return b[2]; }
+  std::uint8_t f2() const { return b[1]; }
 };
 
 // Builds what goes on the line. Besides ZDLE, DLE, XON and XOFF (with or
 // without bit 7), CR is escaped only after "@", the start of a modem's escape.
 class Encoder {
-public:
-    void hexHeader(const Header& h);
-    void binHeader(const Header& h, bool crc32);
-    void subpacket(const std::uint8_t* data, std::size_t n, std::uint8_t end, bool crc32);
+ public:
+  void hexHeader(const Header& h);
+  void binHeader(const Header& h, bool crc32);
+  void subpacket(const std::uint8_t* data, std::size_t n, std::uint8_t end, bool crc32);
 
-    std::vector<std::uint8_t>& bytes() { return out_; }
-    void clear() { out_.clear(); }
+  std::vector<std::uint8_t>& bytes() { return out_; }
+  void clear() { out_.clear(); }
 
-private:
-    void raw(std::uint8_t c) {
-        out_.push_back(c);
-        last_ = c;
-    }
-    void escaped(std::uint8_t c);
-    void escapedRun(const std::uint8_t* data, std::size_t n);
+ private:
+  void raw(std::uint8_t c) {
+    out_.push_back(c);
+    last_ = c;
+  }
+  void escaped(std::uint8_t c);
+  void escapedRun(const std::uint8_t* data, std::size_t n);
 
-    std::vector<std::uint8_t> out_;
-    std::uint8_t last_ = 0;
+  std::vector<std::uint8_t> out_;
+  std::uint8_t last_ = 0;
 };
 
 enum class Status { Ok, Timeout, Aborted, Cancelled, Garbage, BadCrc, TooLong };

@@ -21,295 +21,296 @@ enum class Next { File, Finished, Failed, NoSender };
 constexpr long kBufferedAhead = 64 * 1024;
 
 class Receiver {
-public:
-    explicit Receiver(Session& s)
-        : s_(s), ch_(s.ch),
-          allowance_((s.params.lineSpeed > 0 ? s.params.lineSpeed : 1200) + kBufferedAhead) {}
+ public:
+  explicit Receiver(Session& s)
+      : s_(s),
+        ch_(s.ch),
+        allowance_((s.params.lineSpeed > 0 ? s.params.lineSpeed : 1200) + kBufferedAhead) {}
 
-    Next waitForFile(bool afterSkip);
-    bool receiveFile(bool& skipped);
+  Next waitForFile(bool afterSkip);
+  bool receiveFile(bool& skipped);
 
-private:
-    void hex(const Header& h) {
-        enc_.clear();
-        enc_.hexHeader(h);
-        ch_.put(enc_.bytes());
-    }
-    Status header(Header& h, bool& crc32) {
-        return readHeader(ch_, kReceiverTimeout, allowance_, h, crc32);
-    }
-    Status subpacket(bool crc32, std::size_t max, std::uint8_t& end) {
-        return readSubpacket(ch_, kReceiverTimeout, crc32, max, data_, end);
-    }
-    void finish();
-    bool acknowledgeCommand(bool crc32);
-    void sendPosition(long pos) {
-        hex(Header::at(ZRPOS, static_cast<std::uint32_t>(pos)));
-        ch_.log("\tSeek (ZRPOS) at %ld\r\n", pos);
-    }
+ private:
+  void hex(const Header& h) {
+    enc_.clear();
+    enc_.hexHeader(h);
+    ch_.put(enc_.bytes());
+  }
+  Status header(Header& h, bool& crc32) {
+    return readHeader(ch_, kReceiverTimeout, allowance_, h, crc32);
+  }
+  Status subpacket(bool crc32, std::size_t max, std::uint8_t& end) {
+    return readSubpacket(ch_, kReceiverTimeout, crc32, max, data_, end);
+  }
+  void finish();
+  bool acknowledgeCommand(bool crc32);
+  void sendPosition(long pos) {
+    hex(Header::at(ZRPOS, static_cast<std::uint32_t>(pos)));
+    ch_.log("\tSeek (ZRPOS) at %ld\r\n", pos);
+  }
 
-    Session& s_;
-    Channel& ch_;
-    long allowance_;
-    Encoder enc_;
-    std::vector<std::uint8_t> data_;
-    Header fileHeader_;
-    std::vector<std::uint8_t> fileInfo_;
+  Session& s_;
+  Channel& ch_;
+  long allowance_;
+  Encoder enc_;
+  std::vector<std::uint8_t> data_;
+  Header fileHeader_;
+  std::vector<std::uint8_t> fileInfo_;
 };
 
 // Answers the sender's ZFIN and lets it say "OO".
 void Receiver::finish() {
-    hex(Header::at(ZFIN, 0));
-    const std::uint32_t start = ch_.now();
-    for (int left; (left = ch_.tenthsLeft(start, 100)) > 0;) {
-        int c = ch_.get(left);
-        if (c == 'O') {
-            ch_.get(1);
-            return;
-        }
-        if (c < 0) return;
+  hex(Header::at(ZFIN, 0));
+  const std::uint32_t start = ch_.now();
+  for (int left; (left = ch_.tenthsLeft(start, 100)) > 0;) {
+    int c = ch_.get(left);
+    if (c == 'O') {
+      ch_.get(1);
+      return;
     }
+    if (c < 0) return;
+  }
 }
 
 // A remote command is acknowledged as done and never run.
 bool Receiver::acknowledgeCommand(bool crc32) {
-    std::uint8_t end;
-    if (subpacket(crc32, 1024, end) != Status::Ok) {
-        hex(Header::at(ZNAK, 0));
-        return false;
+  std::uint8_t end;
+  if (subpacket(crc32, 1024, end) != Status::Ok) {
+    hex(Header::at(ZNAK, 0));
+    return false;
+  }
+  ch_.drain();
+  for (int i = 0; i < 10; ++i) {
+    hex(Header::at(ZCOMPL, 0));
+    Header h;
+    bool c32;
+    Status st = header(h, c32);
+    if (st == Status::Aborted) return true;
+    if (st == Status::Ok && h.type == ZFIN) {
+      finish();
+      return true;
     }
-    ch_.drain();
-    for (int i = 0; i < 10; ++i) {
-        hex(Header::at(ZCOMPL, 0));
-        Header h;
-        bool c32;
-        Status st = header(h, c32);
-        if (st == Status::Aborted) return true;
-        if (st == Status::Ok && h.type == ZFIN) {
-            finish();
-            return true;
-        }
-    }
-    return true;
+  }
+  return true;
 }
 
 Next Receiver::waitForFile(bool afterSkip) {
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        hex(Header::flags(ZRINIT, CANFDX | CANOVIO | CANFC32));
-        for (bool reading = true; reading;) {
-            Header h;
-            bool crc32 = false;
-            Status st = header(h, crc32);
-            if (st == Status::Aborted || st == Status::Cancelled) return Next::Failed;
-            if (st != Status::Ok) break;
-            std::uint8_t end = 0;
-            switch (h.type) {
-            case ZSINIT: {
-                Status sub = subpacket(crc32, 32, end);
-                hex(Header::at(sub == Status::Ok && end == ZCRCW ? ZACK : ZNAK, 0));
-                break;
-            }
-            case ZFILE:
-                if (subpacket(crc32, 1024, end) == Status::Ok && end == ZCRCW) {
-                    fileHeader_ = h;
-                    fileInfo_ = data_;
-                    return Next::File;
-                }
-                hex(Header::at(ZNAK, 0));
-                break;
-            case ZFIN:
-                finish();
-                return afterSkip ? Next::Failed : Next::Finished;
-            case ZCAN:
-                return Next::Failed;
-            case ZFREECNT:
-                hex(Header::at(ZACK, 0xFFFFFFFFu));
-                break;
-            case ZCOMMAND:
-                if (acknowledgeCommand(crc32)) return ch_.aborted() ? Next::Failed : Next::Finished;
-                break;
-            case ZCOMPL:
-                break;
-            default:
-                reading = false;
-                break;
-            }
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    hex(Header::flags(ZRINIT, CANFDX | CANOVIO | CANFC32));
+    for (bool reading = true; reading;) {
+      Header h;
+      bool crc32 = false;
+      Status st = header(h, crc32);
+      if (st == Status::Aborted || st == Status::Cancelled) return Next::Failed;
+      if (st != Status::Ok) break;
+      std::uint8_t end = 0;
+      switch (h.type) {
+        case ZSINIT: {
+          Status sub = subpacket(crc32, 32, end);
+          hex(Header::at(sub == Status::Ok && end == ZCRCW ? ZACK : ZNAK, 0));
+          break;
         }
+        case ZFILE:
+          if (subpacket(crc32, 1024, end) == Status::Ok && end == ZCRCW) {
+            fileHeader_ = h;
+            fileInfo_ = data_;
+            return Next::File;
+          }
+          hex(Header::at(ZNAK, 0));
+          break;
+        case ZFIN:
+          finish();
+          return afterSkip ? Next::Failed : Next::Finished;
+        case ZCAN:
+          return Next::Failed;
+        case ZFREECNT:
+          hex(Header::at(ZACK, 0xFFFFFFFFu));
+          break;
+        case ZCOMMAND:
+          if (acknowledgeCommand(crc32)) return ch_.aborted() ? Next::Failed : Next::Finished;
+          break;
+        case ZCOMPL:
+          break;
+        default:
+          reading = false;
+          break;
+      }
     }
-    return ch_.aborted() ? Next::Failed : Next::NoSender;
+  }
+  return ch_.aborted() ? Next::Failed : Next::NoSender;
 }
 
 bool Receiver::receiveFile(bool& skipped) {
-    skipped = false;
-    FileInfo info = parseFileInfo(fileInfo_.data(), fileInfo_.size());
-    Incoming in = describeIncoming(s_, info);
-    ReceivedFile file;
-    long pos = 0;
-    bool opened;
-    if (in.existing >= 0) {
-        // Whatever the sender asked, a file already here is taken for one
-        // whose transfer broke off: go on from its last whole 512 bytes.
-        long resume = in.existing / 512 * 512;
-        if (info.size >= resume) {
-            opened = file.resume(in.path, resume);
-            pos = resume;
-        } else {
-            opened = file.create(in.path);
-        }
-    } else if (fileHeader_.f1() & ZMSKNOLOC) {
-        ch_.log("\tSkipping %s\r\n", printableName(info.name).c_str());
-        hex(Header::at(ZSKIP, 0));
-        skipped = true;
-        return true;
+  skipped = false;
+  FileInfo info = parseFileInfo(fileInfo_.data(), fileInfo_.size());
+  Incoming in = describeIncoming(s_, info);
+  ReceivedFile file;
+  long pos = 0;
+  bool opened;
+  if (in.existing >= 0) {
+    // Whatever the sender asked, a file already here is taken for one
+    // whose transfer broke off: go on from its last whole 512 bytes.
+    long resume = in.existing / 512 * 512;
+    if (info.size >= resume) {
+      opened = file.resume(in.path, resume);
+      pos = resume;
     } else {
-        opened = file.create(in.path);
+      opened = file.create(in.path);
     }
-    if (!opened) {
-        ch_.log("\tOpen error\r\n");
-        return false;
-    }
-    file.setDate(info.date);
-    worker::EngineLink& link = ch_.link();
-    link.reportProgress(pos, info.size, in.localName);
+  } else if (fileHeader_.f1() & ZMSKNOLOC) {
+    ch_.log("\tSkipping %s\r\n", printableName(info.name).c_str());
+    hex(Header::at(ZSKIP, 0));
+    skipped = true;
+    return true;
+  } else {
+    opened = file.create(in.path);
+  }
+  if (!opened) {
+    ch_.log("\tOpen error\r\n");
+    return false;
+  }
+  file.setDate(info.date);
+  worker::EngineLink& link = ch_.link();
+  link.reportProgress(pos, info.size, in.localName);
 
-    const std::uint32_t start = ch_.now();
-    long received = 0;
-    int budget = 10;
-    auto spend = [&budget] { return --budget > 0; };
-    sendPosition(pos);
-    for (;;) {
-        Header h;
-        bool crc32 = false;
-        std::uint8_t end = 0;
-        Status st = header(h, crc32);
-        switch (st) {
-        case Status::Aborted:
-        case Status::Cancelled:
-            return false;
-        case Status::Timeout:
-            if (!spend()) return false;
-            subpacket(crc32, 1024, end);
-            sendPosition(pos);
-            continue;
-        case Status::Garbage:
-            ch_.log("\tToo much garbage in header search\r\n");
-            if (!spend()) return false;
-            sendPosition(pos);
-            continue;
-        case Status::BadCrc:
-        case Status::TooLong:
-            ch_.log("\tCRC error\r\n");
-            if (!spend()) return false;
-            sendPosition(pos);
-            continue;
-        case Status::Ok:
-            break;
-        }
-        switch (h.type) {
-        case ZFILE:
-            subpacket(crc32, 1024, end);
-            sendPosition(pos);
-            continue;
-        case ZNAK:
-            if (!spend()) return false;
-            subpacket(crc32, 1024, end);
-            sendPosition(pos);
-            continue;
-        case ZEOF:
-            if (static_cast<long>(h.pos()) != pos) continue;
-            if (!file.close()) {
-                ch_.log("\tWrite error\r\n");
-                return false;
-            }
-            return true;
-        case ZSKIP:
-            file.close();
-            return true;
-        case ZCAN:
-        case ZABORT:
-            return false;
-        case ZDATA:
-            break;
-        default:
-            continue;
-        }
-        if (static_cast<long>(h.pos()) != pos) {
-            if (!spend()) return false;
-            sendPosition(pos);
-            continue;
-        }
-        for (bool inFrame = true; inFrame;) {
-            st = subpacket(crc32, 1024, end);
-            if (st == Status::Ok) {
-                if (!file.write(data_.data(), data_.size())) {
-                    ch_.log("\tWrite error\r\n");
-                    return false;
-                }
-                pos += static_cast<long>(data_.size());
-                received += static_cast<long>(data_.size());
-                budget = 10;
-                link.reportProgress(pos, info.size, " ");
-                switch (end) {
-                case ZCRCQ:
-                    hex(Header::at(ZACK, static_cast<std::uint32_t>(pos)));
-                    break;
-                case ZCRCW:
-                    hex(Header::at(ZACK, static_cast<std::uint32_t>(pos)));
-                    inFrame = false;
-                    break;
-                case ZCRCE: {
-                    long seconds = static_cast<long>((ch_.now() - start) / 1000);
-                    ch_.log("\tEnd of file (%ld ch/sec)\r\n", received / std::max(1L, seconds));
-                    inFrame = false;
-                    break;
-                }
-                default:
-                    break;
-                }
-                continue;
-            }
-            inFrame = false;
-            switch (st) {
-            case Status::Cancelled:
-                ch_.log("\tCancelled\r\n");
-                return false;
-            case Status::Aborted:
-                return false;
-            case Status::Timeout:
-                if (!spend()) {
-                    ch_.log("\tTime out\r\n");
-                    return false;
-                }
-                break;
-            default:
-                ch_.log("\tCRC error\r\n");
-                if (!spend()) return false;
-                break;
-            }
-            sendPosition(pos);
-        }
+  const std::uint32_t start = ch_.now();
+  long received = 0;
+  int budget = 10;
+  auto spend = [&budget] { return --budget > 0; };
+  sendPosition(pos);
+  for (;;) {
+    Header h;
+    bool crc32 = false;
+    std::uint8_t end = 0;
+    Status st = header(h, crc32);
+    switch (st) {
+      case Status::Aborted:
+      case Status::Cancelled:
+        return false;
+      case Status::Timeout:
+        if (!spend()) return false;
+        subpacket(crc32, 1024, end);
+        sendPosition(pos);
+        continue;
+      case Status::Garbage:
+        ch_.log("\tToo much garbage in header search\r\n");
+        if (!spend()) return false;
+        sendPosition(pos);
+        continue;
+      case Status::BadCrc:
+      case Status::TooLong:
+        ch_.log("\tCRC error\r\n");
+        if (!spend()) return false;
+        sendPosition(pos);
+        continue;
+      case Status::Ok:
+        break;
     }
+    switch (h.type) {
+      case ZFILE:
+        subpacket(crc32, 1024, end);
+        sendPosition(pos);
+        continue;
+      case ZNAK:
+        if (!spend()) return false;
+        subpacket(crc32, 1024, end);
+        sendPosition(pos);
+        continue;
+      case ZEOF:
+        if (static_cast<long>(h.pos()) != pos) continue;
+        if (!file.close()) {
+          ch_.log("\tWrite error\r\n");
+          return false;
+        }
+        return true;
+      case ZSKIP:
+        file.close();
+        return true;
+      case ZCAN:
+      case ZABORT:
+        return false;
+      case ZDATA:
+        break;
+      default:
+        continue;
+    }
+    if (static_cast<long>(h.pos()) != pos) {
+      if (!spend()) return false;
+      sendPosition(pos);
+      continue;
+    }
+    for (bool inFrame = true; inFrame;) {
+      st = subpacket(crc32, 1024, end);
+      if (st == Status::Ok) {
+        if (!file.write(data_.data(), data_.size())) {
+          ch_.log("\tWrite error\r\n");
+          return false;
+        }
+        pos += static_cast<long>(data_.size());
+        received += static_cast<long>(data_.size());
+        budget = 10;
+        link.reportProgress(pos, info.size, " ");
+        switch (end) {
+          case ZCRCQ:
+            hex(Header::at(ZACK, static_cast<std::uint32_t>(pos)));
+            break;
+          case ZCRCW:
+            hex(Header::at(ZACK, static_cast<std::uint32_t>(pos)));
+            inFrame = false;
+            break;
+          case ZCRCE: {
+            long seconds = static_cast<long>((ch_.now() - start) / 1000);
+            ch_.log("\tEnd of file (%ld ch/sec)\r\n", received / std::max(1L, seconds));
+            inFrame = false;
+            break;
+          }
+          default:
+            break;
+        }
+        continue;
+      }
+      inFrame = false;
+      switch (st) {
+        case Status::Cancelled:
+          ch_.log("\tCancelled\r\n");
+          return false;
+        case Status::Aborted:
+          return false;
+        case Status::Timeout:
+          if (!spend()) {
+            ch_.log("\tTime out\r\n");
+            return false;
+          }
+          break;
+        default:
+          ch_.log("\tCRC error\r\n");
+          if (!spend()) return false;
+          break;
+      }
+      sendPosition(pos);
+    }
+  }
 }
 
 }  // namespace
 
 bool receiveZModem(Session& s) {
-    Receiver receiver(s);
-    bool first = true, afterSkip = false;
-    for (;;) {
-        switch (receiver.waitForFile(afterSkip)) {
-        case Next::File:
-            if (!receiver.receiveFile(afterSkip)) return false;
-            first = false;
-            break;
-        case Next::Finished:
-            return true;
-        case Next::Failed:
-            return false;
-        case Next::NoSender:
-            return first ? receiveYModemBatch(s) : false;
-        }
+  Receiver receiver(s);
+  bool first = true, afterSkip = false;
+  for (;;) {
+    switch (receiver.waitForFile(afterSkip)) {
+      case Next::File:
+        if (!receiver.receiveFile(afterSkip)) return false;
+        first = false;
+        break;
+      case Next::Finished:
+        return true;
+      case Next::Failed:
+        return false;
+      case Next::NoSender:
+        return first ? receiveYModemBatch(s) : false;
     }
+  }
 }
 
 }  // namespace corvil::xyzmodem

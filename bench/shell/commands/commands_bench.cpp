@@ -66,10 +66,10 @@ struct Rig {
     keys = std::make_unique<Keys>(*library);
     settings::UseStringSource(keys.get());
     host.library = library.get();
-    host.main = platform::CreateMainWindow("Corvil", [](platform::Hwnd h, uint16_t m, uint16_t wp,
-                                                        uint32_t lp) {
-      return platform::DefWindowProc(h, m, wp, lp);
-    });
+    host.main = platform::CreateMainWindow(
+        "Corvil", [](platform::Hwnd h, uint16_t m, uint16_t wp, uint32_t lp) {
+          return platform::DefWindowProc(h, m, wp, lp);
+        });
     menu = platform::LoadMenu(*library, menu::Main);
     platform::SetMenu(host.main, menu);
     platform::ShowWindow(host.main, platform::ShowCommand::Normal);
@@ -105,7 +105,10 @@ void BM_KeypadOpenAndClose(benchmark::State& state) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 }
-BENCHMARK(BM_KeypadOpenAndClose)->Arg(mode::Videotex40)->Arg(mode::Unix)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeypadOpenAndClose)
+    ->Arg(mode::Videotex40)
+    ->Arg(mode::Unix)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace corvil::shell::commands

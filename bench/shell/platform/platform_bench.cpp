@@ -73,7 +73,12 @@ void BM_PtyByteToHandler(benchmark::State& state) {
   }
   close(master);
 }
-BENCHMARK(BM_PtyByteToHandler)->Arg(0)->Arg(1)->ArgName("qt")->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PtyByteToHandler)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("qt")
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // A 1 KB payload in the shared block, sent to another program, which copies
 // it and replies.

@@ -62,7 +62,8 @@ double Serve(int listener, const std::string& stream, bool websocket) {
   const auto start = Clock::now();
   for (size_t at = 0; at < stream.size(); at += 65536) {
     const std::string piece = stream.substr(at, 65536);
-    const std::string out = websocket ? corvil::demo::ws::Frame(corvil::demo::ws::Binary, piece) : piece;
+    const std::string out =
+        websocket ? corvil::demo::ws::Frame(corvil::demo::ws::Binary, piece) : piece;
     if (!SendAll(fd, out.data(), out.size())) return -1;
   }
   // The key typed after the marker; a WebSocket client's frame holds it.
@@ -71,7 +72,9 @@ double Serve(int listener, const std::string& stream, bool websocket) {
     if (poll(&q, 1, 120000) <= 0) return -1;
     const ssize_t n = recv(fd, buf, sizeof buf, 0);
     if (n <= 0) return -1;
-    if (!websocket && std::string_view(buf, static_cast<size_t>(n)).find('!') != std::string_view::npos) break;
+    if (!websocket &&
+        std::string_view(buf, static_cast<size_t>(n)).find('!') != std::string_view::npos)
+      break;
     if (websocket) break;  // the terminal sends nothing else unasked here
   }
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -91,12 +94,13 @@ double RunOnce(const fs::path& dir, const std::string& stream, bool websocket) {
   const int port = ntohs(a.sin_port);
   fs::remove_all(dir);
   fs::create_directories(dir / "home");
-  const std::string target =
-      websocket ? "ws://127.0.0.1:" + std::to_string(port) + "/" : "tcp:127.0.0.1:" + std::to_string(port);
+  const std::string target = websocket ? "ws://127.0.0.1:" + std::to_string(port) + "/"
+                                       : "tcp:127.0.0.1:" + std::to_string(port);
   std::ofstream(dir / "home" / "CORVIL.INI")
       << "[Ports]\nCOM1=" << target << "\n\n[Défaut]\nModemType=501\nPort=COM1:9600,N,8,1\n";
-  std::ofstream(dir / "script.txt") << "dialog 2 press 2\nwait-text 1 0 \"FIN DU FLOT\" 120\ntype \"!\"\n"
-                                       "wait 1\nquit\n";
+  std::ofstream(dir / "script.txt")
+      << "dialog 2 press 2\nwait-text 1 0 \"FIN DU FLOT\" 120\ntype \"!\"\n"
+         "wait 1\nquit\n";
   const pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(126);
@@ -125,7 +129,9 @@ int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   const std::vector<uint8_t> pages = corvil::bench::VideotexStream(5u << 20);
   std::string stream(pages.begin(), pages.end());
-  stream += "\x0c" "FIN DU FLOT";
+  stream +=
+      "\x0c"
+      "FIN DU FLOT";
   const fs::path dir = fs::temp_directory_path() / ("corvil-ws-bench-" + std::to_string(getpid()));
   std::vector<double> tcp, ws;
   for (int i = 0; i < runs; ++i) {
@@ -136,8 +142,10 @@ int main(int argc, char** argv) {
   fs::remove_all(dir);
   const double mb = static_cast<double>(stream.size()) / 1e6;
   const double t = Median(tcp), w = Median(ws);
-  std::printf("%.1f MB Videotex through corvil, median of %d: tcp %.3f s (%.1f MB/s), ws %.3f s (%.1f MB/s), "
-              "ws/tcp throughput %.2f\n",
-              mb, runs, t, mb / t, w, mb / w, t / w);
+  std::printf(
+      "%.1f MB Videotex through corvil, median of %d: tcp %.3f s (%.1f MB/s), ws %.3f s (%.1f "
+      "MB/s), "
+      "ws/tcp throughput %.2f\n",
+      mb, runs, t, mb / t, w, mb / w, t / w);
   return t > 0 && w > 0 ? 0 : 1;
 }

@@ -70,9 +70,8 @@ void BM_BuildDirectoryDialog(benchmark::State& state) {
   MessageQueue q;
   auto lib = ResourceLibrary::Load(CORVIL_RUN_DIR);
   for (auto _ : state) {
-    const Hwnd dlg = CreateDialog(*lib, dlg::Directory, 0, [](Hwnd, uint16_t, uint16_t, uint32_t) {
-      return LResult{0};
-    });
+    const Hwnd dlg = CreateDialog(*lib, dlg::Directory, 0,
+                                  [](Hwnd, uint16_t, uint16_t, uint32_t) { return LResult{0}; });
     DestroyWindow(dlg);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }

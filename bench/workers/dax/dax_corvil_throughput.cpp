@@ -78,7 +78,8 @@ double CorvilDownload(const std::string& data, bool sevenBit) {
   e2e::PtyPair line(dir);
   if (!line.ok()) return -1;
   Settings(dir, line.near_path(), sevenBit);
-  e2e::Corvil corvil(dir, std::string(e2e::kStartOnDefaultEntry) + "wait 0.5\nwait 3\nwait-idle 60\nquit\n");
+  e2e::Corvil corvil(
+      dir, std::string(e2e::kStartOnDefaultEntry) + "wait 0.5\nwait 3\nwait-idle 60\nquit\n");
   if (!WaitLog(dir / "run.log", "step 3", 20)) return -1;
   daxpeer::PeerLine far(line.far_fd());
   const double start = Now();
@@ -126,7 +127,8 @@ double CorvilUpload(const std::string& data, bool sevenBit) {
   if (!line.ok()) return -1;
   Settings(dir, line.near_path(), sevenBit);
   e2e::WriteAll(dir / "data.bin", data);
-  e2e::Corvil corvil(dir, std::string(e2e::kStartOnDefaultEntry) + "command 330\ncommand 108\nfile-dialog \"" +
+  e2e::Corvil corvil(dir, std::string(e2e::kStartOnDefaultEntry) +
+                              "command 330\ncommand 108\nfile-dialog \"" +
                               (dir / "data.bin").string() + "\"\nwait 1\nwait-idle 60\nquit\n");
   if (!WaitLog(dir / "run.log", "transfer send 330: started", 20)) return -1;
   daxpeer::PeerLine far(line.far_fd());
@@ -145,11 +147,13 @@ double PlainUpload(const std::string& data, bool sevenBit) {
   std::vector<std::string> packets;
   for (std::size_t at = 0;; at += kPacket) {
     const std::size_t n = std::min(kPacket, data.size() - std::min(at, data.size()));
-    packets.push_back(dax::BuildDataPacket(reinterpret_cast<const std::uint8_t*>(data.data()) + at, n, 6,
-                                           !sevenBit) + "\r");
+    packets.push_back(dax::BuildDataPacket(reinterpret_cast<const std::uint8_t*>(data.data()) + at,
+                                           n, 6, !sevenBit) +
+                      "\r");
     if (n < kPacket) break;
   }
-  const std::string header = dax::FormatHeader(static_cast<long>(data.size()), "data.bin", 0, 6, 0, !sevenBit);
+  const std::string header =
+      dax::FormatHeader(static_cast<long>(data.size()), "data.bin", 0, 6, 0, !sevenBit);
   const int near = OpenRaw(line.near_path());
   std::thread sender([&] {
     daxpeer::PeerLine l(near);
@@ -183,13 +187,15 @@ int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::atoi(argv[1]) : 3;
   const std::size_t size = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 5u << 20;
   const std::string data = e2e::RandomBytes(size, 42);
-  std::printf("DAX, %zu random bytes, packets of %zu bytes, median of %d runs\n", size, kPacket, runs);
+  std::printf("DAX, %zu random bytes, packets of %zu bytes, median of %d runs\n", size, kPacket,
+              runs);
   struct Way {
     const char* name;
     double (*corvil)(const std::string&, bool);
     double (*plain)(const std::string&, bool);
   };
-  const Way ways[] = {{"download", CorvilDownload, PlainDownload}, {"upload", CorvilUpload, PlainUpload}};
+  const Way ways[] = {{"download", CorvilDownload, PlainDownload},
+                      {"upload", CorvilUpload, PlainUpload}};
   for (const Way& w : ways) {
     for (const bool sevenBit : {false, true}) {
       std::vector<double> c, p;
@@ -203,15 +209,18 @@ int main(int argc, char** argv) {
         c.push_back(cc);
       }
       const double mc = Median(c), mp = Median(p);
-      std::printf("  %-8s %s line: corvil %7.3f s %6.2f MB/s; plain programs %7.3f s %6.2f MB/s; ratio %.2f\n",
-                  w.name, sevenBit ? "7-bit" : "8-bit", mc, size / mc / 1e6, mp, size / mp / 1e6, mc / mp);
+      std::printf(
+          "  %-8s %s line: corvil %7.3f s %6.2f MB/s; plain programs %7.3f s %6.2f MB/s; ratio "
+          "%.2f\n",
+          w.name, sevenBit ? "7-bit" : "8-bit", mc, size / mc / 1e6, mp, size / mp / 1e6, mc / mp);
     }
   }
   // ZModem through corvil in the same run, by its own benchmark beside this one.
   const fs::path zmodem = fs::path(argv[0]).parent_path() / "xyzmodem_corvil_throughput";
   if (fs::exists(zmodem)) {
     std::fflush(stdout);
-    const std::string command = zmodem.string() + " " + std::to_string(runs) + " " + std::to_string(size);
+    const std::string command =
+        zmodem.string() + " " + std::to_string(runs) + " " + std::to_string(size);
     return std::system(command.c_str()) == 0 ? 0 : 1;
   }
   return 0;

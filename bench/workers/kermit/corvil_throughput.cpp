@@ -60,14 +60,16 @@ double Reference(const std::string& data, bool ckermitSends) {
   KermitPeer near(PeerKind::GKermit, (r.dir / "near-end").string(), ckermitSends ? "" : "data.bin",
                   On(line.near_path()));
   if (!near.waitReady()) return -1;
-  KermitPeer far(PeerKind::CKermit, (r.dir / "far-end").string(), ckermitSends ? "data.bin" : "", On(r.dir / "far"));
+  KermitPeer far(PeerKind::CKermit, (r.dir / "far-end").string(), ckermitSends ? "data.bin" : "",
+                 On(r.dir / "far"));
   if (!far.waitReady() || !far.waitExit(120000) || !near.waitExit(60000)) return -1;
   const fs::path got = (ckermitSends ? r.dir / "near-end" : r.dir / "far-end") / "data.bin";
   return e2e::ReadAll(got) == data ? Elapsed(far.output()) : -1;
 }
 
 bool WaitLog(const fs::path& log, const std::string& text, double seconds) {
-  for (const double end = Now() + seconds; Now() < end; std::this_thread::sleep_for(std::chrono::milliseconds(2)))
+  for (const double end = Now() + seconds; Now() < end;
+       std::this_thread::sleep_for(std::chrono::milliseconds(2)))
     if (e2e::ReadAll(log).find(text) != std::string::npos) return true;
   return false;
 }
@@ -78,26 +80,32 @@ double ThroughCorvil(const std::string& data, bool ckermitSends) {
   e2e::WriteAll((ckermitSends ? r.dir / "far-end" : r.dir) / "data.bin", data);
   e2e::PtyPair line(r.dir);
   if (!line.ok()) return -1;
-  e2e::WriteAll(r.dir / "home" / "CORVIL.INI", e2e::IniWithWorkDir(line.near_path(), r.dir / "near-end") +
-                                                   "KermitSendMaxsize=4000\nKermitReceiveMaxsize=4000\n");
+  e2e::WriteAll(r.dir / "home" / "CORVIL.INI",
+                e2e::IniWithWorkDir(line.near_path(), r.dir / "near-end") +
+                    "KermitSendMaxsize=4000\nKermitReceiveMaxsize=4000\n");
   std::string steps = std::string(e2e::kStartOnDefaultEntry) + "command 319\ndialog 28 press 1\n";
-  steps += ckermitSends ? "command 114\n" : "command 108\nfile-dialog \"" + (r.dir / "data.bin").string() + "\"\n";
+  steps += ckermitSends ? "command 114\n"
+                        : "command 108\nfile-dialog \"" + (r.dir / "data.bin").string() + "\"\n";
   steps += "wait 1\nwait-idle 60\nquit\n";
   std::unique_ptr<KermitPeer> far;
   // A receiver waits first; a sender starts once corvil waits for it.
   if (!ckermitSends) {
-    far = std::make_unique<KermitPeer>(PeerKind::CKermit, (r.dir / "far-end").string(), "", On(r.dir / "far"));
+    far = std::make_unique<KermitPeer>(PeerKind::CKermit, (r.dir / "far-end").string(), "",
+                                       On(r.dir / "far"));
     if (!far->waitReady()) return -1;
   }
   e2e::Corvil corvil(r.dir, steps);
-  if (!WaitLog(r.dir / "run.log", ckermitSends ? "transfer receive 319: started" : "transfer send 319: started", 20))
+  if (!WaitLog(r.dir / "run.log",
+               ckermitSends ? "transfer receive 319: started" : "transfer send 319: started", 20))
     return -1;
   if (ckermitSends) {
-    far = std::make_unique<KermitPeer>(PeerKind::CKermit, (r.dir / "far-end").string(), "data.bin", On(r.dir / "far"));
+    far = std::make_unique<KermitPeer>(PeerKind::CKermit, (r.dir / "far-end").string(), "data.bin",
+                                       On(r.dir / "far"));
     if (!far->waitReady()) return -1;
   }
   if (!far->waitExit(120000) || corvil.Wait(60).status != 0) return -1;
-  const fs::path got = ckermitSends ? r.dir / "near-end" / "DATA.BIN" : r.dir / "far-end" / "data.bin";
+  const fs::path got =
+      ckermitSends ? r.dir / "near-end" / "DATA.BIN" : r.dir / "far-end" / "data.bin";
   return e2e::ReadAll(got) == data ? Elapsed(far->output()) : -1;
 }
 
@@ -118,8 +126,10 @@ int main(int argc, char** argv) {
     const double c = Reference(data, false), d = ThroughCorvil(data, false);
     if (a < 0 || b < 0 || c < 0 || d < 0) {
       std::fprintf(stderr, "%s: transfer failed\n",
-                   a < 0 ? "C-Kermit to gkermit" : b < 0 ? "C-Kermit to corvil" : c < 0 ? "gkermit to C-Kermit"
-                                                                                      : "corvil to C-Kermit");
+                   a < 0   ? "C-Kermit to gkermit"
+                   : b < 0 ? "C-Kermit to corvil"
+                   : c < 0 ? "gkermit to C-Kermit"
+                           : "corvil to C-Kermit");
       return 1;
     }
     refDown.push_back(a);
@@ -127,11 +137,14 @@ int main(int argc, char** argv) {
     refUp.push_back(c);
     up.push_back(d);
   }
-  std::printf("Kermit through corvil, %zu bytes, median of %d runs (C-Kermit's elapsed time of each transfer)\n",
-              size, runs);
+  std::printf(
+      "Kermit through corvil, %zu bytes, median of %d runs (C-Kermit's elapsed time of each "
+      "transfer)\n",
+      size, runs);
   auto row = [&](const char* label, const std::vector<double>& t, const std::vector<double>& ref) {
     const double s = Median(t);
-    std::printf("  %s  %6.3f s  %6.2f MB/s  %.2f of the reference\n", label, s, size / s / 1e6, Median(ref) / s);
+    std::printf("  %s  %6.3f s  %6.2f MB/s  %.2f of the reference\n", label, s, size / s / 1e6,
+                Median(ref) / s);
   };
   row("C-Kermit -> gkermit ", refDown, refDown);
   row("C-Kermit -> corvil  ", down, refDown);

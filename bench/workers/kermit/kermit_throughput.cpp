@@ -153,14 +153,16 @@ int main(int argc, char** argv) {
       c.wall.push_back(t.wall);
       c.kermit.push_back(t.kermit);
     }
-  std::printf("Kermit, %zu bytes, median of %d runs; C-Kermit's elapsed time of the transfer, and the wall time\n"
-              "from the start of the first program to the exit of both\n",
-              size, runs);
+  std::printf(
+      "Kermit, %zu bytes, median of %d runs; C-Kermit's elapsed time of the transfer, and the wall "
+      "time\n"
+      "from the start of the first program to the exit of both\n",
+      size, runs);
   for (const Case& c : cases) {
     const double k = Median(c.kermit), w = Median(c.wall);
     const double ref = Median(cases[c.reference].kermit);
-    std::printf("  %s  %6.3f s  %6.2f MB/s  %.2f of the reference   (wall %6.3f s)\n", c.label, k, size / k / 1e6,
-                ref / k, w);
+    std::printf("  %s  %6.3f s  %6.2f MB/s  %.2f of the reference   (wall %6.3f s)\n", c.label, k,
+                size / k / 1e6, ref / k, w);
   }
   return 0;
 }

@@ -48,7 +48,8 @@ std::string Line(const fs::path& pty) { return "GOPEN:" + pty.string() + ",raw,e
 // `first`, when given, gets the time until it held any.
 double UntilComplete(const fs::path& path, size_t size, double start, double* first = nullptr) {
   if (first != nullptr) *first = -1;
-  for (double end = start + 60; Now() < end; std::this_thread::sleep_for(std::chrono::microseconds(200))) {
+  for (double end = start + 60; Now() < end;
+       std::this_thread::sleep_for(std::chrono::microseconds(200))) {
     std::error_code ec;
     const auto now = fs::file_size(path, ec);
     if (ec) continue;
@@ -84,17 +85,19 @@ double SzToCorvil(const std::string& data, double* first) {
   e2e::WriteAll(dir / "data.bin", data);
   e2e::PtyPair line(dir);
   if (!line.ok()) return -1;
-  e2e::WriteAll(dir / "home" / "CORVIL.INI",
-                e2e::IniWithWorkDir(line.near_path(), dir / "down"));
-  e2e::Corvil corvil(dir, std::string(e2e::kStartOnDefaultEntry) + "wait 0.5\nwait 3\nwait-idle 40\nquit\n");
+  e2e::WriteAll(dir / "home" / "CORVIL.INI", e2e::IniWithWorkDir(line.near_path(), dir / "down"));
+  e2e::Corvil corvil(
+      dir, std::string(e2e::kStartOnDefaultEntry) + "wait 0.5\nwait 3\nwait-idle 40\nquit\n");
   const fs::path log = dir / "run.log";
-  for (double end = Now() + 20; !LogHas(log, "step 3"); std::this_thread::sleep_for(std::chrono::milliseconds(5)))
+  for (double end = Now() + 20; !LogHas(log, "step 3");
+       std::this_thread::sleep_for(std::chrono::milliseconds(5)))
     if (Now() >= end) return -1;
   const double start = Now();
   Peer sender(dir.string(), "sz -q data.bin", Line(dir / "far"));
   const fs::path got = dir / "down" / "DATA.BIN";
   const double s = UntilComplete(got, data.size(), start, first);
-  for (double end = Now() + 60; !LogHas(log, "transfer ended"); std::this_thread::sleep_for(std::chrono::milliseconds(5)))
+  for (double end = Now() + 60; !LogHas(log, "transfer ended");
+       std::this_thread::sleep_for(std::chrono::milliseconds(5)))
     if (Now() >= end) return -1;
   return s >= 0 && e2e::ReadAll(got) == data ? s : -1;
 }
@@ -107,12 +110,11 @@ double CorvilToRz(const std::string& data, double* first) {
   e2e::PtyPair line(dir);
   if (!line.ok()) return -1;
   fs::create_directories(dir / "far-end");
-  e2e::WriteAll(dir / "home" / "CORVIL.INI",
-                e2e::IniWithWorkDir(line.near_path(), dir));
+  e2e::WriteAll(dir / "home" / "CORVIL.INI", e2e::IniWithWorkDir(line.near_path(), dir));
   Peer receiver((dir / "far-end").string(), "rz -q -y", Line(dir / "far"));
   e2e::Corvil corvil(dir, std::string(e2e::kStartOnDefaultEntry) +
-                              "command 325\ncommand 108\nfile-dialog \"" + (dir / "data.bin").string() +
-                              "\"\nwait 1\nwait-idle 40\nquit\n");
+                              "command 325\ncommand 108\nfile-dialog \"" +
+                              (dir / "data.bin").string() + "\"\nwait 1\nwait-idle 40\nquit\n");
   const fs::path log = dir / "run.log";
   for (double end = Now() + 20; !LogHas(log, "transfer send 325: started");
        std::this_thread::sleep_for(std::chrono::milliseconds(1)))
@@ -140,7 +142,10 @@ int main(int argc, char** argv) {
     double a1 = 0, b1 = 0, c1 = 0;
     const double a = LrzszToLrzsz(data, &a1), b = SzToCorvil(data, &b1), c = CorvilToRz(data, &c1);
     if (a < 0 || b < 0 || c < 0) {
-      std::fprintf(stderr, "%s: transfer failed\n", a < 0 ? "lrzsz" : b < 0 ? "corvil download" : "corvil upload");
+      std::fprintf(stderr, "%s: transfer failed\n",
+                   a < 0   ? "lrzsz"
+                   : b < 0 ? "corvil download"
+                           : "corvil upload");
       return 1;
     }
     ref.push_back(a);
@@ -153,10 +158,14 @@ int main(int argc, char** argv) {
   std::printf("ZModem, %zu bytes, median of %d runs\n", size, runs);
   const double r = Median(ref), d = Median(down), u = Median(up);
   std::printf("  lrzsz sz -> lrzsz rz      %7.3f s  %6.1f MB/s  1.00\n", r, size / r / 1e6);
-  std::printf("  lrzsz sz -> corvil        %7.3f s  %6.1f MB/s  %.2f of lrzsz-to-lrzsz (start of sz to the file on disk)\n",
-              d, size / d / 1e6, r / d);
-  std::printf("  corvil   -> lrzsz rz      %7.3f s  %6.1f MB/s  %.2f of lrzsz-to-lrzsz (file chosen to the file on disk)\n",
-              u, size / u / 1e6, r / u);
+  std::printf(
+      "  lrzsz sz -> corvil        %7.3f s  %6.1f MB/s  %.2f of lrzsz-to-lrzsz (start of sz to the "
+      "file on disk)\n",
+      d, size / d / 1e6, r / d);
+  std::printf(
+      "  corvil   -> lrzsz rz      %7.3f s  %6.1f MB/s  %.2f of lrzsz-to-lrzsz (file chosen to the "
+      "file on disk)\n",
+      u, size / u / 1e6, r / u);
   // The fixed part: until the first bytes of the file are on disk.
   std::printf("  first bytes on disk after %.1f ms (lrzsz), %.1f ms (download), %.1f ms (upload)\n",
               Median(ref1) * 1e3, Median(down1) * 1e3, Median(up1) * 1e3);

@@ -51,8 +51,8 @@ double LrzszToLrzsz(const std::string& data) {
 }
 
 // One transfer of the host's worker with `peer` (run in `peerDir`) on the line.
-double ThroughWorker(const Dirs& d, const std::string& peerDir, const std::string& peer, bool receive,
-                     const std::string& result, const std::string& data) {
+double ThroughWorker(const Dirs& d, const std::string& peerDir, const std::string& peer,
+                     bool receive, const std::string& result, const std::string& data) {
   t::HostRig rig(d.base, d.b);
   t::WriteFile(d.base + "/far.sh", "cd '" + peerDir + "' && exec " + peer + "\n");
   const double start = Now();

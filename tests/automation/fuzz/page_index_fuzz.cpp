@@ -2,8 +2,8 @@
 // the file, scanned in memory and, through the file reader, from disk.
 //
 // Checked: the pages start at 0, follow one another, end at the end of the
-// file (unless there were too many), are at most 8190 (only a clear screen alone may follow the last), and each starts
-// where it can be played (its start is not past its end); the file on disk
+// file (unless there were too many), are at most 8190 (only a clear screen alone may follow the
+// last), and each starts where it can be played (its start is not past its end); the file on disk
 // gives the same index as the bytes in memory.
 #include <cstdint>
 #include <filesystem>
@@ -45,11 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   static const corvil::fuzz::Sandbox box("page-index-fuzz");
   const std::filesystem::path path = box.work() / "capture.cap";
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(size));
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(bytes.data(), static_cast<std::streamsize>(size));
   au::ByteReader file;
   if (!file.Open(path)) Fail("the capture file does not open");
   const au::PageIndex again = au::ScanPages(file);
-  if (again.offsets != index.offsets || again.boundary != index.boundary || again.truncated != index.truncated)
+  if (again.offsets != index.offsets || again.boundary != index.boundary ||
+      again.truncated != index.truncated)
     Fail("the file on disk gives another index than its bytes");
   return 0;
 }

@@ -26,7 +26,8 @@ void CheckParsed(const comm::MdmFile& f) {
     if (!found || *found > i || !comm::SameName(f.sections[*found].name, f.sections[i].name))
       Fail("section " + std::to_string(i) + " is not found by its name");
     for (size_t j = 0; j < *found; ++j)
-      if (comm::SameName(f.sections[j].name, f.sections[i].name)) Fail("a later section found before the first");
+      if (comm::SameName(f.sections[j].name, f.sections[i].name))
+        Fail("a later section found before the first");
     for (const auto& [key, value] : f.sections[i].entries)
       if (key.empty() || !f.sections[i].Find(key)) Fail("an entry that is not found by its key");
   }
@@ -61,13 +62,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (again.status != comm::MdmStatus::Ok) Fail("a signed file is not read");
   CheckParsed(again);
   if (comm::SignMdm(signed_text) != signed_text) Fail("signing twice changes the file");
-  if (comm::MdmCheckValue(signed_text) != comm::MdmCheckValue(text)) Fail("signing changed the checked lines");
+  if (comm::MdmCheckValue(signed_text) != comm::MdmCheckValue(text))
+    Fail("signing changed the checked lines");
   // Only the check line changes: the first one rewritten, or one put in front.
   if (text.find('\x1A') == std::string_view::npos) {
-    const bool has_line = text.rfind(";Id=", 0) == 0 || text.find("\n;Id=") != std::string_view::npos;
+    const bool has_line =
+        text.rfind(";Id=", 0) == 0 || text.find("\n;Id=") != std::string_view::npos;
     const bool kept = has_line ? WithoutCheckLine(signed_text) == WithoutCheckLine(text)
                                : signed_text.size() > text.size() &&
-                                     signed_text.compare(signed_text.size() - text.size(), text.size(), text) == 0;
+                                     signed_text.compare(signed_text.size() - text.size(),
+                                                         text.size(), text) == 0;
     if (!kept) Fail("signing changed more than the check line");
   }
   if (file.status == comm::MdmStatus::Ok && again.sections.size() != file.sections.size())

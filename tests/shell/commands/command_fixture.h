@@ -93,15 +93,16 @@ class CommandTest : public platform::WindowsTest {
     keys = std::make_unique<LibraryKeys>(*library);
     settings::UseStringSource(keys.get());
 
-    main = platform::CreateMainWindow("Corvil", [this](platform::Hwnd h, uint16_t m, uint16_t wp,
-                                                       uint32_t lp) -> platform::LResult {
-      if (m == platform::wm::Command || m == platform::wm::KeyDown ||
-          m == platform::wm::SysKeyDown || m == platform::wm::Char || m == platform::wm::Close ||
-          m == platform::wm::Paint)
-        received.push_back(platform::Seen{m, wp, 0});
-      if (m == platform::wm::Close) return 0;
-      return platform::DefWindowProc(h, m, wp, lp);
-    });
+    main = platform::CreateMainWindow(
+        "Corvil",
+        [this](platform::Hwnd h, uint16_t m, uint16_t wp, uint32_t lp) -> platform::LResult {
+          if (m == platform::wm::Command || m == platform::wm::KeyDown ||
+              m == platform::wm::SysKeyDown || m == platform::wm::Char ||
+              m == platform::wm::Close || m == platform::wm::Paint)
+            received.push_back(platform::Seen{m, wp, 0});
+          if (m == platform::wm::Close) return 0;
+          return platform::DefWindowProc(h, m, wp, lp);
+        });
     made.push_back(main);
     menu = platform::LoadMenu(*library, menu::Main);
     platform::SetMenu(main, menu);

@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <algorithm>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <algorithm>
 
+#include "command_fixture.h"
 #include "shell/platform/automation_hooks.h"
 #include "shell/platform/dialog.h"
 #include "shell/platform/dialog_impl.h"
 #include "shell/platform/keyboard.h"
 #include "shell/platform/window.h"
-#include "command_fixture.h"
 
 namespace corvil::shell::commands {
 namespace {
@@ -120,7 +120,8 @@ TEST_F(KeypadTest, ButtonsPostTheirCommandsAndKeepNoFocus) {
   commands->Run(cmd::FunctionKeys);
   const platform::Hwnd u = pad().window();
   received.clear();
-  for (int id = cmd::VtUp; id <= cmd::VtBackspace; ++id) ASSERT_TRUE(platform::automation::Press(u, id)) << id;
+  for (int id = cmd::VtUp; id <= cmd::VtBackspace; ++id)
+    ASSERT_TRUE(platform::automation::Press(u, id)) << id;
   Drain();
   ASSERT_EQ(Commands().size(), 18u);
   EXPECT_EQ(Commands().front().wParam, cmd::VtUp);
@@ -234,7 +235,8 @@ TEST_F(KeypadTest, EachModeKeepsItsOwnPlace) {
   struct Case {
     int mode, keyX, keyY, x, y;
   };
-  const Case cases[] = {{140, 700, 701, 40, 50}, {141, 708, 709, 140, 150}, {142, 704, 705, 240, 250}};
+  const Case cases[] = {
+      {140, 700, 701, 40, 50}, {141, 708, 709, 140, 150}, {142, 704, 705, 240, 250}};
   for (const Case& c : cases) {
     host.mode = c.mode;
     commands->Run(cmd::FunctionKeys);

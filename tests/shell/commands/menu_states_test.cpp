@@ -3,10 +3,10 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include "command_fixture.h"
 #include "shell/platform/automation_hooks.h"
 #include "shell/platform/clipboard.h"
 #include "shell/platform/window.h"
-#include "command_fixture.h"
 
 namespace corvil::shell::commands {
 namespace {
@@ -25,17 +25,18 @@ struct Situation {
 
 // "capture" is an open capture file: it takes nothing away.
 const Situation kSituations[] = {
-    // name               mode  proto mac  xfer rply text capt clip | paste colr font keyp remi macr recv send
-    {"videotex idle",     140, 330, 0, 0, 0, 0, 0, 1,   0, 0, 1, 0, 0, 0, 1, 0},
-    {"videotex 80",       141, 320, 0, 0, 0, 0, 0, 1,   0, 1, 0, 0, 0, 0, 0, 0},
-    {"unix, zmodem",      142, 325, 0, 0, 0, 0, 0, 0,   1, 1, 0, 0, 0, 0, 0, 0},
-    {"bbs, other",        143, 318, 0, 0, 0, 0, 0, 1,   0, 1, 0, 1, 1, 0, 0, 1},
-    {"macro running",     140, 319, 1, 0, 0, 0, 0, 1,   1, 0, 1, 0, 0, 1, 0, 0},
-    {"file transfer",     140, 321, 0, 1, 0, 0, 0, 1,   1, 0, 1, 0, 0, 0, 0, 0},
-    {"replay",            142, 322, 0, 0, 1, 0, 0, 1,   1, 1, 0, 0, 0, 0, 0, 0},
-    {"text sending",      140, 323, 0, 0, 0, 1, 0, 1,   1, 0, 1, 0, 0, 0, 0, 0},
-    {"capture open",      140, 324, 0, 0, 0, 0, 1, 1,   0, 0, 1, 0, 0, 0, 0, 0},
-    {"empty clipboard",   140, 330, 0, 0, 0, 0, 0, 0,   1, 0, 1, 0, 0, 0, 1, 0},
+    // name               mode  proto mac  xfer rply text capt clip | paste colr font keyp remi macr
+    // recv send
+    {"videotex idle", 140, 330, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 1, 0},
+    {"videotex 80", 141, 320, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0},
+    {"unix, zmodem", 142, 325, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0},
+    {"bbs, other", 143, 318, 0, 0, 0, 0, 0, 1, 0, 1, 0, 1, 1, 0, 0, 1},
+    {"macro running", 140, 319, 1, 0, 0, 0, 0, 1, 1, 0, 1, 0, 0, 1, 0, 0},
+    {"file transfer", 140, 321, 0, 1, 0, 0, 0, 1, 1, 0, 1, 0, 0, 0, 0, 0},
+    {"replay", 142, 322, 0, 0, 1, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0},
+    {"text sending", 140, 323, 0, 0, 0, 1, 0, 1, 1, 0, 1, 0, 0, 0, 0, 0},
+    {"capture open", 140, 324, 0, 0, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 0, 0},
+    {"empty clipboard", 140, 330, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 1, 0},
 };
 
 TEST_F(CommandTest, MenuStatesFollowTheSituation) {

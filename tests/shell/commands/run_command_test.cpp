@@ -4,11 +4,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "command_fixture.h"
 #include "shell/commands/about_box.h"
 #include "shell/platform/automation_hooks.h"
 #include "shell/platform/dialog.h"
 #include "shell/platform/help.h"
-#include "command_fixture.h"
 
 namespace corvil::shell::commands {
 namespace {
@@ -62,7 +62,8 @@ TEST_F(CommandTest, EachCommandGoesToThePartThatDoesItsWork) {
 TEST_F(CommandTest, QuitPostsTheCloseRequest) {
   commands->Run(cmd::Quit);
   Drain();
-  EXPECT_EQ(std::count(received.begin(), received.end(), platform::Seen{platform::wm::Close, 0, 0}), 1);
+  EXPECT_EQ(std::count(received.begin(), received.end(), platform::Seen{platform::wm::Close, 0, 0}),
+            1);
 }
 
 // Which protocols each transfer direction has; the others do nothing.
@@ -254,9 +255,8 @@ TEST_F(CommandTest, TheAboutBoxShowsItsTextInvertedBack) {
 
   std::string shown;
   std::vector<std::string> helped;
-  platform::SetHelpHook([&](const std::string& f, uint16_t, uint32_t, const std::string&) {
-    helped.push_back(f);
-  });
+  platform::SetHelpHook(
+      [&](const std::string& f, uint16_t, uint32_t, const std::string&) { helped.push_back(f); });
   Steps({[&] {
            const platform::Hwnd box = platform::automation::FindDialog(dlg::About);
            if (box == 0) return false;
@@ -265,7 +265,8 @@ TEST_F(CommandTest, TheAboutBoxShowsItsTextInvertedBack) {
          },
          [&] { return !helped.empty(); },
          [&] {
-           return platform::automation::Press(platform::automation::FindDialog(dlg::About), cmd::Ok);
+           return platform::automation::Press(platform::automation::FindDialog(dlg::About),
+                                              cmd::Ok);
          },
          [&] {
            // The system close acts as a cancel and closes it too.

@@ -124,7 +124,8 @@ TEST_F(AcceleratorWindowTest, AGreyedItemTakesItsKeyAndGivesNoCommand) {
   EXPECT_TRUE(chars.empty()) << "the 'd' of Alt+D is taken too";
   // Keys by name, through the accelerators.
   commands.clear();
-  for (const char* name : {"Enter", "Shift+F1", "Ctrl+End", "Tab"}) ASSERT_TRUE(automation::PressKey(main, name));
+  for (const char* name : {"Enter", "Shift+F1", "Ctrl+End", "Tab"})
+    ASSERT_TRUE(automation::PressKey(main, name));
   EXPECT_FALSE(automation::PressKey(main, "Hyper+X"));
   ASSERT_TRUE(Run(v, 4));
   std::vector<uint16_t> ids;

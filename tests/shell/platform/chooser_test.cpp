@@ -21,7 +21,8 @@ class ChooserTest : public WindowsTest {
     // A folder of each test's own: the tests run side by side, and one's
     // set-up must not empty the folder another is choosing in.
     const char* test = testing::UnitTest::GetInstance()->current_test_info()->name();
-    dir = QDir(CORVIL_TEST_TMP).absoluteFilePath(QStringLiteral("choosers-") + QString::fromUtf8(test));
+    dir = QDir(CORVIL_TEST_TMP)
+              .absoluteFilePath(QStringLiteral("choosers-") + QString::fromUtf8(test));
     QDir(dir).removeRecursively();
     QDir().mkpath(dir + QStringLiteral("/sub"));
     QFile f(dir + QStringLiteral("/page.txt"));
@@ -34,7 +35,9 @@ class ChooserTest : public WindowsTest {
     made.push_back(main);
     ShowWindow(main, ShowCommand::Normal);
   }
-  std::string Path(const char* name) { return (dir + u'/' + QString::fromUtf8(name)).toStdString(); }
+  std::string Path(const char* name) {
+    return (dir + u'/' + QString::fromUtf8(name)).toStdString();
+  }
 
   QString dir;
   Hwnd main = 0;
@@ -98,7 +101,8 @@ TEST_F(ChooserTest, ATemplateAddsItsOwnControlsToASaveChooser) {
         const Hwnd h = automation::FindDialog(dlg::RecordPages);
         if (h == 0) return false;
         dump = automation::DumpDialog(h);
-        return automation::Check(h, rp::OnSuite, true) && automation::Check(h, ctl::filedlg::ReadOnly, false) &&
+        return automation::Check(h, rp::OnSuite, true) &&
+               automation::Check(h, ctl::filedlg::ReadOnly, false) &&
                automation::Press(h, cmd::Help);
       },
       [&] { return automation::AnswerChooser(Path("pages")); },
@@ -111,8 +115,10 @@ TEST_F(ChooserTest, ATemplateAddsItsOwnControlsToASaveChooser) {
   EXPECT_FALSE(c.readOnly);
   EXPECT_NE(helpAsked, 0) << "Help asks the owner";
   EXPECT_EQ(hooked, (std::vector<uint16_t>{rp::OnSuite, ctl::filedlg::ReadOnly, cmd::Help}));
-  EXPECT_NE(dump.find("508 checkbox \"Suite\" enabled visible unchecked -\n"), std::string::npos) << dump;
-  EXPECT_NE(dump.find("1040 checkbox \"Re&mplacer\" enabled visible checked -\n"), std::string::npos);
+  EXPECT_NE(dump.find("508 checkbox \"Suite\" enabled visible unchecked -\n"), std::string::npos)
+      << dump;
+  EXPECT_NE(dump.find("1040 checkbox \"Re&mplacer\" enabled visible checked -\n"),
+            std::string::npos);
 }
 
 TEST_F(ChooserTest, TheDirectoryChooserTakesAFolder) {
@@ -177,7 +183,8 @@ TEST_F(ChooserTest, AFileDroppedOnTheChooserIsTakenAsIfChosen) {
 TEST_F(ChooserTest, TheFontChooserOffersFixedPitchFacesAndGivesTheSize) {
   const std::vector<std::string> faces = FixedPitchFaces();
   ASSERT_FALSE(faces.empty());
-  for (const std::string& f : faces) EXPECT_TRUE(QFontDatabase::isFixedPitch(QString::fromStdString(f))) << f;
+  for (const std::string& f : faces)
+    EXPECT_TRUE(QFontDatabase::isFixedPitch(QString::fromStdString(f))) << f;
   FontChooser c;
   c.owner = main;
   c.font = FontSpec{faces.front(), 12, 0, 400, false};

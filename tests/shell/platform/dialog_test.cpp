@@ -47,7 +47,9 @@ class DialogTest : public WindowsTest {
       return 0;
     };
   }
-  QWidget* Widget(Hwnd dlg, int id) { return detail::FindAs<detail::DialogWindow>(dlg)->Control(id)->widget; }
+  QWidget* Widget(Hwnd dlg, int id) {
+    return detail::FindAs<detail::DialogWindow>(dlg)->Control(id)->widget;
+  }
 
   Hwnd main = 0;
   std::vector<Seen> inits, commands;
@@ -63,10 +65,26 @@ TEST_F(DialogTest, TheDirectoryDialogHasItsControlsByIdentifier) {
   EXPECT_EQ(inits[0].wParam, d::Name) << "the first control that takes the focus";
   EXPECT_EQ(DialogTemplateId(dlg), dlg::Directory);
   EXPECT_EQ(GetWindowText(dlg), "Annuaire");
-  for (int id : {d::Name, d::Entries, d::Mode, d::NumberLabel, d::Number, d::Port, d::Speed,
-                 d::Parity, d::Format, d::ModemType, d::ModemParameters, d::MacroLevel,
-                 d::MacroToRun, d::TextSendParameters, d::Call, cmd::Ok, cmd::Cancel, d::Save,
-                 d::Delete, cmd::Help})
+  for (int id : {d::Name,
+                 d::Entries,
+                 d::Mode,
+                 d::NumberLabel,
+                 d::Number,
+                 d::Port,
+                 d::Speed,
+                 d::Parity,
+                 d::Format,
+                 d::ModemType,
+                 d::ModemParameters,
+                 d::MacroLevel,
+                 d::MacroToRun,
+                 d::TextSendParameters,
+                 d::Call,
+                 cmd::Ok,
+                 cmd::Cancel,
+                 d::Save,
+                 d::Delete,
+                 cmd::Help})
     EXPECT_TRUE(HasDlgItem(dlg, id)) << id;
   EXPECT_FALSE(HasDlgItem(dlg, 999));
   EXPECT_EQ(GetDlgItemText(dlg, d::Call), "&Appeler");
@@ -185,8 +203,9 @@ TEST_F(DialogTest, ScrollBarsMoveOnlyWhenTheProcedureSaysSo) {
   EXPECT_TRUE(GetScrollRange(dlg, m1::HangUpBar, &lo, &hi));
   EXPECT_EQ(lo, 1);
   EXPECT_EQ(hi, 20);
-  EXPECT_NE(automation::DumpDialog(dlg).find("150 scrollbar \"\" enabled visible - pos 20 range 1..20\n"),
-            std::string::npos);
+  EXPECT_NE(
+      automation::DumpDialog(dlg).find("150 scrollbar \"\" enabled visible - pos 20 range 1..20\n"),
+      std::string::npos);
 }
 
 TEST_F(DialogTest, RadioButtonsAreExclusiveWithinTheirTemplateGroup) {
@@ -248,7 +267,8 @@ TEST_F(DialogTest, EnterEscapeAndF1ActAsTheirButtons) {
       },
       [&] { return commands.size() >= 2; },
       [&] {
-        QTest::keyClick(Widget(automation::FindDialog(dlg::Minitel1bDialing), cmd::Help), Qt::Key_Escape);
+        QTest::keyClick(Widget(automation::FindDialog(dlg::Minitel1bDialing), cmd::Help),
+                        Qt::Key_Escape);
         return true;
       },
   });
@@ -273,7 +293,8 @@ TEST_F(DialogTest, SizesAreDialogUnitsOfTheTemplateFont) {
   EXPECT_EQ(GetClientRect(dlg), (Rect{0, 0, whole.width(), whole.height()}));
   EXPECT_EQ(Widget(dlg, cmd::Ok)->geometry(), detail::DialogUnitsToPixels(font, 7, 188, 48, 14));
   const QRect du = detail::DialogUnitsToPixels(font, 4, 8, 0, 0);
-  EXPECT_NEAR(du.x(), QFontMetrics(font).averageCharWidth(), 1) << "4 units across are about a character";
+  EXPECT_NEAR(du.x(), QFontMetrics(font).averageCharWidth(), 1)
+      << "4 units across are about a character";
   EXPECT_EQ(du.y(), QFontMetrics(font).height());
 }
 
@@ -318,15 +339,17 @@ TEST_F(DialogTest, TheSystemCloseIsACancel) {
 TEST_F(DialogTest, OwnerDrawnListAndBarOfTheIteBrowser) {
   namespace it = ctl::ite;
   std::vector<Seen> keys;
-  const Hwnd dlg = CreateDialog(*library, dlg::Ite, 0, [&](Hwnd, uint16_t msg, uint16_t wp, uint32_t lp) -> LResult {
-    if (msg == wm::InitDialog) return 1;
-    if (msg != wm::VKeyToItem) return 0;
-    keys.push_back(Seen{msg, wp, lp});
-    return wp == 'Z' ? -2 : -1;
-  });
+  const Hwnd dlg = CreateDialog(*library, dlg::Ite, 0,
+                                [&](Hwnd, uint16_t msg, uint16_t wp, uint32_t lp) -> LResult {
+                                  if (msg == wm::InitDialog) return 1;
+                                  if (msg != wm::VKeyToItem) return 0;
+                                  keys.push_back(Seen{msg, wp, lp});
+                                  return wp == 'Z' ? -2 : -1;
+                                });
   ASSERT_NE(dlg, 0);
   made.push_back(dlg);
-  for (const char* name : {"/..", "/docs", "outils.zip"}) ListInsertString(dlg, it::Files, -1, name);
+  for (const char* name : {"/..", "/docs", "outils.zip"})
+    ListInsertString(dlg, it::Files, -1, name);
   EXPECT_TRUE(ListSetItemIcon(dlg, it::Files, 1, library->LoadIcon(icon::Directory)));
   EXPECT_FALSE(ListSetItemIcon(dlg, it::Files, 3, library->LoadIcon(icon::File)));
   ListSetCurSel(dlg, it::Files, 0);

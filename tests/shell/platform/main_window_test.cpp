@@ -19,7 +19,8 @@ namespace {
 class MainWindowTest : public WindowsTest {
  protected:
   void SetUp() override {
-    main = CreateMainWindow("Corvil - Test", [this](Hwnd h, uint16_t msg, uint16_t wp, uint32_t lp) {
+    main = CreateMainWindow("Corvil - Test", [this](Hwnd h, uint16_t msg, uint16_t wp,
+                                                    uint32_t lp) {
       seen.push_back(Seen{msg, wp, lp});
       if (msg == wm::Paint) {
         PaintStruct ps;
@@ -170,7 +171,8 @@ TEST_F(MainWindowTest, CaretIsDrawnOverTheSurfaceNotIntoIt) {
   EXPECT_EQ(GetCaretPos(), (Point{16, 20}));
   // It blinks: the pixels under it come back at the next half period.
   SetCaretBlinkTime(20);
-  EXPECT_TRUE(RunUntil([&] { return automation::GrabClient(main).pixel(16, 20) == qRgb(0, 0, 0); }, 1000));
+  EXPECT_TRUE(
+      RunUntil([&] { return automation::GrabClient(main).pixel(16, 20) == qRgb(0, 0, 0); }, 1000));
   SetCaretBlinkTime(60000);
   DestroyCaret();
   EXPECT_EQ(automation::GrabClient(main).pixel(16, 20), qRgb(0, 0, 0));
@@ -184,8 +186,10 @@ TEST_F(MainWindowTest, TypedTextBecomesWindows1252Characters) {
   EXPECT_TRUE(Saw(wm::SetFocus));
   EXPECT_EQ(GetFocus(), main);
   QTest::keyClick(Client(), Qt::Key_A);
-  QTest::sendKeyEvent(QTest::Click, Client(), Qt::Key_Eacute, QString::fromUtf8("é"), Qt::NoModifier);
-  QTest::sendKeyEvent(QTest::Click, Client(), Qt::Key_unknown, QString::fromUtf8("€"), Qt::NoModifier);
+  QTest::sendKeyEvent(QTest::Click, Client(), Qt::Key_Eacute, QString::fromUtf8("é"),
+                      Qt::NoModifier);
+  QTest::sendKeyEvent(QTest::Click, Client(), Qt::Key_unknown, QString::fromUtf8("€"),
+                      Qt::NoModifier);
   QTest::keyClick(Client(), Qt::Key_Return);
   QTest::keyClick(Client(), Qt::Key_C, Qt::ControlModifier);
   QInputMethodEvent composed;

@@ -64,12 +64,16 @@ TEST_F(MenuTest, TheLibraryMenuKeepsItsItemsAndStates) {
   EXPECT_EQ(GetMenu(main), bar);
   EXPECT_EQ(GetMenuItemCount(bar), 5);
   EXPECT_EQ(GetMenuString(bar, 0, mf::ByPosition), "&Fichier");
-  EXPECT_EQ(GetMenuString(bar, 4, mf::ByPosition), "\x08" "En&registrer");
+  EXPECT_EQ(GetMenuString(bar, 4, mf::ByPosition),
+            "\x08"
+            "En&registrer");
   EXPECT_EQ(GetMenuItemID(bar, 4), cmd::RecordNow);
   EXPECT_EQ(GetMenuItemID(bar, 0), -1);
   const Hmenu file = GetSubMenu(bar, 0);
   EXPECT_EQ(GetMenuItemID(file, 2), 0) << "a separator";
-  EXPECT_EQ(GetMenuString(bar, cmd::ReceiveFile, mf::ByCommand), "R\xE9" "ception &de fichier...\tAlt+D");
+  EXPECT_EQ(GetMenuString(bar, cmd::ReceiveFile, mf::ByCommand),
+            "R\xE9"
+            "ception &de fichier...\tAlt+D");
 
   EXPECT_EQ(GetMenuState(bar, cmd::Paste, mf::ByCommand), mf::Grayed);
   EXPECT_EQ(GetMenuState(bar, cmd::RecordNow, mf::ByCommand), mf::Grayed);
@@ -145,7 +149,8 @@ TEST_F(MenuTest, KeyReminderPopupsAreSwappedByPosition) {
   EXPECT_EQ(GetMenuString(help, 0, mf::ByPosition), "Rappel des touches");
   EXPECT_EQ(GetMenuState(bar, cmd::Envoi, mf::ByCommand), 0);
   EXPECT_EQ(GetMenuState(bar, cmd::VtPf1, mf::ByCommand), -1);
-  EXPECT_FALSE(InsertMenu(help, 0, mf::ByPosition | mf::Popup, videotex, "twice")) << "in one menu at a time";
+  EXPECT_FALSE(InsertMenu(help, 0, mf::ByPosition | mf::Popup, videotex, "twice"))
+      << "in one menu at a time";
 
   // Greyed by position, as in mode 143.
   EXPECT_EQ(EnableMenuItem(help, 0, mf::ByPosition | mf::Grayed), 0);

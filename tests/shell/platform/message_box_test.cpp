@@ -36,9 +36,13 @@ TEST(MessageBoxButtons, StyleGivesButtonsAndDefault) {
       {mb::Ok | mb::IconStop, {answer::Ok}, answer::Ok},
       {mb::OkCancel, {answer::Ok, answer::Cancel}, answer::Ok},
       {mb::YesNo | mb::DefaultButton2, {answer::Yes, answer::No}, answer::No},
-      {mb::YesNoCancel | mb::DefaultButton3, {answer::Yes, answer::No, answer::Cancel}, answer::Cancel},
+      {mb::YesNoCancel | mb::DefaultButton3,
+       {answer::Yes, answer::No, answer::Cancel},
+       answer::Cancel},
       {mb::RetryCancel, {answer::Retry, answer::Cancel}, answer::Retry},
-      {mb::AbortRetryIgnore | mb::DefaultButton2, {answer::Abort, answer::Retry, answer::Ignore}, answer::Retry},
+      {mb::AbortRetryIgnore | mb::DefaultButton2,
+       {answer::Abort, answer::Retry, answer::Ignore},
+       answer::Retry},
   };
   for (const Case& c : cases) {
     const MessageBoxInfo info = DescribeMessageBox("x", "y", c.style);
@@ -115,7 +119,8 @@ TEST_F(MessageBoxTest, AHookAnswersWithoutABox) {
   EXPECT_EQ(logged, "Continuer ?");
   SetMessageBoxHook([](const MessageBoxInfo&) { return std::nullopt; });
   Steps({[&] { return automation::AnswerMessageBox(answer::Yes); }});
-  EXPECT_EQ(MessageBox(main, "Continuer ?", "Corvil", mb::YesNo), answer::Yes) << "the hook let it through";
+  EXPECT_EQ(MessageBox(main, "Continuer ?", "Corvil", mb::YesNo), answer::Yes)
+      << "the hook let it through";
 }
 
 }  // namespace

@@ -22,14 +22,15 @@ constexpr uint16_t kHello = wm::User + 1;  // child -> host, posted: wParam = ch
 constexpr uint16_t kAdd = wm::User + 2;    // sent: returns wParam + lParam
 constexpr uint16_t kEarly = wm::User + 3;  // sent: replies early, then waits for kGo
 constexpr uint16_t kGo = wm::User + 4;
-constexpr uint16_t kAsk = wm::User + 5;    // sent back to the host from inside a send
+constexpr uint16_t kAsk = wm::User + 5;  // sent back to the host from inside a send
 constexpr uint16_t kCallBack = wm::User + 6;
 constexpr uint16_t kDone = wm::User + 7;
 constexpr uint16_t kTick = 1;
 
 // Runs the queue until `done` holds, at most `ms` milliseconds; a timer keeps
 // GetMessage from waiting longer than 10 ms at a time.
-bool PumpUntil(MessageQueue& q, Hwnd timerWindow, const std::function<bool()>& done, int ms = 5000) {
+bool PumpUntil(MessageQueue& q, Hwnd timerWindow, const std::function<bool()>& done,
+               int ms = 5000) {
   q.SetTimer(timerWindow, 99, 10);
   const uint64_t deadline = MonotonicMs() + ms;
   Message m;
@@ -88,8 +89,10 @@ TEST(MessageQueue, WindowMayDestroyItselfAndLaterMessagesAreDropped) {
   MessageQueue q;
   int destroyed = 0, others = 0;
   const Hwnd w = q.CreateWindow([&](Hwnd h, uint16_t msg, uint16_t wp, uint32_t lp) -> LResult {
-    if (msg == wm::Destroy) ++destroyed;
-    else if (msg != wm::Close) ++others;
+    if (msg == wm::Destroy)
+      ++destroyed;
+    else if (msg != wm::Close)
+      ++others;
     return q.DefWindowProc(h, msg, wp, lp);
   });
   ASSERT_TRUE(q.PostMessage(w, wm::Close, 0, 0));
@@ -118,7 +121,8 @@ TEST(MessageQueue, ReadableDescriptorPostsOnceUntilAskedAgain) {
   ASSERT_EQ(write(p[1], "x", 1), 1);
   EXPECT_TRUE(PumpUntil(q, w, [&] { return notified == 1; }));
   // Still readable, but not asked again: no second message.
-  PumpUntil(q, w, [] { return false; }, 30);
+  PumpUntil(
+      q, w, [] { return false; }, 30);
   EXPECT_EQ(notified, 1);
   ASSERT_TRUE(q.NotifyReadable(p[0], w, kDone));
   EXPECT_TRUE(PumpUntil(q, w, [&] { return notified == 2; }));
@@ -142,19 +146,22 @@ TEST(MessageQueue, RoomToWriteIsToldApartFromDataToRead) {
   }
   ASSERT_TRUE(q.NotifyReadable(s[0], w, kDone));
   ASSERT_TRUE(q.NotifyWritable(s[0], w, kDone + 1));
-  PumpUntil(q, w, [] { return false; }, 30);
+  PumpUntil(
+      q, w, [] { return false; }, 30);
   EXPECT_EQ(writable, 0);
   while (read(s[1], block, sizeof block) > 0) {
   }
   EXPECT_TRUE(PumpUntil(q, w, [&] { return writable == 1; }));
   EXPECT_EQ(readable, 0);  // the readable notification still waits
-  PumpUntil(q, w, [] { return false; }, 30);
+  PumpUntil(
+      q, w, [] { return false; }, 30);
   EXPECT_EQ(writable, 1);  // spent until asked again
   ASSERT_EQ(write(s[1], "x", 1), 1);
   EXPECT_TRUE(PumpUntil(q, w, [&] { return readable == 1; }));
   ASSERT_TRUE(q.NotifyWritable(s[0], w, kDone + 1));
   q.CancelWriteNotify(s[0]);
-  PumpUntil(q, w, [] { return false; }, 30);
+  PumpUntil(
+      q, w, [] { return false; }, 30);
   EXPECT_EQ(writable, 1);
   close(s[0]);
   close(s[1]);
@@ -174,7 +181,8 @@ TEST(MessageQueue, DeferredDeletesRunAtTheTopOfTheLoopOnly) {
       auto* o = new QObject;
       QObject::connect(o, &QObject::destroyed, [&] { gone = true; });
       o->deleteLater();
-      PumpUntil(q, self, [] { return false; }, 20);  // a nested wait
+      PumpUntil(
+          q, self, [] { return false; }, 20);  // a nested wait
       goneInside = gone;
       return 0;
     });
@@ -183,7 +191,8 @@ TEST(MessageQueue, DeferredDeletesRunAtTheTopOfTheLoopOnly) {
     ASSERT_TRUE(q.GetMessage(m));
     q.DispatchMessage(m);
     EXPECT_FALSE(goneInside);
-    EXPECT_TRUE(PumpUntil(q, w, [&] { return gone; }, 1000));
+    EXPECT_TRUE(PumpUntil(
+        q, w, [&] { return gone; }, 1000));
   }
 }
 
@@ -211,11 +220,13 @@ TEST(MessageQueue, MisbehavingPeerIsCutOff) {
   out.insert(out.end(), reply.begin(), reply.end());
   ASSERT_EQ(write(fd, out.data(), out.size()), static_cast<ssize_t>(out.size()));
   const Hwnd w = q.CreateWindow([](Hwnd, uint16_t, uint16_t, uint32_t) -> LResult { return 0; });
-  EXPECT_TRUE(PumpUntil(q, w, [&] { return q.IsWindow(mine); }, 1000));
+  EXPECT_TRUE(PumpUntil(
+      q, w, [&] { return q.IsWindow(mine); }, 1000));
   EXPECT_FALSE(q.IsWindow(forged));
   const uint8_t garbage[16] = {0x77, 1, 2, 3};
   ASSERT_EQ(write(fd, garbage, 16), 16);
-  EXPECT_TRUE(PumpUntil(q, w, [&] { return !q.IsWindow(mine); }, 1000));
+  EXPECT_TRUE(PumpUntil(
+      q, w, [&] { return !q.IsWindow(mine); }, 1000));
   close(fd);
 }
 
@@ -363,10 +374,11 @@ TEST_F(TwoPrograms, QtEventsRunWhileTheProgramWaits) {
     const int fd = q.OpenChildLink();
     ASSERT_GE(fd, 0);
     {
-      Child c(fd, host, [](MessageQueue& cq, Hwnd h, uint16_t msg, uint16_t wp, uint32_t) -> LResult {
-        if (msg == kGo) cq.SendMessage(h, kAsk, 3, 0);
-        return msg == kCallBack ? cq.SendMessage(h, kAsk, wp, 0) + 1 : 0;
-      });
+      Child c(fd, host,
+              [](MessageQueue& cq, Hwnd h, uint16_t msg, uint16_t wp, uint32_t) -> LResult {
+                if (msg == kGo) cq.SendMessage(h, kAsk, 3, 0);
+                return msg == kCallBack ? cq.SendMessage(h, kAsk, wp, 0) + 1 : 0;
+              });
       EXPECT_TRUE(PumpUntil(q, host, [&] { return fired && child != 0; }));
       EXPECT_EQ(q.SendMessage(child, kCallBack, 4, 0), 41);
       // A Qt loop of someone else's (a modal dialog, say) still serves the

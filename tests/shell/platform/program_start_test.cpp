@@ -158,7 +158,7 @@ TEST(SharedMemory, SelectorsNameOnlyBlocks) {
   EXPECT_EQ(same->data()[42], 7);
   EXPECT_FALSE(SharedBlock::Open(text, 101));  // smaller than asked for
   EXPECT_FALSE(SharedBlock::Open("0"));
-  EXPECT_FALSE(SharedBlock::Open("1"));   // stdout is no block
+  EXPECT_FALSE(SharedBlock::Open("1"));  // stdout is no block
   EXPECT_FALSE(SharedBlock::Open("zz"));
   EXPECT_FALSE(SharedBlock::Open(""));
   auto page = SharedBlock::Allocate(33660, false);

@@ -9,11 +9,21 @@ namespace corvil::platform {
 namespace {
 
 TEST(RegisteredMessages, TheProgramsNamesAreDistinctAndInRange) {
-  const char* names[] = {"Corvil_StartJPEG",      "Corvil_GetByte",       "Corvil_StopJPEG",
-                         "Corvil_Bitmap",         "Corvil_PutRow",        "Corvil_PutString",
-                         "Corvil_PutByte",        "Corvil_GetUploadName", "Corvil_GetDownloadName",
-                         "Corvil_SetUploadName",  "Corvil_SetDownloadName", "Corvil_SetName",
-                         "Corvil_Start",          "Corvil_Stop",          "commdlg_help"};
+  const char* names[] = {"Corvil_StartJPEG",
+                         "Corvil_GetByte",
+                         "Corvil_StopJPEG",
+                         "Corvil_Bitmap",
+                         "Corvil_PutRow",
+                         "Corvil_PutString",
+                         "Corvil_PutByte",
+                         "Corvil_GetUploadName",
+                         "Corvil_GetDownloadName",
+                         "Corvil_SetUploadName",
+                         "Corvil_SetDownloadName",
+                         "Corvil_SetName",
+                         "Corvil_Start",
+                         "Corvil_Stop",
+                         "commdlg_help"};
   std::set<uint16_t> seen;
   for (const char* name : names) {
     const uint16_t id = RegisterWindowMessage(name);
@@ -24,7 +34,8 @@ TEST(RegisteredMessages, TheProgramsNamesAreDistinctAndInRange) {
 
 TEST(RegisteredMessages, FixedRuleIgnoringCase) {
   EXPECT_EQ(RegisterWindowMessage("Corvil_Start"), RegisterWindowMessage("CORVIL_START"));
-  EXPECT_EQ(RegisterWindowMessage("Corvil_Start"), RegisterWindowMessage(std::string("corvil_start")));
+  EXPECT_EQ(RegisterWindowMessage("Corvil_Start"),
+            RegisterWindowMessage(std::string("corvil_start")));
   EXPECT_NE(RegisterWindowMessage("Corvil_Start"), RegisterWindowMessage("Corvil_Stop"));
   EXPECT_EQ(RegisterWindowMessage(""), 0);
   // Programs of different builds must agree: the rule may never change.

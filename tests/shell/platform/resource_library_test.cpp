@@ -3,8 +3,8 @@
 // LoadString truncation callers rely on.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -71,7 +71,9 @@ TEST_F(LibraryDir, FailsWithoutEitherFileAndSaysWhyForBoth) {
 }
 
 TEST_F(LibraryDir, RefusesObjectsThatAreNotResourceLibraries) {
-  PutText(ResourceLibrary::kFileName, "\x7f" "ELF but not really");
+  PutText(ResourceLibrary::kFileName,
+          "\x7f"
+          "ELF but not really");
   Put(kStray, ResourceLibrary::kFallbackName);
   std::string error;
   EXPECT_EQ(ResourceLibrary::Load(dir(), &error), nullptr);
@@ -84,7 +86,9 @@ TEST_F(LibraryDir, TakesATranslatedSetByFileName) {
   ASSERT_NE(english, nullptr);
   EXPECT_EQ(english->language(), "en");
   EXPECT_EQ(english->String(str::TerminalVideotex), "Videotex terminal");
-  EXPECT_EQ(english->String(str::DefaultSection), "D\xE9" "faut");  // a section name stays
+  EXPECT_EQ(english->String(str::DefaultSection),
+            "D\xE9"
+            "faut");  // a section name stays
   EXPECT_EQ(english->String(str::KeyFontSize), "FontSize");
   EXPECT_NE(english->FindDialog(dlg::Directory), nullptr);
 

@@ -39,8 +39,10 @@ Bytes ReadPort(SerialPort& port, size_t n) {
   while (got.size() < n && MonotonicMs() < deadline) {
     uint8_t buf[256];
     const int k = port.Read(buf, sizeof buf);
-    if (k > 0) got.insert(got.end(), buf, buf + k);
-    else usleep(1000);
+    if (k > 0)
+      got.insert(got.end(), buf, buf + k);
+    else
+      usleep(1000);
   }
   return got;
 }
@@ -74,7 +76,8 @@ class PtyPair : public ::testing::Test {
     const std::string a = "pty,raw,echo=0,link=" + near_;
     const std::string b = "pty,raw,echo=0,link=" + far_;
     const char* argv[] = {"socat", a.c_str(), b.c_str(), nullptr};
-    ASSERT_EQ(posix_spawnp(&socat_, "socat", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+    ASSERT_EQ(posix_spawnp(&socat_, "socat", nullptr, nullptr, const_cast<char**>(argv), environ),
+              0);
     const uint64_t deadline = MonotonicMs() + 5000;
     while ((!fs::exists(near_) || !fs::exists(far_)) && MonotonicMs() < deadline) usleep(2000);
     ASSERT_TRUE(fs::exists(near_) && fs::exists(far_));
@@ -105,7 +108,9 @@ class PtyPair : public ::testing::Test {
     }
     socat_ = -1;
   }
-  void FarWrite(const Bytes& b) { ASSERT_EQ(write(farFd_, b.data(), b.size()), static_cast<ssize_t>(b.size())); }
+  void FarWrite(const Bytes& b) {
+    ASSERT_EQ(write(farFd_, b.data(), b.size()), static_cast<ssize_t>(b.size()));
+  }
 
   fs::path dir_;
   std::string near_, far_;
@@ -274,7 +279,9 @@ class TcpPeer : public ::testing::Test {
     EXPECT_GE(peer_, 0);
     return std::move(o.port);
   }
-  void PeerWrite(const Bytes& b) { ASSERT_EQ(write(peer_, b.data(), b.size()), static_cast<ssize_t>(b.size())); }
+  void PeerWrite(const Bytes& b) {
+    ASSERT_EQ(write(peer_, b.data(), b.size()), static_cast<ssize_t>(b.size()));
+  }
   void Reset() {
     linger l{1, 0};  // close with a reset, not an orderly end
     setsockopt(peer_, SOL_SOCKET, SO_LINGER, &l, sizeof l);
@@ -311,8 +318,8 @@ TEST_F(TcpPeer, TelnetNegotiatesAndStrips) {
   ASSERT_TRUE(port);
   ASSERT_TRUE(port->Configure(LineSettings{9600, 8, Parity::None, 1, false, false}));
   EXPECT_EQ(ReadFd(peer_, 12), (Bytes{255, 251, 0, 255, 253, 0, 255, 251, 3, 255, 253, 3}));
-  PeerWrite({255, 253, 0, 255, 251, 0, 255, 253, 1, 255, 251, 31, 'A', 255, 255, 'B',
-             255, 250, 24, 1, 255, 240, 'C'});
+  PeerWrite({255, 253, 0,   255, 251, 0,   255, 253, 1,   255, 251, 31,
+             'A', 255, 255, 'B', 255, 250, 24,  1,   255, 240, 'C'});
   EXPECT_EQ(ReadPort(*port, 4), (Bytes{'A', 0xFF, 'B', 'C'}));
   EXPECT_EQ(ReadFd(peer_, 6), (Bytes{255, 252, 1, 255, 254, 31}));  // echo and window size refused
   const Bytes out = {0xFF, 'x', 0x0D};
@@ -330,7 +337,9 @@ TEST_F(TcpPeer, RefusalsToAPeerThatDoesNotReadStayBounded) {
     Bytes chunk;
     for (int i = 0; i < 20000; ++i) chunk.insert(chunk.end(), {255, 253, 24});
     for (int i = 0; i < 500; ++i)  // 30 MB of requests
-      if (send(peer, chunk.data(), chunk.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(chunk.size())) return;
+      if (send(peer, chunk.data(), chunk.size(), MSG_NOSIGNAL) !=
+          static_cast<ssize_t>(chunk.size()))
+        return;
   });
   std::atomic<bool> done = false;
   std::thread joiner([&] {
@@ -398,8 +407,8 @@ TEST(PortNames, ComNumbers) {
   struct Case {
     const char* name;
     int number;
-  } cases[] = {{"COM1", 1}, {"COM2:", 2}, {"com12", 12}, {"COM", 0}, {"COM0", 0},
-               {"COMX", 0}, {"LPT1", 0}, {"COM1:9600", 0}, {"COM9999", 0}};
+  } cases[] = {{"COM1", 1}, {"COM2:", 2}, {"com12", 12},    {"COM", 0},    {"COM0", 0},
+               {"COMX", 0}, {"LPT1", 0},  {"COM1:9600", 0}, {"COM9999", 0}};
   for (const Case& c : cases) EXPECT_EQ(ParsePortName(c.name), c.number) << c.name;
 }
 

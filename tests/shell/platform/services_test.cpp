@@ -26,7 +26,8 @@ TEST(Printer, APageOfTextGoesToAPdfFile) {
   const QString out = QDir(CORVIL_TEST_TMP).absoluteFilePath(QStringLiteral("page.pdf"));
   QFile::remove(out);
   PrinterTarget target{"PDF", "PDF", out.toStdString()};
-  ASSERT_TRUE(PrintTextPage(target, "Corvil - T\xE9l\xE9tel", {"Ligne 1", "", "Caf\xE9"}, TextFormat::Ansi));
+  ASSERT_TRUE(PrintTextPage(target, "Corvil - T\xE9l\xE9tel", {"Ligne 1", "", "Caf\xE9"},
+                            TextFormat::Ansi));
   QFile f(out);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_TRUE(f.read(5).startsWith("%PDF"));
@@ -35,7 +36,8 @@ TEST(Printer, APageOfTextGoesToAPdfFile) {
 }
 
 TEST(Help, PagesAndAnchorsByContext) {
-  EXPECT_EQ(HelpUrl("/opt/corvil/CORVIL.HLP", help::Context, 6), "file:///opt/corvil/CORVIL.html#context-6");
+  EXPECT_EQ(HelpUrl("/opt/corvil/CORVIL.HLP", help::Context, 6),
+            "file:///opt/corvil/CORVIL.html#context-6");
   EXPECT_EQ(HelpUrl("/opt/corvil/SABREL.HLP", help::Index, 0), "file:///opt/corvil/SABREL.html");
   EXPECT_EQ(HelpUrl("/opt/corvil/SABREL.HLP", help::Quit, 0), "");
   std::string heard;

@@ -9,7 +9,8 @@ namespace corvil::platform {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-constexpr uint8_t IAC = 255, DONT = 254, DO = 253, WONT = 252, WILL = 251, SB = 250, SE = 240, NOP = 241;
+constexpr uint8_t IAC = 255, DONT = 254, DO = 253, WONT = 252, WILL = 251, SB = 250, SE = 240,
+                  NOP = 241;
 constexpr uint8_t BINARY = 0, ECHO = 1, SGA = 3, TTYPE = 24, NAWS = 31;
 
 struct Decoded {
@@ -23,7 +24,8 @@ Decoded Feed(TelnetCodec& c, const Bytes& in) {
 
 TEST(TelnetCodec, OffersBinaryAndSuppressGoAhead) {
   TelnetCodec c;
-  EXPECT_EQ(c.Greeting(), (Bytes{IAC, WILL, BINARY, IAC, DO, BINARY, IAC, WILL, SGA, IAC, DO, SGA}));
+  EXPECT_EQ(c.Greeting(),
+            (Bytes{IAC, WILL, BINARY, IAC, DO, BINARY, IAC, WILL, SGA, IAC, DO, SGA}));
   // The peer's acknowledgements are not answered again.
   const Decoded d = Feed(c, {IAC, DO, BINARY, IAC, WILL, BINARY, IAC, DO, SGA, IAC, WILL, SGA});
   EXPECT_TRUE(d.reply.empty());
@@ -40,8 +42,8 @@ TEST(TelnetCodec, AnswersRequests) {
       {{IAC, DO, ECHO}, {IAC, WONT, ECHO}},
       {{IAC, WILL, ECHO}, {IAC, DONT, ECHO}},
       {{IAC, DO, NAWS, IAC, WILL, TTYPE}, {IAC, WONT, NAWS, IAC, DONT, TTYPE}},
-      {{IAC, WONT, ECHO, IAC, DONT, NAWS}, {}},  // already off: nothing to say
-      {{IAC, DO, BINARY}, {IAC, WILL, BINARY}},  // asked first by the peer
+      {{IAC, WONT, ECHO, IAC, DONT, NAWS}, {}},            // already off: nothing to say
+      {{IAC, DO, BINARY}, {IAC, WILL, BINARY}},            // asked first by the peer
       {{IAC, WILL, SGA, IAC, WILL, SGA}, {IAC, DO, SGA}},  // answered once
   };
   for (const Case& k : cases) {
@@ -79,12 +81,14 @@ TEST(TelnetCodec, RepeatedRequestsAreIgnoredWhileThePeerDoesNotRead) {
   c.Decode(more.data(), more.size(), d.data, reply, true);
   EXPECT_EQ(reply, (Bytes{IAC, WONT, NAWS}));  // a first request is still answered
   // Once the peer reads again, every request is answered as before.
-  EXPECT_EQ(Feed(c, {IAC, DO, TTYPE, IAC, DO, TTYPE}).reply, (Bytes{IAC, WONT, TTYPE, IAC, WONT, TTYPE}));
+  EXPECT_EQ(Feed(c, {IAC, DO, TTYPE, IAC, DO, TTYPE}).reply,
+            (Bytes{IAC, WONT, TTYPE, IAC, WONT, TTYPE}));
 }
 
 TEST(TelnetCodec, CommandsAndSubnegotiationsLeaveTheData) {
   TelnetCodec c;
-  const Bytes in = {'A', IAC, IAC, 'B', IAC, NOP, 'C', IAC, SB, TTYPE, 1, IAC, IAC, 'z', IAC, SE, 'D', 0xFE};
+  const Bytes in = {'A',   IAC, IAC, 'B', IAC, NOP, 'C', IAC, SB,
+                    TTYPE, 1,   IAC, IAC, 'z', IAC, SE,  'D', 0xFE};
   EXPECT_EQ(Feed(c, in).data, (Bytes{'A', 0xFF, 'B', 'C', 'D', 0xFE}));
   // Split anywhere, the same result.
   TelnetCodec s;

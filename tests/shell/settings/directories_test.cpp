@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 #include <map>
-#include <string>
 #include <optional>
+#include <string>
 
 namespace corvil::settings {
 namespace {
@@ -20,11 +20,17 @@ class Environment {
       const char* old = std::getenv(name);
       saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
     }
-    if (value) setenv(name, value, 1); else unsetenv(name);
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
   }
   ~Environment() {
     for (auto& [name, value] : saved_)
-      if (value) setenv(name.c_str(), value->c_str(), 1); else unsetenv(name.c_str());
+      if (value)
+        setenv(name.c_str(), value->c_str(), 1);
+      else
+        unsetenv(name.c_str());
   }
 
  private:
@@ -51,12 +57,12 @@ TEST_P(WindowsDir, FromTheEnvironment) {
   EXPECT_EQ(WindowsDirectory(), fs::path(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Settings, WindowsDir,
-    testing::Values(DirCase{"/c", "/x", "/h", "/c"}, DirCase{"", "/x", "/h", "/x/corvil"},
-                    DirCase{nullptr, "/x", "/h", "/x/corvil"},
-                    DirCase{nullptr, "relative", "/h", "/h/.config/corvil"},
-                    DirCase{nullptr, nullptr, "/h", "/h/.config/corvil"}));
+INSTANTIATE_TEST_SUITE_P(Settings, WindowsDir,
+                         testing::Values(DirCase{"/c", "/x", "/h", "/c"},
+                                         DirCase{"", "/x", "/h", "/x/corvil"},
+                                         DirCase{nullptr, "/x", "/h", "/x/corvil"},
+                                         DirCase{nullptr, "relative", "/h", "/h/.config/corvil"},
+                                         DirCase{nullptr, nullptr, "/h", "/h/.config/corvil"}));
 
 TEST(Directories, ProgramDirectoryIsTheExecutablesFolder) {
   // The test programs are built into the folder above their scratch folder.

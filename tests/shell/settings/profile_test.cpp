@@ -56,7 +56,8 @@ TEST_F(ProfileFile, WritesReadBackAndKeepOtherLines) {
   ASSERT_TRUE(WriteInt("a", "k", -7, file_));
   ASSERT_TRUE(WriteText("B", "y", "3", file_));
   ASSERT_TRUE(WriteText("C", "z", "4", file_));
-  EXPECT_EQ(Get(), "; settings\r\n[A]\r\nx = 1 ; kept\r\nk=-7\r\n\r\n[B]\r\ny=3\r\n\r\n[C]\r\nz=4\r\n");
+  EXPECT_EQ(Get(),
+            "; settings\r\n[A]\r\nx = 1 ; kept\r\nk=-7\r\n\r\n[B]\r\ny=3\r\n\r\n[C]\r\nz=4\r\n");
   EXPECT_EQ(ReadInt("A", "K", 0, file_), -7);
   EXPECT_EQ(Sections(file_), (std::vector<std::string>{"A", "B", "C"}));
   EXPECT_EQ(Keys("A", file_), (std::vector<std::string>{"x", "k"}));
@@ -156,9 +157,8 @@ TEST_P(IntReading, LeadingSignAndDigits) {
 
 INSTANTIATE_TEST_SUITE_P(Profile, IntReading,
                          testing::Values(IntCase{"12", 12}, IntCase{"-5", -5}, IntCase{"+7", 7},
-                                         IntCase{"12abc", 12}, IntCase{"abc", 0},
-                                         IntCase{"-", 0}, IntCase{"0x10", 0},
-                                         IntCase{"1 2", 1}, IntCase{"", -99},
+                                         IntCase{"12abc", 12}, IntCase{"abc", 0}, IntCase{"-", 0},
+                                         IntCase{"0x10", 0}, IntCase{"1 2", 1}, IntCase{"", -99},
                                          IntCase{"99999999999999", INT_MAX},
                                          IntCase{"-99999999999999", INT_MIN}));
 

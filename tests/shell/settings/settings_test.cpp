@@ -20,7 +20,9 @@ namespace corvil::settings {
 namespace {
 namespace fs = std::filesystem;
 
-const std::string kDefaut = "D\xE9" "faut";
+const std::string kDefaut =
+    "D\xE9"
+    "faut";
 
 class SettingsFile : public testing::Test {
  protected:
@@ -53,18 +55,23 @@ class SettingsFile : public testing::Test {
 };
 
 TEST_F(SettingsFile, KeysAreNamedByTheirStringNumber) {
-  Put("[" + kDefaut + "]\nFONTSIZE=2\nPhoneNumber=3615\nVXPosKeyboard=70000\n"
+  Put("[" + kDefaut +
+      "]\nFONTSIZE=2\nPhoneNumber=3615\nVXPosKeyboard=70000\n"
       "VYPosKeyboard=-70000\n");
   EXPECT_EQ(ReadIntKey(kDefaut, str::KeyFontSize, 1, file_), 2);
-  EXPECT_EQ(ReadStringKey("d\xC9" "FAUT", str::KeyPhoneNumber, "", 3, file_), "36");
+  EXPECT_EQ(ReadStringKey("d\xC9"
+                          "FAUT",
+                          str::KeyPhoneNumber, "", 3, file_),
+            "36");
   EXPECT_EQ(ReadIntKey(kDefaut, str::KeyVXPosKeyboard, 0, file_), 32767);
   EXPECT_EQ(ReadIntKey(kDefaut, str::KeyVYPosKeyboard, 0, file_), -32768);
 
   ASSERT_TRUE(WriteIntKey(kDefaut, str::KeyMacroLevel, -3, file_));
   ASSERT_TRUE(WriteStringKey(kDefaut, str::KeyPhoneNumber, std::nullopt, file_));
   ASSERT_TRUE(WriteFlagKey(kDefaut, str::KeySoundEffects, true, file_));
-  EXPECT_EQ(Get(), "[" + kDefaut + "]\nFONTSIZE=2\nVXPosKeyboard=70000\n"
-                   "VYPosKeyboard=-70000\nMacroLevel=-3\nSoundEffects=1\n");
+  EXPECT_EQ(Get(), "[" + kDefaut +
+                       "]\nFONTSIZE=2\nVXPosKeyboard=70000\n"
+                       "VYPosKeyboard=-70000\nMacroLevel=-3\nSoundEffects=1\n");
   EXPECT_TRUE(ReadFlagKey(kDefaut, str::KeySoundEffects, file_));
   ASSERT_TRUE(WriteFlagKey(kDefaut, str::KeySoundEffects, false, file_));
   EXPECT_FALSE(Stored(kDefaut, str::KeySoundEffects));
@@ -107,7 +114,7 @@ struct SettingCase {
   int key;
   std::optional<std::string> stored;  // none: the key is missing
   int16_t value;
-  std::optional<std::string> after;   // what the file holds afterwards
+  std::optional<std::string> after;  // what the file holds afterwards
 };
 
 void PrintTo(const SettingCase& c, std::ostream* os) {
@@ -130,10 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
     Settings, SettingRead,
     testing::Values(
         // FontSize: 0 or missing becomes 1, written back; any other value stays.
-        SettingCase{str::KeyFontSize, nullopt, 1, "1"},
-        SettingCase{str::KeyFontSize, "0", 1, "1"},
-        SettingCase{str::KeyFontSize, "abc", 1, "1"},
-        SettingCase{str::KeyFontSize, "2", 2, "2"},
+        SettingCase{str::KeyFontSize, nullopt, 1, "1"}, SettingCase{str::KeyFontSize, "0", 1, "1"},
+        SettingCase{str::KeyFontSize, "abc", 1, "1"}, SettingCase{str::KeyFontSize, "2", 2, "2"},
         SettingCase{str::KeyFontSize, "7", 7, "7"},
         // ModeScreen: outside 140-143 becomes 140, written back.
         SettingCase{str::KeyModeScreen, nullopt, 140, "140"},
@@ -151,10 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
         SettingCase{str::KeyModemType, "Hayes", 502, "502"},
         // Décroche and Raccroche: outside 3-20 written back as 11 and 7.
         SettingCase{str::KeyDecroche, nullopt, 11, "11"},
-        SettingCase{str::KeyDecroche, "3", 3, "3"},
-        SettingCase{str::KeyDecroche, "20", 20, "20"},
-        SettingCase{str::KeyDecroche, "2", 11, "11"},
-        SettingCase{str::KeyDecroche, "21", 11, "11"},
+        SettingCase{str::KeyDecroche, "3", 3, "3"}, SettingCase{str::KeyDecroche, "20", 20, "20"},
+        SettingCase{str::KeyDecroche, "2", 11, "11"}, SettingCase{str::KeyDecroche, "21", 11, "11"},
         SettingCase{str::KeyRaccroche, nullopt, 7, "7"},
         SettingCase{str::KeyRaccroche, "25", 7, "7"},
         // Corrected in memory only.
@@ -195,14 +198,17 @@ TEST_F(SettingsFile, AFileWithoutTheDefaultSectionStartsWithDefaultsAndWritesThe
   // Written back in the order of the reading, in a new default section.
   EXPECT_EQ(Get(), "; my servers\n[Teletel]\nPort=COM2:1200,e,7,1\n\n[" + kDefaut +
                        "]\nFontSize=1\nWorkDir=" + here +
-                       "\nModeScreen=140\nModemType=502\nD\xE9" "croche=11\nRaccroche=7\n");
+                       "\nModeScreen=140\nModemType=502\nD\xE9"
+                       "croche=11\nRaccroche=7\n");
 }
 
 TEST_F(SettingsFile, ServerKeysComeFromTheCurrentSection) {
-  Put("[" + kDefaut + "]\nFontSize=2\nModemType=504\nHayesInit1=ATZ\n"
+  Put("[" + kDefaut +
+      "]\nFontSize=2\nModemType=504\nHayesInit1=ATZ\n"
       "[Serveur]\nModeScreen=142\nModemType=118\nHayesInit1=AT&F\nHayesInit3=ATE0\n"
       "HayesInit4=ATX4\nHayesNumero=ATDT\nHayesEndChar=0\nHayesWaitInit1=3\n"
-      "PhoneNumber=3615\nMacroLevel=2\nExecMacro=4\nCallServer=1\nProtocol=319\nExtendedTerminal=1\n");
+      "PhoneNumber=3615\nMacroLevel=2\nExecMacro=4\nCallServer=1\nProtocol=319\nExtendedTerminal="
+      "1\n");
   const StartupSettings s = ReadStartupSettings("serveur", file_);
   EXPECT_EQ(s.font_size, 2);
   const ServerSettings& v = s.server;
@@ -261,8 +267,9 @@ TEST_F(SettingsFile, WorkDirectoryIsCompletedAndWrittenBack) {
 TEST_F(SettingsFile, AWorkDirectoryOutsideWindows1252IsKeptAsItIs) {
   const fs::path work = dir_ / "\xD0\xBA\xD0\xB0\xD1\x82\xD0\xB0\xD0\xBB\xD0\xBE\xD0\xB3";
   fs::create_directory(work);
-  const std::string text = "[" + charset::Cp1252ToUtf8(kDefaut) + "]\nFontSize=1\nWorkDir=" +
-                           work.string() + "\nITEWorkDir=" + work.string() + "/ite/\n";
+  const std::string text = "[" + charset::Cp1252ToUtf8(kDefaut) +
+                           "]\nFontSize=1\nWorkDir=" + work.string() +
+                           "\nITEWorkDir=" + work.string() + "/ite/\n";
   std::ofstream(file_, std::ios::binary) << text;
   const StartupSettings s = ReadStartupSettings(kDefaut, file_);
   EXPECT_EQ(s.work_dir, work.string());
@@ -271,10 +278,14 @@ TEST_F(SettingsFile, AWorkDirectoryOutsideWindows1252IsKeptAsItIs) {
   const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(after.substr(0, text.size()), text);
   // Written into a Windows-1252 file, which then becomes UTF-8 whole.
-  std::ofstream(file_, std::ios::binary) << "[D\xE9" "faut]\nWorkDir=/tmp\n";
+  std::ofstream(file_, std::ios::binary) << "[D\xE9"
+                                            "faut]\nWorkDir=/tmp\n";
   ASSERT_TRUE(WritePathKey(kDefaut, str::KeyWorkDir, work.string(), file_));
   EXPECT_EQ(ReadPathKey(kDefaut, str::KeyWorkDir, file_), work.string());
-  EXPECT_EQ(Get(), "[D\xE9" "faut]\nWorkDir=" + charset::Utf8ToCp1252(work.string()) + "\n");
+  EXPECT_EQ(Get(),
+            "[D\xE9"
+            "faut]\nWorkDir=" +
+                charset::Utf8ToCp1252(work.string()) + "\n");
 }
 
 TEST_F(SettingsFile, JpegSendAndTheMenuSettingsOfTheStart) {
@@ -283,7 +294,7 @@ TEST_F(SettingsFile, JpegSendAndTheMenuSettingsOfTheStart) {
   StartupCommands c = ReadStartupCommands("S", file_);
   EXPECT_FALSE(c.sound_effects);  // a program-wide key: only the default section counts
   EXPECT_TRUE(c.gray_screen);
-  EXPECT_FALSE(c.function_key);   // a server key
+  EXPECT_FALSE(c.function_key);  // a server key
   c = ReadStartupCommands(kDefaut, file_);
   EXPECT_TRUE(c.function_key);
   fs::remove(file_);
@@ -305,13 +316,14 @@ TEST_P(WindowPosition, UsedOnlyWhenTheWindowStaysReachable) {
   EXPECT_EQ(PositionUsable(c.x, c.y, 200, 100, 1024, 768), c.usable) << c.x << "," << c.y;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Settings, WindowPosition,
-    testing::Values(PositionCase{10, 10, true}, PositionCase{1004, 748, true},
-                    PositionCase{1005, 10, false}, PositionCase{10, 749, false},
-                    PositionCase{-100, 10, true}, PositionCase{-101, 10, false},
-                    PositionCase{10, -60, true}, PositionCase{10, -61, false},
-                    PositionCase{30000, 10, false}, PositionCase{kNoPosition, kNoPosition, false}));
+INSTANTIATE_TEST_SUITE_P(Settings, WindowPosition,
+                         testing::Values(PositionCase{10, 10, true}, PositionCase{1004, 748, true},
+                                         PositionCase{1005, 10, false},
+                                         PositionCase{10, 749, false}, PositionCase{-100, 10, true},
+                                         PositionCase{-101, 10, false}, PositionCase{10, -60, true},
+                                         PositionCase{10, -61, false},
+                                         PositionCase{30000, 10, false},
+                                         PositionCase{kNoPosition, kNoPosition, false}));
 
 struct PrinterCase {
   const char* device;

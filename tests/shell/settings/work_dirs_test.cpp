@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 
-
 namespace corvil::settings {
 namespace {
 namespace fs = std::filesystem;
@@ -20,12 +19,15 @@ class WorkDirs : public testing::Test {
             testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(root_);
     fs::create_directories(root_ / "work");
-    fs::create_directories(root_ / "T\xC3\xA9l\xC3\xA9" "chargements");  // UTF-8 on disk
+    fs::create_directories(root_ /
+                           "T\xC3\xA9l\xC3\xA9"
+                           "chargements");      // UTF-8 on disk
     fs::create_directories(root_ / kCyrillic);  // outside Windows-1252
     std::ofstream(root_ / "a-file") << "x";
   }
   std::string At(const std::string& name) const { return (root_ / name).string(); }
-  static constexpr const char* kCyrillic = "\xD0\xBA\xD0\xB0\xD1\x82\xD0\xB0\xD0\xBB\xD0\xBE\xD0\xB3";
+  static constexpr const char* kCyrillic =
+      "\xD0\xBA\xD0\xB0\xD1\x82\xD0\xB0\xD0\xBB\xD0\xBE\xD0\xB3";
   fs::path root_;
 };
 
@@ -34,18 +36,21 @@ TEST_F(WorkDirs, TheStoredWorkDirectoryIsKeptOnlyWhenItCanBeEntered) {
   const struct {
     std::string stored, expected;
   } cases[] = {
-      {"", here},                                     // none stored
-      {At("work"), At("work")},                       // as stored
-      {At("work") + "/", At("work")},                 // trailing separators removed
+      {"", here},                      // none stored
+      {At("work"), At("work")},        // as stored
+      {At("work") + "/", At("work")},  // trailing separators removed
       {At("work") + "///", At("work")},
-      {At("T\xC3\xA9l\xC3\xA9" "chargements"), At("T\xC3\xA9l\xC3\xA9" "chargements")},
+      {At("T\xC3\xA9l\xC3\xA9"
+          "chargements"),
+       At("T\xC3\xA9l\xC3\xA9"
+          "chargements")},
       {At(kCyrillic) + "/", At(kCyrillic)},
-      {At("absent"), here},                           // missing
-      {At("a-file"), here},                           // not a directory
+      {At("absent"), here},  // missing
+      {At("a-file"), here},  // not a directory
       {At("a-file") + "/", here},
-      {"/", "/"},                                     // the root stays
+      {"/", "/"},  // the root stays
       {"//", "/"},
-      {"C:", here},                                   // no drives here: a missing folder
+      {"C:", here},  // no drives here: a missing folder
   };
   for (const auto& c : cases) EXPECT_EQ(CompleteWorkDir(c.stored, here), c.expected) << c.stored;
   // The current directory as it is given, trailing separators removed.

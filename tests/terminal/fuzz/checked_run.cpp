@@ -88,7 +88,8 @@ class CheckingHost : public Host {
     if (set < 0 || set > 1 || code <= 0x20 || code >= 0x7F) Fail(Call("GlyphDefined", set, code));
   }
   void ModeChanged(int mode) override {
-    if (mode != page_->mode() || mode < mode::Videotex40 || mode > mode::Bbs) Fail(Call("ModeChanged", mode));
+    if (mode != page_->mode() || mode < mode::Videotex40 || mode > mode::Bbs)
+      Fail(Call("ModeChanged", mode));
   }
 
  private:
@@ -105,7 +106,8 @@ class CheckingHost : public Host {
     return row >= 0 && row < page_->rows() && col >= 0 && col < page_->columns();
   }
   void CheckScroll(const char* name, int top, int n) {
-    if (top < 1 || top > Page::kLastRow || n < 1 || top + n > page_->rows()) Fail(Call(name, top, n));
+    if (top < 1 || top > Page::kLastRow || n < 1 || top + n > page_->rows())
+      Fail(Call(name, top, n));
   }
   void CheckShift(const char* name, int row, int col, int n) {
     if (n < 1 || !OnPage(row, col) || col + n > page_->columns()) Fail(Call(name, row, col, n));
@@ -118,8 +120,8 @@ class CheckingHost : public Host {
   }
   void Fail(const std::string& what) {
     if (!failure_.empty()) return;
-    failure_ = what + " (mode " + std::to_string(page_ ? page_->mode() : 0) + ", after input byte " +
-               std::to_string(pos_ == 0 ? 0 : pos_ - 1) + ")";
+    failure_ = what + " (mode " + std::to_string(page_ ? page_->mode() : 0) +
+               ", after input byte " + std::to_string(pos_ == 0 ? 0 : pos_ - 1) + ")";
   }
 
   const uint8_t* data_;

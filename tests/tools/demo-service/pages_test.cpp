@@ -66,7 +66,8 @@ TEST(Pages, EveryPageBuildsWithoutALayoutFault) {
         EXPECT_EQ(bytes.substr(0, 4), "\x1b\x3a\x32\x7d") << page.name;
       else
         EXPECT_EQ(bytes.substr(0, kPrologue.size()), kPrologue) << page.name;
-      for (unsigned char b : OutsidePhotos(bytes)) ASSERT_LT(b, 0x80) << page.name << ": Videotex is 7-bit";
+      for (unsigned char b : OutsidePhotos(bytes))
+        ASSERT_LT(b, 0x80) << page.name << ": Videotex is 7-bit";
     }
   }
 }
@@ -145,7 +146,10 @@ TEST(Pages, TheDaxPageAsksForATransfer) {
     const char* typed;
     Transfer transfer;
   } cases[] = {
-      {"1", Transfer::DaxDownload}, {" 2 ", Transfer::DaxUpload}, {"3", Transfer::None}, {"", Transfer::None},
+      {"1", Transfer::DaxDownload},
+      {" 2 ", Transfer::DaxUpload},
+      {"3", Transfer::None},
+      {"", Transfer::None},
   };
   for (const Case& c : cases) {
     PageContext context;

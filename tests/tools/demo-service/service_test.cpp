@@ -46,7 +46,8 @@ class Service {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    if (posix_spawn(&pid_, kProgram.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    if (posix_spawn(&pid_, kProgram.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+      pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     out_ = out[0];
@@ -113,12 +114,15 @@ class Connection {
     if (fd_ >= 0) close(fd_);
   }
   bool ok() const { return fd_ >= 0; }
-  void Send(std::string_view bytes) { ASSERT_EQ(send(fd_, bytes.data(), bytes.size(), 0), ssize_t(bytes.size())); }
+  void Send(std::string_view bytes) {
+    ASSERT_EQ(send(fd_, bytes.data(), bytes.size(), 0), ssize_t(bytes.size()));
+  }
   // Reads until `needle` has arrived (returns everything read), or 5 s pass
   // (returns what came, which the caller's check then shows).
   std::string ReadUntil(std::string_view needle) {
     const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (buffer_.find(needle) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    while (buffer_.find(needle) == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline) {
       pollfd p{fd_, POLLIN, 0};
       if (poll(&p, 1, 50) <= 0) continue;
       char buf[4096];
@@ -163,25 +167,41 @@ TEST(Service, AVisitOverTcp) {
   // The cursor position request and the identification request come first;
   // the welcome page shows the answer.
   EXPECT_EQ(c.ReadUntil("\x1b\x39\x7b"), "\x1b[6n\x1b\x39\x7b");
-  c.Send("\x01" "Cv;\x04");
+  c.Send(
+      "\x01"
+      "Cv;\x04");
   const std::string welcome = c.ReadUntil("CONNEXION/FIN");
   EXPECT_EQ(welcome.substr(0, 7), "\x1f\x40\x41\x18\x0a\x0c\x14");
   EXPECT_NE(welcome.find("Cv;"), std::string::npos);
 
-  c.Send("\x13" "F");  // SOMMAIRE
+  c.Send(
+      "\x13"
+      "F");  // SOMMAIRE
   EXPECT_TRUE(EndsWith(c.ReadUntil("Votre choix"), "Votre choix"));
   c.ReadUntil("\x11");  // the page ends with the cursor shown in the field
   c.Send("1");
-  EXPECT_EQ(c.ReadUntil("1"), MenuField() + "\x1b\x43" "1");
-  c.Send("\x13" "A");  // ENVOI
+  EXPECT_EQ(c.ReadUntil("1"), MenuField() +
+                                  "\x1b\x43"
+                                  "1");
+  c.Send(
+      "\x13"
+      "A");  // ENVOI
   EXPECT_TRUE(EndsWith(c.ReadUntil("Se connecter"), "Se connecter"));
-  c.Send("\x13" "H");  // SUITE
+  c.Send(
+      "\x13"
+      "H");  // SUITE
   EXPECT_TRUE(EndsWith(c.ReadUntil("2/3"), "2/3"));
-  c.Send("\x13" "B");  // RETOUR
+  c.Send(
+      "\x13"
+      "B");  // RETOUR
   EXPECT_TRUE(EndsWith(c.ReadUntil("1/3"), "1/3"));
-  c.Send("\x13" "F");
+  c.Send(
+      "\x13"
+      "F");
   EXPECT_TRUE(EndsWith(c.ReadUntil("Sommaire"), "Sommaire"));
-  c.Send("\x13" "I");  // CONNEXION/FIN
+  c.Send(
+      "\x13"
+      "I");  // CONNEXION/FIN
   EXPECT_TRUE(EndsWith(c.ReadUntil("Au revoir"), "Au revoir"));
   EXPECT_TRUE(c.Closed());
   EXPECT_EQ(service.Wait(5s), 0);  // --once: the program ends with the visit
@@ -193,18 +213,25 @@ TEST(Service, SeveralVisitsAtOnceAndATelnetClient) {
   ASSERT_GT(port, 0);
   Connection a(port), b(port), telnet(port);
   ASSERT_TRUE(a.ok() && b.ok() && telnet.ok());
-  for (Connection* c : {&a, &b, &telnet}) EXPECT_EQ(c->ReadUntil("\x1b\x39\x7b"), "\x1b[6n\x1b\x39\x7b");
+  for (Connection* c : {&a, &b, &telnet})
+    EXPECT_EQ(c->ReadUntil("\x1b\x39\x7b"), "\x1b[6n\x1b\x39\x7b");
 
-  b.Send("\x01" "Pv2\x04");
+  b.Send(
+      "\x01"
+      "Pv2\x04");
   EXPECT_NE(b.ReadUntil("Pv2").find("Pv2"), std::string::npos);
   // Without an answer the welcome page still comes, after a second.
   EXPECT_NE(a.ReadUntil("pas de r").find("pas de r"), std::string::npos);
 
   telnet.Send("\xff\xfd\x00\xff\xfb\x00"s);  // DO BINARY, WILL BINARY
   EXPECT_TRUE(EndsWith(telnet.ReadUntil("\xff\xfd\x00"s), "\xff\xfb\x00\xff\xfd\x00"s));
-  a.Send("\x13" "I");
+  a.Send(
+      "\x13"
+      "I");
   EXPECT_TRUE(a.Closed());
-  b.Send("\x13" "F");
+  b.Send(
+      "\x13"
+      "F");
   EXPECT_NE(b.ReadUntil("Sommaire").find("Sommaire"), std::string::npos);
   EXPECT_EQ(service.Wait(0ms), -1);  // still serving the others
 }
@@ -231,12 +258,16 @@ TEST(Service, WithEveryPlaceTakenTheVisitQuietTheLongestGivesWay) {
   Connection first(port);
   ASSERT_TRUE(first.ok());
   first.ReadUntil("\x1b\x39\x7b");
-  first.Send("\x01" "Cv;\x04");
+  first.Send(
+      "\x01"
+      "Cv;\x04");
   first.ReadUntil("CONNEXION/FIN");
   Connection second(port);
   ASSERT_TRUE(second.ok());
   second.ReadUntil("\x1b\x39\x7b");
-  second.Send("\x01" "Cv;\x04");
+  second.Send(
+      "\x01"
+      "Cv;\x04");
   second.ReadUntil("CONNEXION/FIN");
   std::this_thread::sleep_for(1500ms);  // both quiet for longer than --quiet
 
@@ -244,7 +275,9 @@ TEST(Service, WithEveryPlaceTakenTheVisitQuietTheLongestGivesWay) {
   ASSERT_TRUE(third.ok());
   EXPECT_EQ(third.ReadUntil("\x1b\x39\x7b"), "\x1b[6n\x1b\x39\x7b");
   EXPECT_TRUE(first.Closed());
-  second.Send("\x13" "F");
+  second.Send(
+      "\x13"
+      "F");
   EXPECT_NE(second.ReadUntil("Sommaire").find("Sommaire"), std::string::npos);
 }
 
@@ -253,9 +286,10 @@ TEST(Service, PagesOutWritesEveryPage) {
   std::filesystem::remove_all(dir);
   Service service({"--pages-out", dir.string()});
   ASSERT_EQ(service.Wait(5s), 0);
-  for (const char* name : {"accueil", "sommaire", "article-1", "article-2", "article-3", "mosaiques",
-                           "couleurs", "tailles", "accents", "drcs", "ligne-etat", "rouleau",
-                           "mode-80", "identification", "envoi-texte", "guide-1", "guide-2", "au-revoir"}) {
+  for (const char* name :
+       {"accueil", "sommaire", "article-1", "article-2", "article-3", "mosaiques", "couleurs",
+        "tailles", "accents", "drcs", "ligne-etat", "rouleau", "mode-80", "identification",
+        "envoi-texte", "guide-1", "guide-2", "au-revoir"}) {
     std::ifstream in(dir / (std::string(name) + ".vdt"), std::ios::binary);
     ASSERT_TRUE(in) << name;
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -37,7 +37,9 @@ class Visit : public ::testing::Test {
   // Past the welcome page, on the sommaire.
   void ToMenu() {
     Start();
-    Send("\x01" "Cv;\x04");
+    Send(
+        "\x01"
+        "Cv;\x04");
     Press(Key::Sommaire);
     ASSERT_EQ(session_.page(), "sommaire");
   }
@@ -50,7 +52,9 @@ TEST_F(Visit, TheWelcomePageWaitsForTheIdentification) {
   const std::string first = Start();
   EXPECT_EQ(first, std::string(kAskCursorPosition) + kAskId);
   EXPECT_EQ(session_.page(), "accueil");
-  const std::string welcome = Send("\x01" "Cv;\x04");
+  const std::string welcome = Send(
+      "\x01"
+      "Cv;\x04");
   EXPECT_EQ(welcome.substr(0, 7), "\x1f\x40\x41\x18\x0a\x0c\x14");
   EXPECT_TRUE(Has(welcome, "Cv;"));
   EXPECT_TRUE(session_.context().identification_answered);
@@ -63,7 +67,9 @@ TEST_F(Visit, WithoutAnAnswerTheWelcomeComesAfterTheWait) {
   ASSERT_TRUE(session_.NextDeadline().has_value());
   EXPECT_EQ(*session_.NextDeadline(), now_ + 1ms);
   const std::string welcome = Wait(1ms);
-  EXPECT_TRUE(Has(welcome, "pas de r\x19" "Beponse"));
+  EXPECT_TRUE(Has(welcome,
+                  "pas de r\x19"
+                  "Beponse"));
   EXPECT_TRUE(Has(Press(Key::Sommaire), "Sommaire"));
 }
 
@@ -73,13 +79,16 @@ TEST_F(Visit, NavigationWithTheFunctionKeys) {
     Key key;
     const char* page;
   } steps[] = {
-      {Key::Guide, "guide-1"},        {Key::Suite, "guide-2"},      {Key::Retour, "guide-1"},
-      {Key::Retour, "sommaire"},      // back where GUIDE was pressed
-      {Key::Retour, "accueil"},       {Key::Envoi, "sommaire"},     {Key::Sommaire, "sommaire"},
+      {Key::Guide, "guide-1"},   {Key::Suite, "guide-2"},  {Key::Retour, "guide-1"},
+      {Key::Retour, "sommaire"},  // back where GUIDE was pressed
+      {Key::Retour, "accueil"},  {Key::Envoi, "sommaire"}, {Key::Sommaire, "sommaire"},
   };
   for (const Step& s : steps) {
     const std::string out = Press(s.key);
-    if (session_.page() == "accueil") Send("\x01" "Cv;\x04");
+    if (session_.page() == "accueil")
+      Send(
+          "\x01"
+          "Cv;\x04");
     EXPECT_EQ(session_.page(), s.page) << static_cast<char>(s.key);
     EXPECT_FALSE(out.empty());
   }
@@ -94,7 +103,9 @@ TEST_F(Visit, TheArticleIsReadWithSuiteAndRetour) {
   EXPECT_TRUE(Has(Press(Key::Suite), "Transferts"));
   const std::string last = Press(Key::Suite);  // no fourth page: a message
   EXPECT_EQ(session_.page(), "article-3");
-  EXPECT_TRUE(Has(last, "\x1f\x40\x41" "Derni"));
+  EXPECT_TRUE(Has(last,
+                  "\x1f\x40\x41"
+                  "Derni"));
   EXPECT_TRUE(Has(Press(Key::Retour), "Macros"));
   EXPECT_TRUE(Has(Press(Key::Repetition), "Macros"));
   Press(Key::Retour);
@@ -107,8 +118,12 @@ TEST_F(Visit, TheFieldEchoesAndHandlesCorrectionAndAnnulation) {
   // The choice field is on the prompt's row from column 18.
   std::string second = MenuField();
   second.back() = '\x53';
-  EXPECT_EQ(Send("7"), MenuField() + "\x1b\x43" "7");
-  EXPECT_EQ(Send("x"), second + "\x1b\x43" "x");
+  EXPECT_EQ(Send("7"), MenuField() +
+                           "\x1b\x43"
+                           "7");
+  EXPECT_EQ(Send("x"), second +
+                           "\x1b\x43"
+                           "x");
   EXPECT_EQ(Send("y"), "\x07");  // full: a beep, nothing written
   EXPECT_EQ(Press(Key::Correction), second + "\x1b\x43." + second);
   EXPECT_EQ(Press(Key::Annulation), MenuField() + "\x1b\x43.." + MenuField());
@@ -123,8 +138,10 @@ TEST_F(Visit, AnUnknownChoiceIsSignalledOnTheStatusRow) {
   Send("42");
   const std::string out = Press(Key::Envoi);
   EXPECT_EQ(session_.page(), "sommaire");
-  EXPECT_TRUE(Has(out, "\x1f\x40\x41" "Choix inconnu"));
-  EXPECT_TRUE(Has(out, "\x18\x0a\x07"));  // back from row 0, and a beep
+  EXPECT_TRUE(Has(out,
+                  "\x1f\x40\x41"
+                  "Choix inconnu"));
+  EXPECT_TRUE(Has(out, "\x18\x0a\x07"));              // back from row 0, and a beep
   EXPECT_TRUE(Has(out, MenuField() + "\x1b\x43.."));  // the field emptied
   EXPECT_TRUE(Has(Press(Key::Envoi), "Tapez un num"));
 }
@@ -135,10 +152,19 @@ TEST_F(Visit, AccentedTextComesBackAsTyped) {
   Press(Key::Envoi);
   ASSERT_EQ(session_.page(), "accents");
   // é as the keyboard sends it, echoed the same way into the field.
-  EXPECT_TRUE(Has(Send("\x19" "Be"), "\x19" "Be"));
-  Send("t\x19" "Be");
+  EXPECT_TRUE(Has(Send("\x19"
+                       "Be"),
+                  "\x19"
+                  "Be"));
+  Send(
+      "t\x19"
+      "Be");
   const std::string out = Press(Key::Envoi);
-  EXPECT_TRUE(Has(out, "Re\x19" "Kcu : \x1b\x43\x19" "Bet\x19" "Be"));
+  EXPECT_TRUE(Has(out,
+                  "Re\x19"
+                  "Kcu : \x1b\x43\x19"
+                  "Bet\x19"
+                  "Be"));
   EXPECT_EQ(session_.context().received, "été");
 }
 
@@ -167,7 +193,9 @@ TEST_F(Visit, TheEightyColumnPageSwitchesBack) {
   EXPECT_EQ(session_.page(), "identification");
   // That page asks again and shows the new answer.
   EXPECT_TRUE(Has(next, kAskId));
-  EXPECT_TRUE(Has(Send("\x01" "Pv2\x04"), "Pv2"));
+  EXPECT_TRUE(Has(Send("\x01"
+                       "Pv2\x04"),
+                  "Pv2"));
 }
 
 // A terminal that answers CSI 6 n is a BBS: it gets the BBS screen, its
@@ -179,7 +207,9 @@ TEST_F(Visit, ATerminalThatReportsItsCursorGetsTheBbsScreen) {
   EXPECT_EQ(screen.substr(0, 5), "\x1b[0m\x0c");
   EXPECT_TRUE(Has(Wait(5s), "SAUCE00"));
   EXPECT_TRUE(Has(Press(Key::Suite), "CORVIL BBS"));
-  Send("\x01" "Cv;\x04");  // a late identification changes nothing
+  Send(
+      "\x01"
+      "Cv;\x04");  // a late identification changes nothing
   EXPECT_EQ(session_.page(), page::kBbs);
   Press(Key::ConnexionFin);
   EXPECT_TRUE(session_.Finished());
@@ -218,27 +248,38 @@ TEST(SilentConnection, IsEndedWithoutAPageAfterThirtySeconds) {
 
   Session heard({.idle_limit = 10min}, start);
   heard.Start(start);
-  heard.Receive("\x01" "Cv;\x04", start + 29s);
+  heard.Receive(
+      "\x01"
+      "Cv;\x04",
+      start + 29s);
   heard.Tick(start + 5min);
   EXPECT_FALSE(heard.Finished());
 }
 
 TEST_F(Visit, ATelnetClientIsAnsweredAndItsBytesStripped) {
   Start();
-  const std::string out = Send("\xff\xfd\x00\xff\xfb\x00\x01" "Cv;\x04"s);
+  const std::string out = Send(
+      "\xff\xfd\x00\xff\xfb\x00\x01"
+      "Cv;\x04"s);
   EXPECT_EQ(out.substr(0, 6), "\xff\xfb\x00\xff\xfd\x00"s);
   EXPECT_TRUE(Has(out, "Cv;"));
   // A telnet user's Return and UTF-8 letters work too.
   Send("\r\n");
   ASSERT_EQ(session_.page(), "sommaire");
-  EXPECT_EQ(Send("\xC3\xA9"), MenuField() + "\x1b\x43\x19" "Be");
+  EXPECT_EQ(Send("\xC3\xA9"), MenuField() +
+                                  "\x1b\x43\x19"
+                                  "Be");
 }
 
 TEST_F(Visit, ParityBitsFromARawTerminalAreIgnored) {
   Start();
-  Send("\x81" "Cv;\x84");  // SOH and EOT with their parity bit
+  Send(
+      "\x81"
+      "Cv;\x84");  // SOH and EOT with their parity bit
   EXPECT_TRUE(session_.context().identification_answered);
-  Send("\x93" "F");
+  Send(
+      "\x93"
+      "F");
   EXPECT_EQ(session_.page(), "sommaire");
 }
 
@@ -262,9 +303,12 @@ TEST(VisitUnderNoise, AnyByteStreamLeavesTheServiceAnswering) {
       const int n = static_cast<int>(random() % 12);
       for (int i = 0; i < n; ++i) {
         const unsigned r = random() % 10;
-        if (r < 3) bytes += {'\x13', keys[random() % keys.size()]};
-        else if (r < 5) bytes += static_cast<char>('0' + random() % 10);
-        else bytes += static_cast<char>(random() & 0xFF);
+        if (r < 3)
+          bytes += {'\x13', keys[random() % keys.size()]};
+        else if (r < 5)
+          bytes += static_cast<char>('0' + random() % 10);
+        else
+          bytes += static_cast<char>(random() & 0xFF);
       }
       s.Receive(bytes, now);
       now += std::chrono::milliseconds(random() % 400);
@@ -276,7 +320,10 @@ TEST(VisitUnderNoise, AnyByteStreamLeavesTheServiceAnswering) {
     s.Receive("\x18\x18\x18", now);
     now += 2s;
     s.Tick(now);
-    s.Receive("\x13" "F", now);
+    s.Receive(
+        "\x13"
+        "F",
+        now);
     now += 2s;
     s.Tick(now);
     EXPECT_EQ(s.page(), "sommaire") << "round " << round;

@@ -28,7 +28,13 @@ TEST(Telnet, NegotiationIsAnsweredOnceAndStripped) {
       {"withdrawn", Cmd(DO, BINARY) + Cmd(DONT, BINARY), "", Cmd(WILL, BINARY) + Cmd(WONT, BINARY)},
       {"refusal of what we never did", Cmd(DONT, BINARY) + Cmd(WONT, SGA), "", ""},
       {"subnegotiation", std::string{'a', IAC, SB, TTYPE, 1, IAC, SE, 'b'}, "ab", ""},
-      {"data around commands", "1" + Cmd(DO, BINARY) + "2\x13" "A", "12\x13" "A", Cmd(WILL, BINARY)},
+      {"data around commands",
+       "1" + Cmd(DO, BINARY) +
+           "2\x13"
+           "A",
+       "12\x13"
+       "A",
+       Cmd(WILL, BINARY)},
   };
   for (const Case& c : cases) {
     Telnet t;
@@ -43,7 +49,8 @@ TEST(Telnet, A0xFFFromARawTerminalIsData) {
   // Before any command the peer is raw (0xFF is 0x7F with a parity bit).
   Telnet t;
   std::string reply;
-  EXPECT_EQ(t.Receive(std::string{IAC, 'x', IAC, IAC, 'y'}, reply), std::string({IAC, 'x', IAC, 'y'}));
+  EXPECT_EQ(t.Receive(std::string{IAC, 'x', IAC, IAC, 'y'}, reply),
+            std::string({IAC, 'x', IAC, 'y'}));
   EXPECT_FALSE(t.active());
   EXPECT_EQ(reply, "");
 }
@@ -51,9 +58,14 @@ TEST(Telnet, A0xFFFromARawTerminalIsData) {
 TEST(Telnet, AnUnendedSubnegotiationDoesNotSwallowTheSession) {
   Telnet t;
   std::string reply;
-  const std::string data = t.Receive(std::string{IAC, SB} + std::string(600, 'x') + "\x13" "F", reply);
+  const std::string data = t.Receive(std::string{IAC, SB} + std::string(600, 'x') +
+                                         "\x13"
+                                         "F",
+                                     reply);
   ASSERT_GE(data.size(), 2u);
-  EXPECT_EQ(data.substr(data.size() - 2), "\x13" "F");
+  EXPECT_EQ(data.substr(data.size() - 2),
+            "\x13"
+            "F");
   EXPECT_LT(data.size(), 600u);
 }
 
@@ -67,7 +79,10 @@ TEST(Telnet, CommandsSplitAcrossReadsAndEscapingOnceActive) {
   EXPECT_EQ(reply, Cmd(WILL, BINARY));
   EXPECT_TRUE(t.active());
   EXPECT_EQ(t.Receive(std::string{IAC, IAC}, reply), "\xFF");
-  EXPECT_EQ(t.Escape("a\xFF" "b"), "a\xFF\xFF" "b");
+  EXPECT_EQ(t.Escape("a\xFF"
+                     "b"),
+            "a\xFF\xFF"
+            "b");
 }
 
 }  // namespace

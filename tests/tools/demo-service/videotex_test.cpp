@@ -21,14 +21,26 @@ TEST(VideotexText, FrenchLettersAndSignsGoOutAsTheTerminalShowsThem) {
     const char* text;
     std::string bytes;
   } cases[] = {
-      {"é", "\x19" "Be"},
-      {"à", "\x19" "Aa"},
-      {"ê", "\x19" "Ce"},
-      {"ï", "\x19" "Hi"},
-      {"ç", "\x19" "Kc"},
+      {"é",
+       "\x19"
+       "Be"},
+      {"à",
+       "\x19"
+       "Aa"},
+      {"ê",
+       "\x19"
+       "Ce"},
+      {"ï",
+       "\x19"
+       "Hi"},
+      {"ç",
+       "\x19"
+       "Kc"},
       {"£", "\x19#"},
       {"§", "\x19'"},
-      {"°", "\x19" "0"},
+      {"°",
+       "\x19"
+       "0"},
       {"Œ", "\x19j"},
       {"œ", "\x19z"},
       {"ß", "\x19{"},
@@ -83,7 +95,8 @@ TEST(Videotex, PositioningRepetitionAndMosaicCodes) {
 
   Vdt m;
   m.Pos(3, 1).Mosaic(0x3F).Mosaic(0x01).Mosaic(0x20).Text("a");
-  EXPECT_EQ(Hex(m.Bytes().substr(3)), Hex("\x0e\x7f\x21\x60\x0f" "a"));
+  EXPECT_EQ(Hex(m.Bytes().substr(3)), Hex("\x0e\x7f\x21\x60\x0f"
+                                          "a"));
   EXPECT_TRUE(m.errors().empty());
 }
 
@@ -96,7 +109,8 @@ TEST(Videotex, LayoutFaultsAreReportedWhenThePageIsBuilt) {
       {"a full row", [](Vdt& v) { v.Pos(5, 1).Repeat('x', 40); }, false},
       {"one column too many", [](Vdt& v) { v.Pos(5, 2).Repeat('x', 40); }, true},
       {"text after a full row", [](Vdt& v) { v.Pos(5, 1).Repeat('x', 40).Text("y"); }, true},
-      {"double width past the margin", [](Vdt& v) { v.Pos(5, 36).DoubleWidth().Text("abc"); }, true},
+      {"double width past the margin", [](Vdt& v) { v.Pos(5, 36).DoubleWidth().Text("abc"); },
+       true},
       {"double height on row 2", [](Vdt& v) { v.Pos(2, 1).DoubleHeight().Text("a"); }, false},
       {"double height on row 1", [](Vdt& v) { v.Pos(1, 1).DoubleHeight().Text("a"); }, true},
       {"off the page", [](Vdt& v) { v.Pos(25, 1); }, true},
@@ -117,7 +131,8 @@ TEST(Videotex, LayoutFaultsAreReportedWhenThePageIsBuilt) {
          v.DefineGlyphs(CharSet::G0, 'a', std::span(&g, 1)).Pos(3, 1).Text("a");
        },
        false},
-      {"downloaded glyph without its set", [](Vdt& v) { v.Pos(3, 1).Glyph(CharSet::G1, 0x21); }, true},
+      {"downloaded glyph without its set", [](Vdt& v) { v.Pos(3, 1).Glyph(CharSet::G1, 0x21); },
+       true},
   };
   for (const Case& c : cases) {
     Vdt v;
@@ -150,7 +165,8 @@ std::vector<GlyphBits> DecodeDefinitions(std::string_view bytes, char& first) {
     values.resize(14, 0);
     GlyphBits g{};
     for (int bit = 0; bit < 80; ++bit)
-      if (values[bit / 6] & (0x20 >> (bit % 6))) g[bit / 8] |= static_cast<uint8_t>(0x80 >> (bit % 8));
+      if (values[bit / 6] & (0x20 >> (bit % 6)))
+        g[bit / 8] |= static_cast<uint8_t>(0x80 >> (bit % 8));
     out.push_back(g);
   }
   return out;
@@ -161,7 +177,7 @@ TEST(Videotex, DownloadedGlyphsDecodeBackToTheirPixels) {
   std::vector<GlyphBits> glyphs(5);
   for (auto& g : glyphs)
     for (auto& row : g) row = static_cast<uint8_t>(random());
-  glyphs[1] = {};                   // empty: nothing but the terminating 0x30
+  glyphs[1] = {};                                    // empty: nothing but the terminating 0x30
   glyphs[2] = {0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0x01};  // the last pixel is in the 14th byte
   for (CharSet set : {CharSet::G0, CharSet::G1}) {
     Vdt v;

@@ -83,13 +83,11 @@ TEST(KermitLists, AStoredValueIsShownAndKept) {
     int index;
     size_t count;
   } cases[] = {
-      {&size, "", 2, 9},          // none: the default
-      {&size, "1024", 6, 9},
-      {&check, "12-bit", 1, 3},
-      {&eight, "No", 0, 33},
-      {&check, "crc", 3, 4},      // the workers tell the case apart
-      {&size, "1000", 9, 10},     // not offered: added, so OK keeps it
-      {&size, "10", 9, 10},       // not the first item it begins
+      {&size, "", 2, 9},  // none: the default
+      {&size, "1024", 6, 9},  {&check, "12-bit", 1, 3},
+      {&eight, "No", 0, 33},  {&check, "crc", 3, 4},  // the workers tell the case apart
+      {&size, "1000", 9, 10},                         // not offered: added, so OK keeps it
+      {&size, "10", 9, 10},                           // not the first item it begins
   };
   for (const auto& c : cases) {
     const KermitShown shown = ShowKermitValue(*c.list, c.stored);

@@ -89,9 +89,9 @@ TEST_F(TransferCommandsTest, EachProtocolStartsItsWorker) {
     const char* send;
   };
   const Row rows[] = {
-      {cmd::ProtoXModem, "CVILXYZM", "CVILXYZM"},  {cmd::ProtoYModemG, "CVILXYZM", "CVILXYZM"},
-      {cmd::ProtoZModem, "CVILXYZM", "CVILXYZM"},  {cmd::ProtoKermit, "CVILKERM", "CVILKERM"},
-      {cmd::ProtoLine, "CVILOTHR", nullptr},       {cmd::ProtoDax, nullptr, "CVILTRNS"},
+      {cmd::ProtoXModem, "CVILXYZM", "CVILXYZM"}, {cmd::ProtoYModemG, "CVILXYZM", "CVILXYZM"},
+      {cmd::ProtoZModem, "CVILXYZM", "CVILXYZM"}, {cmd::ProtoKermit, "CVILKERM", "CVILKERM"},
+      {cmd::ProtoLine, "CVILOTHR", nullptr},      {cmd::ProtoDax, nullptr, "CVILTRNS"},
   };
   WriteFile(dir + "/up.bin", "x");
   rig->front.chosenDir = dir;
@@ -145,7 +145,8 @@ TEST_F(TransferCommandsTest, SzOnTheFarEndStartsADownload) {
   fs::create_directories(far);
   const std::string bytes = TestBytes(100000, 21);
   WriteFile(far + "/auto.bin", bytes);
-  WriteFile(dir + "/far.sh", "cd '" + far + "' && printf 'Bienvenue\\r\\n' && exec sz -q auto.bin\n");
+  WriteFile(dir + "/far.sh",
+            "cd '" + far + "' && printf 'Bienvenue\\r\\n' && exec sz -q auto.bin\n");
   ASSERT_TRUE(rig->ConnectPeer("/bin/sh " + dir + "/far.sh"));
   rig->host().SetProtocol(cmd::ProtoDax);
 
@@ -160,7 +161,8 @@ TEST_F(TransferCommandsTest, SzOnTheFarEndStartsADownload) {
           shown += static_cast<char>(b);
           if (detector.Push(static_cast<std::uint8_t>(b), false)) {
             ++starts;
-            EXPECT_EQ(transfer::StartZmodemAutoReceive(rig->host()), TransferHost::StartResult::Started);
+            EXPECT_EQ(transfer::StartZmodemAutoReceive(rig->host()),
+                      TransferHost::StartResult::Started);
           }
         }
         return starts > 0 && !rig->host().Running() && rig->WorkerExited();

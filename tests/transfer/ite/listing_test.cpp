@@ -21,7 +21,8 @@ std::vector<std::string> Names(const Listing& l) {
 std::string ServerListing() {
   return ListingRecord(true, "/docs", 4096, 1000) + ListingRecord(true, "/jeux", 8192, 3000) +
          ListingRecord(false, "lisezmoi.txt", 300, 5000) +
-         ListingRecord(false, "outils.zip", 90000, 2000) + ListingRecord(false, "zed.bin", 7000, 9000);
+         ListingRecord(false, "outils.zip", 90000, 2000) +
+         ListingRecord(false, "zed.bin", 7000, 9000);
 }
 
 TEST(IteListing, RecordsFollowTheUpEntryWithDatesFrom1970) {
@@ -76,13 +77,13 @@ TEST(IteListing, SortsKeepTheUpEntryAndTheFoldersFirst) {
   ASSERT_EQ(l.Load(ServerListing(), 0), ListingError::None);
   l.Sort(SortOrder::Size);
   EXPECT_EQ(Names(l), (std::vector<std::string>{"/..", "/jeux", "/docs", "outils.zip", "zed.bin",
-                                                 "lisezmoi.txt"}));
+                                                "lisezmoi.txt"}));
   l.Sort(SortOrder::Date);
-  EXPECT_EQ(Names(l), (std::vector<std::string>{"/..", "/jeux", "/docs", "zed.bin",
-                                                 "lisezmoi.txt", "outils.zip"}));
+  EXPECT_EQ(Names(l), (std::vector<std::string>{"/..", "/jeux", "/docs", "zed.bin", "lisezmoi.txt",
+                                                "outils.zip"}));
   l.Sort(SortOrder::Name);
   EXPECT_EQ(Names(l), (std::vector<std::string>{"/..", "/docs", "/jeux", "lisezmoi.txt",
-                                                 "outils.zip", "zed.bin"}));
+                                                "outils.zip", "zed.bin"}));
 }
 
 TEST(IteListing, KeysFindTheNextMatchingNameAndWrap) {

@@ -22,20 +22,38 @@ TEST(IteTextReader, KeepsThePrintableTextOnly) {
       {"a\rb\nc", "a\r\nb\r\nc"},
       {"a\r\nb\n\rc\n\n", "a\r\nb\r\n\r\nc\r\n\r\n"},  // CR LF is one line end
       {std::string("a\0b", 3), "ab"},
-      {"\x19" "Be", "e"},           // SS2 and its accent: the letter stays
-      {"\x1b" "Az", "z"},           // ESC and the byte after it
-      {"\x16" "xy", "y"},           // SYN likewise
-      {"\x1f" "AA\nsuite", "suite"}, // US up to its line feed
-      {"a\x7f\x80\xe9" "b\x0c", "ab"},
+      {"\x19"
+       "Be",
+       "e"},  // SS2 and its accent: the letter stays
+      {"\x1b"
+       "Az",
+       "z"},  // ESC and the byte after it
+      {"\x16"
+       "xy",
+       "y"},  // SYN likewise
+      {"\x1f"
+       "AA\nsuite",
+       "suite"},  // US up to its line feed
+      {"a\x7f\x80\xe9"
+       "b\x0c",
+       "ab"},
   };
   for (const auto& c : cases) EXPECT_EQ(Read(0x02, c.bytes), c.text) << c.bytes;
 }
 
 TEST(IteTextReader, TheOpeningByteEndsIt) {
   bool ended = false;
-  EXPECT_EQ(Read(0x02, "abc\x02" "def", &ended), "abc");
+  EXPECT_EQ(Read(0x02,
+                 "abc\x02"
+                 "def",
+                 &ended),
+            "abc");
   EXPECT_TRUE(ended);
-  EXPECT_EQ(Read(0x06, "ab\x02" "c\x06", &ended), "abc");
+  EXPECT_EQ(Read(0x06,
+                 "ab\x02"
+                 "c\x06",
+                 &ended),
+            "abc");
   EXPECT_TRUE(ended);
   EXPECT_EQ(Read(0x06, "abc", &ended), "abc");
   EXPECT_FALSE(ended);

@@ -13,7 +13,8 @@ namespace corvil::transfer {
 namespace {
 
 TEST(CommandLine, FormsOfTheWorkers) {
-  EXPECT_EQ(TransferCommandLine(WorkerProgram::LineProtocol, 0x1a01, true, 0x1f), "CVILOTHR 1a01 1 1f 0");
+  EXPECT_EQ(TransferCommandLine(WorkerProgram::LineProtocol, 0x1a01, true, 0x1f),
+            "CVILOTHR 1a01 1 1f 0");
   EXPECT_EQ(TransferCommandLine(WorkerProgram::Dax, 0x101, false, 3), "CVILTRNS 101 0 3 0");
   EXPECT_EQ(TransferCommandLine(WorkerProgram::XyzModem, 0x101, true, 3), "CVILXYZM 101 1 3 0");
   EXPECT_EQ(TransferCommandLine(WorkerProgram::Kermit, 0x101, false, 3), "CVILKERM 101 0 3 0");
@@ -56,9 +57,13 @@ TEST(StartParams, FormattedAndReadBack) {
   p.speed = 9600;
   p.modemType = 504;
   p.eightBit = true;
-  p.entryName = "D\xE9" "faut";
+  p.entryName =
+      "D\xE9"
+      "faut";
   const std::string text = FormatStartParams(p);
-  EXPECT_EQ(text, "318 1 2580 504 1 0 \"D\xE9" "faut\"");
+  EXPECT_EQ(text,
+            "318 1 2580 504 1 0 \"D\xE9"
+            "faut\"");
 
   const StartParams six = ParseStartParams(text, false);
   EXPECT_EQ(six.protocol, 318);
@@ -68,7 +73,9 @@ TEST(StartParams, FormattedAndReadBack) {
   EXPECT_TRUE(six.eightBit);
   EXPECT_FALSE(six.sound);
   EXPECT_EQ(six.entryName, "");
-  EXPECT_EQ(ParseStartParams(text, true).entryName, "D\xE9" "faut");
+  EXPECT_EQ(ParseStartParams(text, true).entryName,
+            "D\xE9"
+            "faut");
   EXPECT_EQ(ParseStartParams("325 0 4b0 502 0 1 \"Mon serveur\"", true).entryName, "Mon serveur");
   // What is missing keeps its default; the modem type is preset to 502.
   const StartParams cut = ParseStartParams("319 1", true);
@@ -80,7 +87,8 @@ TEST(StartParams, FormattedAndReadBack) {
 TEST(ProgressText, FitsTheAreaAndKeepsTheExtension) {
   EXPECT_EQ(FormatProgressText(0, 0, "FILE.ZIP"), "0 0 FILE.ZIP");
   EXPECT_EQ(FormatProgressText(2048, 5000, " "), "2048 5000  ");
-  const std::string shortened = FormatProgressText(123456, 7654321, "A_VERY_LONG_FILE_NAME_INDEED.TAR");
+  const std::string shortened =
+      FormatProgressText(123456, 7654321, "A_VERY_LONG_FILE_NAME_INDEED.TAR");
   EXPECT_LE(shortened.size(), 31u);
   EXPECT_EQ(shortened.substr(0, 15), "123456 7654321 ");
   EXPECT_EQ(shortened.substr(shortened.size() - 5), "~.TAR");
@@ -101,20 +109,28 @@ TEST(ProgressText, PercentTable) {
     long done, total;
     const char* text;
   } cases[] = {
-      {0, 0, "?"},          {0, 100, "?"},         {100, 0, "?"},
-      {1, 10000, ".0%"},    {456, 1000, "45.6%"},  {1000, 1000, "100.0%"},
-      {3000, 2000, "100.0%"}, {1, 3, "33.3%"},     {2147483647, 2147483647, "100.0%"},
-      {2147483646, 2147483647, "99.9%"}, {-5, 100, "?"},
+      {0, 0, "?"},
+      {0, 100, "?"},
+      {100, 0, "?"},
+      {1, 10000, ".0%"},
+      {456, 1000, "45.6%"},
+      {1000, 1000, "100.0%"},
+      {3000, 2000, "100.0%"},
+      {1, 3, "33.3%"},
+      {2147483647, 2147483647, "100.0%"},
+      {2147483646, 2147483647, "99.9%"},
+      {-5, 100, "?"},
   };
-  for (const Case& c : cases) EXPECT_EQ(PercentText(c.done, c.total), c.text) << c.done << "/" << c.total;
+  for (const Case& c : cases)
+    EXPECT_EQ(PercentText(c.done, c.total), c.text) << c.done << "/" << c.total;
 }
 
 TEST(Messages, FourteenDistinctNumbersSharedByHostAndWorkers) {
   const MessageNumbers host = RegisterAllMessages();
-  const uint16_t all[] = {host.startJpeg, host.getByte,       host.stopJpeg,      host.bitmap,
-                          host.putRow,    host.putString,     host.putByte,       host.getUploadName,
-                          host.setUploadName, host.setName,   host.start,         host.stop,
-                          host.getDownloadName, host.setDownloadName};
+  const uint16_t all[] = {
+      host.startJpeg, host.getByte, host.stopJpeg,        host.bitmap,         host.putRow,
+      host.putString, host.putByte, host.getUploadName,   host.setUploadName,  host.setName,
+      host.start,     host.stop,    host.getDownloadName, host.setDownloadName};
   std::set<uint16_t> seen;
   for (uint16_t n : all) {
     EXPECT_GE(n, 0xC000);

@@ -20,7 +20,9 @@ class TransferBlockTest : public ::testing::Test {
     raw[2] = static_cast<uint8_t>(read), raw[3] = static_cast<uint8_t>(read >> 8);
     raw[4] = static_cast<uint8_t>(write), raw[5] = static_cast<uint8_t>(write >> 8);
   }
-  uint16_t RawWord(size_t offset) const { return static_cast<uint16_t>(raw[offset] | raw[offset + 1] << 8); }
+  uint16_t RawWord(size_t offset) const {
+    return static_cast<uint16_t>(raw[offset] | raw[offset + 1] << 8);
+  }
 };
 
 TEST_F(TransferBlockTest, FieldsSitAtTheirOffsetsLittleEndian) {

@@ -36,7 +36,8 @@ class WorkerShellTest : public ::testing::Test {
   // Starts the probe on `scenario` and waits until it is in the slot.
   bool Start(const std::string& scenario) {
     rig->front.entry = scenario;
-    if (rig->host().StartReceive(cmd::ProtoLine) != TransferHost::StartResult::Started) return false;
+    if (rig->host().StartReceive(cmd::ProtoLine) != TransferHost::StartResult::Started)
+      return false;
     return rig->RunUntil([&] { return rig->host().Worker() != 0; }, 5);
   }
   bool RunToEnd(double seconds = 5) {
@@ -50,7 +51,10 @@ class WorkerShellTest : public ::testing::Test {
 
 TEST_F(WorkerShellTest, TheStartParametersReachTheProtocol) {
   std::filesystem::create_directories(dir + "/ite");
-  profile::WriteText("D\xE9" "faut", "ITEWorkDir", dir + "/ite", rig->home + "/CORVIL.INI");
+  profile::WriteText(
+      "D\xE9"
+      "faut",
+      "ITEWorkDir", dir + "/ite", rig->home + "/CORVIL.INI");
   ASSERT_TRUE(Start("params"));
   ASSERT_TRUE(RunToEnd());
   EXPECT_EQ(Log(), "params 318 1 0 501 0 0 " + dir + " " + dir + "/ite/\r\n");
@@ -64,8 +68,14 @@ TEST_F(WorkerShellTest, AnAccentedWorkDirectoryAndAnEmptyIteOne) {
   const std::string work = dir + "/Re\xC3\xA7us";
   std::filesystem::create_directories(work);
   const std::string ini = rig->home + "/CORVIL.INI";
-  profile::WriteText("D\xE9" "faut", "WorkDir", charset::Utf8ToCp1252(work), ini);
-  profile::WriteText("D\xE9" "faut", "ITEWorkDir", "", ini);
+  profile::WriteText(
+      "D\xE9"
+      "faut",
+      "WorkDir", charset::Utf8ToCp1252(work), ini);
+  profile::WriteText(
+      "D\xE9"
+      "faut",
+      "ITEWorkDir", "", ini);
   ASSERT_TRUE(Start("params"));
   ASSERT_TRUE(RunToEnd());
   EXPECT_EQ(Log(), "params 318 1 0 501 0 0 " + work + " " + work + "/\r\n");

@@ -61,7 +61,8 @@ TEST(DaxEncoding, SixBitKnownGroup) {
 // Every byte value in every position of a group, and every length.
 TEST(DaxEncoding, SevenBitEncodingsRoundTripEveryLength) {
   Bytes every(256 * 4);
-  for (std::size_t i = 0; i < every.size(); ++i) every[i] = static_cast<std::uint8_t>(i * 7 / 4 + i / 256);
+  for (std::size_t i = 0; i < every.size(); ++i)
+    every[i] = static_cast<std::uint8_t>(i * 7 / 4 + i / 256);
   const Bytes random = Random(kMaxPacketBytes, 3);
   for (const Bytes* source : {static_cast<const Bytes*>(&every), &random}) {
     for (std::size_t n = 0; n <= source->size(); ++n) {
@@ -86,11 +87,12 @@ TEST(DaxEncoding, EscapeByteIsTheRarestValue) {
     std::uint8_t escape;
   };
   Bytes lfRarest;
-  for (int v = 1; v < 256; ++v) lfRarest.insert(lfRarest.end(), v == '\n' ? 1 : 2, static_cast<std::uint8_t>(v));
+  for (int v = 1; v < 256; ++v)
+    lfRarest.insert(lfRarest.end(), v == '\n' ? 1 : 2, static_cast<std::uint8_t>(v));
   const Case cases[] = {
-      {{}, 0x01},              // a tie of zeros: the smallest value
+      {{}, 0x01},  // a tie of zeros: the smallest value
       {{0x01, 0x02}, 0x03},
-      {lfRarest, 0x01},        // LF is never the escape
+      {lfRarest, 0x01},  // LF is never the escape
       {B("\x01\x02\x03"), 0x04},
   };
   for (const Case& c : cases) EXPECT_EQ(ChooseEscape(c.block.data(), c.block.size()), c.escape);
@@ -110,7 +112,10 @@ TEST(DaxEncoding, Dbin8LeavesNoLineBytesAndRoundTrips) {
   }
   Bytes back;
   Dbin8Fault fault;
-  EXPECT_FALSE(Dbin8Decode("\x01" "ab\x01z", kBufferSize, back, fault));
+  EXPECT_FALSE(
+      Dbin8Decode("\x01"
+                  "ab\x01z",
+                  kBufferSize, back, fault));
   EXPECT_EQ(fault.escape, 0x01);
   EXPECT_EQ(fault.index, 4u);
   EXPECT_EQ(fault.character, 'z');

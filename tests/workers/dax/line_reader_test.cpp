@@ -57,8 +57,16 @@ TEST(DaxLineReader, ReadsLinesAsTheWireGivesThem) {
       {"NULs dropped", std::string("!\0\0H\r", 5), false, LineReader::Result::Line, "!H"},
       {"Videotex sequence skipped", std::string("\x1f@A page\n\0\0!H\r", 15), false,
        LineReader::Result::Line, "!H"},
-      {"US kept on 8 bits", "\x1f" "A\r", true, LineReader::Result::Line, "\x1f" "A"},
-      {"a CR ends a skip", "ab\x1f" "cd\r!H\r", false, LineReader::Result::Line, "ab"},
+      {"US kept on 8 bits",
+       "\x1f"
+       "A\r",
+       true, LineReader::Result::Line,
+       "\x1f"
+       "A"},
+      {"a CR ends a skip",
+       "ab\x1f"
+       "cd\r!H\r",
+       false, LineReader::Result::Line, "ab"},
       {"break with more", "#BREAK#now\r", false, LineReader::Result::Break, ""},
       {"no CR", "!H", false, LineReader::Result::Failed, ""},
   };

@@ -105,8 +105,10 @@ TEST(DaxDataPacket, RefusesDamagedPackets) {
       {"length beyond the data", withCrc("0100" + payload), 6, PacketFault::Length},
       {"length above 8191", withCrc("2000" + payload), 6, PacketFault::Length},
       {"length not hexadecimal", withCrc("00zz" + payload), 6, PacketFault::Length},
-      {"decimal length beyond the data", withCrc("0200" + std::string(20, ' ')), 2, PacketFault::Length},
-      {"unknown method", withCrc("0004" + std::string("\x3a\x20\x20\x20\x20", 5)), 6, PacketFault::Method},
+      {"decimal length beyond the data", withCrc("0200" + std::string(20, ' ')), 2,
+       PacketFault::Length},
+      {"unknown method", withCrc("0004" + std::string("\x3a\x20\x20\x20\x20", 5)), 6,
+       PacketFault::Method},
       {"character outside 5-for-4", withCrc("0004" + std::string("\x01\x20\x20\x20\x20", 5)), 2,
        PacketFault::Encoding},
   };

@@ -23,8 +23,8 @@ namespace corvil::dax {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::PtyLink;
 using testing::difference;
+using testing::PtyLink;
 using testing::randomBytes;
 using testing::readFile;
 using testing::writeFile;
@@ -91,7 +91,8 @@ TEST_P(DaxDownload, StoresTheFileExactly) {
   daxpeer::PeerLine far(run.pty.master);
   DaxParams params;
   params.eightBit = c.eightBit;
-  const bool ok = RunBoth(link, [&] { report = daxpeer::SendFile(far, o); }, true, params);
+  const bool ok = RunBoth(
+      link, [&] { report = daxpeer::SendFile(far, o); }, true, params);
   EXPECT_TRUE(ok) << link.logText();
   EXPECT_EQ(report.end, "#H") << report.error;
   EXPECT_EQ(difference(readFile(run.dir + "/FICHIER.DAT"), o.data), "") << link.logText();
@@ -133,7 +134,8 @@ TEST(DaxDownloadFaults, DamagedPacketsSyncsAndABadHeaderAreRecovered) {
   o.rewindBefore = {6};
   daxpeer::SendReport report;
   daxpeer::PeerLine far(run.pty.master);
-  EXPECT_TRUE(RunBoth(link, [&] { report = daxpeer::SendFile(far, o); }, true));
+  EXPECT_TRUE(RunBoth(
+      link, [&] { report = daxpeer::SendFile(far, o); }, true));
   EXPECT_EQ(report.end, "#H") << report.error;
   EXPECT_EQ(report.headers, 2);
   EXPECT_EQ(report.rejected, 2);
@@ -155,7 +157,8 @@ TEST(DaxDownloadFaults, TooManyBadPacketsEndWithThePartialFileKept) {
   for (int i = 2; i < 30; ++i) o.damage.insert(i);
   daxpeer::SendReport report;
   daxpeer::PeerLine far(run.pty.master);
-  EXPECT_FALSE(RunBoth(link, [&] { report = daxpeer::SendFile(far, o); }, true));
+  EXPECT_FALSE(RunBoth(
+      link, [&] { report = daxpeer::SendFile(far, o); }, true));
   EXPECT_EQ(report.end, "#BREAK#");
   ASSERT_EQ(link.messages.size(), 1u);
   EXPECT_EQ(link.messages[0], "Trop d'erreurs de CRC");
@@ -172,7 +175,8 @@ TEST(DaxDownloadFaults, ResumesAPartialFileAndRestartsALongerOne) {
     writeFile(run.dir + "/DATA.BIN", longer ? randomBytes(12000, 1) : o.data.substr(0, 3500));
     daxpeer::SendReport report;
     daxpeer::PeerLine far(run.pty.master);
-    EXPECT_TRUE(RunBoth(link, [&] { report = daxpeer::SendFile(far, o); }, true));
+    EXPECT_TRUE(RunBoth(
+        link, [&] { report = daxpeer::SendFile(far, o); }, true));
     EXPECT_EQ(report.resumedAt, longer ? 0 : 3500);
     EXPECT_EQ(difference(readFile(run.dir + "/DATA.BIN"), o.data), "") << link.logText();
     EXPECT_TRUE(link.logHas("\tFile already exists\r\n"));
@@ -191,7 +195,9 @@ TEST(DaxDownloadFaults, NamesFromTheServerStayInTheWorkDirectory) {
     o.name = name;
     o.data = randomBytes(500, 4);
     daxpeer::PeerLine far(run.pty.master);
-    EXPECT_TRUE(RunBoth(link, [&] { daxpeer::SendFile(far, o); }, true)) << name;
+    EXPECT_TRUE(RunBoth(
+        link, [&] { daxpeer::SendFile(far, o); }, true))
+        << name;
     const std::string local = LocalFileName(name);
     EXPECT_EQ(readFile(link.workDir + "/" + local), o.data) << name;
     int files = 0;
@@ -213,7 +219,8 @@ TEST(DaxListing, ACurrentListingIsRefusedAChangedOneReceived) {
     o.field3 = daxpeer::ListingCrc(listing);
     daxpeer::SendReport report;
     daxpeer::PeerLine far(run.pty.master);
-    RunBoth(link, [&] { report = daxpeer::SendFile(far, o); }, true);
+    RunBoth(
+        link, [&] { report = daxpeer::SendFile(far, o); }, true);
     EXPECT_EQ(report.end, current ? "#BREAK#" : "#H") << report.error;
     EXPECT_EQ(readFile(file), listing);
     EXPECT_EQ(link.progressNames.back(), ListingFileName(":/ROOT/docs"));
@@ -245,7 +252,9 @@ TEST_P(DaxUpload, SendsTheFileWithAdaptivePackets) {
   o.answers = c.answers;
   daxpeer::ReceiveReport report;
   daxpeer::PeerLine far(run.pty.master);
-  EXPECT_TRUE(RunBoth(link, [&] { report = daxpeer::ReceiveFile(far, o); }, false)) << link.logText();
+  EXPECT_TRUE(RunBoth(
+      link, [&] { report = daxpeer::ReceiveFile(far, o); }, false))
+      << link.logText();
   EXPECT_TRUE(report.complete) << report.error;
   EXPECT_EQ(report.name, "envoi.bin");
   EXPECT_EQ(report.level, 6);
@@ -260,8 +269,18 @@ const UploadCase kUploads[] = {
     {"WholePackets", 10000, 3072, "", {3072, 3072, 3072, 784}},
     {"ReceiverMaximum", 5000, 1024, "", {1024, 1024, 1024, 1024, 904}},
     // Halved after each refusal, doubled after each acceptance.
-    {"ShrinksAndGrows", 12000, 3072, "!?" "?!!!", {3072, 3072, 1536, 768, 1536, 3072, 3072, 480}},
-    {"NeverBelow256", 3000, 1024, "??" "???", {1024, 512, 256, 256, 256, 256, 512, 1024, 1024, 184}},
+    {"ShrinksAndGrows",
+     12000,
+     3072,
+     "!?"
+     "?!!!",
+     {3072, 3072, 1536, 768, 1536, 3072, 3072, 480}},
+    {"NeverBelow256",
+     3000,
+     1024,
+     "??"
+     "???",
+     {1024, 512, 256, 256, 256, 256, 512, 1024, 1024, 184}},
     // An answer it does not know: a synchronisation, the same data again.
     {"UnknownAnswer", 8000, 3072, "!/", {3072, 3072, 1536, 3072, 320}},
     {"FillsItsLastPacket", 2048, 1024, "", {1024, 1024, 0}},
@@ -282,7 +301,8 @@ TEST(DaxUploadFaults, ThreeEmptyAnswersToTheHeaderEndIt) {
   o.timeoutMs = 3000;
   daxpeer::ReceiveReport report;
   daxpeer::PeerLine far(run.pty.master);
-  EXPECT_FALSE(RunBoth(link, [&] { report = daxpeer::ReceiveFile(far, o); }, false));
+  EXPECT_FALSE(RunBoth(
+      link, [&] { report = daxpeer::ReceiveFile(far, o); }, false));
   EXPECT_EQ(report.headers, 3);
   ASSERT_EQ(link.messages.size(), 1u);
   EXPECT_EQ(link.messages[0], "Pas de réponse du serveur");
@@ -297,7 +317,8 @@ TEST(DaxUploadFaults, ANameWithBlanksIsAnnouncedAsOneWord) {
   link.uploadName = "mon fichier.bin";
   daxpeer::ReceiveReport report;
   daxpeer::PeerLine far(run.pty.master);
-  EXPECT_TRUE(RunBoth(link, [&] { report = daxpeer::ReceiveFile(far, daxpeer::ReceiveOptions{}); }, false));
+  EXPECT_TRUE(RunBoth(
+      link, [&] { report = daxpeer::ReceiveFile(far, daxpeer::ReceiveOptions{}); }, false));
   EXPECT_EQ(report.name, "mon_fichier.bin");
   EXPECT_EQ(report.data, "abc");
 }
@@ -313,7 +334,8 @@ TEST(DaxUploadFaults, AResumeStartsWhereTheReceiverAsks) {
   o.resumeAt = 2500;
   daxpeer::ReceiveReport report;
   daxpeer::PeerLine far(run.pty.master);
-  EXPECT_TRUE(RunBoth(link, [&] { report = daxpeer::ReceiveFile(far, o); }, false));
+  EXPECT_TRUE(RunBoth(
+      link, [&] { report = daxpeer::ReceiveFile(far, o); }, false));
   EXPECT_TRUE(report.complete) << report.error;
   EXPECT_EQ(report.data, data.substr(2500));
 }
@@ -330,7 +352,8 @@ TEST(DaxDownloadFaults, CompressionBelowLevelFourIsRefusedByDefault) {
   o.compression = true;
   daxpeer::SendReport report;
   daxpeer::PeerLine far(run.pty.master);
-  EXPECT_FALSE(RunBoth(link, [&] { report = daxpeer::SendFile(far, o); }, true));
+  EXPECT_FALSE(RunBoth(
+      link, [&] { report = daxpeer::SendFile(far, o); }, true));
   EXPECT_EQ(report.end, "?H");
   EXPECT_TRUE(link.logHas("Warning : Version de DAX non conforme"));
   EXPECT_TRUE(link.logHas("Transfer aborted : bad compression method\r\n"));
@@ -350,8 +373,9 @@ TEST(DaxUploadFaults, AMinitelModemIsToldBeforeAndAfter) {
     daxpeer::PeerLine far(run.pty.master);
     DaxParams params;
     params.modemType = modem;
-    EXPECT_TRUE(RunBoth(link, [&] { report = daxpeer::ReceiveFile(far, daxpeer::ReceiveOptions{}); }, false,
-                        params));
+    EXPECT_TRUE(RunBoth(
+        link, [&] { report = daxpeer::ReceiveFile(far, daxpeer::ReceiveOptions{}); }, false,
+        params));
     EXPECT_EQ(report.data, "contenu");
     const std::string sent(link.sent.begin(), link.sent.end());
     EXPECT_EQ(sent.substr(0, 2) == "\x13L", modem == 502) << modem;
@@ -376,12 +400,14 @@ TEST(DaxDamagedLine, DownloadIsExactOrEndsWithTooManyErrors) {
     o.replyTimeoutMs = 5000;
     daxpeer::PeerLine far(run.pty.master);
     daxpeer::SendReport report;
-    const bool ok = RunBoth(link, [&] { report = daxpeer::SendFile(far, o); }, true);
+    const bool ok = RunBoth(
+        link, [&] { report = daxpeer::SendFile(far, o); }, true);
     const std::string got = readFile(run.dir + "/DATA.BIN");
     if (ok) {
       EXPECT_EQ(difference(got, o.data), "") << link.logText();
     } else {
-      EXPECT_TRUE(link.logHas("Trop d'erreurs de CRC") || link.logHas("Transfer aborted")) << link.logText();
+      EXPECT_TRUE(link.logHas("Trop d'erreurs de CRC") || link.logHas("Transfer aborted"))
+          << link.logText();
       EXPECT_EQ(got, o.data.substr(0, got.size()));
     }
   }
@@ -403,7 +429,8 @@ TEST(DaxDamagedLine, UploadArrivesExact) {
     daxpeer::ReceiveOptions o;
     daxpeer::PeerLine far(run.pty.master);
     daxpeer::ReceiveReport report;
-    RunBoth(link, [&] { report = daxpeer::ReceiveFile(far, o); }, false);
+    RunBoth(
+        link, [&] { report = daxpeer::ReceiveFile(far, o); }, false);
     if (report.complete) {
       EXPECT_EQ(difference(report.data, data), "") << link.logText();
     } else {

@@ -50,7 +50,9 @@ class Recorded : public PhotoOutput {
     numbers.push_back(number);
     rows.emplace_back(row, row + bytes);
   }
-  bool Stopped() const override { return stop_after >= 0 && static_cast<int>(rows.size()) >= stop_after; }
+  bool Stopped() const override {
+    return stop_after >= 0 && static_cast<int>(rows.size()) >= stop_after;
+  }
 
   std::vector<uint8_t> header;
   transfer::BitmapInfo info;
@@ -129,15 +131,18 @@ TEST(PhotoDecoder, SmallDisplaysTakeFewGreysInFourBitRows) {
     EXPECT_EQ(out.pixel_bytes, 242u * 160);
     EXPECT_EQ(transfer::HeaderColour(out.header.data(), 0), 0u);
     EXPECT_EQ(transfer::HeaderColour(out.header.data(), levels - 1), 0xFFFFFFu);
-    for (int i = 1; i < levels; ++i) EXPECT_NE(transfer::HeaderColour(out.header.data(), i), 0u) << i;
-    for (int i = levels; i < 16; ++i) EXPECT_EQ(transfer::HeaderColour(out.header.data(), i), 0u) << i;
+    for (int i = 1; i < levels; ++i)
+      EXPECT_NE(transfer::HeaderColour(out.header.data(), i), 0u) << i;
+    for (int i = levels; i < 16; ++i)
+      EXPECT_EQ(transfer::HeaderColour(out.header.data(), i), 0u) << i;
     ASSERT_EQ(out.rows.size(), 240u);
     std::vector<int> used(16);
     for (const auto& row : out.rows) {
       ASSERT_EQ(row.size(), 160u);
       for (uint8_t b : row) ++used[b >> 4], ++used[b & 15];
     }
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(used[i] > 0, i < levels) << colours << " colours, index " << i;
+    for (int i = 0; i < 16; ++i)
+      EXPECT_EQ(used[i] > 0, i < levels) << colours << " colours, index " << i;
     if (levels == 4) ExpectRowsOf(ReadTestPgm("photo320-4.pgm"), out, 0, 240);
   }
 }

@@ -143,7 +143,8 @@ TEST(Reader, AFloodWithoutAMarkEnds) {
       link.getLinkByte(0);  // the flood is there; then the user cancels
       link.cancel = true;
     }
-    EXPECT_EQ(reader.Read(1, 1, 1, p, failure), cancel ? ReadResult::Cancelled : ReadResult::TimeOut);
+    EXPECT_EQ(reader.Read(1, 1, 1, p, failure),
+              cancel ? ReadResult::Cancelled : ReadResult::TimeOut);
   }
 }
 
@@ -173,7 +174,8 @@ TEST(DataEncoding, Table) {
   for (const EncodeCase& c : cases) {
     std::string field;
     const std::vector<std::uint8_t> bytes = Bytes(c.bytes);
-    EXPECT_EQ(EncodeData(c.prefixes, bytes.data(), bytes.size(), 1000, field), bytes.size()) << c.label;
+    EXPECT_EQ(EncodeData(c.prefixes, bytes.data(), bytes.size(), 1000, field), bytes.size())
+        << c.label;
     EXPECT_EQ(field, c.field) << c.label;
     std::vector<std::uint8_t> back;
     DecodeData(c.prefixes, field, back);
@@ -184,8 +186,10 @@ TEST(DataEncoding, Table) {
 TEST(DataEncoding, EveryByteRoundTripsWithinRoom) {
   std::vector<std::uint8_t> all;
   for (int k = 0; k < 3; ++k)
-    for (int b = 0; b < 256; ++b) all.insert(all.end(), static_cast<std::size_t>(b % 7 + 1), static_cast<std::uint8_t>(b));
-  for (const Prefixes& p : {Prefixes{'#', 0, 0}, Prefixes{'#', '&', '~'}, Prefixes{'!', '`', '%'}}) {
+    for (int b = 0; b < 256; ++b)
+      all.insert(all.end(), static_cast<std::size_t>(b % 7 + 1), static_cast<std::uint8_t>(b));
+  for (const Prefixes& p :
+       {Prefixes{'#', 0, 0}, Prefixes{'#', '&', '~'}, Prefixes{'!', '`', '%'}}) {
     std::vector<std::uint8_t> back;
     for (std::size_t pos = 0; pos < all.size();) {
       std::string field;

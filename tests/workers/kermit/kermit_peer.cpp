@@ -60,11 +60,12 @@ KermitPeer::KermitPeer(PeerKind kind, const std::string& dir, const std::string&
     : dir_(dir), pty_(dir + "/PTY") {
   if (kind == PeerKind::GKermit) {
     const std::string parity = options.evenParity ? " -p e" : "";
-    const std::string command =
-        send.empty() ? "gkermit -q -r -i -w -P" + parity : "gkermit -q -P -i" + parity + " -s '" + send + "'";
+    const std::string command = send.empty() ? "gkermit -q -r -i -w -P" + parity
+                                             : "gkermit -q -P -i" + parity + " -s '" + send + "'";
     if (!options.line.empty()) pty_ = options.line;
-    gkermit_ = options.line.empty() ? std::make_unique<Peer>(dir, command)
-                                    : std::make_unique<Peer>(dir, command, "GOPEN:" + options.line + ",raw,echo=0");
+    gkermit_ = options.line.empty()
+                   ? std::make_unique<Peer>(dir, command)
+                   : std::make_unique<Peer>(dir, command, "GOPEN:" + options.line + ",raw,echo=0");
     return;
   }
   std::string line = options.line;
@@ -75,8 +76,9 @@ KermitPeer::KermitPeer(PeerKind kind, const std::string& dir, const std::string&
   } else {
     pty_ = line;
   }
-  std::string commands = "set line " + line +
-                         ", set speed 38400, set file type binary, set transfer mode manual, set file names literal";
+  std::string commands =
+      "set line " + line +
+      ", set speed 38400, set file type binary, set transfer mode manual, set file names literal";
   if (options.evenParity) commands += ", set parity even";
   if (!options.ckermitSettings.empty()) commands += ", " + options.ckermitSettings;
   commands += send.empty() ? ", receive" : ", send {" + send + "}";

@@ -28,7 +28,8 @@ struct PeerOptions {
 class KermitPeer {
  public:
   // `send` names the file in `dir` the peer sends; empty: the peer receives.
-  KermitPeer(PeerKind kind, const std::string& dir, const std::string& send, const PeerOptions& options = {});
+  KermitPeer(PeerKind kind, const std::string& dir, const std::string& send,
+             const PeerOptions& options = {});
   ~KermitPeer();
   KermitPeer(const KermitPeer&) = delete;
   KermitPeer& operator=(const KermitPeer&) = delete;

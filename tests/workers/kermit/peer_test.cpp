@@ -28,7 +28,8 @@ struct FileCase {
 std::string EveryByte() {
   std::string s;
   for (int round = 0; round < 3; ++round)
-    for (int b = 0; b < 256; ++b) s.append(static_cast<std::size_t>(round == 1 ? 5 : 1), static_cast<char>(b));
+    for (int b = 0; b < 256; ++b)
+      s.append(static_cast<std::size_t>(round == 1 ? 5 : 1), static_cast<char>(b));
   return s;
 }
 
@@ -134,7 +135,8 @@ TEST_P(Download, ArrivesWhole) {
   EXPECT_EQ(difference(readFile(rig.workDir + "/" + local), r.file->data), "") << local;
   const std::string log = rig.link->logText();
   EXPECT_EQ(log.rfind("Download Kermit started at ", 0), 0u) << log;
-  EXPECT_NE(log.find("Receiving file " + rig.workDir + "/" + local + "\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("Receiving file " + rig.workDir + "/" + local + "\r\n"), std::string::npos)
+      << log;
   EXPECT_NE(log.find("Download Kermit ended at "), std::string::npos) << log;
   EXPECT_EQ(rig.link->lastDone, static_cast<long>(r.file->data.size()));
   ExpectPrefixing(r, rig.peer->output());
@@ -156,7 +158,8 @@ TEST_P(Upload, ArrivesWhole) {
   const std::string log = rig.link->logText();
   const std::string path = rig.workDir + "/" + r.name();
   EXPECT_EQ(log.rfind("Upload Kermit started at ", 0), 0u) << log;
-  EXPECT_NE(log.find("Sending file " + path + "\r\nclosing " + path + "\r\ngetting next file\r\nUpload Kermit ended at "),
+  EXPECT_NE(log.find("Sending file " + path + "\r\nclosing " + path +
+                     "\r\ngetting next file\r\nUpload Kermit ended at "),
             std::string::npos)
       << log;
   ExpectPrefixing(r, rig.peer->output());
@@ -183,7 +186,8 @@ TEST(CKermitChecks, EachTypeAskedForIsUsed) {
     EXPECT_TRUE(kermit::RunTransfer(*rig.link, p)) << rig.link->logText();
     EXPECT_TRUE(rig.PeerEnded());
     EXPECT_EQ(difference(readFile(rig.workDir + "/C.BIN"), data), "");
-    EXPECT_NE(StatisticsLine(rig.peer->output(), "block check type used").find(": " + std::to_string(type)),
+    EXPECT_NE(StatisticsLine(rig.peer->output(), "block check type used")
+                  .find(": " + std::to_string(type)),
               std::string::npos)
         << rig.peer->output();
   }

@@ -51,7 +51,7 @@ TEST(Receive, DataRepeatedAfterALostAnswerIsAnsweredAgainAndStoredOnce) {
   ScriptLink link;
   link.workDir = FreshDir("repeat");
   link.chunks = {Peer(0, 'S', kPeerInit), Peer(1, 'F', "twice.bin"), Peer(2, 'D', "abc"),
-                 Peer(2, 'D', "abc"),      Peer(3, 'D', "def"),       Peer(4, 'Z', ""),
+                 Peer(2, 'D', "abc"),     Peer(3, 'D', "def"),       Peer(4, 'Z', ""),
                  Peer(5, 'B', "")};
   EXPECT_TRUE(ReceiveFile(link, ParameterSet{}, true)) << link.log;
   EXPECT_EQ(Contents(fs::path(link.workDir) / "TWICE.BIN"), "abcdef");
@@ -86,17 +86,19 @@ TEST(Receive, NamesStayInTheWorkDirectory) {
     const char* sent;
     const char* stored;
   };
-  for (const Case& c : {Case{"../../etc/passwd", "PASSWD"}, Case{"/etc/passwd", "PASSWD"}, Case{"", "NONAME"},
-                        Case{"..", "NONAME"}, Case{"a\\..\\..\\b.txt", "B.TXT"}, Case{"C:evil.exe", "EVIL.EXE"}}) {
+  for (const Case& c :
+       {Case{"../../etc/passwd", "PASSWD"}, Case{"/etc/passwd", "PASSWD"}, Case{"", "NONAME"},
+        Case{"..", "NONAME"}, Case{"a\\..\\..\\b.txt", "B.TXT"}, Case{"C:evil.exe", "EVIL.EXE"}}) {
     ScriptLink link;
     const std::string base = FreshDir("names");
     link.workDir = base + "/work";
     fs::create_directories(link.workDir);
-    link.chunks = {Peer(0, 'S', kPeerInit), Peer(1, 'F', c.sent), Peer(2, 'D', "data"), Peer(3, 'Z', ""),
-                   Peer(4, 'B', "")};
+    link.chunks = {Peer(0, 'S', kPeerInit), Peer(1, 'F', c.sent), Peer(2, 'D', "data"),
+                   Peer(3, 'Z', ""), Peer(4, 'B', "")};
     EXPECT_TRUE(ReceiveFile(link, ParameterSet{}, true)) << c.sent << link.log;
     std::vector<std::string> made;
-    for (const auto& e : fs::recursive_directory_iterator(base)) made.push_back(fs::relative(e.path(), base).string());
+    for (const auto& e : fs::recursive_directory_iterator(base))
+      made.push_back(fs::relative(e.path(), base).string());
     EXPECT_EQ(made, (std::vector<std::string>{"work", std::string("work/") + c.stored})) << c.sent;
   }
 }
@@ -106,7 +108,8 @@ TEST(Receive, AFileThatCannotBeCreatedEndsTheTransfer) {
   link.workDir = FreshDir("nowhere") + "/missing";
   link.chunks = {Peer(0, 'S', kPeerInit), Peer(1, 'F', "f.bin")};
   EXPECT_FALSE(ReceiveFile(link, ParameterSet{}, true));
-  EXPECT_NE(link.log.find("Could not create " + link.workDir + "/F.BIN\r\n"), std::string::npos) << link.log;
+  EXPECT_NE(link.log.find("Could not create " + link.workDir + "/F.BIN\r\n"), std::string::npos)
+      << link.log;
   EXPECT_EQ(Kind(link.sent.back()).first, 'E');
 }
 
@@ -115,7 +118,9 @@ TEST(Receive, TheSendInitGetsDoubleTheRetries) {
   link.workDir = FreshDir("silent");
   EXPECT_FALSE(ReceiveFile(link, ParameterSet{}, true));
   std::size_t timeOuts = 0;
-  for (std::size_t at = 0; (at = link.log.find("Time out (30 sec.)\r\n", at)) != std::string::npos; ++at) ++timeOuts;
+  for (std::size_t at = 0; (at = link.log.find("Time out (30 sec.)\r\n", at)) != std::string::npos;
+       ++at)
+    ++timeOuts;
   EXPECT_EQ(timeOuts, 11u) << link.log;
   EXPECT_NE(link.log.find("Too many retries\r\n"), std::string::npos);
   // A refusal after each time-out but the last, then the error packet with
@@ -131,9 +136,11 @@ TEST(Cancel, TheUserAbortGoesOutAsAnErrorPacket) {
   link.workDir = FreshDir("cancel");
   link.cancel = true;
   EXPECT_FALSE(ReceiveFile(link, ParameterSet{}, true));
-  EXPECT_NE(link.log.find("User abort\r\nDownload Kermit aborted at "), std::string::npos) << link.log;
+  EXPECT_NE(link.log.find("User abort\r\nDownload Kermit aborted at "), std::string::npos)
+      << link.log;
   ASSERT_EQ(link.sent.size(), 2u);
-  for (const std::string& packet : link.sent) EXPECT_NE(packet.find("EUSER ABORT"), std::string::npos) << packet;
+  for (const std::string& packet : link.sent)
+    EXPECT_NE(packet.find("EUSER ABORT"), std::string::npos) << packet;
 }
 
 // Sending: a refusal of the next packet stands for the acknowledgement of
@@ -155,7 +162,8 @@ TEST(Send, ARefusalOfTheNextPacketCountsAsAnAnswer) {
   std::ofstream(fs::path(link.dir) / link.file, std::ios::binary) << "hello";
   ParameterSet set;
   set.padCount = 3;
-  link.chunks = {Peer(0, 'Y', kPeerInit, 1), Peer(2, 'N', ""), Peer(2, 'Y', ""), Peer(3, 'Y', ""), Peer(4, 'Y', "")};
+  link.chunks = {Peer(0, 'Y', kPeerInit, 1), Peer(2, 'N', ""), Peer(2, 'Y', ""), Peer(3, 'Y', ""),
+                 Peer(4, 'Y', "")};
   EXPECT_TRUE(SendFile(link, set, true)) << link.log;
   ASSERT_EQ(link.sent.size(), 5u);
   const char types[] = {'S', 'F', 'D', 'Z', 'B'};
@@ -183,7 +191,8 @@ TEST(Receive, NoiseEndsCleanly) {
       const int n = static_cast<int>(next() % 300);
       for (int i = 0; i < n; ++i) chunk += static_cast<char>(next() % 7 == 0 ? 1 : next());
       // Now and then a real packet among the noise.
-      if (next() % 3 == 0) chunk += Peer(k + 1, "FDAZBXE"[next() % 7], std::string(next() % 20, '#'));
+      if (next() % 3 == 0)
+        chunk += Peer(k + 1, "FDAZBXE"[next() % 7], std::string(next() % 20, '#'));
       link.chunks.push_back(chunk);
     }
     ReceiveFile(link, ParameterSet{}, true);
@@ -207,7 +216,9 @@ TEST(Send, EightBitDataOnASevenBitLineNeedsThePrefix) {
   std::ofstream(fs::path(link.dir) / link.file, std::ios::binary) << "abc\xE9";
   link.chunks = {Peer(0, 'Y', "z* @-#N3~*!  ", 1), Peer(1, 'Y', "")};
   EXPECT_FALSE(SendFile(link, ParameterSet{}, false));
-  EXPECT_NE(link.log.find("8-bit data needs 8th-bit prefixing on a 7-bit line\r\n"), std::string::npos) << link.log;
+  EXPECT_NE(link.log.find("8-bit data needs 8th-bit prefixing on a 7-bit line\r\n"),
+            std::string::npos)
+      << link.log;
   EXPECT_EQ(Kind(link.sent.back()).first, 'E');
   for (const std::string& packet : link.sent) EXPECT_EQ(packet.find('\xE9'), std::string::npos);
 }

@@ -16,11 +16,13 @@ TEST(StoredParameters, TheEntrySectionAndTheDefaults) {
   const fs::path dir = fs::path(CORVIL_TEST_TMP) / "kermit-settings";
   fs::create_directories(dir);
   const fs::path ini = dir / "CORVIL.INI";
-  std::ofstream(ini, std::ios::binary) << "[D\xC3\xA9" "faut]\nKermitSendMaxsize=32\n\n"
-                                       << "[Serveur \xC3\xA9t\xC3\xA9]\n"
-                                          "KermitReceiveMaxsize=1000\nKermitSendChecksum=12-bit\n"
-                                          "KermitReceive8bits=No\nKermitSendRepeat=%\nKermitSendPadcount=3\n"
-                                          "KermitSendPadchar=7/F\nKermitReceiveMark=0/2\nKermitReceiveTimeout=5\n";
+  std::ofstream(ini, std::ios::binary)
+      << "[D\xC3\xA9"
+         "faut]\nKermitSendMaxsize=32\n\n"
+      << "[Serveur \xC3\xA9t\xC3\xA9]\n"
+         "KermitReceiveMaxsize=1000\nKermitSendChecksum=12-bit\n"
+         "KermitReceive8bits=No\nKermitSendRepeat=%\nKermitSendPadcount=3\n"
+         "KermitSendPadchar=7/F\nKermitReceiveMark=0/2\nKermitReceiveTimeout=5\n";
   // The entry's name as the host passes it, in Windows-1252.
   const StoredParameters entry = ReadStoredParameters("Serveur \xE9t\xE9", ini);
   EXPECT_EQ(entry.receive.maxSize, 1000);

@@ -67,7 +67,9 @@ TEST(LinePacket, ThreeBytesInFourCharacters) {
 
 TEST(LinePacket, AnswersEndWithTheEnvoiKey) {
   const std::vector<uint8_t> nok = AnswerPacket(" NOK");
-  EXPECT_EQ(std::string(nok.begin(), nok.end()), "\t\" NOKJ\x13" "A");
+  EXPECT_EQ(std::string(nok.begin(), nok.end()),
+            "\t\" NOKJ\x13"
+            "A");
   const std::vector<uint8_t> hello = AnswerPacket(" I1.0 0 Velanor");
   EXPECT_EQ(hello[0], 0x09);
   EXPECT_EQ(hello[1], 13 + 32);
@@ -78,8 +80,8 @@ TEST(LinePacket, AnswersEndWithTheEnvoiKey) {
 
 TEST(LinePacket, TheReaderSkipsNulsLengthsOutOfRangeAndBrokenPackets) {
   ScriptLink link;
-  link.chunks = {std::string("junk\0\x0C\x7F", 7) +           // LEN 95: look for the next FF
-                 std::string("\x0C", 1) + "#" +                 // cut short by the next FF
+  link.chunks = {std::string("junk\0\x0C\x7F", 7) +  // LEN 95: look for the next FF
+                 std::string("\x0C", 1) + "#" +      // cut short by the next FF
                  ServerPacket('D', 3, "!)T0").insert(2, std::string("\0", 1)) +
                  ServerPacket('M', 0, "")};
   Packet p;
@@ -98,12 +100,18 @@ TEST(LocalName, TheServersNameMadeSafe) {
     const char* server;
     const char* local;
   } cases[] = {
-      {"pub/Data.File.bin", "DATA.FILE.BIN"}, {"C:\\DOS\\readme.txt", "README.TXT"},
-      {"archive.tar.gz", "ARCHIVE.TAR.GZ"},   {"photo.jpeg", "PHOTO.JPE"},
-      {"my file!.zip", "MYXFILEX.ZIP"},       {"noext", "NOEXT"},
-      {"dir/", "NONAME"},                     {"..", "NONAME"},
-      {".", "NONAME"},                        {"a|b^c;d", "D"},
-      {"x.", "X"},                            {"caf\xC3\xA9.txt", "CAFXX.TXT"},
+      {"pub/Data.File.bin", "DATA.FILE.BIN"},
+      {"C:\\DOS\\readme.txt", "README.TXT"},
+      {"archive.tar.gz", "ARCHIVE.TAR.GZ"},
+      {"photo.jpeg", "PHOTO.JPE"},
+      {"my file!.zip", "MYXFILEX.ZIP"},
+      {"noext", "NOEXT"},
+      {"dir/", "NONAME"},
+      {"..", "NONAME"},
+      {".", "NONAME"},
+      {"a|b^c;d", "D"},
+      {"x.", "X"},
+      {"caf\xC3\xA9.txt", "CAFXX.TXT"},
   };
   for (const Case& c : cases) EXPECT_EQ(LocalFileName(c.server), c.local) << c.server;
   EXPECT_EQ(DisplayName("a/b\\c:d.e"), "d.e");
@@ -116,7 +124,8 @@ class LineReceiveTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = std::filesystem::path(CORVIL_TEST_TMP) /
-          ("lineproto-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("lineproto-" +
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     link.workDir = dir.string();
@@ -127,7 +136,9 @@ class LineReceiveTest : public ::testing::Test {
   static std::string Announce(const std::string& name, size_t size) {
     return ServerPacket('I', 0, Encode(name + " " + std::to_string(size)));
   }
-  static std::string Header(size_t count) { return ServerPacket('N', 0, Encode("BLOC " + std::to_string(count) + " ")); }
+  static std::string Header(size_t count) {
+    return ServerPacket('N', 0, Encode("BLOC " + std::to_string(count) + " "));
+  }
   static std::string Sub(const std::string& data, int s, int checkDelta = 0) {
     return ServerPacket('D', s, Encode(data.substr(static_cast<size_t>(s) * 64, 64)), checkDelta);
   }
@@ -140,16 +151,18 @@ TEST_F(LineReceiveTest, AResentSubPacketFillsItsSlot) {
   const std::string data = Bytes(130);  // 3 sub-packets
   link.chunks = {
       Announce("remote/file.txt", data.size()),
-      Header(data.size()),                                                     // after " I1.0..."
+      Header(data.size()),                                                       // after " I1.0..."
       Sub(data, 0, 1) + Sub(data, 1) + Sub(data, 2) + ServerPacket('M', 0, ""),  // after " NOK"
-      Sub(data, 0) + ServerPacket('M', 0, ""),                                 // after " F "
+      Sub(data, 0) + ServerPacket('M', 0, ""),                                   // after " F "
   };
   EXPECT_TRUE(ReceiveFile(link));
-  EXPECT_EQ(link.Answers(), (std::vector<std::string>{" I1.0 0 Velanor", " NOK", " F ", " MOK", " GOK"}));
+  EXPECT_EQ(link.Answers(),
+            (std::vector<std::string>{" I1.0 0 Velanor", " NOK", " F ", " MOK", " GOK"}));
   EXPECT_EQ(ReadAll((dir / "FILE.TXT").string()), data);
   EXPECT_EQ(link.progress.front(), (std::pair<long, long>(0, 130)));
   EXPECT_EQ(link.progress.back(), (std::pair<long, long>(130, 130)));
-  EXPECT_NE(link.log.find("Receiving file " + (dir / "FILE.TXT").string() + "\r\n"), std::string::npos);
+  EXPECT_NE(link.log.find("Receiving file " + (dir / "FILE.TXT").string() + "\r\n"),
+            std::string::npos);
   EXPECT_NE(link.log.find("Download ended at "), std::string::npos);
 }
 
@@ -158,7 +171,8 @@ TEST_F(LineReceiveTest, APacketOtherThanDataAfterTheBlockHeaderIsAnsweredAgain) 
   link.chunks = {Announce("f", 64), Header(64), ServerPacket('X', 0, ""),
                  Sub(data, 0) + ServerPacket('M', 0, "")};
   EXPECT_TRUE(ReceiveFile(link));
-  EXPECT_EQ(link.Answers(), (std::vector<std::string>{" I1.0 0 Velanor", " NOK", " NOK", " MOK", " GOK"}));
+  EXPECT_EQ(link.Answers(),
+            (std::vector<std::string>{" I1.0 0 Velanor", " NOK", " NOK", " MOK", " GOK"}));
   EXPECT_EQ(ReadAll((dir / "F").string()), data);
 }
 
@@ -228,9 +242,10 @@ TEST_F(LineReceiveTest, AnyByteStreamEndsTheDownloadCleanly) {
           std::string data;
           const size_t n = next() % 95;
           for (size_t d = 0; d < n; ++d) data += static_cast<char>(32 + next() % 64);
-          chunk += ServerPacket(types[next() % 6], static_cast<int>(next() % 40) - 4,
-                                next() % 2 ? data : Encode("BLOC " + std::to_string(next() % 2100) + " "),
-                                next() % 4 == 0 ? 1 : 0);
+          chunk += ServerPacket(
+              types[next() % 6], static_cast<int>(next() % 40) - 4,
+              next() % 2 ? data : Encode("BLOC " + std::to_string(next() % 2100) + " "),
+              next() % 4 == 0 ? 1 : 0);
         }
       }
       fuzz.chunks.push_back(c == 0 ? first + chunk : chunk);

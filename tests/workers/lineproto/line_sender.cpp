@@ -74,7 +74,9 @@ std::string Encode(const std::vector<uint8_t>& b) {
   return out;
 }
 
-std::string EncodeText(const std::string& s) { return Encode(std::vector<uint8_t>(s.begin(), s.end())); }
+std::string EncodeText(const std::string& s) {
+  return Encode(std::vector<uint8_t>(s.begin(), s.end()));
+}
 
 std::string Packet(char type, int seq, const std::string& data) {
   std::string p = "\x0C";
@@ -128,7 +130,8 @@ std::string ReadAnswer(int timeoutMs) {
   if (!next(check) || !next(sep) || !next(key)) return "";
   unsigned sum = static_cast<unsigned>(len);
   for (char ch : text) sum += static_cast<unsigned char>(ch);
-  if (static_cast<int>((sum & 63) + 32) != check || sep != 0x13 || key != 0x41) return "bad " + text;
+  if (static_cast<int>((sum & 63) + 32) != check || sep != 0x13 || key != 0x41)
+    return "bad " + text;
   return text;
 }
 
@@ -144,15 +147,24 @@ int main(int argc, char** argv) {
     const std::string a = argv[i];
     const char* v = i + 1 < argc ? argv[i + 1] : "";
     std::pair<int, int> pair;
-    if (a == "--file") o.file = v, ++i;
-    else if (a == "--name") o.name = v, ++i;
-    else if (a == "--report") o.report = v, ++i;
-    else if (a == "--damage" && ParsePair(v, pair)) o.damage.insert(pair), ++i;
-    else if (a == "--drop" && ParsePair(v, pair)) o.drop.insert(pair), ++i;
-    else if (a == "--twice" && ParsePair(v, pair)) o.twice.insert(pair), ++i;
-    else if (a == "--noise") o.noise = true;
-    else if (a == "--before") o.before = atoi(v), ++i;
-    else if (a == "--stall-block") o.stallBlock = atoi(v), ++i;
+    if (a == "--file")
+      o.file = v, ++i;
+    else if (a == "--name")
+      o.name = v, ++i;
+    else if (a == "--report")
+      o.report = v, ++i;
+    else if (a == "--damage" && ParsePair(v, pair))
+      o.damage.insert(pair), ++i;
+    else if (a == "--drop" && ParsePair(v, pair))
+      o.drop.insert(pair), ++i;
+    else if (a == "--twice" && ParsePair(v, pair))
+      o.twice.insert(pair), ++i;
+    else if (a == "--noise")
+      o.noise = true;
+    else if (a == "--before")
+      o.before = atoi(v), ++i;
+    else if (a == "--stall-block")
+      o.stallBlock = atoi(v), ++i;
     else {
       std::fprintf(stderr, "line_sender: unknown option %s\n", a.c_str());
       return 64;
@@ -163,12 +175,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "line_sender: cannot read %s\n", o.file.c_str());
     return 66;
   }
-  const std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
   if (o.name.empty()) o.name = o.file.substr(o.file.find_last_of('/') + 1);
   if (!o.report.empty()) gReport = std::fopen(o.report.c_str(), "w");
 
   for (int i = 0; i < o.before; ++i) WriteAll(Packet('X', 0, EncodeText("NOISE")));
-  const std::string announce = Packet('I', 0, EncodeText(o.name + " " + std::to_string(data.size())));
+  const std::string announce =
+      Packet('I', 0, EncodeText(o.name + " " + std::to_string(data.size())));
   std::string answer;
   for (int tries = 0; tries < 3 && answer.empty(); ++tries) {
     WriteAll(Noise(o) + announce);
@@ -186,8 +200,8 @@ int main(int argc, char** argv) {
       if (s < 0 || s >= subs) return std::string();
       const size_t from = start + static_cast<size_t>(s) * kSub;
       const size_t n = std::min<size_t>(kSub, start + count - from);
-      const std::string good =
-          Packet('D', s, Encode(std::vector<uint8_t>(data.begin() + from, data.begin() + from + n)));
+      const std::string good = Packet(
+          'D', s, Encode(std::vector<uint8_t>(data.begin() + from, data.begin() + from + n)));
       // Damaged on the way: one data character changed after the check was made.
       std::string damaged = good;
       char& c = damaged[4 + (damaged.size() - 5) / 2];

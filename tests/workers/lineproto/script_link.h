@@ -58,7 +58,8 @@ class ScriptLink : public worker::EngineLink {
 
  private:
   void Release() {
-    if (next_ < chunks.size()) pending_.insert(pending_.end(), chunks[next_].begin(), chunks[next_].end());
+    if (next_ < chunks.size())
+      pending_.insert(pending_.end(), chunks[next_].begin(), chunks[next_].end());
     ++next_;
   }
   std::deque<char> pending_;

@@ -8,12 +8,12 @@ namespace corvil::testing {
 namespace {
 
 struct Case {
-    const char* label;
-    int protocol;
-    bool download;
-    const char* command;
-    std::size_t size;
-    Damage damage;  // on the way from the sender
+  const char* label;
+  int protocol;
+  bool download;
+  const char* command;
+  std::size_t size;
+  Damage damage;  // on the way from the sender
 };
 
 const Case kCases[] = {
@@ -26,33 +26,34 @@ const Case kCases[] = {
 class DamagedLine : public ::testing::TestWithParam<std::tuple<Case, unsigned>> {};
 
 TEST_P(DamagedLine, DeliversExactFilesOrFailsCleanly) {
-    const auto& [c, seed] = GetParam();
-    Rig rig(std::string("damaged_") + c.label + std::to_string(seed));
-    std::string data = randomBytes(c.size, seed);
-    std::string source = (c.download ? rig.peerDir : rig.workDir) + "/data.bin";
-    writeFile(source, data);
-    Damage none;
-    ASSERT_TRUE(rig.startThrough(c.command, c.download ? c.damage : none, c.download ? none : c.damage, seed));
-    rig.link->uploadDir = rig.workDir;
-    rig.link->uploadName = "data.bin";
-    bool ok = rig.run(c.protocol, c.download, 115200);
-    EXPECT_TRUE(rig.peerEnded(15000));
-    std::string got = readFile(c.download ? rig.workDir + "/DATA.BIN" : rig.peerDir + "/data.bin");
-    std::string log = rig.link->logText();
-    if (ok) {
-        EXPECT_EQ(difference(got, data), "") << log;
-    } else {
-        EXPECT_NE(log.find("Abnormally terminated at "), std::string::npos) << log;
-        EXPECT_EQ(difference(got, data.substr(0, got.size())), "") << "what was kept is right";
-    }
-    EXPECT_GT(rig.relay->damaged(), 0);
+  const auto& [c, seed] = GetParam();
+  Rig rig(std::string("damaged_") + c.label + std::to_string(seed));
+  std::string data = randomBytes(c.size, seed);
+  std::string source = (c.download ? rig.peerDir : rig.workDir) + "/data.bin";
+  writeFile(source, data);
+  Damage none;
+  ASSERT_TRUE(rig.startThrough(c.command, c.download ? c.damage : none,
+                               c.download ? none : c.damage, seed));
+  rig.link->uploadDir = rig.workDir;
+  rig.link->uploadName = "data.bin";
+  bool ok = rig.run(c.protocol, c.download, 115200);
+  EXPECT_TRUE(rig.peerEnded(15000));
+  std::string got = readFile(c.download ? rig.workDir + "/DATA.BIN" : rig.peerDir + "/data.bin");
+  std::string log = rig.link->logText();
+  if (ok) {
+    EXPECT_EQ(difference(got, data), "") << log;
+  } else {
+    EXPECT_NE(log.find("Abnormally terminated at "), std::string::npos) << log;
+    EXPECT_EQ(difference(got, data.substr(0, got.size())), "") << "what was kept is right";
+  }
+  EXPECT_GT(rig.relay->damaged(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lrzsz, DamagedLine,
                          ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Values(1u, 2u)),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param).label) + "_" +
-                                    std::to_string(std::get<1>(info.param));
+                           return std::string(std::get<0>(info.param).label) + "_" +
+                                  std::to_string(std::get<1>(info.param));
                          });
 
 }  // namespace

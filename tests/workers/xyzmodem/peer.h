@@ -9,28 +9,28 @@
 namespace corvil::testing {
 
 class Peer {
-public:
-    // Runs `command` (a shell command line) in `directory`, its stdio joined
-    // to the pty `directory`/PTY.
-    Peer(const std::string& directory, const std::string& command);
-    // The same with the line given as a socat address, e.g. joining another
-    // peer's pty: "OPEN:/path/PTY,raw,echo=0".
-    Peer(const std::string& directory, const std::string& command, const std::string& lineAddress);
-    ~Peer();
-    Peer(const Peer&) = delete;
-    Peer& operator=(const Peer&) = delete;
+ public:
+  // Runs `command` (a shell command line) in `directory`, its stdio joined
+  // to the pty `directory`/PTY.
+  Peer(const std::string& directory, const std::string& command);
+  // The same with the line given as a socat address, e.g. joining another
+  // peer's pty: "OPEN:/path/PTY,raw,echo=0".
+  Peer(const std::string& directory, const std::string& command, const std::string& lineAddress);
+  ~Peer();
+  Peer(const Peer&) = delete;
+  Peer& operator=(const Peer&) = delete;
 
-    const std::string& ptyPath() const { return pty_; }
-    // The pty exists (bounded wait).
-    bool waitReady(int ms = 5000);
-    // The peer ended within `ms`; its exit status in `status`.
-    bool waitExit(int ms, int* status = nullptr);
-    // What the peer wrote on its standard error.
-    std::string errors() const;
+  const std::string& ptyPath() const { return pty_; }
+  // The pty exists (bounded wait).
+  bool waitReady(int ms = 5000);
+  // The peer ended within `ms`; its exit status in `status`.
+  bool waitExit(int ms, int* status = nullptr);
+  // What the peer wrote on its standard error.
+  std::string errors() const;
 
-private:
-    std::string dir_, pty_;
-    pid_t pid_ = -1;
+ private:
+  std::string dir_, pty_;
+  pid_t pid_ = -1;
 };
 
 // The whole content of a file ("" when there is none).

@@ -93,8 +93,8 @@ TEST(WorkerScript, StepsOfThisProgramOnly) {
       "worker cvilxyzm dialog 100 set 101 \"FILE.BIN\" press 1   # the name\n"
       "worker cvilkerm dialog 100 press 2\n"
       "worker cvilxyzm dialog 100 check 5 1 select 6 \"Un \\\"deux\\\"\" press 2\n"
-      "worker cvilxyzm dialog 100 set 101\n"          // text missing: skipped
-      "worker cvilxyzm dialog 100 set 101 \"open\n"   // quote not closed: skipped
+      "worker cvilxyzm dialog 100 set 101\n"         // text missing: skipped
+      "worker cvilxyzm dialog 100 set 101 \"open\n"  // quote not closed: skipped
       "worker cvilxyzm dialog x press 1\n"
       "worker cvilxyzm dialog 100 push 1\n"
       "  worker cvilxyzm dialog 17 press 2\r\n";

@@ -77,14 +77,18 @@ TEST_F(CvilxyzmTest, ZModemDownloadFromSz) {
   ASSERT_TRUE(RunToEnd());
 
   EXPECT_TRUE(ReadFile(work + "/REPORT_D.BIN") == bytes);
-  ExpectLog("^Download ZModem started at " + kStamp + "\r\n"
+  ExpectLog("^Download ZModem started at " + kStamp +
+            "\r\n"
             "Receiving file report.data.bin\r\n"
             "\tSize : 300000\r\n"
             "\tDate : [^\r\n]+\r\n"
-            "\tFull path name : " + work + "/REPORT_D.BIN\r\n"
+            "\tFull path name : " +
+            work +
+            "/REPORT_D.BIN\r\n"
             "\tSeek \\(ZRPOS\\) at 0\r\n"
             "(.*\r\n)*"
-            "Normally terminated at " + kStamp + "\r\n$");
+            "Normally terminated at " +
+            kStamp + "\r\n$");
   EXPECT_EQ(rig->host().BytesDone(), 300000);
   EXPECT_EQ(rig->host().FileSize(), 300000);
   EXPECT_EQ(rig->host().FileName(), "REPORT_D.BIN");
@@ -109,8 +113,10 @@ TEST_F(CvilxyzmTest, TheEndOfAZModemTransferIsHeard) {
   ASSERT_EQ(rig->host().StartReceive(cmd::ProtoZModem), TransferHost::StartResult::Started);
   const bool ended = RunToEnd();
   setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
-  if (display) setenv("DISPLAY", shown.c_str(), 1);
-  else unsetenv("DISPLAY");
+  if (display)
+    setenv("DISPLAY", shown.c_str(), 1);
+  else
+    unsetenv("DISPLAY");
   ASSERT_TRUE(ended);
   ExpectLog("Normally terminated at ");
   EXPECT_TRUE(bell.HeardBell(10));
@@ -125,8 +131,10 @@ TEST_F(CvilxyzmTest, ZModemUploadToRz) {
   rig->StopPeer();
 
   EXPECT_TRUE(ReadFile(far + "/notes.txt") == bytes);
-  ExpectLog("^Upload ZModem started at " + kStamp + "\r\n(.*\r\n)*"
-            "Normally terminated at " + kStamp + "\r\n$");
+  ExpectLog("^Upload ZModem started at " + kStamp +
+            "\r\n(.*\r\n)*"
+            "Normally terminated at " +
+            kStamp + "\r\n$");
   EXPECT_EQ(rig->host().FileSize(), 200000);
   EXPECT_EQ(rig->front.dialog, 0);
 }
@@ -134,7 +142,8 @@ TEST_F(CvilxyzmTest, ZModemUploadToRz) {
 TEST_F(CvilxyzmTest, XModemCrcDownloadNamedInDialog100) {
   const std::string bytes = TestBytes(5000, 13);
   WriteFile(far + "/x.bin", bytes);
-  Automate("# the name the user types\nworker cvilxyzm dialog 100 set 101 \"Paquet.zip\" press 1\n");
+  Automate(
+      "# the name the user types\nworker cvilxyzm dialog 100 set 101 \"Paquet.zip\" press 1\n");
   ASSERT_TRUE(Connect("sx -q x.bin"));
   ASSERT_EQ(rig->host().StartReceive(cmd::ProtoXModemCrc), TransferHost::StartResult::Started);
   ASSERT_TRUE(RunToEnd());
@@ -144,21 +153,28 @@ TEST_F(CvilxyzmTest, XModemCrcDownloadNamedInDialog100) {
   ASSERT_EQ(got.size(), 5120u);
   EXPECT_TRUE(got.substr(0, 5000) == bytes);
   EXPECT_TRUE(got.substr(5000) == std::string(120, '\x1A'));
-  ExpectLog("^Download XModem started at " + kStamp + "\r\n"
+  ExpectLog("^Download XModem started at " + kStamp +
+            "\r\n"
             "Receiving file Paquet.zip\r\n"
             "\tSize : 0\r\n"
-            "\tFull path name : " + work + "/PAQUET.ZIP\r\n(.*\r\n)*"
-            "Normally terminated at " + kStamp + "\r\n$");
+            "\tFull path name : " +
+            work +
+            "/PAQUET.ZIP\r\n(.*\r\n)*"
+            "Normally terminated at " +
+            kStamp + "\r\n$");
 }
 
 TEST_F(CvilxyzmTest, XModemDialogCancelledEndsAbnormally) {
-  Automate("worker cvilothr dialog 100 set 101 \"NOT.ME\" press 1\n"
-           "worker cvilxyzm dialog 100 press 2\n");
+  Automate(
+      "worker cvilothr dialog 100 set 101 \"NOT.ME\" press 1\n"
+      "worker cvilxyzm dialog 100 press 2\n");
   ASSERT_TRUE(Connect("sleep 5"));
   ASSERT_EQ(rig->host().StartReceive(cmd::ProtoXModem), TransferHost::StartResult::Started);
   ASSERT_TRUE(RunToEnd(10));
-  ExpectLog("^Download XModem started at " + kStamp + "\r\n"
-            "Abnormally terminated at " + kStamp + "\r\n$");
+  ExpectLog("^Download XModem started at " + kStamp +
+            "\r\n"
+            "Abnormally terminated at " +
+            kStamp + "\r\n$");
   EXPECT_TRUE(fs::is_empty(work));
 }
 
@@ -171,8 +187,10 @@ TEST_F(CvilxyzmTest, XModemDialogWithoutScriptClosesOnCancel) {
   EXPECT_TRUE(rig->host().Running());
   rig->host().Cancel();
   ASSERT_TRUE(RunToEnd(10));
-  ExpectLog("^Download XModem started at " + kStamp + "\r\n"
-            "Abnormally terminated at " + kStamp + "\r\n$");
+  ExpectLog("^Download XModem started at " + kStamp +
+            "\r\n"
+            "Abnormally terminated at " +
+            kStamp + "\r\n$");
 }
 
 TEST_F(CvilxyzmTest, YModemBatchUploadToRb) {
@@ -184,10 +202,12 @@ TEST_F(CvilxyzmTest, YModemBatchUploadToRb) {
   rig->StopPeer();
 
   EXPECT_TRUE(ReadFile(far + "/batch.dat") == bytes);
-  ExpectLog("^Upload YModem started at " + kStamp + "\r\n"
+  ExpectLog("^Upload YModem started at " + kStamp +
+            "\r\n"
             "Send file : batch.dat\r\n"
             "\tSize : 70000\r\n(.*\r\n)*"
-            "Normally terminated at " + kStamp + "\r\n$");
+            "Normally terminated at " +
+            kStamp + "\r\n$");
 }
 
 TEST_F(CvilxyzmTest, YModemGDownloadFromSb) {
@@ -197,8 +217,10 @@ TEST_F(CvilxyzmTest, YModemGDownloadFromSb) {
   ASSERT_EQ(rig->host().StartReceive(cmd::ProtoYModemG), TransferHost::StartResult::Started);
   ASSERT_TRUE(RunToEnd());
   EXPECT_TRUE(ReadFile(work + "/G.BIN") == bytes);
-  ExpectLog("^Download YModem started at " + kStamp + "\r\n(.*\r\n)*"
-            "Normally terminated at " + kStamp + "\r\n$");
+  ExpectLog("^Download YModem started at " + kStamp +
+            "\r\n(.*\r\n)*"
+            "Normally terminated at " +
+            kStamp + "\r\n$");
 }
 
 TEST_F(CvilxyzmTest, CancelDuringZModemDownload) {

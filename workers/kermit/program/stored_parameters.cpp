@@ -8,7 +8,9 @@ namespace {
 // The worker's own string table: the default section and the key names.
 const settings::TableSource& KermitStrings() {
   static const settings::TableSource table({
-      {str::DefaultSection, "D\xE9" "faut"},
+      {str::DefaultSection,
+       "D\xE9"
+       "faut"},
       {str::KeyKermitSendMaxsize, "KermitSendMaxsize"},
       {str::KeyKermitSendTimeout, "KermitSendTimeout"},
       {str::KeyKermitSendMark, "KermitSendMark"},
@@ -42,7 +44,8 @@ ParameterSet ReadSet(const std::string& section, int first, const std::filesyste
     return settings::ReadStringKey(section, first + offset, def, kTextSize, file);
   };
   auto number = [&](int offset, int def) {
-    return static_cast<int>(settings::ReadIntKey(section, first + offset, static_cast<std::int16_t>(def), file));
+    return static_cast<int>(
+        settings::ReadIntKey(section, first + offset, static_cast<std::int16_t>(def), file));
   };
   StoredSet s;
   s.maxSize = number(0, d.maxSize);
@@ -60,7 +63,8 @@ ParameterSet ReadSet(const std::string& section, int first, const std::filesyste
 
 }  // namespace
 
-StoredParameters ReadStoredParameters(const std::string& section, const std::filesystem::path& file) {
+StoredParameters ReadStoredParameters(const std::string& section,
+                                      const std::filesystem::path& file) {
   settings::UseStringSource(&KermitStrings());
   const std::string name = section.empty() ? settings::DefaultSection() : section;
   StoredParameters p;

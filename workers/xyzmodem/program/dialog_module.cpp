@@ -23,7 +23,8 @@ const DialogModule* LoadDialogModule(std::string& failure) {
       const char* error = dlerror();
       why = "the file name dialog cannot be loaded: " + std::string(error ? error : path);
     } else {
-      auto entry = reinterpret_cast<const DialogModule* (*)()>(dlsym(handle, "corvil_xyzmodem_dialogs"));
+      auto entry =
+          reinterpret_cast<const DialogModule* (*)()>(dlsym(handle, "corvil_xyzmodem_dialogs"));
       const DialogModule* module = entry != nullptr ? entry() : nullptr;
       if (module != nullptr && module->version == kDialogModuleVersion)
         loaded = module;

@@ -23,10 +23,18 @@ constexpr res::Control kControls[] = {
     DefButton(cmd::Ok, "OK", 38, 30, 50, 14),
     Button(cmd::Cancel, "Annuler", 100, 30, 50, 14),
 };
-constexpr res::Dialog kTemplate = {
-    kNameDialog, "R\xE9" "ception XModem", "Helv", 8, 40, 40, 190, 52,
-    res::dialogflag::Caption | res::dialogflag::SystemMenu, kControls,
-    static_cast<uint16_t>(std::size(kControls))};
+constexpr res::Dialog kTemplate = {kNameDialog,
+                                   "R\xE9"
+                                   "ception XModem",
+                                   "Helv",
+                                   8,
+                                   40,
+                                   40,
+                                   190,
+                                   52,
+                                   res::dialogflag::Caption | res::dialogflag::SystemMenu,
+                                   kControls,
+                                   static_cast<uint16_t>(std::size(kControls))};
 
 constexpr uint16_t kRunSteps = wm::User + 1;
 constexpr uint16_t kWatchTimer = 1;
@@ -55,10 +63,18 @@ void Apply(platform::Hwnd dialog, const DialogSteps& steps) {
   namespace am = platform::automation;
   for (const DialogAction& a : steps.actions) {
     switch (a.kind) {
-      case DialogAction::Kind::Set: am::SetText(dialog, a.control, a.text); break;
-      case DialogAction::Kind::Check: am::Check(dialog, a.control, a.text == "1"); break;
-      case DialogAction::Kind::Select: am::Select(dialog, a.control, a.text); break;
-      case DialogAction::Kind::Press: am::Press(dialog, a.control); break;
+      case DialogAction::Kind::Set:
+        am::SetText(dialog, a.control, a.text);
+        break;
+      case DialogAction::Kind::Check:
+        am::Check(dialog, a.control, a.text == "1");
+        break;
+      case DialogAction::Kind::Select:
+        am::Select(dialog, a.control, a.text);
+        break;
+      case DialogAction::Kind::Press:
+        am::Press(dialog, a.control);
+        break;
     }
   }
 }
@@ -79,7 +95,8 @@ bool AskDownloadName(platform::Hwnd owner, std::string& name, std::vector<Dialog
   std::string typed;
   platform::MessageQueue* queue = platform::MessageQueue::Current();
   // ASKPROC.
-  auto proc = [&](platform::Hwnd dlg, uint16_t message, uint16_t wParam, uint32_t) -> platform::LResult {
+  auto proc = [&](platform::Hwnd dlg, uint16_t message, uint16_t wParam,
+                  uint32_t) -> platform::LResult {
     switch (message) {
       case wm::InitDialog:
         platform::LimitDlgItemText(dlg, kNameEdit, kNameMax);
@@ -123,7 +140,7 @@ bool AskDownloadName(platform::Hwnd owner, std::string& name, std::vector<Dialog
 // The module's entry, looked up by the worker when it loads it.
 extern "C" __attribute__((visibility("default"))) const corvil::xyzmodem::DialogModule*
 corvil_xyzmodem_dialogs() {
-  static const corvil::xyzmodem::DialogModule module = {
-      corvil::xyzmodem::kDialogModuleVersion, &corvil::xyzmodem::AskDownloadName};
+  static const corvil::xyzmodem::DialogModule module = {corvil::xyzmodem::kDialogModuleVersion,
+                                                        &corvil::xyzmodem::AskDownloadName};
   return &module;
 }

@@ -24,9 +24,11 @@ constexpr uint8_t kIac = 255, kWill = 251, kDont = 254;
 void CheckAnswers(const Bytes& reply, size_t requests, bool congested) {
   if (reply.size() % 3 != 0) Fail("an answer cut short");
   for (size_t i = 0; i < reply.size(); i += 3)
-    if (reply[i] != kIac || reply[i + 1] < kWill || reply[i + 1] > kDont) Fail("an answer that is not a negotiation");
+    if (reply[i] != kIac || reply[i + 1] < kWill || reply[i + 1] > kDont)
+      Fail("an answer that is not a negotiation");
   if (reply.size() / 3 > requests) Fail("more answers than requests");
-  if (congested && reply.size() / 3 > 256) Fail("more answers than options while the peer does not read");
+  if (congested && reply.size() / 3 > 256)
+    Fail("more answers than options while the peer does not read");
 }
 
 size_t Requests(const uint8_t* in, size_t n) {

@@ -47,7 +47,9 @@ std::pair<size_t, size_t> Changed(std::string_view before, std::string_view afte
   size_t head = 0;
   while (head < a.size() && head < b.size() && a[head] == b[head]) ++head;
   size_t tail = 0;
-  while (tail < a.size() - head && tail < b.size() - head && a[a.size() - 1 - tail] == b[b.size() - 1 - tail]) ++tail;
+  while (tail < a.size() - head && tail < b.size() - head &&
+         a[a.size() - 1 - tail] == b[b.size() - 1 - tail])
+    ++tail;
   return {a.size() - head - tail, b.size() - head - tail};
 }
 
@@ -62,7 +64,8 @@ bool LinesKept(std::string_view before, std::string_view after) {
   return true;
 }
 
-[[noreturn]] void Fail(const std::string& what, const std::string& before, const std::string& after) {
+[[noreturn]] void Fail(const std::string& what, const std::string& before,
+                       const std::string& after) {
   std::fwrite(before.data(), 1, before.size(), stderr);
   std::fwrite("\n----\n", 1, 6, stderr);
   std::fwrite(after.data(), 1, after.size(), stderr);
@@ -89,17 +92,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   constexpr std::string_view kBom = "\xEF\xBB\xBF";
   const bool bom = file.substr(0, 3) == kBom;
   const std::string_view body = bom ? file.substr(3) : file;
-  const std::string expected = (bom ? std::string(kBom) : "") +
-                               (corvil::charset::IsValidUtf8(body) ? std::string(body) : corvil::charset::Cp1252ToUtf8(body));
+  const std::string expected =
+      (bom ? std::string(kBom) : "") + (corvil::charset::IsValidUtf8(body)
+                                            ? std::string(body)
+                                            : corvil::charset::Cp1252ToUtf8(body));
   const std::string before = text.Serialize();
   if (before != expected) Fail("a read and a rewrite changed the file");
-  if (ProfileText::Parse(before).Serialize() != before) Fail("the rewrite does not read back the same");
-  if (ProfileText::Parse(before).Sections() != text.Sections()) Fail("the rewrite has other sections");
+  if (ProfileText::Parse(before).Serialize() != before)
+    Fail("the rewrite does not read back the same");
+  if (ProfileText::Parse(before).Sections() != text.Sections())
+    Fail("the rewrite has other sections");
 
   Edit result;
-  if (edit == 0) result = text.Set(section, key, value);
-  else if (edit == 1) result = text.RemoveKey(section, key);
-  else result = text.RemoveSection(section);
+  if (edit == 0)
+    result = text.Set(section, key, value);
+  else if (edit == 1)
+    result = text.RemoveKey(section, key);
+  else
+    result = text.RemoveSection(section);
   const std::string after = text.Serialize();
   if (result != Edit::Changed) {
     if (after != before) Fail("an edit that changed nothing changed the text");
@@ -114,7 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!found || *found != value) Fail("a key set does not read back");
   } else {
     if (!LinesKept(before, after)) Fail("a removal changed other lines", before, after);
-    if (edit == 1 && ProfileText::Parse(after).Find(section, key)) Fail("a removed key is still there");
+    if (edit == 1 && ProfileText::Parse(after).Find(section, key))
+      Fail("a removed key is still there");
   }
   return 0;
 }

@@ -16,21 +16,23 @@
 
 namespace {
 
-using corvil::fuzz::Fail;
 using corvil::demo::Session;
+using corvil::fuzz::Fail;
 using namespace std::chrono_literals;
 
 // The largest page the service sends, with room to spare.
 constexpr size_t kMaxAnswer = 1u << 20;
 
 void CheckAnswer(const std::string& out, size_t received) {
-  if (out.size() > kMaxAnswer + 3 * received) Fail("an answer of " + std::to_string(out.size()) + " bytes");
+  if (out.size() > kMaxAnswer + 3 * received)
+    Fail("an answer of " + std::to_string(out.size()) + " bytes");
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static constexpr std::chrono::milliseconds kSteps[] = {0ms, 10ms, 100ms, 1s, 10s, 1min, 10min, 31min};
+  static constexpr std::chrono::milliseconds kSteps[] = {0ms, 10ms, 100ms, 1s,
+                                                         10s, 1min, 10min, 31min};
   Session::Clock::time_point now{};
   Session session(Session::Options{}, now);
   CheckAnswer(session.Start(now), 0);
@@ -40,11 +42,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t length = std::min<size_t>(step & 31, size - pos);
     const Session::Clock::time_point until = now + kSteps[step >> 5];
     // The timers that come due on the way, in order.
-    for (auto next = session.NextDeadline(); next && *next <= until; next = session.NextDeadline()) {
+    for (auto next = session.NextDeadline(); next && *next <= until;
+         next = session.NextDeadline()) {
       if (*next < now) Fail("a deadline in the past");
       now = *next;
       CheckAnswer(session.Tick(now), 0);
-      if (const auto after = session.NextDeadline(); after && *after <= now) Fail("a deadline the timer does not move on");
+      if (const auto after = session.NextDeadline(); after && *after <= now)
+        Fail("a deadline the timer does not move on");
     }
     now = until;
     const std::string out =

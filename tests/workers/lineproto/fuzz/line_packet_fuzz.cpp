@@ -21,14 +21,16 @@ namespace lp = corvil::lineproto;
 void CheckPacket(const lp::Packet& p) {
   const int length = static_cast<unsigned char>(p.lenChar) - 32;
   if (length < 0 || length > lp::kMaxDataLength || static_cast<int>(p.data.size()) != length)
-    Fail("a packet of " + std::to_string(p.data.size()) + " data characters, LEN " + std::to_string(length));
+    Fail("a packet of " + std::to_string(p.data.size()) + " data characters, LEN " +
+         std::to_string(length));
   for (char c : p.data + p.seqChar + p.type + p.check)
     if (c == static_cast<char>(lp::kPacketStart)) Fail("FF inside a packet");
   const size_t n = p.data.size();
   const size_t bytes = n / 4 * 3 + (n % 4 > 1 ? n % 4 - 1 : 0);
   if (lp::DecodeData(p.data).size() != bytes) Fail("data of the wrong length");
   if (lp::DecodeText(p.data).size() > bytes) Fail("text longer than the data");
-  const bool matches = lp::Checksum(p.lenChar, p.seqChar, p.type, p.data) + 32 == static_cast<unsigned char>(p.check);
+  const bool matches = lp::Checksum(p.lenChar, p.seqChar, p.type, p.data) + 32 ==
+                       static_cast<unsigned char>(p.check);
   if (matches != lp::ChecksumMatches(p)) Fail("checksum verdicts differ");
 }
 
@@ -47,14 +49,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   lp::ReceiveFile(link);
-  if (link.log.rfind("Download started at ", 0) != 0) Fail("log without its first line: " + link.log);
+  if (link.log.rfind("Download started at ", 0) != 0)
+    Fail("log without its first line: " + link.log);
   if (link.log.find("Download ended at ") == std::string::npos &&
       link.log.find("Download aborted at ") == std::string::npos)
     Fail("log without its end line: " + link.log);
   const std::string label = "Receiving file ";
   const size_t at = link.log.find(label);
   if (at != std::string::npos) {
-    const std::string path = link.log.substr(at + label.size(), link.log.find("\r\n", at) - at - label.size());
+    const std::string path =
+        link.log.substr(at + label.size(), link.log.find("\r\n", at) - at - label.size());
     const std::string work = box.work().string() + "/";
     if (path.compare(0, work.size(), work) != 0 || path.find('/', work.size()) != std::string::npos)
       Fail("a file received outside the work directory: " + path);

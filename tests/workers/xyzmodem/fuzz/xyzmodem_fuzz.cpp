@@ -24,14 +24,17 @@ const corvil::fuzz::Sandbox& Box() {
 }
 
 void CheckLog(const std::string& log, const std::string& work) {
-  if (log.rfind("Download ", 0) != 0 && log.rfind("Upload ", 0) != 0) Fail("log without its first line: " + log);
+  if (log.rfind("Download ", 0) != 0 && log.rfind("Upload ", 0) != 0)
+    Fail("log without its first line: " + log);
   const size_t last = log.rfind("terminated at ");
-  if (last == std::string::npos || log.find("\r\n", last) != log.size() - 2) Fail("log without its end line: " + log);
+  if (last == std::string::npos || log.find("\r\n", last) != log.size() - 2)
+    Fail("log without its end line: " + log);
   const std::string label = "\tFull path name : ";
   for (size_t at = log.find(label); at != std::string::npos; at = log.find(label, at + 1)) {
     const size_t start = at + label.size();
     const std::string path = log.substr(start, log.find("\r\n", start) - start);
-    const std::string name = path.substr(0, work.size() + 1) == work + "/" ? path.substr(work.size() + 1) : "";
+    const std::string name =
+        path.substr(0, work.size() + 1) == work + "/" ? path.substr(work.size() + 1) : "";
     if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
       Fail("a file received outside the work directory: " + path);
   }
