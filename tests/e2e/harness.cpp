@@ -175,6 +175,12 @@ Corvil::~Corvil() {
 
 Outcome Corvil::Wait(double seconds) {
   Outcome o;
+  // Without a child (fork failed) there is nothing to wait for: waiting for
+  // "any child" would reap the test's other programs instead.
+  if (pid_ <= 0) {
+    done_ = true;
+    return o;
+  }
   const auto start = Clock::now();
   int status = 0;
   rusage use{};
