@@ -4,12 +4,14 @@
 
 #include <algorithm>
 
+#include "terminal/videotex_codes.h"
+
 namespace corvil::terminal {
 
 namespace {
 
-constexpr uint8_t kEsc = 0x1B;
-constexpr uint8_t kUs = 0x1F;
+constexpr uint8_t kEsc = c0::ESC;
+constexpr uint8_t kUs = c0::US;
 
 // G2 symbols: the code stored for SS2 x, 0 where x is not a symbol.
 uint8_t G2Symbol(int x) {
@@ -173,62 +175,62 @@ int Decoder::DispatchVideotex(uint8_t b) {
   const bool v40 = page_.videotex40();
   Modes& m = page_.modes();
   switch (b) {
-    case 0x02:
-    case 0x06:
+    case c0::STX:
+    case c0::ACK:
       host_.IteControl(b);
       return kDone;
-    case 0x07:
+    case c0::BEL:
       host_.Beep();
       return kDone;
-    case 0x08:
+    case c0::BS:
       Backspace();
       return kDone;
-    case 0x09:
+    case c0::HT:
       Tab();
       return kDone;
-    case 0x0A:
+    case c0::LF:
       return LineFeed();
-    case 0x0B:
+    case c0::VT:
       return LineUp();
-    case 0x0C:
+    case c0::FF:
       page_.ClearPage();
       return kDone;
-    case 0x0D:
+    case c0::CR:
       page_.MoveCursor(page_.cursor().row, 0);
       return kDone;
-    case 0x0E:
-    case 0x0F:
-      ShiftIn(b == 0x0E);
+    case c0::SO:
+    case c0::SI:
+      ShiftIn(b == c0::SO);
       return kDone;
-    case 0x11:
+    case c0::CON:
       m.cursor_visible = true;
       return kDone;
-    case 0x12:
+    case c0::REP:
       return v40 ? Repetition() : kDone;
-    case 0x13:
+    case c0::SEP:
       return Sep();
-    case 0x14:
+    case c0::COFF:
       m.cursor_visible = false;
       return kDone;
-    case 0x16:
-    case 0x19:
+    case c0::SYN:
+    case c0::SS2:
       if (v40 && page_.rendition().form != kFormMosaic) return SupplementarySet();
       return kDone;
-    case 0x18:
+    case c0::CAN:
       page_.EraseRowFromCursor();
       return kDone;
-    case kEsc: {
+    case c0::ESC: {
       const int r = DecodeEscape();
       return r == 0 ? kDone : r;
     }
-    case 0x1D: {
+    case c0::SS3: {
       const int x = ReadParam();
       return x < 0x20 ? x : kDone;
     }
-    case 0x1E:
+    case c0::RS:
       page_.Home();
       return kDone;
-    case kUs:
+    case c0::US:
       return UnitSeparator();
     case 0xFF:
       return PhotoStart();

@@ -6,12 +6,13 @@
 
 #include "terminal/decoder.h"
 #include "terminal/photo_data.h"
+#include "terminal/videotex_codes.h"
 
 namespace corvil::terminal {
 
 namespace {
 
-constexpr uint8_t kEsc = 0x1B;
+constexpr uint8_t kEsc = c0::ESC;
 
 // Reads up to `max` parameters as decimal numbers separated by ';' (blanks
 // skipped, optional sign); stops at the first that is not a number. Values
@@ -48,7 +49,7 @@ void Decoder::SendOperatingStatus() {
   uint8_t s = 0x48;
   if (!page_.videotex40()) s += 1;
   if (page_.modes().roll) s += 2;
-  const uint8_t answer[] = {kEsc, 0x3A, 0x73, s};
+  const uint8_t answer[] = {kEsc, esc::PRO2, pro1::OperatingStatusAnswer, s};
   Send(answer, sizeof answer);
 }
 
@@ -92,44 +93,44 @@ int Decoder::Attribute(int x) {
   Rendition& r = page_.rendition();
   const bool mosaic = r.form == kFormMosaic;
   const int row = page_.cursor().row;
-  if (x <= 0x47) {
-    r.foreground = static_cast<uint8_t>(x - 0x40);
-  } else if (x >= 0x50 && x <= 0x57) {
-    r.background = static_cast<uint8_t>(x - 0x50);
+  if (x < attr_code::Foreground + 8) {
+    r.foreground = static_cast<uint8_t>(x - attr_code::Foreground);
+  } else if (x >= attr_code::Background && x < attr_code::Background + 8) {
+    r.background = static_cast<uint8_t>(x - attr_code::Background);
     r.background_pending = true;
   } else {
     switch (x) {
-      case 0x4C:
+      case attr_code::NormalSize:
         if (!mosaic) r.form = kFormNormal;
         break;
-      case 0x4D:
+      case attr_code::DoubleHeight:
         if (!mosaic && row > 1) r.form = kFormDoubleHeight;
         break;
-      case 0x4E:
+      case attr_code::DoubleWidth:
         if (!mosaic) r.form = kFormDoubleWidth;
         break;
-      case 0x4F:
+      case attr_code::DoubleSize:
         if (!mosaic && row > 1) r.form = kFormDoubleSize;
         break;
-      case 0x58:
-      case 0x5F:
+      case attr_code::Mask:
+      case attr_code::Unmask:
         r.background_pending = true;
         break;  // masking is not performed
-      case 0x59:
-      case 0x5A:
-        r.underline = x == 0x5A;
+      case attr_code::StopUnderline:
+      case attr_code::StartUnderline:
+        r.underline = x == attr_code::StartUnderline;
         r.underline_pending = !mosaic;
         break;
-      case 0x5B:
+      case esc::CSI:
         return DecodeCsi();
-      case 0x5C:
+      case attr_code::NormalVideo:
         if (!mosaic) r.inverse = false;
         break;
-      case 0x5D:
+      case attr_code::InverseVideo:
         if (!mosaic) r.inverse = true;
         break;
       default:
-        break;  // 0x48, 0x49: blinking is not rendered
+        break;  // Blink, Steady: blinking is not rendered
     }
   }
   return 0;
@@ -146,7 +147,7 @@ int Decoder::Protocol(int x) {
     return 0;
   };
   switch (x) {
-    case 0x20:
+    case esc::ServiceCode:
       return ServiceCode();
     case 0x21:
       return drop(3);
@@ -161,8 +162,8 @@ int Decoder::Protocol(int x) {
       if (y == '?') m.transparency = false;
       return 0;
     }
-    case 0x28:
-    case 0x29: {
+    case esc::G0Designation:
+    case esc::G1Designation: {
       const int y = ReadEscapeParam();
       if (y >= 0 && y < 0x20) return y;
       bool downloadable = false;
@@ -170,7 +171,7 @@ int Decoder::Protocol(int x) {
         if (const int r = drop(1)) return r;
         downloadable = true;
       }
-      (x == 0x28 ? m.g0_downloadable : m.g1_downloadable) = downloadable;
+      (x == esc::G0Designation ? m.g0_downloadable : m.g1_downloadable) = downloadable;
       return 0;
     }
     case 0x2F: {
@@ -184,23 +185,23 @@ int Decoder::Protocol(int x) {
     case 0x37:
     case 0x38:
       return drop(1);
-    case 0x39:
+    case esc::PRO1:
       return Pro1();
-    case 0x3A:
+    case esc::PRO2:
       return Pro2();
-    case 0x3B:
+    case esc::PRO3:
       return drop(3);
-    case 0x5B:
+    case esc::CSI:
       return DecodeCsi();
-    case 0x61:
+    case esc::CursorReport:
       if (AnswersAllowed()) {
         const Cursor c = page_.cursor();
-        const uint8_t report[] = {0x1F, static_cast<uint8_t>(0x40 + c.row),
+        const uint8_t report[] = {c0::US, static_cast<uint8_t>(0x40 + c.row),
                                   static_cast<uint8_t>(0x40 + c.column)};
         Send(report, sizeof report);
       }
       return 0;
-    case 0x70:
+    case esc::PhotoHeader:
       return PhotoHeader();
     default:
       return 0;
@@ -213,39 +214,39 @@ int Decoder::Pro1() {
   const bool answer = AnswersAllowed();
   auto send3 = [&](uint8_t a, uint8_t b) {
     if (!answer) return;
-    const uint8_t bytes[] = {kEsc, 0x3A, a, b};
+    const uint8_t bytes[] = {kEsc, esc::PRO2, a, b};
     Send(bytes, sizeof bytes);
   };
   switch (y) {
-    case 0x67:
+    case pro1::Disconnect:
       if (host_.Line().modem_type == modem::Hayes && !host_.Replaying()) host_.PulseDtr();
       break;
-    case 0x70:
-      send3(0x71, 0x4E);
+    case pro1::TerminalStatus:
+      send3(pro1::TerminalStatusAnswer, 0x4E);
       break;
-    case 0x72:
+    case pro1::OperatingStatus:
       SendOperatingStatus();
       break;
-    case 0x73:
-      send3(0x75, 0x61);
+    case pro1::SpeedStatus:
+      send3(pro1::StatusAnswer, 0x61);
       break;
-    case 0x76:
-      send3(0x75, 0x43);
+    case pro1::ProtocolStatus:
+      send3(pro1::StatusAnswer, 0x43);
       break;
-    case 0x7B:
+    case pro1::Identification:
       if (answer) {
         const LineParams line = host_.Line();
-        static constexpr uint8_t kFast[] = {0x01, 'P', 'v', '2', 0x04};
-        static constexpr uint8_t kSlow[] = {0x01, 'C', 'v', ';', 0x04};
+        static constexpr uint8_t kFast[] = {c0::SOH, 'P', 'v', '2', c0::EOT};
+        static constexpr uint8_t kSlow[] = {c0::SOH, 'C', 'v', ';', c0::EOT};
         if (line.speed > 1200 && line.parity != Parity::Even)
           Send(kFast, sizeof kFast);
         else
           Send(kSlow, sizeof kSlow);
       }
       break;
-    case 0x7F: {
+    case pro1::Reset: {
       SwitchIfOther(mode::Videotex40);
-      static constexpr uint8_t kReset[] = {0x13, 0x5E};
+      static constexpr uint8_t kReset[] = {c0::SEP, 0x5E};
       Send(kReset, sizeof kReset);
       page_.TerminalReset();
       break;
@@ -262,16 +263,16 @@ int Decoder::Pro2() {
   const int z = ReadEscapeParam();
   if (z >= 0 && z < 0x20) return z;
   Modes& m = page_.modes();
-  if (y == 0x31 && z == 0x7D)
+  if (y == pro2::ToUnix && z == pro2::SwitchTo)
     SwitchIfOther(mode::Unix);
-  else if (y == 0x32 && z == 0x7D)
+  else if (y == pro2::ToVideotex && z == pro2::SwitchTo)
     SwitchIfOther(mode::Videotex80);
-  else if (y == 0x32 && z == 0x7E)
+  else if (y == pro2::ToVideotex && z == pro2::SwitchBack)
     SwitchIfOther(mode::Videotex40);
-  else if ((y == 0x69 || y == 0x6A) && (z == 0x43 || z == 0x45)) {
-    if (z == 0x43) m.roll = y == 0x69;
+  else if ((y == pro2::Start || y == pro2::Stop) && (z == pro2::Roll || z == pro2::Procedure)) {
+    if (z == pro2::Roll) m.roll = y == pro2::Start;
     SendOperatingStatus();
-  } else if (y == 0x73 && z >= 0) {
+  } else if (y == pro2::RollSet && z >= 0) {
     m.roll = (z & 0x02) != 0;
   }
   return 0;
