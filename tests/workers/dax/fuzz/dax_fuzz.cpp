@@ -132,14 +132,7 @@ void CheckDownload(const std::string& log, const std::string& work) {
   if (log.size() < 2 || log.rfind("Download ended at ") == std::string::npos ||
       log.find("\r\n", log.rfind("Download ended at ")) != log.size() - 2)
     Fail("log without its end line: " + log);
-  const std::string label = "\tFull name : ";
-  for (size_t at = log.find(label); at != std::string::npos; at = log.find(label, at + 1)) {
-    const size_t start = at + label.size();
-    const std::string path = log.substr(start, log.find("\r\n", start) - start);
-    const std::string name = path.compare(0, work.size() + 1, work + "/") == 0 ? path.substr(work.size() + 1) : "";
-    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
-      Fail("a file received outside the work directory: " + path);
-  }
+  corvil::fuzz::CheckLoggedPaths(log, "\tFull name : ", work);
 }
 
 }  // namespace

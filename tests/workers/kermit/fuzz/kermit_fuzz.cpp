@@ -98,14 +98,7 @@ void CheckReceive(const std::string& log, const std::string& work) {
   const std::string end = log.substr(last == std::string::npos ? 0 : last + 2);
   if (end.rfind("Download Kermit ended at ", 0) != 0 && end.rfind("Download Kermit aborted at ", 0) != 0)
     Fail("log without its end line: " + log);
-  const std::string label = "Receiving file ";
-  for (size_t at = log.find(label); at != std::string::npos; at = log.find(label, at + 1)) {
-    const size_t start = at + label.size();
-    const std::string path = log.substr(start, log.find("\r\n", start) - start);
-    const std::string name = path.compare(0, work.size() + 1, work + "/") == 0 ? path.substr(work.size() + 1) : "";
-    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
-      Fail("a file received outside the work directory: " + path);
-  }
+  corvil::fuzz::CheckLoggedPaths(log, "Receiving file ", work);
 }
 
 }  // namespace
