@@ -31,6 +31,11 @@ def jpeg(width, height, *options):
     return data[2:]
 
 
+def claiming(data, height, width):
+    sof = data.find(b'\xff\xc0')
+    return data[:sof + 5] + height.to_bytes(2, 'big') + width.to_bytes(2, 'big') + data[sof + 9:]
+
+
 def selector(colours=2, stop=0):
     return bytes([colours | stop << 2])
 
@@ -51,6 +56,8 @@ seeds = {
     'damaged': selector(2) + BASE[:200] + bytes([BASE[200] ^ 0x55]) + BASE[201:],
     # Fill bytes before the start of scan, more than a refill holds.
     'fill-bytes': selector(2) + BASE[:BASE.find(b'\xff\xda')] + b'\xff' * 80 + BASE[BASE.find(b'\xff\xda'):],
+    # A few bytes that announce 65288 rows of 8300 pixels: the host refuses it.
+    'huge-announced': selector(2) + claiming(BASE, 65288, 8300)[:200],
     'not-jpeg': selector(2) + b'GIF89a' + bytes(20),
 }
 out = os.path.join(os.path.dirname(os.path.abspath(sys.argv[0])), 'corpus')

@@ -7,7 +7,8 @@
 // Checked: the decoder ends once the data are spent and asks for no more;
 // a bitmap header comes once, before any row, and reads back; rows come in
 // order from 1, never past the header's height, each as long as the header
-// says and within the text area; none comes after the receiver stopped;
+// says and within the text area; none comes after the receiver stopped
+// (as the host does, it stops a picture too large for it);
 // a complete picture has all its rows but the padding to a multiple of 10.
 #include <cstdint>
 #include <string>
@@ -39,12 +40,18 @@ class Input : public jp::PhotoInput {
 
 class Output : public jp::PhotoOutput {
  public:
+  static constexpr size_t kHostLimit = 32u << 20;
+
   explicit Output(int stop_after) : stop_after_(stop_after) {}
   void Bitmap(const uint8_t* header, size_t header_bytes, size_t pixel_bytes) override {
     if (++bitmaps > 1) Fail("a second bitmap header");
     if (!corvil::transfer::ParseBitmapHeader(header, header_bytes, info))
       Fail("a bitmap header that does not read back");
     if (pixel_bytes < static_cast<size_t>(info.height) * info.row_bytes()) Fail("a pixel buffer smaller than the rows");
+    // The host refuses a picture it cannot hold and stops the worker, as the
+    // display's photo table does past 32 MiB: a few bytes that announce a
+    // picture of 65535 blank rows are not decoded to their end.
+    if (header_bytes + pixel_bytes > kHostLimit) stopped_ = true;
   }
   void Row(int number, const uint8_t* row, size_t bytes) override {
     if (bitmaps != 1) Fail("a row before the bitmap header");
@@ -80,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Input input(data + 1, size - 1);
   Output output(data[0] >> 2);
   const jp::DecodeResult r = jp::DecodePhoto(input, output, levels);
-  if (r == jp::DecodeResult::Stopped && (data[0] >> 2) == 0) Fail("stopped with no receiver asking");
+  if (r == jp::DecodeResult::Stopped && !output.Stopped()) Fail("stopped with no receiver asking");
   if (r == jp::DecodeResult::Complete && (output.bitmaps != 1 || output.rows <= output.info.height - 10))
     Fail("a complete picture of " + std::to_string(output.rows) + " rows, height " +
          std::to_string(output.info.height));
