@@ -75,6 +75,12 @@ function(corvil_fuzz name)
     target_link_libraries(${name} PRIVATE ${deps})
     target_compile_definitions(${name} PRIVATE CORVIL_TEST_TMP="${CMAKE_BINARY_DIR}/tests/tmp")
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+    # The FROM libraries first: sources they generate are made by their own
+    # folder's rules.
+    if(F_FROM)
+      add_dependencies(${name} ${F_FROM})
+    endif()
+    add_dependencies(corvil_fuzzers ${name})
     # What the short run finds goes to the build tree, never into the seeds.
     file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz/${name}_corpus)
     add_test(NAME ${name}_short

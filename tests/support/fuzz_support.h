@@ -115,6 +115,20 @@ class FuzzLink : public worker::EngineLink {
   size_t sent_ = 0;
 };
 
+// Every path the log names after `label` (to the end of its line) must be a
+// plain name in `work`.
+inline void CheckLoggedPaths(const std::string& log, const std::string& label,
+                             const std::string& work) {
+  for (size_t at = log.find(label); at != std::string::npos; at = log.find(label, at + 1)) {
+    const size_t start = at + label.size();
+    const std::string path = log.substr(start, log.find("\r\n", start) - start);
+    const std::string name =
+        path.compare(0, work.size() + 1, work + "/") == 0 ? path.substr(work.size() + 1) : "";
+    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
+      Fail("a file received outside the work directory: " + path);
+  }
+}
+
 // <tmp>/<name>-<pid>/work is where files may be received: the folder
 // around it must hold nothing else after a run (but the "send" folder of
 // the files to send). The current directory is left alone, libFuzzer writes

@@ -43,7 +43,8 @@ LineReader::Result LineReader::Receive(int tenths) {
     int c = NextByte(tenths);
     while (c == 0) c = NextByte(tenths);
     if (c < 0) return Result::Failed;
-    if (!eightBit && c == kUs) {
+    // One sequence may follow another at once: each is skipped.
+    while (!eightBit && c == kUs) {
       // A CR ends the skip too: a damaged byte that looks like US would
       // otherwise swallow every line until a LF that never comes.
       while (c >= 0 && c != '\n' && c != '\r') c = NextByte(tenths);

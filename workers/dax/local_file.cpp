@@ -25,6 +25,11 @@ long FileDate(const std::string& path) {
 
 void SetFileDate(const std::string& path, long date) {
   using namespace std::chrono;
+  // A header's date field is not bounded by its format: one the file clock
+  // cannot hold (it counts nanoseconds) leaves the file its own date rather
+  // than overflowing.
+  constexpr long kLimit = duration_cast<seconds>(file_clock::duration::max()).count() / 2;
+  if (date > kLimit || date < -kLimit) return;
   std::error_code ec;
   fs::last_write_time(path, file_clock::from_sys(sys_seconds(seconds(date))), ec);
 }

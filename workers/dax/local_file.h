@@ -10,6 +10,7 @@ namespace corvil::dax {
 long FileLength(const std::string& path);
 // Seconds since 1970 of its last change, 0 when unknown.
 long FileDate(const std::string& path);
+// A date beyond about 146 years either side of 1970 is not set.
 void SetFileDate(const std::string& path, long date);
 bool CutFile(const std::string& path, long length);
 bool RemoveFile(const std::string& path);

@@ -26,6 +26,7 @@ struct Source {
   bool start_of_file;
   bool end_of_data;
   bool first_pull;
+  bool after_ff;  // the last buffer ended with 0xFF
 };
 
 void InitSource(j_decompress_ptr cinfo) {
@@ -33,6 +34,7 @@ void InitSource(j_decompress_ptr cinfo) {
   s->start_of_file = true;
   s->end_of_data = false;
   s->first_pull = true;
+  s->after_ff = false;
 }
 
 boolean FillInputBuffer(j_decompress_ptr cinfo) {
@@ -55,9 +57,12 @@ boolean FillInputBuffer(j_decompress_ptr cinfo) {
       s->end_of_data = true;
     } else {
       b[n++] = static_cast<JOCTET>(c);
+      if (s->after_ff && c == JPEG_EOI) s->end_of_data = true;
       // A byte 0xFF is always followed by one more: the marker it starts
-      // may be the end of the image, which ends the data at once.
-      while (n < kRefillBytes || b[n - 1] == 0xFF) {
+      // may be the end of the image, which ends the data at once. Fill
+      // bytes (0xFF after 0xFF) may outlast the buffer: then the byte after
+      // them is looked at in the next refill.
+      while (!s->end_of_data && (n < kRefillBytes || (b[n - 1] == 0xFF && n < kSourceBuffer))) {
         const bool after_ff = b[n - 1] == 0xFF;
         c = s->input->PullByte(kSilenceTenths);
         if (c < 0) {
@@ -73,6 +78,7 @@ boolean FillInputBuffer(j_decompress_ptr cinfo) {
           break;
         }
       }
+      s->after_ff = !s->end_of_data && b[n - 1] == 0xFF;
     }
   }
   s->start_of_file = false;

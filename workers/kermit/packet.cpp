@@ -1,5 +1,6 @@
 #include "workers/kermit/packet.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "workers/kermit/block_check.h"
@@ -13,15 +14,19 @@ int UnChar(int c) { return c - 32; }
 std::string BadCheckLine(int type, unsigned calc, std::string_view calcChars, unsigned rcv,
                          std::string_view rcvChars) {
   char line[96];
+  int n;
   if (type == 3)
-    std::snprintf(line, sizeof line, "bad crc16: calc<%04x> %c%c%c  rcv<%04x> %c%c%c\r\n", calc,
-                  calcChars[0], calcChars[1], calcChars[2], rcv, rcvChars[0], rcvChars[1],
-                  rcvChars[2]);
+    n = std::snprintf(line, sizeof line, "bad crc16: calc<%04x> %c%c%c  rcv<%04x> %c%c%c\r\n", calc,
+                      calcChars[0], calcChars[1], calcChars[2], rcv, rcvChars[0], rcvChars[1],
+                      rcvChars[2]);
   else if (type == 2)
-    std::snprintf(line, sizeof line, "bad checksum16: calc<%u> rcv<%u>\r\n", calc, rcv);
+    n = std::snprintf(line, sizeof line, "bad checksum16: calc<%u> rcv<%u>\r\n", calc, rcv);
   else
-    std::snprintf(line, sizeof line, "bad checksum8: calc<%u> rcv<%u>\r\n", calc, rcv);
-  return line;
+    n = std::snprintf(line, sizeof line, "bad checksum8: calc<%u> rcv<%u>\r\n", calc, rcv);
+  // By its length: a NUL among the received check characters would end
+  // the line there, without its CR LF.
+  return std::string(line,
+                     static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof line) - 1)));
 }
 
 // The value that check characters carry.

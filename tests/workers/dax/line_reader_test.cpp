@@ -57,6 +57,8 @@ TEST(DaxLineReader, ReadsLinesAsTheWireGivesThem) {
       {"NULs dropped", std::string("!\0\0H\r", 5), false, LineReader::Result::Line, "!H"},
       {"Videotex sequence skipped", std::string("\x1f@A page\n\0\0!H\r", 15), false,
        LineReader::Result::Line, "!H"},
+      {"two Videotex sequences in a row skipped", std::string("\x1f@A page\n\x1f@B\n\0!H\r", 20),
+       false, LineReader::Result::Line, "!H"},
       {"US kept on 8 bits",
        "\x1f"
        "A\r",

@@ -98,6 +98,23 @@ TEST(PhotoDecoder, GivesTheBitmapAndEveryRowAsDjpegDecodesThem) {
   for (int w : in.waits) EXPECT_EQ(w, kSilenceTenths);
 }
 
+// Any number of fill bytes 0xFF may come before a marker: a run longer than
+// the source's buffer still decodes as the plain data do, and the end of
+// the image after it still ends the data at once.
+TEST(PhotoDecoder, ALongRunOfFillBytesBeforeAMarker) {
+  const std::string jpeg = ReadFile("photo320.jpg");
+  const size_t sos = jpeg.find("\xff\xda");
+  ASSERT_NE(sos, std::string::npos);
+  std::string filled = jpeg.substr(0, sos) + std::string(100, '\xff') + jpeg.substr(sos);
+  filled.insert(filled.size() - 2, std::string(61, '\xff'));
+  BytesInput in(filled);
+  Recorded out;
+  EXPECT_EQ(DecodePhoto(in, out, 256), DecodeResult::Complete);
+  ASSERT_EQ(out.rows.size(), 240u);
+  ExpectRowsOf(ReadTestPgm("photo320.pgm"), out, 0, 240);
+  EXPECT_EQ(in.taken(), filled.size() - 2);
+}
+
 TEST(PhotoDecoder, RoundsTheBitmapUpToWholeColumnsAndTextRows) {
   BytesInput in(ReadFile("photo100x245.jpg"));
   Recorded out;

@@ -115,6 +115,22 @@ TEST(Reader, BadCheckLines) {
   }
 }
 
+// A NUL received in the check field stays in the line, which still ends
+// with its CR LF.
+TEST(Reader, BadCheckLineWithANulReceived) {
+  std::string p = BuildPacket(Framing{}, 3, 1, 'D', "abc");
+  p[p.size() - 3] = '\0';
+  ScriptLink link;
+  link.chunks = {p};
+  PacketReader reader(link, false);
+  Packet packet;
+  std::string failure;
+  ASSERT_EQ(reader.Read(1, 3, 1, packet, failure), ReadResult::BadCheck);
+  EXPECT_EQ(failure.rfind("bad crc16: calc<", 0), 0u) << failure;
+  EXPECT_EQ(failure.substr(failure.size() - 2), "\r\n");
+  EXPECT_NE(failure.find(std::string(1, '\0')), std::string::npos);
+}
+
 TEST(Reader, CancelWhileWaiting) {
   ScriptLink link;
   link.cancel = true;
