@@ -137,11 +137,25 @@ TEST_F(TextRender, EveryByteAndDamagedWordsDraw) {
       page.Set(i / 80, i % 80, static_cast<uint8_t>(i),
                i % 3 ? 0xFFFFFFFFu : static_cast<uint32_t>(i * 0x01010101u));
     RepaintAll();
+    const QImage repainted = surface.image().copy();
+    // Something of every row was drawn.
+    for (int row = 0; row < 25; ++row) {
+      const QRect band = CellRect(row, 0).united(CellRect(row, 79));
+      bool inked = false;
+      const QRgb first = repainted.pixel(band.topLeft());
+      for (int y = band.top(); y <= band.bottom() && !inked; ++y)
+        for (int x = band.left(); x <= band.right() && !inked; ++x)
+          inked = repainted.pixel(x, y) != first;
+      EXPECT_TRUE(inked) << "mode " << mode << ", row " << row;
+    }
+    // Runs past the row's end and moves at and past the edges stay inside
+    // the surface.
     renderer.DrawText(24, 70, 30);
     renderer.DrawCell(0, 79);
     renderer.ScrollUp(1, 24);
     renderer.InsertCells(24, 0, 200);
     renderer.DeleteCells(24, 79, 5);
+    EXPECT_EQ(surface.image().size(), repainted.size());
   }
 }
 
