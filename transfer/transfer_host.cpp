@@ -21,10 +21,8 @@ namespace {
 using platform::Hwnd;
 using platform::LResult;
 
-constexpr int kReceiveDialog = 17;
-constexpr int kSendDialog = 18;
-constexpr int kStrReceiving = 129;  // "Réception de "
-constexpr int kStrSending = 130;    // "Emission de "
+constexpr int kReceiveDialog = dlg::ReceiveProgress;
+constexpr int kSendDialog = dlg::SendProgress;
 constexpr std::size_t kCaptionMax = 128;
 constexpr std::size_t kFileNameMax = 259;
 // Posted to the host's own window when the port has room to write.
@@ -228,7 +226,7 @@ LResult TransferHost::OnSetName() {
     if (iteMode_)
       iteFileName_ = fileName_;
     else
-      front_.SetCaption(front_.Text(receiving_ ? kStrReceiving : kStrSending) + fileName_);
+      front_.SetCaption(front_.Text(receiving_ ? str::Receiving : str::Sending) + fileName_);
   }
   bytesDone_ = p.done;
   fileSize_ = p.total;

@@ -56,8 +56,6 @@ class LibraryStrings : public settings::StringSource {
 
 // Posted when the port's descriptor has data: read it now, not at the next tick.
 constexpr uint16_t kPortReadable = platform::wm::User + 1;
-// Asks for the ITE interface (posted by the transfer host).
-constexpr uint16_t kOpenIte = platform::wm::User + 256;
 constexpr uint16_t kTimerId = 1;
 constexpr uint32_t kTickMs = 100;
 // How often what was drawn is shown while a stream arrives.

@@ -35,8 +35,6 @@ constexpr int kPercentControl = 304;
 constexpr int kDoneControl = 305;
 constexpr int kNoticeControl = 306;
 constexpr int kCancelButton = 2;
-constexpr int kStrSendTitle = 170;   // "Fichier à envoyer"
-constexpr int kStrSendFilter = 163;  // every file, the archives
 
 // The name that prefixes a progress dialog's caption; none for the simple
 // line protocol.
@@ -95,8 +93,8 @@ class WindowFrontEnd : public transfer::TransferFrontEnd {
   bool ChooseUploadFile(std::string& directory, std::string& name) override {
     platform::FileChooser c;
     c.owner = P().window;
-    c.title = Text(kStrSendTitle);
-    c.filter = Text(kStrSendFilter);
+    c.title = Text(str::TitleFileToSend);
+    c.filter = Text(str::FilterArchives);  // every file, the archives
     c.directory = directory;
     c.mustExist = true;
     c.showHelp = true;

@@ -20,6 +20,7 @@
 #include "shell/platform/message_queue.h"
 #include "shell/platform/window.h"
 #include "shell/settings/directories.h"
+#include "transfer/transfer_host.h"
 
 namespace corvil::shell {
 
@@ -267,7 +268,7 @@ LResult MainWindowProc(platform::Hwnd hwnd, uint16_t message, uint16_t wParam, u
         return 0;
       }
       return platform::DefWindowProc(hwnd, message, wParam, lParam);
-    case kOpenIte:
+    case transfer::kIteListingMessage:  // the ITE interface opens on the listing
       OpenIteListing();
       return 0;
     default:
