@@ -481,6 +481,11 @@ void TransferHost::WorkerDied() {
       std::memset(cancel, 0x18, 10);
       std::memset(cancel + 10, 0x08, 10);
       port_->Write(cancel, sizeof cancel);
+    } else if (protocol == cmd::ProtoDax && !front_.Replaying()) {
+      // The line that ends a DAX transfer either way; the first CR ends
+      // whatever line the worker had begun.
+      static constexpr std::uint8_t kBreak[] = {'\r', '#', 'B', 'R', 'E', 'A', 'K', '#', '\r'};
+      port_->Write(kBreak, sizeof kBreak);
     }
   }
   draining_ = true;

@@ -173,6 +173,11 @@ TEST(CorvilDax, AKilledDownloadResumesWhereTheFileEnds) {
   kill(worker, SIGKILL);
   ASSERT_TRUE(WaitForText(run.dir / "run.log", "transfer ended", 20)) << run.Log();
   EXPECT_EQ(ReadAll(run.work / "SUITE.BIN"), o.data.substr(0, 7000));
+  // The server is told that the transfer ended, as the worker would have.
+  std::string told;
+  while (far.ReadLine(told, 5000) && told.empty()) {
+  }
+  EXPECT_EQ(told, "#BREAK#");
   o.stopAfter = -1;
   const daxpeer::SendReport second = daxpeer::SendFile(far, o);
   EXPECT_EQ(corvil.Wait(60).status, 0) << run.Log();
