@@ -123,6 +123,7 @@ TransferHost::StartResult TransferHost::StartSend(int protocol) {
 
 TransferHost::StartResult TransferHost::Launch(WorkerProgram program, bool receive) {
   stopPosted_ = false;
+  kermitCancel_.Reset();
   const std::string line = TransferCommandLine(program, main_, receive, shared_.selector());
   const platform::StartedProgram started = starter_ ? starter_(line) : platform::StartProgram(line);
   if (started.result < 32) {
@@ -291,6 +292,7 @@ LResult TransferHost::WriteForWorker(const std::uint8_t* bytes, std::size_t n) {
   std::memcpy(outgoing_, bytes, n);
   platform::ReplyMessage(1);
   if (!front_.Replaying() && n > 0) port_->Write(outgoing_, static_cast<int>(n));
+  if (protocol_ == cmd::ProtoKermit) kermitCancel_.Feed(outgoing_, n);
   PublishOutputQueued(port_->Status().outQueue);
   if (port_->OutputHeld() > 0) WatchForRoom();
   return 1;
@@ -486,6 +488,12 @@ void TransferHost::WorkerDied() {
       // whatever line the worker had begun.
       static constexpr std::uint8_t kBreak[] = {'\r', '#', 'B', 'R', 'E', 'A', 'K', '#', '\r'};
       port_->Write(kBreak, sizeof kBreak);
+    } else if (protocol == cmd::ProtoKermit && !front_.Replaying()) {
+      // The error packet the worker sends when it gives up, in the far
+      // end's framing, sequence and check as read from the worker's packets.
+      const std::string packets = kermitCancel_.ErrorPackets("ABNORMALLY TERMINATED");
+      port_->Write(reinterpret_cast<const std::uint8_t*>(packets.data()),
+                   static_cast<int>(packets.size()));
     }
   }
   draining_ = true;

@@ -13,6 +13,7 @@
 
 #include "shell/platform/program_start.h"
 #include "shell/platform/window_messages.h"
+#include "transfer/kermit_cancel.h"
 #include "transfer/transfer_front_end.h"
 #include "transfer/workerlink/command_line.h"
 #include "transfer/workerlink/messages.h"
@@ -176,6 +177,8 @@ class TransferHost {
   // dropped until the line has been silent for kSilenceMs.
   bool draining_ = false;
   std::uint32_t lastDrainedMs_ = 0;
+  // What a Kermit worker wrote, for the error packets a dead one owes.
+  KermitCancel kermitCancel_;
   int roomWatchFd_ = -1;    // the port descriptor watched for room, -1 when none
   platform::Hwnd own_ = 0;  // the host's own window: the port's room to write
   bool ringFull_ = false;   // the last poll left the ring full during a transfer

@@ -135,20 +135,6 @@ TEST(CorvilDax, ASplitSignatureADamagedPacketAndASynchronisation) {
   EXPECT_TRUE(Has(worker, "\tSync : ")) << worker;
 }
 
-// The pid of corvil's cviltrns, -1 when none runs.
-pid_t WorkerOf(pid_t parent) {
-  for (const auto& e : fs::directory_iterator("/proc")) {
-    const std::string name = e.path().filename();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream stat(e.path() / "stat");
-    std::string pid, comm, state;
-    pid_t ppid = 0;
-    stat >> pid >> comm >> state >> ppid;
-    if (ppid == parent && comm == "(cviltrns)") return std::stoi(pid);
-  }
-  return -1;
-}
-
 TEST(CorvilDax, AKilledDownloadResumesWhereTheFileEnds) {
   RunDir run("resume");
   PtyPair line(run.dir);
@@ -166,11 +152,11 @@ TEST(CorvilDax, AKilledDownloadResumesWhereTheFileEnds) {
   const daxpeer::SendReport first = daxpeer::SendFile(far, o);
   EXPECT_EQ(first.error, "stopped as asked");
   // The worker waits for the next packet; it is killed there.
-  pid_t worker = -1;
-  for (int i = 0; i < 100 && (worker = WorkerOf(corvil.pid())) < 0; ++i)
+  std::vector<pid_t> workers;
+  for (int i = 0; i < 100 && (workers = corvil.Children("cviltrns")).empty(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  ASSERT_GT(worker, 0);
-  kill(worker, SIGKILL);
+  ASSERT_EQ(workers.size(), 1u);
+  kill(workers[0], SIGKILL);
   ASSERT_TRUE(WaitForText(run.dir / "run.log", "transfer ended", 20)) << run.Log();
   EXPECT_EQ(ReadAll(run.work / "SUITE.BIN"), o.data.substr(0, 7000));
   // The server is told that the transfer ended, as the worker would have.

@@ -3,11 +3,14 @@
 // bits, the parameter sets of the Kermit dialog checked against what
 // C-Kermit says it used, a damaging line and the user's cancel.
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <tuple>
 
 #include "resources/ids.h"
@@ -312,6 +315,60 @@ TEST_P(CorvilKermitCancel, TheFarEndGetsTheErrorPacket) {
 INSTANTIATE_TEST_SUITE_P(CKermit, CorvilKermitCancel, ::testing::Bool(), [](const auto& info) {
   return std::string(info.param ? "Download" : "Upload");
 });
+
+// The worker killed in the middle of a paced transfer: the host sends the
+// far end the error packet the worker would have sent, in the sequence and
+// check the far end waits for, so that it ends at once instead of through
+// its retries; the user is told and the log's entry is ended.
+class CorvilKermitKilledWorker : public ::testing::TestWithParam<std::tuple<PeerKind, bool>> {};
+
+TEST_P(CorvilKermitKilledWorker, TheFarEndGetsTheErrorPacket) {
+  const auto [kind, download] = GetParam();
+  Case c{"killed", kind, download, "long.bin", randomBytes(2000000, 4), false, "", "", {}};
+  RunDir run(std::string("killed-") + (kind == PeerKind::CKermit ? "c-" : "g-") +
+             (download ? "down" : "up"));
+  PtyPair line(run.dir);
+  ASSERT_TRUE(line.ok());
+  run.Settings(line.near_path(), c);
+  Damage paced;
+  paced.bytesPerSecond = 100000;
+  Relay relay((run.dir / "far").string(), download ? Damage{} : paced, download ? paced : Damage{},
+              1);
+  ASSERT_TRUE(relay.ok());
+  WriteAll((download ? run.far : run.dir) / c.name, c.data);
+  Transfer t;
+  ASSERT_EQ(t.Start(c, run, relay.enginePath(),
+                    Steps(c, run.dir / c.name, "message-box ok\n", "wait 2\n")),
+            "");
+  ASSERT_TRUE(
+      WaitForText(run.dir / "run.log", download ? "transfer dialog 17" : "transfer dialog 18", 15))
+      << run.Log();
+  std::this_thread::sleep_for(std::chrono::seconds(2));  // well into the file
+  const std::vector<pid_t> workers = t.corvil->Children("cvilkerm");
+  ASSERT_EQ(workers.size(), 1u);
+  ASSERT_EQ(kill(workers[0], SIGKILL), 0);
+  // Without the error packet the far end waits out its retries (minutes).
+  int status = 0;
+  EXPECT_TRUE(t.peer->waitExit(15000, &status)) << t.peer->output();
+  EXPECT_NE(status, 0) << t.peer->output();
+  EXPECT_EQ(t.corvil->Wait(60).status, 0) << run.Log();
+  if (kind == PeerKind::CKermit)  // gkermit does not show the reason
+    EXPECT_NE(t.peer->output().find("ABNORMALLY TERMINATED"), std::string::npos)
+        << t.peer->output();
+  EXPECT_NE(run.Log().find("message-box: Le transfert a \xC3\xA9t\xC3\xA9 interrompu"),
+            std::string::npos)
+      << run.Log();
+  EXPECT_NE(run.WorkerLog().find("Abnormally terminated at "), std::string::npos)
+      << run.WorkerLog();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Peers, CorvilKermitKilledWorker,
+    ::testing::Combine(::testing::Values(PeerKind::CKermit, PeerKind::GKermit), ::testing::Bool()),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param) == PeerKind::CKermit ? "CKermit" : "GKermit") +
+             (std::get<1>(info.param) ? "Download" : "Upload");
+    });
 
 }  // namespace
 }  // namespace corvil::e2e

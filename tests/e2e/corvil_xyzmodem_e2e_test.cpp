@@ -162,16 +162,6 @@ TEST_P(CorvilXyzModem, MovesTheFilesExactly) {
   }
 }
 
-// The processes whose parent is `pid`.
-std::vector<pid_t> Children(pid_t pid) {
-  std::vector<pid_t> found;
-  for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
-    std::istringstream in(ReadAll(task.path() / "children"));
-    for (pid_t child; in >> child;) found.push_back(child);
-  }
-  return found;
-}
-
 // The worker killed in the middle of a download: the far end is cancelled
 // (sz ends at once instead of waiting a minute), the log's entry is ended,
 // the rest of the stream is not drawn, and the user is told.
@@ -194,7 +184,7 @@ TEST(CorvilXyzKilledWorker, TheFarEndIsCancelledAndTheUserTold) {
   Peer peer(run.far.string(), PeerCommand(c), "GOPEN:" + relay.enginePath() + ",raw,echo=0");
   ASSERT_TRUE(WaitForText(run.dir / "run.log", "transfer dialog 17", 10)) << run.Log();
   std::this_thread::sleep_for(std::chrono::seconds(1));  // well into the file
-  const std::vector<pid_t> workers = Children(corvil.pid());
+  const std::vector<pid_t> workers = corvil.Children();
   ASSERT_EQ(workers.size(), 1u);
   ASSERT_EQ(kill(workers[0], SIGKILL), 0);
   EXPECT_TRUE(peer.waitExit(10000)) << peer.errors();

@@ -173,6 +173,19 @@ Corvil::~Corvil() {
   if (!done_ && pid_ > 0) Wait(0);
 }
 
+std::vector<pid_t> Corvil::Children(const std::string& name) const {
+  std::vector<pid_t> found;
+  std::error_code error;
+  for (const auto& task :
+       fs::directory_iterator("/proc/" + std::to_string(pid_) + "/task", error)) {
+    std::istringstream in(ReadAll(task.path() / "children"));
+    for (pid_t child; in >> child;)
+      if (ReadAll("/proc/" + std::to_string(child) + "/comm").rfind(name, 0) == 0)
+        found.push_back(child);
+  }
+  return found;
+}
+
 Outcome Corvil::Wait(double seconds) {
   Outcome o;
   // Without a child (fork failed) there is nothing to wait for: waiting for

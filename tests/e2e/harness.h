@@ -72,6 +72,9 @@ class Corvil {
   // Waits for the end, at most `seconds`, then kills it.
   Outcome Wait(double seconds);
   pid_t pid() const { return pid_; }
+  // The pids of corvil's child processes whose name starts with `name`
+  // (its workers: "cvilxyzm", "cviljpeg", ...).
+  std::vector<pid_t> Children(const std::string& name = "") const;
 
  private:
   pid_t pid_ = -1;

@@ -164,18 +164,6 @@ TEST(CorvilPhoto, QuittingDuringAPhotographEndsNormally) {
   EXPECT_NE(ReadAll(dir / "run.log").find("photo placed"), std::string::npos);
 }
 
-// The pids of the children of `parent` running `name`.
-std::vector<pid_t> Children(pid_t parent, const std::string& name) {
-  std::vector<pid_t> found;
-  const std::string task = "/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent);
-  std::istringstream in(ReadAll(task + "/children"));
-  for (pid_t pid; in >> pid;) {
-    std::string comm = ReadAll("/proc/" + std::to_string(pid) + "/comm");
-    if (comm.rfind(name, 0) == 0) found.push_back(pid);
-  }
-  return found;
-}
-
 TEST(CorvilPhoto, BadDataEndThePhotographAndThePageGoesOn) {
   const fs::path dir = FreshDir("photo-bad");
   PtyPair line(dir);
@@ -210,7 +198,7 @@ TEST(CorvilPhoto, BadDataEndThePhotographAndThePageGoesOn) {
   std::vector<pid_t> workers;
   for (int i = 0; i < 200 && workers.empty(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    workers = Children(corvil.pid(), "cviljpeg");
+    workers = corvil.Children("cviljpeg");
   }
   ASSERT_EQ(workers.size(), 1u);
   kill(workers[0], SIGKILL);
