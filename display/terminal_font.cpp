@@ -9,9 +9,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "common/charset.h"
 #include "resources/ids.h"
 #include "shell/settings/key_table.h"
-#include "terminal/charset.h"
 
 namespace corvil::display {
 

@@ -1,8 +1,8 @@
 #include "shell/main/main_display.h"
 
-#include "shell/commands/run_command.h"
 #include "shell/main/macro_wiring.h"
 #include "shell/main/program.h"
+#include "shell/main/run_command.h"
 #include "shell/platform/main_window.h"
 #include "shell/platform/menu.h"
 #include "shell/platform/window.h"
