@@ -58,7 +58,7 @@ void ProgramCommandHost::ChooseFont() {
   Program& p = P();
   const int mode = CurrentMode();
   if (mode == mode::Videotex40 || !p.modes) return;
-  const display::FontRequest current = display::ReadFontSettings(mode);
+  const display::FontRequest current = p.modes->settings().FontOf(mode);
   platform::FontChooser chooser;
   chooser.owner = p.window;
   chooser.font.face = current.face;

@@ -1,11 +1,14 @@
 #include "shell/main/main_display.h"
 
+#include "resources/ids.h"
+#include "shell/main/display_settings.h"
 #include "shell/main/macro_wiring.h"
 #include "shell/main/program.h"
 #include "shell/main/run_command.h"
 #include "shell/platform/main_window.h"
 #include "shell/platform/menu.h"
 #include "shell/platform/window.h"
+#include "shell/settings/key_access.h"
 
 namespace corvil::shell {
 
@@ -40,7 +43,18 @@ void MainDisplay::CheckMenuItem(int command, bool checked) {
                           checked ? platform::mf::Checked : platform::mf::Unchecked);
 }
 
-std::string MainDisplay::EntrySection() const { return P().current_section; }
 std::string MainDisplay::EntryName() const { return P().current_section; }
+
+std::string MainDisplay::Text(int id) const { return settings::StringText(id); }
+
+void MainDisplay::StoreVideotexSize(int size) { WriteVideotexSize(size); }
+
+void MainDisplay::StoreFont(int mode, const display::FontRequest& font) {
+  WriteFontSettings(mode, font);
+}
+
+void MainDisplay::KeepKeypadOn() {
+  settings::WriteStringKey(P().current_section, str::KeyFunctionKey, "1");
+}
 
 }  // namespace corvil::shell
