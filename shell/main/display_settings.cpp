@@ -1,7 +1,6 @@
 #include "shell/main/display_settings.h"
 
-#include <algorithm>
-#include <cstdlib>
+#include <cstdint>
 #include <string>
 
 #include "resources/ids.h"
@@ -51,11 +50,11 @@ bool WriteVideotexSize(int size) {
 bool WriteFontSettings(int mode, const display::FontRequest& font) {
   const FontKeys k = KeysOf(mode);
   const std::string section = settings::DefaultSection();
-  const auto clamp16 = [](int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); };
-  bool ok = settings::WriteIntKey(section, k.height, clamp16(std::abs(font.height)));
-  ok = settings::WriteIntKey(section, k.weight, clamp16(font.weight)) && ok;
-  ok = settings::WriteIntKey(section, k.italic, font.italic ? 1 : 0) && ok;
-  ok = settings::WriteStringKey(section, k.face, font.face.substr(0, 31)) && ok;
+  const display::FontRequest f = display::StoredFont(font);
+  bool ok = settings::WriteIntKey(section, k.height, static_cast<int16_t>(f.height));
+  ok = settings::WriteIntKey(section, k.weight, static_cast<int16_t>(f.weight)) && ok;
+  ok = settings::WriteIntKey(section, k.italic, f.italic ? 1 : 0) && ok;
+  ok = settings::WriteStringKey(section, k.face, f.face) && ok;
   return ok;
 }
 

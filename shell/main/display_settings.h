@@ -12,7 +12,7 @@ display::DisplaySettings ReadDisplaySettings();
 
 // False when the settings file could not be written.
 bool WriteVideotexSize(int size);
-// |height|, weight, italic and face under the mode's keys.
+// The font under the mode's keys, as StoredFont keeps it.
 bool WriteFontSettings(int mode, const display::FontRequest& font);
 
 }  // namespace corvil::shell
