@@ -37,7 +37,6 @@ class DisplayWindow {
   virtual bool KeypadOpen() const = 0;
   // Carries out a command as the menu would (the keypad toggle, 305).
   virtual void RunCommand(int command) = 0;
-  virtual void CheckMenuItem(int command, bool checked) = 0;
 
   // The name of the current directory entry, for the caption.
   virtual std::string EntryName() const = 0;

@@ -28,7 +28,6 @@ class HeadlessWindow : public DisplayWindow {
     ++commands[command];
     if (command == cmd::FunctionKeys) keypad_open = !keypad_open;
   }
-  void CheckMenuItem(int command, bool on) override { checked[command] = on; }
   std::string EntryName() const override { return entry_name; }
   std::string Text(int id) const override {
     const auto it = texts.find(id);
@@ -45,7 +44,6 @@ class HeadlessWindow : public DisplayWindow {
   int tool_placements = 0;
   KeyReminder key_reminder = KeyReminder::Videotex;
   std::map<int, int> commands;
-  std::map<int, bool> checked;
   std::string entry_name;
   std::map<int, std::string> texts;
   DisplaySettings stored;  // what the display asked to keep

@@ -6,7 +6,6 @@
 #include "shell/main/program.h"
 #include "shell/main/run_command.h"
 #include "shell/platform/main_window.h"
-#include "shell/platform/menu.h"
 #include "shell/platform/window.h"
 #include "shell/settings/key_access.h"
 
@@ -37,11 +36,6 @@ void MainDisplay::PlaceToolWindows() {
 }
 
 bool MainDisplay::KeypadOpen() const { return P().commands && P().commands->keypad().open(); }
-
-void MainDisplay::CheckMenuItem(int command, bool checked) {
-  platform::CheckMenuItem(platform::GetMenu(P().window), static_cast<uint16_t>(command),
-                          checked ? platform::mf::Checked : platform::mf::Unchecked);
-}
 
 std::string MainDisplay::EntryName() const { return P().current_section; }
 

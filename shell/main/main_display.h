@@ -15,7 +15,6 @@ class MainDisplay : public display::DisplayWindow {
   void SetKeyReminder(display::KeyReminder popup) override;
   bool KeypadOpen() const override;
   void RunCommand(int command) override;
-  void CheckMenuItem(int command, bool checked) override;
   std::string EntryName() const override;
   std::string Text(int id) const override;
   void StoreVideotexSize(int size) override;

@@ -21,6 +21,7 @@ printf 'add_library(corvil_low STATIC low.cpp)\ntarget_link_libraries(corvil_low
   >"$tree/low/CMakeLists.txt"
 printf 'add_library(corvil_mid STATIC mid.cpp)\ntarget_link_libraries(corvil_mid PUBLIC corvil_low)\n' \
   >"$tree/mid/CMakeLists.txt"
+printf 'add_library(corvil_high STATIC\n  part/p.cpp\n  ../mid/mid.cpp)\n' >"$tree/high/CMakeLists.txt"
 printf '#pragma once\n' >"$tree/low/low.h"
 printf '#include "low/low.h"\n#include <vector>\n\n#include "mid/mid.h"\n' >"$tree/low/low.cpp"
 printf '#pragma once\n#include "low/low.h"\n' >"$tree/mid/mid.h"
@@ -35,11 +36,12 @@ if out=$("$check" "$tree" 2>&1); then
   exit 1
 fi
 want='CMakeLists.txt: CORVIL_FOLDERS adds high before mid, which it uses
+high/CMakeLists.txt: corvil_high is built from high and mid: a target belongs to one folder
 low/CMakeLists.txt: corvil_low links corvil_mid: low may not use mid
 low/low.cpp:4: includes "mid/mid.h": low may not include from mid
 mid/mid.cpp:2: includes "high/high.h": mid may not include from high
 stray.h: its folder has no line in tools/layers.txt
-check-layers: 5 includes or lines point the wrong way (the layers are in tools/layers.txt)'
+check-layers: 6 includes or lines point the wrong way (the layers are in tools/layers.txt)'
 got=$(printf '%s\n' "$out" | sort)
 if [ "$got" != "$(printf '%s\n' "$want" | sort)" ]; then
   echo "check-layers said:"
@@ -53,6 +55,7 @@ fi
 rm "$tree/stray.h"
 printf 'set(CORVIL_FOLDERS\n  low mid high)\n' >"$tree/CMakeLists.txt"
 printf 'add_library(corvil_low STATIC low.cpp)\n' >"$tree/low/CMakeLists.txt"
+printf 'add_library(corvil_high STATIC part/p.cpp)\n' >"$tree/high/CMakeLists.txt"
 printf '#include "low/low.h"\n' >"$tree/low/low.cpp"
 printf '#include "mid/mid.h"\n' >"$tree/mid/mid.cpp"
 "$check" "$tree"
