@@ -3,8 +3,8 @@
 #include <system_error>
 
 #include "automation/page_host.h"
+#include "common/charset.h"
 #include "resources/ids.h"
-#include "terminal/charset.h"
 
 namespace corvil::automation {
 namespace {

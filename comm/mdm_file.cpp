@@ -5,7 +5,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "terminal/charset.h"
+#include "common/charset.h"
 
 namespace corvil::comm {
 namespace {

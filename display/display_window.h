@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "display/display_settings.h"
+
 namespace corvil::display {
 
 // The key-reminder pop-up that the first item of the "&?" menu shows.
@@ -35,11 +37,20 @@ class DisplayWindow {
   virtual bool KeypadOpen() const = 0;
   // Carries out a command as the menu would (the keypad toggle, 305).
   virtual void RunCommand(int command) = 0;
-  virtual void CheckMenuItem(int command, bool checked) = 0;
 
-  // The current directory entry: its settings section and its name.
-  virtual std::string EntrySection() const = 0;
+  // The name of the current directory entry, for the caption.
   virtual std::string EntryName() const = 0;
+  // A string of the resource library (Windows-1252): the caption's names of
+  // the modes.
+  virtual std::string Text(int id) const = 0;
+
+  // ---- The display's settings, which the caller keeps ----
+  // The Videotex size after a resize or the font command in 40 columns.
+  virtual void StoreVideotexSize(int size) = 0;
+  // The font of an 80-column mode after the font command (as StoredFont).
+  virtual void StoreFont(int mode, const FontRequest& font) = 0;
+  // The keypad was closed for a switch of mode only: the entry keeps it on.
+  virtual void KeepKeypadOn() = 0;
 };
 
 }  // namespace corvil::display

@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "resources/ids.h"
-#include "shell/settings/key_access.h"
 
 namespace corvil::display {
 
@@ -72,11 +71,14 @@ std::array<FontSpec, 5> VideotexFontSpecs(int font_size) {
            {glyphs::kMosaicFace, c.width, c.height, charset + 2}}};
 }
 
-std::string WindowCaption(std::string_view entry_name, int mode) {
-  const int title = mode == mode::Unix || mode == mode::Bbs ? mode : str::TerminalVideotex;
+int CaptionTitle(int mode) {
+  return mode == mode::Unix || mode == mode::Bbs ? mode : str::TerminalVideotex;
+}
+
+std::string WindowCaption(std::string_view entry_name, std::string_view title) {
   std::string caption(entry_name);
   caption += " - ";
-  caption += settings::StringText(title);
+  caption += title;
   return caption;
 }
 

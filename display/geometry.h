@@ -70,8 +70,11 @@ struct FontSpec {
 };
 std::array<FontSpec, 5> VideotexFontSpecs(int font_size);
 
+// The string number of a mode's title in the caption: both Videotex modes
+// share one.
+int CaptionTitle(int mode);
 // "%s - %s": the directory entry's name and the mode's title.
-std::string WindowCaption(std::string_view entry_name, int mode);
+std::string WindowCaption(std::string_view entry_name, std::string_view title);
 
 // The settings keys (string numbers) of the keypad's and the macro bar's
 // stored positions in a mode; 0 where a mode has none (no keypad in 143).

@@ -1,6 +1,7 @@
 // A main window without a screen: it keeps what it is told (client size,
-// caption, key-reminder menu) so that corvil-render and headless runs can
-// draw the page exactly as the window would.
+// caption, key-reminder menu, the settings the display changed) so that
+// corvil-render and headless runs can draw the page exactly as the window
+// would.
 #pragma once
 
 #include <map>
@@ -27,9 +28,14 @@ class HeadlessWindow : public DisplayWindow {
     ++commands[command];
     if (command == cmd::FunctionKeys) keypad_open = !keypad_open;
   }
-  void CheckMenuItem(int command, bool on) override { checked[command] = on; }
-  std::string EntrySection() const override { return entry_section; }
   std::string EntryName() const override { return entry_name; }
+  std::string Text(int id) const override {
+    const auto it = texts.find(id);
+    return it == texts.end() ? std::string() : it->second;
+  }
+  void StoreVideotexSize(int size) override { stored.videotex_size = size; }
+  void StoreFont(int mode, const FontRequest& font) override { stored.FontOf(mode) = font; }
+  void KeepKeypadOn() override { ++keypad_kept_on; }
 
   bool focus = false;
   bool keypad_open = false;
@@ -38,9 +44,10 @@ class HeadlessWindow : public DisplayWindow {
   int tool_placements = 0;
   KeyReminder key_reminder = KeyReminder::Videotex;
   std::map<int, int> commands;
-  std::map<int, bool> checked;
-  std::string entry_section;
   std::string entry_name;
+  std::map<int, std::string> texts;
+  DisplaySettings stored;  // what the display asked to keep
+  int keypad_kept_on = 0;
 };
 
 }  // namespace corvil::display

@@ -3,13 +3,12 @@
 #include <cstdlib>
 
 #include "resources/ids.h"
-#include "shell/settings/key_table.h"
 
 namespace corvil::display {
 
 void ModeControl::Start(int mode) {
-  renderer_.SetVideotexSize(settings::ReadSetting(str::KeyFontSize, settings::DefaultSection()));
-  if (mode != mode::Videotex40) renderer_.SetTerminalFont(MakeTerminalFont(ReadFontSettings(mode)));
+  renderer_.SetVideotexSize(settings_.videotex_size);
+  if (mode != mode::Videotex40) renderer_.SetTerminalFont(MakeTerminalFont(settings_.FontOf(mode)));
 }
 
 void ModeControl::ModeChanged(int mode) {
@@ -25,15 +24,14 @@ void ModeControl::CloseKeypadForSwitch(int mode) {
   keypad_closed_ = false;
   if (shown_mode_ == mode || !window_.KeypadOpen()) return;
   window_.RunCommand(cmd::FunctionKeys);
-  settings::WriteStringKey(window_.EntrySection(), str::KeyFunctionKey, "1");
+  window_.KeepKeypadOn();
   keypad_closed_ = true;
 }
 
 void ModeControl::ReopenKeypad() {
   if (!keypad_closed_) return;
   keypad_closed_ = false;
-  if (settings::ReadIntKey(window_.EntrySection(), str::KeyFunctionKey, 0) != 0)
-    window_.RunCommand(cmd::FunctionKeys);
+  window_.RunCommand(cmd::FunctionKeys);
 }
 
 void ModeControl::SyncCaret() {
@@ -47,8 +45,6 @@ void ModeControl::EnterVideotexMode() {
   renderer_.DropSplash(false);
   CloseKeypadForSwitch(mode::Videotex40);
   shown_mode_ = mode::Videotex40;
-  renderer_.SetVideotexSize(settings::ReadIntKey(settings::DefaultSection(), str::KeyFontSize,
-                                                 static_cast<int16_t>(renderer_.videotex_size())));
   SizeWindowToPage();
   window_.SetKeyReminder(KeyReminder::Videotex);
   ReopenKeypad();
@@ -59,7 +55,7 @@ void ModeControl::EnterTerminalMode(int mode) {
   renderer_.DropSplash(false);
   CloseKeypadForSwitch(mode);
   shown_mode_ = mode;
-  renderer_.SetTerminalFont(MakeTerminalFont(ReadFontSettings(mode)));
+  renderer_.SetTerminalFont(MakeTerminalFont(settings_.FontOf(mode)));
   SizeWindowToPage();
   window_.SetKeyReminder(mode == mode::Videotex80 ? KeyReminder::Videotex : KeyReminder::Unix);
   ReopenKeypad();
@@ -81,18 +77,20 @@ void ModeControl::SizeWindowToPage() {
   window_.SetClientSize(renderer_.page_size());
   ApplyLimits();
   window_.PlaceToolWindows();
-  window_.SetCaption(WindowCaption(window_.EntryName(), shown_mode_));
+  window_.SetCaption(WindowCaption(window_.EntryName(), window_.Text(CaptionTitle(shown_mode_))));
 }
 
 void ModeControl::ApplyFont(const FontRequest& request) {
   if (shown_mode_ == mode::Videotex40) {
     const int size = VideotexSizeOfHeight(request.height);
     renderer_.SetVideotexSize(size);
-    settings::WriteIntKey(settings::DefaultSection(), str::KeyFontSize, static_cast<int16_t>(size));
+    settings_.videotex_size = size;
+    window_.StoreVideotexSize(size);
   } else {
     FontRequest r = request;
     r.height = std::abs(r.height);
-    WriteFontSettings(shown_mode_, r);
+    settings_.FontOf(shown_mode_) = StoredFont(r);
+    window_.StoreFont(shown_mode_, settings_.FontOf(shown_mode_));
     renderer_.SetTerminalFont(MakeTerminalFont(r));
   }
   renderer_.DropSplash(false);
@@ -111,13 +109,6 @@ void ModeControl::ClientResized(QSize client) {
   resizing_ = true;  // our own resize to the new page size comes back here
   ApplyFont({height, 400, false, std::string(glyphs::kTextFace)});
   resizing_ = false;
-}
-
-void ModeControl::ColourCommand() {
-  const bool grey = !renderer_.palette().grey();
-  renderer_.SetColourMode(grey);
-  window_.CheckMenuItem(cmd::Colours, !grey);
-  settings::WriteFlagKey(settings::DefaultSection(), str::KeyGrayScreen, grey);
 }
 
 }  // namespace corvil::display

@@ -1,12 +1,14 @@
 // The window side of the display modes, the fonts and the window's size:
 // what follows the page's own change of mode (fonts, cell size, client size,
 // caption, key-reminder menu, keypad, caret), the installing of a chosen
-// font, the size limits, the snapping of a resized 40-column window, and the
-// colour command. The main window owns one and calls it from its messages.
+// font, the size limits and the snapping of a resized 40-column window. The
+// main window owns one, gives it the display's settings and calls it from its
+// messages.
 #pragma once
 
 #include <QSize>
 
+#include "display/display_settings.h"
 #include "display/display_window.h"
 #include "display/geometry.h"
 #include "display/renderer.h"
@@ -16,10 +18,11 @@ namespace corvil::display {
 
 class ModeControl {
  public:
-  ModeControl(Renderer& renderer, DisplayWindow& window) : renderer_(renderer), window_(window) {}
+  ModeControl(Renderer& renderer, DisplayWindow& window, const DisplaySettings& settings = {})
+      : renderer_(renderer), window_(window), settings_(settings) {}
 
-  // Start-up: FontSize from the settings (1 written back when missing or 0)
-  // and, for the 80-column modes, the stored font.
+  // Start-up: the stored Videotex size and, for the 80-column modes, the
+  // stored font.
   void Start(int mode);
   // Start-up has finished: the 40-column window may now be resized.
   void FinishStartup();
@@ -38,8 +41,8 @@ class ModeControl {
   // A change of the window's restored client size.
   void ClientResized(QSize client);
 
-  // Command 308: switches between the colour and the grey table.
-  void ColourCommand();
+  // The settings as they stand, with the display's own changes.
+  const DisplaySettings& settings() const { return settings_; }
 
  private:
   void CloseKeypadForSwitch(int mode);
@@ -51,6 +54,7 @@ class ModeControl {
 
   Renderer& renderer_;
   DisplayWindow& window_;
+  DisplaySettings settings_;
   int shown_mode_ = 0;  // the mode the window was last set up for
   bool started_ = false;
   bool resizing_ = false;

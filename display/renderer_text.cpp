@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <array>
 
+#include "common/charset.h"
 #include "display/renderer.h"
 #include "resources/ids.h"
 #include "terminal/attributes.h"
-#include "terminal/charset.h"
 #include "terminal/vt_charset.h"
 
 namespace corvil::display {

@@ -9,9 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "resources/ids.h"
-#include "shell/settings/key_table.h"
-#include "terminal/charset.h"
+#include "common/charset.h"
 
 namespace corvil::display {
 
@@ -37,16 +35,6 @@ QFont Build(const QString& family, const FontRequest& r) {
   f.setStyleHint(QFont::TypeWriter, QFont::PreferDefault);
   f.setKerning(false);
   return f;
-}
-
-struct ModeKeys {
-  int height, weight, italic, face;
-};
-ModeKeys KeysOf(int mode) {
-  if (mode == mode::Bbs)
-    return {str::KeyPcFontHeight, str::KeyPcFontWeight, str::KeyPcFontItalic, str::KeyPcFaceName};
-  return {str::KeyAnsiFontHeight, str::KeyAnsiFontWeight, str::KeyAnsiFontItalic,
-          str::KeyAnsiFaceName};
 }
 
 }  // namespace
@@ -89,28 +77,6 @@ TerminalFont MakeTerminalFont(const FontRequest& request) {
   t.font = font;
   t.family = QFontInfo(font).family().toStdString();
   return t;
-}
-
-FontRequest ReadFontSettings(int mode) {
-  const ModeKeys k = KeysOf(mode);
-  const std::string section = settings::DefaultSection();
-  FontRequest r;
-  r.height = settings::ReadSetting(k.height, section);
-  r.weight = settings::ReadSetting(k.weight, section);
-  r.italic = settings::ReadSetting(k.italic, section) != 0;
-  r.face = settings::ReadTextSetting(k.face, section);
-  return r;
-}
-
-bool WriteFontSettings(int mode, const FontRequest& request) {
-  const ModeKeys k = KeysOf(mode);
-  const std::string section = settings::DefaultSection();
-  const auto clamp16 = [](int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); };
-  bool ok = settings::WriteIntKey(section, k.height, clamp16(std::abs(request.height)));
-  ok = settings::WriteIntKey(section, k.weight, clamp16(request.weight)) && ok;
-  ok = settings::WriteIntKey(section, k.italic, request.italic ? 1 : 0) && ok;
-  ok = settings::WriteStringKey(section, k.face, request.face.substr(0, 31)) && ok;
-  return ok;
 }
 
 }  // namespace corvil::display

@@ -1,8 +1,8 @@
 #include "terminal/char_encoding.h"
 
-#include "resources/ids.h"
+#include "common/charset.h"
+#include "common/ids.h"
 #include "terminal/accents.h"
-#include "terminal/charset.h"
 
 namespace corvil::terminal {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "resources/ids.h"
+#include "common/ids.h"
 #include "terminal/key_names.h"
 
 namespace corvil::terminal {

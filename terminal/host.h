@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "resources/ids.h"
+#include "common/ids.h"
 
 namespace corvil::terminal {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "resources/ids.h"
+#include "common/ids.h"
 
 namespace corvil::terminal {
 namespace {

@@ -1,6 +1,6 @@
 #include "terminal/key_names.h"
 
-#include "resources/ids.h"
+#include "common/ids.h"
 
 namespace corvil::terminal {
 namespace {

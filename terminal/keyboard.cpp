@@ -1,8 +1,8 @@
 #include "terminal/keyboard.h"
 
-#include "resources/ids.h"
+#include "common/charset.h"
+#include "common/ids.h"
 #include "terminal/char_encoding.h"
-#include "terminal/charset.h"
 #include "terminal/key_encoding.h"
 
 namespace corvil::terminal {

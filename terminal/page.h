@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "resources/ids.h"
+#include "common/ids.h"
 #include "terminal/attributes.h"
 #include "terminal/host.h"
 #include "terminal/vt_modes.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "terminal/charset.h"
+#include "common/charset.h"
 #include "terminal/row_text.h"
 
 namespace corvil::terminal {

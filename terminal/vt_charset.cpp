@@ -1,6 +1,6 @@
 #include "terminal/vt_charset.h"
 
-#include "terminal/charset.h"
+#include "common/charset.h"
 
 namespace corvil::terminal {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "terminal/charset.h"
+#include "common/charset.h"
 #include "terminal/vt_charset.h"
 
 namespace corvil::terminal {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "resources/ids.h"
+#include "common/ids.h"
 #include "terminal/accents.h"
 
 namespace corvil::terminal {

@@ -1,11 +1,11 @@
 #include "shell/main/automation_target.h"
 
+#include "common/charset.h"
 #include "shell/main/port_primitives.h"
 #include "shell/main/program.h"
 #include "shell/main/terminal_host.h"
 #include "shell/platform/main_window.h"
 #include "shell/platform/message_queue.h"
-#include "terminal/charset.h"
 
 namespace corvil::shell {
 

@@ -1,12 +1,12 @@
 #include "shell/main/command_host.h"
 
 #include "display/terminal_font.h"
-#include "shell/commands/run_command.h"
 #include "shell/main/directory_wiring.h"
 #include "shell/main/macro_wiring.h"
 #include "shell/main/page_text_commands.h"
 #include "shell/main/page_wiring.h"
 #include "shell/main/program.h"
+#include "shell/main/run_command.h"
 #include "shell/main/terminal_host.h"
 #include "shell/main/text_send_wiring.h"
 #include "shell/main/transfer_wiring.h"
@@ -58,7 +58,7 @@ void ProgramCommandHost::ChooseFont() {
   Program& p = P();
   const int mode = CurrentMode();
   if (mode == mode::Videotex40 || !p.modes) return;
-  const display::FontRequest current = display::ReadFontSettings(mode);
+  const display::FontRequest current = p.modes->settings().FontOf(mode);
   platform::FontChooser chooser;
   chooser.owner = p.window;
   chooser.font.face = current.face;

@@ -2,9 +2,9 @@
 
 #include "comm/connect_sequence.h"
 #include "shell/automate/runner.h"
-#include "shell/commands/run_command.h"
 #include "shell/main/port_primitives.h"
 #include "shell/main/program.h"
+#include "shell/main/run_command.h"
 #include "shell/main/terminal_host.h"
 #include "shell/main/text_send_wiring.h"
 #include "shell/platform/clock.h"

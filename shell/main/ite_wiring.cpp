@@ -5,12 +5,13 @@
 #include <memory>
 #include <string>
 
+#include "common/charset.h"
 #include "resources/ids.h"
 #include "shell/automate/runner.h"
-#include "shell/commands/run_command.h"
 #include "shell/main/ite_session.h"
 #include "shell/main/port_primitives.h"
 #include "shell/main/program.h"
+#include "shell/main/run_command.h"
 #include "shell/main/transfer_wiring.h"
 #include "shell/platform/clipboard.h"
 #include "shell/platform/clock.h"
@@ -22,7 +23,6 @@
 #include "shell/platform/window.h"
 #include "shell/settings/directories.h"
 #include "shell/settings/key_access.h"
-#include "terminal/charset.h"
 #include "transfer/ite/actions.h"
 #include "transfer/ite/listing.h"
 #include "transfer/ite/text_reader.h"

@@ -12,6 +12,7 @@
 #include "shell/automate/runner.h"
 #include "shell/main/automation_target.h"
 #include "shell/main/directory_wiring.h"
+#include "shell/main/display_settings.h"
 #include "shell/main/macro_wiring.h"
 #include "shell/main/main_display.h"
 #include "shell/main/main_loop.h"
@@ -113,7 +114,7 @@ bool CreateMainWindow() {
   p.view = std::make_unique<display::PageView>(p.terminal->page);
   p.renderer = std::make_unique<display::Renderer>(*p.view, p.glyphs, p.surface);
   p.display = std::make_unique<MainDisplay>();
-  p.modes = std::make_unique<display::ModeControl>(*p.renderer, *p.display);
+  p.modes = std::make_unique<display::ModeControl>(*p.renderer, *p.display, ReadDisplaySettings());
   g_pictures = std::make_unique<LibraryPictures>(*p.library);
 
   p.window = platform::CreateMainWindow(Caption(), MainWindowProc);

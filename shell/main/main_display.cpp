@@ -1,11 +1,13 @@
 #include "shell/main/main_display.h"
 
-#include "shell/commands/run_command.h"
+#include "resources/ids.h"
+#include "shell/main/display_settings.h"
 #include "shell/main/macro_wiring.h"
 #include "shell/main/program.h"
+#include "shell/main/run_command.h"
 #include "shell/platform/main_window.h"
-#include "shell/platform/menu.h"
 #include "shell/platform/window.h"
+#include "shell/settings/key_access.h"
 
 namespace corvil::shell {
 
@@ -35,12 +37,18 @@ void MainDisplay::PlaceToolWindows() {
 
 bool MainDisplay::KeypadOpen() const { return P().commands && P().commands->keypad().open(); }
 
-void MainDisplay::CheckMenuItem(int command, bool checked) {
-  platform::CheckMenuItem(platform::GetMenu(P().window), static_cast<uint16_t>(command),
-                          checked ? platform::mf::Checked : platform::mf::Unchecked);
+std::string MainDisplay::EntryName() const { return P().current_section; }
+
+std::string MainDisplay::Text(int id) const { return settings::StringText(id); }
+
+void MainDisplay::StoreVideotexSize(int size) { WriteVideotexSize(size); }
+
+void MainDisplay::StoreFont(int mode, const display::FontRequest& font) {
+  WriteFontSettings(mode, font);
 }
 
-std::string MainDisplay::EntrySection() const { return P().current_section; }
-std::string MainDisplay::EntryName() const { return P().current_section; }
+void MainDisplay::KeepKeypadOn() {
+  settings::WriteStringKey(P().current_section, str::KeyFunctionKey, "1");
+}
 
 }  // namespace corvil::shell

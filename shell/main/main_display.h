@@ -15,9 +15,11 @@ class MainDisplay : public display::DisplayWindow {
   void SetKeyReminder(display::KeyReminder popup) override;
   bool KeypadOpen() const override;
   void RunCommand(int command) override;
-  void CheckMenuItem(int command, bool checked) override;
-  std::string EntrySection() const override;
   std::string EntryName() const override;
+  std::string Text(int id) const override;
+  void StoreVideotexSize(int size) override;
+  void StoreFont(int mode, const display::FontRequest& font) override;
+  void KeepKeypadOn() override;
 };
 
 }  // namespace corvil::shell

@@ -1,16 +1,16 @@
 #include "shell/main/page_wiring.h"
 
 #include "automation/page_commands.h"
+#include "common/charset.h"
 #include "resources/ids.h"
-#include "shell/commands/run_command.h"
 #include "shell/main/port_primitives.h"
 #include "shell/main/program.h"
+#include "shell/main/run_command.h"
 #include "shell/main/terminal_host.h"
 #include "shell/platform/dialog.h"
 #include "shell/platform/main_window.h"
 #include "shell/platform/message_queue.h"
 #include "shell/settings/directories.h"
-#include "terminal/charset.h"
 
 namespace corvil::shell {
 

@@ -4,18 +4,18 @@
 
 #include "automation/text_send_windows.h"
 #include "automation/text_sender.h"
+#include "common/charset.h"
 #include "resources/ids.h"
 #include "shell/automate/runner.h"
-#include "shell/commands/run_command.h"
 #include "shell/main/port_primitives.h"
 #include "shell/main/program.h"
+#include "shell/main/run_command.h"
 #include "shell/main/terminal_host.h"
 #include "shell/platform/dialog.h"
 #include "shell/platform/message_box.h"
 #include "shell/platform/message_queue.h"
 #include "shell/platform/window.h"
 #include "shell/settings/directories.h"
-#include "terminal/charset.h"
 
 namespace corvil::shell {
 namespace {

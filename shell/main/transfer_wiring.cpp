@@ -5,12 +5,13 @@
 #include <string>
 #include <thread>
 
+#include "common/charset.h"
 #include "resources/ids.h"
 #include "shell/automate/runner.h"
-#include "shell/commands/run_command.h"
 #include "shell/main/ite_wiring.h"
 #include "shell/main/page_wiring.h"
 #include "shell/main/program.h"
+#include "shell/main/run_command.h"
 #include "shell/main/window_proc.h"
 #include "shell/platform/beep.h"
 #include "shell/platform/clock.h"
@@ -20,7 +21,6 @@
 #include "shell/platform/message_queue.h"
 #include "shell/platform/qt_text.h"
 #include "shell/platform/window.h"
-#include "terminal/charset.h"
 #include "transfer/frontend/transfer_commands.h"
 #include "transfer/frontend/zmodem_autostart.h"
 #include "transfer/transfer_host.h"

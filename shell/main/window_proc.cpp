@@ -2,13 +2,13 @@
 
 #include <QPainter>
 
-#include "shell/commands/run_command.h"
 #include "shell/main/ite_wiring.h"
 #include "shell/main/macro_wiring.h"
 #include "shell/main/page_wiring.h"
 #include "shell/main/photo_wiring.h"
 #include "shell/main/port_primitives.h"
 #include "shell/main/program.h"
+#include "shell/main/run_command.h"
 #include "shell/main/terminal_host.h"
 #include "shell/main/text_send_wiring.h"
 #include "shell/main/transfer_start.h"

@@ -18,6 +18,7 @@
 #include <QUrl>
 #include <cctype>
 
+#include "common/charset.h"
 #include "shell/platform/chooser_impl.h"
 #include "shell/platform/dialog.h"
 #include "shell/platform/dialog_impl.h"
@@ -27,7 +28,6 @@
 #include "shell/platform/message_box_impl.h"
 #include "shell/platform/message_queue.h"
 #include "shell/platform/qt_text.h"
-#include "terminal/charset.h"
 
 namespace corvil::platform::automation {
 namespace {

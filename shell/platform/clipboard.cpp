@@ -4,8 +4,8 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include "common/charset.h"
 #include "shell/platform/qt_text.h"
-#include "terminal/charset.h"
 
 namespace corvil::platform {
 namespace {

@@ -11,11 +11,11 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
+#include "common/charset.h"
 #include "shell/platform/message_box_impl.h"
 #include "shell/platform/message_queue.h"
 #include "shell/platform/qt_text.h"
 #include "shell/platform/window.h"
-#include "terminal/charset.h"
 
 namespace corvil::platform {
 namespace {

@@ -5,8 +5,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include "common/charset.h"
 #include "shell/platform/qt_text.h"
-#include "terminal/charset.h"
 
 namespace corvil::platform {
 namespace {

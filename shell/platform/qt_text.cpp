@@ -2,7 +2,7 @@
 
 #include <QList>
 
-#include "terminal/charset.h"
+#include "common/charset.h"
 
 namespace corvil::platform {
 

@@ -1,7 +1,7 @@
 #include "shell/settings/profile_text.h"
 
+#include "common/charset.h"
 #include "shell/settings/name_compare.h"
-#include "terminal/charset.h"
 
 namespace corvil::profile {
 namespace {

@@ -12,12 +12,12 @@
 #include <thread>
 
 #include "comm/port_table.h"
+#include "common/charset.h"
 #include "resources/ids.h"
 #include "shell/platform/clock.h"
 #include "shell/platform/message_box.h"
 #include "shell/platform/message_queue.h"
 #include "shell/settings/profile.h"
-#include "terminal/charset.h"
 #include "tests/comm/port_rig.h"
 
 namespace corvil::comm {

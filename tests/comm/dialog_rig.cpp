@@ -11,6 +11,7 @@
 
 #include "comm/directory_dialog.h"
 #include "comm/port_table.h"
+#include "common/charset.h"
 #include "shell/platform/automation_hooks.h"
 #include "shell/platform/clock.h"
 #include "shell/platform/dialog.h"
@@ -19,7 +20,6 @@
 #include "shell/platform/message_queue.h"
 #include "shell/platform/window.h"
 #include "shell/settings/profile.h"
-#include "terminal/charset.h"
 
 namespace corvil::comm::testing {
 

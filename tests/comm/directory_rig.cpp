@@ -5,9 +5,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "common/charset.h"
 #include "shell/platform/port_names.h"
 #include "shell/settings/profile.h"
-#include "terminal/charset.h"
 
 namespace corvil::comm::testing {
 

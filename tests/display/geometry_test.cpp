@@ -4,7 +4,6 @@
 
 #include "display/geometry.h"
 #include "resources/ids.h"
-#include "shell/settings/key_access.h"
 
 namespace corvil::display {
 namespace {
@@ -100,15 +99,12 @@ TEST(Geometry, ToolWindowPlaces) {
   EXPECT_EQ(ToolWindowKeysOf(mode::Videotex80).keypad_y, str::KeyV8YPosKeyboard);
 }
 
-TEST(Geometry, Caption) {
-  settings::TableSource names({{str::TerminalVideotex, "Terminal Vid\xE9otex"},
-                               {mode::Unix, "Terminal Unix\xAE"},
-                               {mode::Bbs, "Terminal BBS"}});
-  settings::UseStringSource(&names);
-  EXPECT_EQ(WindowCaption("Annuaire", mode::Videotex40), "Annuaire - Terminal Vid\xE9otex");
-  EXPECT_EQ(WindowCaption("Annuaire", mode::Videotex80), "Annuaire - Terminal Vid\xE9otex");
-  EXPECT_EQ(WindowCaption("Unix", mode::Unix), "Unix - Terminal Unix\xAE");
-  settings::UseStringSource(nullptr);
+TEST(Geometry, CaptionNamesTheEntryAndTheModesTitle) {
+  EXPECT_EQ(CaptionTitle(mode::Videotex40), str::TerminalVideotex);
+  EXPECT_EQ(CaptionTitle(mode::Videotex80), str::TerminalVideotex);
+  EXPECT_EQ(CaptionTitle(mode::Unix), mode::Unix);
+  EXPECT_EQ(CaptionTitle(mode::Bbs), mode::Bbs);
+  EXPECT_EQ(WindowCaption("Annuaire", "Terminal Vid\xE9otex"), "Annuaire - Terminal Vid\xE9otex");
 }
 
 }  // namespace

@@ -2,23 +2,19 @@
 // real page: the page switches, the window side follows.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <memory>
+#include <string>
 
 #include "display/headless_window.h"
 #include "display/mode_control.h"
 #include "display/page_view.h"
 #include "display/rendering_host.h"
 #include "resources/ids.h"
-#include "shell/settings/key_access.h"
 #include "terminal/page.h"
 #include "tests/display/render_fixture.h"
-#include "tests/shell/settings/key_names.h"
 
 namespace corvil::display {
 namespace {
-
-namespace fs = std::filesystem;
 
 class QuietHost : public RenderingHost<> {
  public:
@@ -31,32 +27,22 @@ class QuietHost : public RenderingHost<> {
 
 class ModeSwitch : public testing::Test {
  protected:
-  ModeSwitch()
-      : page(host),
-        view(page),
-        renderer(view, testing_support::BuildGlyphs(), surface),
-        modes(renderer, window) {}
+  ModeSwitch() : page(host), view(page), renderer(view, testing_support::BuildGlyphs(), surface) {}
 
   void SetUp() override {
-    home_ = fs::path(CORVIL_TEST_TMP) / "display" /
-            testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(home_);
-    fs::create_directories(home_);
-    setenv("CORVIL_HOME", home_.c_str(), 1);
-    settings::UseStringSource(&names_);
-    window.entry_section = "Annuaire";
     window.entry_name = "Annuaire";
+    window.texts = {{str::TerminalVideotex, "Terminal Vid\xE9otex"},
+                    {mode::Unix, "Terminal Unix\xAE"}};
     host.UseRenderer(&renderer);
-    host.modes = &modes;
+    Begin({});
   }
-  void TearDown() override { settings::UseStringSource(nullptr); }
+  // The display's settings as its caller read them.
+  void Begin(const DisplaySettings& settings) {
+    modes = std::make_unique<ModeControl>(renderer, window, settings);
+    host.modes = modes.get();
+  }
 
   void Switch(int mode) { page.SwitchMode(mode); }
-  int Int(int key, std::string_view section =
-                       "D\xE9"
-                       "faut") {
-    return settings::ReadIntKey(section, key, -1);
-  }
 
   QuietHost host;
   terminal::Page page;
@@ -64,25 +50,13 @@ class ModeSwitch : public testing::Test {
   Surface surface;
   Renderer renderer;
   HeadlessWindow window;
-  ModeControl modes;
-
- private:
-  fs::path home_;
-  settings::TableSource names_{[] {
-    auto t = settings::testing_names::KeyNames();
-    t[str::TerminalVideotex] = "Terminal Vid\xE9otex";
-    t[mode::Unix] = "Terminal Unix\xAE";
-    return t;
-  }()};
+  std::unique_ptr<ModeControl> modes;
 };
 
 // 140 -> 141 -> 140 keeps FontSize; the window, caption and menu follow.
 TEST_F(ModeSwitch, VideotexAndBackKeepsTheSize) {
-  settings::WriteIntKey(
-      "D\xE9"
-      "faut",
-      str::KeyFontSize, 2);
-  modes.Start(mode::Videotex40);
+  Begin({.videotex_size = 2});
+  modes->Start(mode::Videotex40);
   Switch(mode::Videotex40);
   EXPECT_FALSE(renderer.splash_shown());
   EXPECT_EQ(window.client_size, QSize(480, 375));
@@ -98,7 +72,8 @@ TEST_F(ModeSwitch, VideotexAndBackKeepsTheSize) {
   Switch(mode::Videotex40);
   EXPECT_EQ(window.client_size, QSize(480, 375));
   EXPECT_EQ(window.key_reminder, KeyReminder::Videotex);
-  EXPECT_EQ(Int(str::KeyFontSize), 2);
+  EXPECT_EQ(renderer.videotex_size(), 2);
+  EXPECT_EQ(window.stored, DisplaySettings{}) << "switches change no setting";
 }
 
 // An open keypad is closed for the switch and opened again when the entry
@@ -109,30 +84,31 @@ TEST_F(ModeSwitch, KeypadClosesAndReopens) {
   Switch(mode::Videotex80);
   EXPECT_EQ(window.commands[cmd::FunctionKeys], 2);
   EXPECT_TRUE(window.keypad_open);
-  EXPECT_EQ(Int(str::KeyFunctionKey, "Annuaire"), 1);
+  EXPECT_EQ(window.keypad_kept_on, 1) << "the entry keeps its keypad on";
   Switch(mode::Videotex80);  // the same mode: nothing to close
   EXPECT_EQ(window.commands[cmd::FunctionKeys], 2);
 }
 
 TEST_F(ModeSwitch, ResizingSnapsTheVideotexSize) {
-  modes.Start(mode::Videotex40);
+  modes->Start(mode::Videotex40);
   Switch(mode::Videotex40);
   EXPECT_EQ(window.client_size, QSize(320, 250));
-  modes.ClientResized({330, 260});  // ignored during start-up
+  modes->ClientResized({330, 260});  // ignored during start-up
   EXPECT_EQ(window.client_size, QSize(320, 250));
-  modes.FinishStartup();
-  modes.ClientResized({330, 260});
+  modes->FinishStartup();
+  modes->ClientResized({330, 260});
   EXPECT_EQ(window.client_size, QSize(480, 375));
-  EXPECT_EQ(Int(str::KeyFontSize), 2);
-  modes.ClientResized({480, 375});
+  EXPECT_EQ(window.stored.videotex_size, 2);
+  modes->ClientResized({480, 375});
   EXPECT_EQ(renderer.videotex_size(), 2);
-  modes.ClientResized({700, 375});
+  modes->ClientResized({700, 375});
   EXPECT_EQ(window.client_size, QSize(640, 500));
-  EXPECT_EQ(Int(str::KeyFontSize), 3);
+  EXPECT_EQ(window.stored.videotex_size, 3);
+  EXPECT_EQ(modes->settings().videotex_size, 3);
 
   Switch(mode::Unix);  // no snapping in 80 columns
   const QSize fixed = window.client_size;
-  modes.ClientResized({320, 250});
+  modes->ClientResized({320, 250});
   EXPECT_EQ(window.client_size, fixed);
 }
 
@@ -140,14 +116,14 @@ TEST_F(ModeSwitch, ResizingSnapsTheVideotexSize) {
 // page once start-up has finished, and never in 80 columns: no size beyond
 // the page, maximised or not.
 TEST_F(ModeSwitch, TheWindowsSizeLimitsFollowTheMode) {
-  modes.Start(mode::Videotex40);
+  modes->Start(mode::Videotex40);
   Switch(mode::Videotex40);
   EXPECT_EQ(window.client_minimum, QSize(320, 250));
   EXPECT_EQ(window.client_maximum, QSize(320, 250));  // during start-up
-  modes.FinishStartup();
+  modes->FinishStartup();
   EXPECT_EQ(window.client_minimum, QSize(320, 250));
   EXPECT_EQ(window.client_maximum, QSize(640, 500));
-  modes.ClientResized({400, 300});  // grown: the middle size
+  modes->ClientResized({400, 300});  // grown: the middle size
   EXPECT_EQ(window.client_size, QSize(480, 375));
   EXPECT_EQ(window.client_maximum, QSize(640, 500));
   Switch(mode::Unix);
@@ -158,41 +134,32 @@ TEST_F(ModeSwitch, TheWindowsSizeLimitsFollowTheMode) {
   EXPECT_EQ(window.client_maximum, QSize(640, 500));
 }
 
-TEST_F(ModeSwitch, ApplyFontInTheTextModesWritesItsKeys) {
+TEST_F(ModeSwitch, ApplyFontInTheTextModesStoresTheModesFont) {
   Switch(mode::Bbs);
-  modes.ApplyFont({-20, 700, true, "DejaVu Sans Mono"});
-  EXPECT_EQ(Int(str::KeyPcFontHeight), 20);
-  EXPECT_EQ(Int(str::KeyPcFontWeight), 700);
-  EXPECT_EQ(Int(str::KeyPcFontItalic), 1);
-  EXPECT_EQ(settings::ReadStringKey("D\xE9"
-                                    "faut",
-                                    str::KeyPcFaceName, "", 32),
-            "DejaVu Sans Mono");
+  modes->ApplyFont({-20, 700, true, "DejaVu Sans Mono"});
+  const FontRequest stored{20, 700, true, "DejaVu Sans Mono"};
+  EXPECT_EQ(window.stored.pc_font, stored);
+  EXPECT_EQ(window.stored.ansi_font, DisplaySettings{}.ansi_font) << "the other modes keep theirs";
   EXPECT_GE(renderer.cell().height, 20);
   EXPECT_EQ(window.client_size, QSize(80 * renderer.cell().width, 25 * renderer.cell().height));
-  // The font comes back from the settings at the next switch.
+  // The font comes back at the next switch.
   Switch(mode::Videotex40);
   Switch(mode::Bbs);
   EXPECT_GE(renderer.cell().height, 20);
+  // A face is kept as the settings keep it: 31 characters at most.
+  modes->ApplyFont({12, 400, false, std::string(40, 'F')});
+  EXPECT_EQ(window.stored.pc_font.face, std::string(31, 'F'));
+  EXPECT_EQ(modes->settings().pc_font, window.stored.pc_font);
 }
 
-TEST_F(ModeSwitch, ColourCommandSwitchesTables) {
-  Switch(mode::Videotex40);
-  renderer.SettleGrey(DisplayDepth::TrueColour);
-  modes.ColourCommand();
-  EXPECT_TRUE(renderer.palette().grey());
-  EXPECT_FALSE(window.checked[cmd::Colours]);
-  EXPECT_TRUE(
-      settings::ReadFlagKey("D\xE9"
-                            "faut",
-                            str::KeyGrayScreen));
-  modes.ColourCommand();
-  EXPECT_FALSE(renderer.palette().grey());
-  EXPECT_TRUE(window.checked[cmd::Colours]);
-  EXPECT_FALSE(
-      settings::ReadFlagKey("D\xE9"
-                            "faut",
-                            str::KeyGrayScreen));
+// The caller's settings are what the display starts with.
+TEST_F(ModeSwitch, StartTakesTheStoredFontOfItsMode) {
+  Begin({.videotex_size = 3, .ansi_font = {24, 400, false, "DejaVu Sans Mono"}});
+  modes->Start(mode::Unix);
+  EXPECT_EQ(renderer.videotex_size(), 3);
+  Switch(mode::Unix);
+  EXPECT_GE(renderer.cell().height, 24);
+  EXPECT_EQ(window.client_size, QSize(80 * renderer.cell().width, 25 * renderer.cell().height));
 }
 
 TEST_F(ModeSwitch, CaretFollowsFocusAndMode) {

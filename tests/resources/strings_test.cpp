@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "common/charset.h"
 #include "resources/ids.h"
-#include "terminal/charset.h"
 #include "tests/resources/french_set.h"
 
 namespace corvil::testing {

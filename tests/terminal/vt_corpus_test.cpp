@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "common/charset.h"
 #include "script_host.h"
-#include "terminal/charset.h"
 #include "terminal/terminal.h"
 #include "terminal/vt_charset.h"
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "terminal/charset.h"
+#include "common/charset.h"
 
 namespace corvil::profile {
 namespace {

@@ -7,13 +7,13 @@
 #include <optional>
 #include <set>
 
+#include "common/charset.h"
 #include "resources/ids.h"
 #include "shell/settings/key_access.h"
 #include "shell/settings/key_table.h"
 #include "shell/settings/printer_entry.h"
 #include "shell/settings/profile.h"
 #include "shell/settings/startup_settings.h"
-#include "terminal/charset.h"
 #include "tests/shell/settings/key_names.h"
 
 namespace corvil::settings {

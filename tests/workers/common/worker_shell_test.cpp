@@ -6,10 +6,10 @@
 #include <cstring>
 #include <filesystem>
 
+#include "common/charset.h"
 #include "resources/ids.h"
 #include "shell/platform/program_start.h"
 #include "shell/settings/profile.h"
-#include "terminal/charset.h"
 #include "tests/transfer/host_rig.h"
 
 namespace corvil::testing {

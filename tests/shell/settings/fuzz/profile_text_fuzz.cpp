@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/charset.h"
 #include "shell/settings/profile_text.h"
-#include "terminal/charset.h"
 #include "tests/support/fuzz_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "terminal/charset.h"
+#include "common/charset.h"
 
 #include <array>
 

@@ -1,6 +1,7 @@
 // The main window's entry to the menu commands: the window procedure, the
 // display and the automation script call these, and they reach the
-// program's one Commands.
+// program's one Commands. They live with the program that owns it, so that
+// the commands themselves know nothing of the program.
 #pragma once
 
 #include <cstdint>

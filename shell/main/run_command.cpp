@@ -1,4 +1,4 @@
-#include "shell/commands/run_command.h"
+#include "shell/main/run_command.h"
 
 #include <string>
 
