@@ -352,9 +352,10 @@ TEST_P(CorvilKermitKilledWorker, TheFarEndGetsTheErrorPacket) {
   EXPECT_TRUE(t.peer->waitExit(15000, &status)) << t.peer->output();
   EXPECT_NE(status, 0) << t.peer->output();
   EXPECT_EQ(t.corvil->Wait(60).status, 0) << run.Log();
-  if (kind == PeerKind::CKermit)  // gkermit does not show the reason
+  if (kind == PeerKind::CKermit) {  // gkermit does not show the reason
     EXPECT_NE(t.peer->output().find("ABNORMALLY TERMINATED"), std::string::npos)
         << t.peer->output();
+  }
   EXPECT_NE(run.Log().find("message-box: Le transfert a \xC3\xA9t\xC3\xA9 interrompu"),
             std::string::npos)
       << run.Log();
