@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "call_log.h"
+#include "terminal/charset.h"
 #include "terminal/page_dump.h"
 #include "terminal/terminal.h"
 #include "tools/corvil-render/stream_host.h"
@@ -165,6 +166,22 @@ std::string Codes(const Page& page, int row, int from, int to) {
   return s + "\"";
 }
 
+// The rows as the PC character set shows them (mode 143 with the extended
+// emulation), without trailing blanks.
+std::string PcText(const Page& page) {
+  std::string out;
+  for (int r = 0; r < page.rows(); ++r) {
+    std::string row;
+    for (int c = 0; c < page.columns(); ++c) {
+      const uint8_t ch = page.Char(r, c);
+      charset::AppendUtf8(row, ch == 0 ? U' ' : charset::FromCp437(ch));
+    }
+    while (!row.empty() && row.back() == ' ') row.pop_back();
+    out += row + "\n";
+  }
+  return out;
+}
+
 std::string Transcript(const TestPage& tp, const std::vector<uint8_t>& bytes) {
   const bool ansi = tp.folder == "ans";
   const int mode = ansi ? mode::Bbs : mode::Videotex40;
@@ -190,7 +207,7 @@ std::string Transcript(const TestPage& tp, const std::vector<uint8_t>& bytes) {
     out << "\n";
   }
   out << "== state\n" << DumpState(page);
-  out << "== text\n" << DumpText(page);
+  out << "== text\n" << (ansi ? PcText(page) : DumpText(page));
   // The cells row by row, as runs of one attribute word; a row as a fresh
   // page of the mode holds it is left out.
   out << "== cells\n";
