@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <QImage>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -31,6 +33,7 @@ TEST(CorvilStart, WithoutResourceLibraryEndsAtOnceShowingNothing) {
   const fs::path dir = FreshDir("nolib");
   fs::copy_file(fs::path(CORVIL_RUN_DIR) / "corvil", dir / "corvil");
   const pid_t pid = fork();
+  ASSERT_GE(pid, 0) << "fork: " << std::strerror(errno);
   if (pid == 0) {
     setenv("CORVIL_HOME", (dir / "home").c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -319,6 +322,7 @@ TEST(CorvilLine, TheDemoServiceShowsItsWelcomePageOverTcp) {
   const fs::path dir = FreshDir("demo");
   const int port = FreeTcpPort();
   const pid_t service = fork();
+  ASSERT_GE(service, 0) << "fork: " << std::strerror(errno);
   if (service == 0) {
     const std::string exe = std::string(CORVIL_RUN_DIR) + "/corvil-demo-service";
     const std::string p = std::to_string(port);

@@ -286,6 +286,36 @@ DemoService::~DemoService() {
   }
 }
 
+int RunProgram(const std::vector<std::string>& argv, double seconds) {
+  const pid_t pid = Fork(argv.empty() ? std::string("a program") : argv[0]);
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, 1);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  const auto start = Clock::now();
+  int status = 0;
+  pid_t r;
+  while ((r = waitpid(pid, &status, WNOHANG)) == 0) {
+    if (Since(start) > seconds) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (r < 0) {
+    Failed("cannot wait for " + argv[0]);
+    return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 int FreeTcpPort() {
   const int s = socket(AF_INET, SOCK_STREAM, 0);
   if (s < 0) {

@@ -138,6 +138,11 @@ class DemoService {
   int port_ = 0;
 };
 
+// Runs a program (argv[0] a path) to its end, its output dropped, at most
+// `seconds`: its exit status, -1 when it was killed at the limit or could not
+// be started.
+int RunProgram(const std::vector<std::string>& argv, double seconds = 60);
+
 // A loopback TCP port that was free a moment ago.
 int FreeTcpPort();
 

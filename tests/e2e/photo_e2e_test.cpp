@@ -50,20 +50,6 @@ std::string PageWithPhotos() {
          "Suite";
 }
 
-int RunProgram(const std::vector<std::string>& argv) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    std::vector<char*> args;
-    for (const std::string& s : argv) args.push_back(const_cast<char*>(s.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 QRgb GreyAt(const testing::GreyPicture& g, int x, int y) {
   return qRgb(g.At(x, y), g.At(x, y), g.At(x, y));
 }
