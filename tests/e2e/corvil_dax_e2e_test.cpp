@@ -29,16 +29,13 @@ constexpr const char* kWaitForServer =
     "wait 3\n"
     "wait-idle 40\n";
 
-struct RunDir {
-  explicit RunDir(const std::string& name) : dir(FreshDir("dax-" + name)), work(dir / "down") {}
-  void Settings(const std::string& port, bool sevenBit, const std::string& extra = "") {
+struct RunDir : LineRun {
+  explicit RunDir(const std::string& name) : LineRun("dax-" + name) {}
+  void Settings(const std::string& port, bool sevenBit, const std::string& extra = "") const {
     std::string ini = IniWithWorkDir(port, work);
     if (sevenBit) ini.replace(ini.find("9600,N,8,1"), 10, "9600,E,7,1");
-    WriteAll(dir / "home" / "CORVIL.INI", ini + extra);
+    LineRun::Settings(ini + extra);
   }
-  std::string Log() const { return ReadAll(dir / "run.log"); }
-  std::string WorkerLog() const { return ReadAll(dir / "home" / "CORVIL.LOG"); }
-  fs::path dir, work;
 };
 
 bool Has(const std::string& text, const std::string& part) {
@@ -61,12 +58,10 @@ class CorvilDaxDownload : public ::testing::TestWithParam<DownloadCase> {};
 TEST_P(CorvilDaxDownload, TheServerStartsItInItsPageStream) {
   const DownloadCase& c = GetParam();
   RunDir run(std::string("down-") + c.label);
-  PtyPair line(run.dir);
-  ASSERT_TRUE(line.ok());
+  ASSERT_TRUE(run.ok());
   // The user had chosen Kermit: the server's DAX does not change that.
-  run.Settings(line.near_path(), c.sevenBit, "Protocol=319\n");
-  Corvil corvil(run.dir,
-                std::string(kStartOnDefaultEntry) + kWaitForServer + "dump-menu menu.txt\nquit\n");
+  run.Settings(run.line.near_path(), c.sevenBit, "Protocol=319\n");
+  run.Start(std::string(kStartOnDefaultEntry) + kWaitForServer + "dump-menu menu.txt\nquit\n");
   ASSERT_TRUE(WaitForText(run.dir / "run.log", "wait 0.5", 10)) << run.Log();
   daxpeer::SendOptions o;
   o.name = "/serveur/fichiers/rapport.pdf";
@@ -76,10 +71,10 @@ TEST_P(CorvilDaxDownload, TheServerStartsItInItsPageStream) {
   o.eightBit = !c.sevenBit;
   o.compression = c.compression;
   o.packetSize = c.packet;
-  ASSERT_TRUE(line.Send("\x0c Le rapport arrive\r\n"));
-  daxpeer::PeerLine far(line.far_fd());
+  ASSERT_TRUE(run.line.Send("\x0c Le rapport arrive\r\n"));
+  daxpeer::PeerLine far(run.line.far_fd());
   const daxpeer::SendReport report = daxpeer::SendFile(far, o);
-  const Outcome out = corvil.Wait(60);
+  const Outcome out = run.Wait(60);
   const std::string log = run.Log(), worker = run.WorkerLog();
   EXPECT_EQ(out.status, 0) << log;
   EXPECT_EQ(report.end, "#H") << report.error << "\n" << worker;
@@ -89,8 +84,8 @@ TEST_P(CorvilDaxDownload, TheServerStartsItInItsPageStream) {
   EXPECT_TRUE(Has(worker, "Download DAX started at ")) << worker;
   EXPECT_TRUE(Has(worker, "Receive file : /serveur/fichiers/rapport.pdf\r\n")) << worker;
   EXPECT_TRUE(Has(worker, "Normally terminated\r\n")) << worker;
-  EXPECT_TRUE(Has(ReadAll(run.dir / "menu.txt"), "319 \"&Kermit ...\" enabled checked"))
-      << ReadAll(run.dir / "menu.txt");
+  EXPECT_TRUE(Has(run.Read("menu.txt"), "319 \"&Kermit ...\" enabled checked"))
+      << run.Read("menu.txt");
 }
 
 const DownloadCase kDownloads[] = {
@@ -108,10 +103,9 @@ INSTANTIATE_TEST_SUITE_P(Peer, CorvilDaxDownload, ::testing::ValuesIn(kDownloads
 
 TEST(CorvilDax, ASplitSignatureADamagedPacketAndASynchronisation) {
   RunDir run("faults");
-  PtyPair line(run.dir);
-  ASSERT_TRUE(line.ok());
-  run.Settings(line.near_path(), true);
-  Corvil corvil(run.dir, std::string(kStartOnDefaultEntry) + kWaitForServer + "quit\n");
+  ASSERT_TRUE(run.ok());
+  run.Settings(run.line.near_path(), true);
+  run.Start(std::string(kStartOnDefaultEntry) + kWaitForServer + "quit\n");
   ASSERT_TRUE(WaitForText(run.dir / "run.log", "wait 0.5", 10)) << run.Log();
   daxpeer::SendOptions o;
   o.data = RandomBytes(9000, 3);
@@ -121,12 +115,12 @@ TEST(CorvilDax, ASplitSignatureADamagedPacketAndASynchronisation) {
   o.rewindBefore = {6};
   // The signature split across two reads of the line still starts it.
   o.signature = false;
-  ASSERT_TRUE(line.Send("\r@@!"));
+  ASSERT_TRUE(run.line.Send("\r@@!"));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  ASSERT_TRUE(line.Send("@@\r"));
-  daxpeer::PeerLine far(line.far_fd());
+  ASSERT_TRUE(run.line.Send("@@\r"));
+  daxpeer::PeerLine far(run.line.far_fd());
   const daxpeer::SendReport report = daxpeer::SendFile(far, o);
-  EXPECT_EQ(corvil.Wait(60).status, 0) << run.Log();
+  EXPECT_EQ(run.Wait(60).status, 0) << run.Log();
   const std::string worker = run.WorkerLog();
   EXPECT_EQ(report.end, "#H") << report.error;
   EXPECT_EQ(report.rejected, 1);
@@ -137,23 +131,21 @@ TEST(CorvilDax, ASplitSignatureADamagedPacketAndASynchronisation) {
 
 TEST(CorvilDax, AKilledDownloadResumesWhereTheFileEnds) {
   RunDir run("resume");
-  PtyPair line(run.dir);
-  ASSERT_TRUE(line.ok());
-  run.Settings(line.near_path(), true);
-  Corvil corvil(run.dir,
-                std::string(kStartOnDefaultEntry) + "wait 0.5\nwait 8\nwait-idle 40\nquit\n");
+  ASSERT_TRUE(run.ok());
+  run.Settings(run.line.near_path(), true);
+  run.Start(std::string(kStartOnDefaultEntry) + "wait 0.5\nwait 8\nwait-idle 40\nquit\n");
   ASSERT_TRUE(WaitForText(run.dir / "run.log", "wait 0.5", 10)) << run.Log();
   daxpeer::SendOptions o;
   o.name = "suite.bin";
   o.data = RandomBytes(20000, 8);
   o.packetSize = 1000;
   o.stopAfter = 7000;
-  daxpeer::PeerLine far(line.far_fd());
+  daxpeer::PeerLine far(run.line.far_fd());
   const daxpeer::SendReport first = daxpeer::SendFile(far, o);
   EXPECT_EQ(first.error, "stopped as asked");
   // The worker waits for the next packet; it is killed there.
   std::vector<pid_t> workers;
-  for (int i = 0; i < 100 && (workers = corvil.Children("cviltrns")).empty(); ++i)
+  for (int i = 0; i < 100 && (workers = run.Children("cviltrns")).empty(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   ASSERT_EQ(workers.size(), 1u);
   kill(workers[0], SIGKILL);
@@ -166,7 +158,7 @@ TEST(CorvilDax, AKilledDownloadResumesWhereTheFileEnds) {
   EXPECT_EQ(told, "#BREAK#");
   o.stopAfter = -1;
   const daxpeer::SendReport second = daxpeer::SendFile(far, o);
-  EXPECT_EQ(corvil.Wait(60).status, 0) << run.Log();
+  EXPECT_EQ(run.Wait(60).status, 0) << run.Log();
   EXPECT_EQ(second.resumedAt, 7000) << second.error;
   EXPECT_EQ(second.end, "#H") << second.error;
   EXPECT_EQ(difference(ReadAll(run.work / "SUITE.BIN"), o.data), "") << run.WorkerLog();
@@ -191,28 +183,27 @@ class CorvilDaxUpload : public ::testing::TestWithParam<UploadCase> {};
 TEST_P(CorvilDaxUpload, SendsTheChosenFile) {
   const UploadCase& c = GetParam();
   RunDir run(std::string("up-") + c.label);
-  PtyPair line(run.dir);
-  ASSERT_TRUE(line.ok());
-  run.Settings(line.near_path(), c.sevenBit);
+  ASSERT_TRUE(run.ok());
+  run.Settings(run.line.near_path(), c.sevenBit);
   const std::string data = RandomBytes(c.size, 12);
   WriteAll(run.dir / "envoi.bin", data);
   const std::string choose = "file-dialog \"" + (run.dir / "envoi.bin").string() + "\"\n";
   std::string script = std::string(kStartOnDefaultEntry);
   script += c.fromMenu ? "command 330\ncommand 108\n" + choose : "wait 0.5\n" + choose;
   script += "wait 1\nwait-idle 40\nquit\n";
-  Corvil corvil(run.dir, script);
+  run.Start(script);
   if (c.fromMenu) {
     ASSERT_TRUE(WaitForText(run.dir / "run.log", "transfer send 330: started", 10)) << run.Log();
   } else {
     ASSERT_TRUE(WaitForText(run.dir / "run.log", "wait 0.5", 10)) << run.Log();
-    ASSERT_TRUE(line.Send("\x0c Envoyez votre fichier\r\n\r!!@!!\r"));
+    ASSERT_TRUE(run.line.Send("\x0c Envoyez votre fichier\r\n\r!!@!!\r"));
   }
   daxpeer::ReceiveOptions o;
   o.maxPacket = c.maxPacket;
   o.answers = c.answers;
-  daxpeer::PeerLine far(line.far_fd());
+  daxpeer::PeerLine far(run.line.far_fd());
   const daxpeer::ReceiveReport report = daxpeer::ReceiveFile(far, o);
-  const Outcome out = corvil.Wait(60);
+  const Outcome out = run.Wait(60);
   const std::string log = run.Log(), worker = run.WorkerLog();
   EXPECT_EQ(out.status, 0) << log;
   EXPECT_TRUE(report.complete) << report.error << "\n" << worker;
@@ -255,15 +246,14 @@ INSTANTIATE_TEST_SUITE_P(Peer, CorvilDaxUpload, ::testing::ValuesIn(kUploads),
 // is told that none will come.
 TEST(CorvilDax, AnUploadAskedForAndCancelledIsBrokenOff) {
   RunDir run("upload-cancelled");
-  PtyPair line(run.dir);
-  ASSERT_TRUE(line.ok());
-  run.Settings(line.near_path(), true);
-  Corvil corvil(run.dir, std::string(kStartOnDefaultEntry) +
-                             "wait 0.5\nfile-dialog cancel\nwait-idle 10\nquit\n");
+  ASSERT_TRUE(run.ok());
+  run.Settings(run.line.near_path(), true);
+  run.Start(std::string(kStartOnDefaultEntry) +
+            "wait 0.5\nfile-dialog cancel\nwait-idle 10\nquit\n");
   ASSERT_TRUE(WaitForText(run.dir / "run.log", "wait 0.5", 10)) << run.Log();
-  ASSERT_TRUE(line.Send("\r!!@!!\r"));
-  EXPECT_TRUE(Has(line.ReadUntil("#BREAK#\r", 15), "\r#BREAK#\r"));
-  EXPECT_EQ(corvil.Wait(30).status, 0) << run.Log();
+  ASSERT_TRUE(run.line.Send("\r!!@!!\r"));
+  EXPECT_TRUE(Has(run.line.ReadUntil("#BREAK#\r", 15), "\r#BREAK#\r"));
+  EXPECT_EQ(run.Wait(30).status, 0) << run.Log();
   EXPECT_TRUE(Has(run.Log(), "transfer auto-send 330: cancelled")) << run.Log();
 }
 
@@ -272,22 +262,21 @@ TEST(CorvilDax, AnUploadAskedForAndCancelledIsBrokenOff) {
 // d'erreurs de CRC" and keeps the part received.
 TEST(CorvilDax, ADamagedLineGivesTheExactFileOrTheErrorBudget) {
   RunDir run("damaged");
-  PtyPair line(run.dir);
-  ASSERT_TRUE(line.ok());
+  ASSERT_TRUE(run.ok());
   testing::Damage damage;
   damage.drop = 0.0002;
   damage.flip = 0.0002;
-  testing::Relay relay(line.near_path(), damage, damage, 5);
+  testing::Relay relay(run.line.near_path(), damage, damage, 5);
   ASSERT_TRUE(relay.ok());
   run.Settings(relay.enginePath(), true);
-  Corvil corvil(run.dir, std::string(kStartOnDefaultEntry) + kWaitForServer + "quit\n");
+  run.Start(std::string(kStartOnDefaultEntry) + kWaitForServer + "quit\n");
   ASSERT_TRUE(WaitForText(run.dir / "run.log", "wait 0.5", 10)) << run.Log();
   daxpeer::SendOptions o;
   o.data = RandomBytes(30000, 5);
   o.replyTimeoutMs = 5000;
-  daxpeer::PeerLine far(line.far_fd());
+  daxpeer::PeerLine far(run.line.far_fd());
   const daxpeer::SendReport report = daxpeer::SendFile(far, o);
-  EXPECT_EQ(corvil.Wait(90).status, 0) << run.Log();
+  EXPECT_EQ(run.Wait(90).status, 0) << run.Log();
   const std::string got = ReadAll(run.work / "DATA.BIN");
   const std::string worker = run.WorkerLog();
   if (report.end == "#H") {

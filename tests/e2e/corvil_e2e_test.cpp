@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <QImage>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -31,6 +33,7 @@ TEST(CorvilStart, WithoutResourceLibraryEndsAtOnceShowingNothing) {
   const fs::path dir = FreshDir("nolib");
   fs::copy_file(fs::path(CORVIL_RUN_DIR) / "corvil", dir / "corvil");
   const pid_t pid = fork();
+  ASSERT_GE(pid, 0) << "fork: " << std::strerror(errno);
   if (pid == 0) {
     setenv("CORVIL_HOME", (dir / "home").c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -84,53 +87,51 @@ TEST(CorvilStart, ASettingsFileThatIsAFifoDoesNotHangTheStart) {
 }
 
 TEST(CorvilStart, AStepThatTimesOutEndsWithStatus3) {
-  const fs::path dir = FreshDir("timeout");
-  PtyPair line(dir);
-  ASSERT_TRUE(line.ok());
-  WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()));
-  Corvil corvil(dir, "log run.log\nwait-text 1 0 \"never\" 0.5\ndump-page never.txt\n");
-  EXPECT_EQ(corvil.Wait(20).status, 3);
-  EXPECT_NE(ReadAll(dir / "run.log").find("timeout: step 2"), std::string::npos);
-  EXPECT_FALSE(fs::exists(dir / "never.txt"));
+  LineRun run("timeout");
+  ASSERT_TRUE(run.ok());
+  run.LineSettings();
+  run.Start("log run.log\nwait-text 1 0 \"never\" 0.5\ndump-page never.txt\n");
+  EXPECT_EQ(run.Wait(20).status, 3);
+  EXPECT_NE(run.Log().find("timeout: step 2"), std::string::npos);
+  EXPECT_FALSE(fs::exists(run.dir / "never.txt"));
 }
 
 TEST(CorvilLine, ShowsAPageAndAnswersTheIdentificationRequest) {
-  const fs::path dir = FreshDir("page");
-  PtyPair line(dir);
-  ASSERT_TRUE(line.ok());
-  WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()));
-  Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
-                         "wait 0.3\n"
-                         "screenshot start.png\n"
-                         "type \"R\"\n"
-                         "wait-text 5 0 \"Ligne cinq\" 10\n"
-                         "wait-text 8 0 \"@@!@@\" 10\n"
-                         "wait-idle 5\n"
-                         "dump-page page.txt\n"
-                         "dump-cells cells.txt\n"
-                         "screenshot shot.png\n"
-                         "dump-menu menu.txt\n"
-                         "wait 0.5\n"
-                         "quit\n");
-  // The far end speaks once corvil has typed on the line.
-  EXPECT_NE(line.ReadUntil("R", 10).find('R'), std::string::npos);
+  LineRun run("page");
+  ASSERT_TRUE(run.ok());
+  run.LineSettings();
+  run.Start(std::string(kStartOnDefaultEntry) +
+            "wait 0.3\n"
+            "screenshot start.png\n"
+            "type \"R\"\n"
+            "wait-text 5 0 \"Ligne cinq\" 10\n"
+            "wait-text 8 0 \"@@!@@\" 10\n"
+            "wait-idle 5\n"
+            "dump-page page.txt\n"
+            "dump-cells cells.txt\n"
+            "screenshot shot.png\n"
+            "dump-menu menu.txt\n"
+            "wait 0.5\n"
+            "quit\n");
+  // The far end speaks once corvil has typed on the run.line.
+  EXPECT_NE(run.line.ReadUntil("R", 10).find('R'), std::string::npos);
   // A transfer signature in the middle of the page is recognised (and
   // shown); the DAX download it starts is broken off at once.
-  ASSERT_TRUE(line.Send(kPage + kIdentify + "\x1f\x48\x41\r@@!@@\r#BREAK#\r"));
-  const std::string answer = line.ReadUntil("\x04", 10);
-  const Outcome o = corvil.Wait(20);
-  EXPECT_EQ(o.status, 0) << ReadAll(dir / "run.log");
+  ASSERT_TRUE(run.line.Send(kPage + kIdentify + "\x1f\x48\x41\r@@!@@\r#BREAK#\r"));
+  const std::string answer = run.line.ReadUntil("\x04", 10);
+  const Outcome o = run.Wait(20);
+  EXPECT_EQ(o.status, 0) << run.Log();
   EXPECT_NE(answer.find("\x01"), std::string::npos);
-  // The identification at 9600 bits/s, no parity, on a direct line.
+  // The identification at 9600 bits/s, no parity, on a direct run.line.
   EXPECT_EQ(answer.substr(answer.find('\x01')), std::string("\x01\x50\x76\x32\x04", 5));
-  const std::string page = ReadAll(dir / "page.txt");
+  const std::string page = run.Read("page.txt");
   EXPECT_NE(page.find("Bienvenue sur le test\n"), std::string::npos) << page;
-  EXPECT_NE(ReadAll(dir / "menu.txt").find("104 \"&Quitter"), std::string::npos);
-  EXPECT_NE(ReadAll(dir / "run.log").find("auto-start: dax-download"), std::string::npos);
+  EXPECT_NE(run.Read("menu.txt").find("104 \"&Quitter"), std::string::npos);
+  EXPECT_NE(run.Log().find("auto-start: dax-download"), std::string::npos);
   EXPECT_NE(page.find("@@!@@"), std::string::npos) << page;
   // The start-up picture first, then the page in 40 columns of 8 x 10 cells.
-  const QImage start((dir / "start.png").c_str());
-  const QImage shot((dir / "shot.png").c_str());
+  const QImage start((run.dir / "start.png").c_str());
+  const QImage shot((run.dir / "shot.png").c_str());
   ASSERT_EQ(shot.size(), QSize(320, 250));
   ASSERT_EQ(start.size(), shot.size());
   int painted = 0;
@@ -145,29 +146,27 @@ TEST(CorvilLine, ShowsAPageAndAnswersTheIdentificationRequest) {
 }
 
 TEST(CorvilMenu, StatesFollowTheModeAndTheAboutBoxOpensAndCloses) {
-  const fs::path dir = FreshDir("menu");
-  PtyPair line(dir);
-  ASSERT_TRUE(line.ok());
-  WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()));
-  Corvil corvil(dir,
-                std::string(kStartOnDefaultEntry) +
-                    "command 323\n"
-                    "command 602\n"
-                    "dump-dialog 1 about.txt\n"
-                    "dialog 1 press 1\n"
-                    "dump-menu menu.txt\n"
-                    "key Alt+X\n");  // Quit, by its accelerator
-  const Outcome o = corvil.Wait(20);
-  EXPECT_EQ(o.status, 0) << ReadAll(dir / "run.log");
-  EXPECT_NE(ReadAll(dir / "about.txt").find("132 label \"Emulateur Vid"), std::string::npos)
-      << ReadAll(dir / "about.txt");
-  const std::string menu = ReadAll(dir / "menu.txt");
+  LineRun run("menu");
+  ASSERT_TRUE(run.ok());
+  run.LineSettings();
+  run.Start(std::string(kStartOnDefaultEntry) +
+            "command 323\n"
+            "command 602\n"
+            "dump-dialog 1 about.txt\n"
+            "dialog 1 press 1\n"
+            "dump-menu menu.txt\n"
+            "key Alt+X\n");  // Quit, by its accelerator
+  const Outcome o = run.Wait(20);
+  EXPECT_EQ(o.status, 0) << run.Log();
+  EXPECT_NE(run.Read("about.txt").find("132 label \"Emulateur Vid"), std::string::npos)
+      << run.Read("about.txt");
+  const std::string menu = run.Read("menu.txt");
   EXPECT_NE(menu.find("302 \"&Polices...\" greyed"), std::string::npos) << menu;
   EXPECT_NE(menu.find("308 \"&Couleurs\" enabled checked"), std::string::npos) << menu;
   EXPECT_NE(menu.find("323 \"&Ymodem Batch\" enabled checked"), std::string::npos) << menu;
   EXPECT_NE(menu.find("330 \"&DAX\" enabled unchecked"), std::string::npos) << menu;
   EXPECT_NE(menu.find("popup \"Rappel des touches\""), std::string::npos) << menu;
-  EXPECT_NE(ReadAll(dir / "home" / "CORVIL.INI").find("Protocol=323"), std::string::npos);
+  EXPECT_NE(ReadAll(run.home / "CORVIL.INI").find("Protocol=323"), std::string::npos);
 }
 
 // What the line sends while a modal dialog is open (the directory at start,
@@ -184,33 +183,30 @@ TEST(CorvilLine, ThePageFillsBehindAModalDialog) {
       {"about", "dialog 2 press 2\ncommand 602\n", 1, 1},
   };
   for (const auto& c : cases) {
-    const fs::path dir = FreshDir(std::string("behind-") + c.name);
-    PtyPair line(dir);
-    ASSERT_TRUE(line.ok());
-    WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()));
-    Corvil corvil(
-        dir, std::string("log run.log\n") + c.before + "dump-dialog " + std::to_string(c.dialog) +
-                 " open.txt\n"
-                 "wait-text 1 0 \"Derriere\" 15\n"
-                 "dump-dialog " +
-                 std::to_string(c.dialog) +
-                 " still.txt\n"
-                 "dialog " +
-                 std::to_string(c.dialog) + " press " + std::to_string(c.close) + "\nquit\n");
-    ASSERT_TRUE(WaitForText(dir / "run.log", "open.txt", 15)) << c.name;
+    LineRun run(std::string("behind-") + c.name);
+    ASSERT_TRUE(run.ok());
+    run.LineSettings();
+    run.Start(std::string("log run.log\n") + c.before + "dump-dialog " + std::to_string(c.dialog) +
+              " open.txt\n"
+              "wait-text 1 0 \"Derriere\" 15\n"
+              "dump-dialog " +
+              std::to_string(c.dialog) +
+              " still.txt\n"
+              "dialog " +
+              std::to_string(c.dialog) + " press " + std::to_string(c.close) + "\nquit\n");
+    ASSERT_TRUE(WaitForText(run.dir / "run.log", "open.txt", 15)) << c.name;
     ASSERT_TRUE(
-        line.Send("\x0c\x1f\x41\x41"
-                  "Derriere"));
-    EXPECT_EQ(corvil.Wait(30).status, 0) << c.name << "\n" << ReadAll(dir / "run.log");
-    EXPECT_FALSE(ReadAll(dir / "still.txt").empty()) << c.name << ": the dialog was still open";
+        run.line.Send("\x0c\x1f\x41\x41"
+                      "Derriere"));
+    EXPECT_EQ(run.Wait(30).status, 0) << c.name << "\n" << run.Log();
+    EXPECT_FALSE(run.Read("still.txt").empty()) << c.name << ": the dialog was still open";
   }
 }
 
 TEST(CorvilLine, AMegabyteStreamIsDecodedWithNothingLost) {
-  const fs::path dir = FreshDir("megabyte");
-  PtyPair line(dir);
-  ASSERT_TRUE(line.ok());
-  WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()));
+  LineRun run("megabyte");
+  ASSERT_TRUE(run.ok());
+  run.LineSettings();
   std::string stream;
   for (int n = 0; stream.size() < (1u << 20); ++n)
     stream +=
@@ -221,73 +217,69 @@ TEST(CorvilLine, AMegabyteStreamIsDecodedWithNothingLost) {
       "\x0c\x1f\x41\x41"
       "Fin du flux";
   stream += last;
-  Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
-                         "wait 0.3\n"
-                         "type \"R\"\n"
-                         "wait-text 1 0 \"Fin du flux\" 60\n"
-                         "wait-idle 10\n"
-                         "dump-page page.txt\n"
-                         "quit\n");
-  ASSERT_NE(line.ReadUntil("R", 10).find('R'), std::string::npos);
-  ASSERT_TRUE(line.Send(stream, 60));
-  const Outcome o = corvil.Wait(90);
+  run.Start(std::string(kStartOnDefaultEntry) +
+            "wait 0.3\n"
+            "type \"R\"\n"
+            "wait-text 1 0 \"Fin du flux\" 60\n"
+            "wait-idle 10\n"
+            "dump-page page.txt\n"
+            "quit\n");
+  ASSERT_NE(run.line.ReadUntil("R", 10).find('R'), std::string::npos);
+  ASSERT_TRUE(run.line.Send(stream, 60));
+  const Outcome o = run.Wait(90);
   EXPECT_EQ(o.status, 0);
-  EXPECT_NE(ReadAll(dir / "page.txt").find("Fin du flux"), std::string::npos);
-  EXPECT_NE(ReadAll(dir / "run.log").find("bytes decoded: " + std::to_string(stream.size())),
-            std::string::npos)
-      << ReadAll(dir / "run.log");
+  EXPECT_NE(run.Read("page.txt").find("Fin du flux"), std::string::npos);
+  EXPECT_NE(run.Log().find("bytes decoded: " + std::to_string(stream.size())), std::string::npos)
+      << run.Log();
 }
 
 TEST(CorvilLine, ALineThatGoesAwayIsToldAndTheProgramStaysUsable) {
-  const fs::path dir = FreshDir("lost");
-  PtyPair line(dir);
-  ASSERT_TRUE(line.ok());
-  WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()));
-  Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
-                         "wait 0.3\n"
-                         "type \"R\"\n"
-                         "wait-text 1 0 \"Bienvenue\" 10\n"
-                         "message-box ok\n"
-                         "wait 1.5\n"
-                         "type \"abc\"\n"
-                         "command 303\n"
-                         "dump-menu menu.txt\n"
-                         "wait-text 1 0 \"\" 1\n"
-                         "command 104\n");
-  ASSERT_NE(line.ReadUntil("R", 10).find('R'), std::string::npos);
-  ASSERT_TRUE(line.Send(kPage));
+  LineRun run("lost");
+  ASSERT_TRUE(run.ok());
+  run.LineSettings();
+  run.Start(std::string(kStartOnDefaultEntry) +
+            "wait 0.3\n"
+            "type \"R\"\n"
+            "wait-text 1 0 \"Bienvenue\" 10\n"
+            "message-box ok\n"
+            "wait 1.5\n"
+            "type \"abc\"\n"
+            "command 303\n"
+            "dump-menu menu.txt\n"
+            "wait-text 1 0 \"\" 1\n"
+            "command 104\n");
+  ASSERT_NE(run.line.ReadUntil("R", 10).find('R'), std::string::npos);
+  ASSERT_TRUE(run.line.Send(kPage));
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  line.Kill();
-  const Outcome o = corvil.Wait(20);
-  EXPECT_EQ(o.status, 0) << ReadAll(dir / "run.log");
-  EXPECT_NE(ReadAll(dir / "run.log").find("message-box answered ok"), std::string::npos);
-  EXPECT_NE(ReadAll(dir / "menu.txt").find("104"), std::string::npos);
+  run.line.Kill();
+  const Outcome o = run.Wait(20);
+  EXPECT_EQ(o.status, 0) << run.Log();
+  EXPECT_NE(run.Log().find("message-box answered ok"), std::string::npos);
+  EXPECT_NE(run.Read("menu.txt").find("104"), std::string::npos);
   // No busy loop while the line is gone: the run takes a few seconds.
   EXPECT_LT(o.cpu_seconds, 2.0);
 }
 
 TEST(CorvilLine, AClickedWordKeysAndTypingReachTheLine) {
-  const fs::path dir = FreshDir("keys");
-  PtyPair line(dir);
-  ASSERT_TRUE(line.ok());
-  WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()));
-  Corvil corvil(dir,
-                std::string(kStartOnDefaultEntry) +
-                    "wait 0.3\n"
-                    "type \"R\"\n"
-                    "wait-text 1 0 \"Tapez SUITE\" 10\n"
-                    "maybe-dialog 2 0.2 press 1\n"  // no directory dialog opens here
-                    "click 1 7\n"
-                    "wait 0.3\n"
-                    "key Enter\n"
-                    "wait 0.3\n"
-                    "type \"ab\"\n"
-                    "wait 0.5\n"
-                    "quit\n");
-  ASSERT_NE(line.ReadUntil("R", 10).find('R'), std::string::npos);
-  ASSERT_TRUE(line.Send("\x0c\x1f\x41\x41Tapez SUITE"));
-  const std::string sent = line.ReadUntil("ab", 10);
-  EXPECT_EQ(corvil.Wait(20).status, 0) << ReadAll(dir / "run.log");
+  LineRun run("keys");
+  ASSERT_TRUE(run.ok());
+  run.LineSettings();
+  run.Start(std::string(kStartOnDefaultEntry) +
+            "wait 0.3\n"
+            "type \"R\"\n"
+            "wait-text 1 0 \"Tapez SUITE\" 10\n"
+            "maybe-dialog 2 0.2 press 1\n"  // no directory dialog opens here
+            "click 1 7\n"
+            "wait 0.3\n"
+            "key Enter\n"
+            "wait 0.3\n"
+            "type \"ab\"\n"
+            "wait 0.5\n"
+            "quit\n");
+  ASSERT_NE(run.line.ReadUntil("R", 10).find('R'), std::string::npos);
+  ASSERT_TRUE(run.line.Send("\x0c\x1f\x41\x41Tapez SUITE"));
+  const std::string sent = run.line.ReadUntil("ab", 10);
+  EXPECT_EQ(run.Wait(20).status, 0) << run.Log();
   const size_t suite = sent.find("\x13H");
   const size_t envoi = sent.find(
       "\x13"
@@ -303,20 +295,19 @@ TEST(CorvilLine, AClickedWordKeysAndTypingReachTheLine) {
 // Keys and typed text reach the line in the order of the steps, with no
 // wait between them.
 TEST(CorvilLine, KeysAndTypedTextKeepTheirOrder) {
-  const fs::path dir = FreshDir("key-order");
-  PtyPair line(dir);
-  ASSERT_TRUE(line.ok());
-  WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()));
-  Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
-                         "wait 0.3\n"
-                         "key Enter\n"
-                         "type \"\xC3\xA9\"\n"
-                         "key Enter\n"
-                         "type \"xy\"\n"
-                         "wait 0.5\n"
-                         "quit\n");
-  const std::string sent = line.ReadUntil("xy", 10);
-  EXPECT_EQ(corvil.Wait(20).status, 0) << ReadAll(dir / "run.log");
+  LineRun run("key-order");
+  ASSERT_TRUE(run.ok());
+  run.LineSettings();
+  run.Start(std::string(kStartOnDefaultEntry) +
+            "wait 0.3\n"
+            "key Enter\n"
+            "type \"\xC3\xA9\"\n"
+            "key Enter\n"
+            "type \"xy\"\n"
+            "wait 0.5\n"
+            "quit\n");
+  const std::string sent = run.line.ReadUntil("xy", 10);
+  EXPECT_EQ(run.Wait(20).status, 0) << run.Log();
   EXPECT_EQ(sent,
             "\x13"
             "A"
@@ -331,6 +322,7 @@ TEST(CorvilLine, TheDemoServiceShowsItsWelcomePageOverTcp) {
   const fs::path dir = FreshDir("demo");
   const int port = FreeTcpPort();
   const pid_t service = fork();
+  ASSERT_GE(service, 0) << "fork: " << std::strerror(errno);
   if (service == 0) {
     const std::string exe = std::string(CORVIL_RUN_DIR) + "/corvil-demo-service";
     const std::string p = std::to_string(port);

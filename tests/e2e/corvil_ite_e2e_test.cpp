@@ -27,17 +27,13 @@ using iteserver::File;
 using iteserver::Folder;
 using iteserver::Request;
 
-struct RunDir {
-  explicit RunDir(const std::string& name)
-      : dir(FreshDir("ite-" + name)), work(dir / "down"), ite(dir / "ite") {}
-  void Settings(const std::string& port) {
+struct RunDir : LineRun {
+  explicit RunDir(const std::string& name) : LineRun("ite-" + name), ite(dir / "ite") {}
+  void Settings(const std::string& port) const {
     fs::create_directories(ite);
-    WriteAll(dir / "home" / "CORVIL.INI",
-             IniWithWorkDir(port, work) + "ITEWorkDir=" + ite.string() + "/\nIteSort=0\n");
+    LineRun::Settings(IniWithWorkDir(port, work) + "ITEWorkDir=" + ite.string() + "/\nIteSort=0\n");
   }
-  std::string Log() const { return ReadAll(dir / "run.log"); }
-  std::string Read(const std::string& name) const { return ReadAll(dir / name); }
-  fs::path dir, work, ite;
+  const fs::path ite;
 };
 
 bool Has(const std::string& text, const std::string& part) {
@@ -72,9 +68,8 @@ Folder ServerTree() {
 
 TEST(CorvilIte, AWholeSessionFromTheSignatureToTheClosing) {
   RunDir run("session");
-  PtyPair line(run.dir);
-  ASSERT_TRUE(line.ok());
-  run.Settings(line.near_path());
+  ASSERT_TRUE(run.ok());
+  run.Settings(run.line.near_path());
   const std::string script =
       std::string(kStartOnDefaultEntry) +
       "wait 0.5\n"
@@ -114,16 +109,16 @@ TEST(CorvilIte, AWholeSessionFromTheSignatureToTheClosing) {
       "wait-text 1 0 \"Sommaire du serveur\" 30\n"
       "dump-page closed.txt\n"
       "quit\n";
-  Corvil corvil(run.dir, script);
+  run.Start(script);
   ASSERT_TRUE(WaitForText(run.dir / "run.log", "wait 0.5", 20)) << run.Log();
 
   const Folder tree = ServerTree();
   std::vector<std::string> typed;
   std::string serverError;
   std::thread server([&] {
-    iteserver::Server s(line.far_fd(), tree);
-    if (!line.Send("\x0c"
-                   "Serveur de test\r\n") ||
+    iteserver::Server s(run.line.far_fd(), tree);
+    if (!run.line.Send("\x0c"
+                       "Serveur de test\r\n") ||
         !s.Start()) {
       serverError = s.Error();
       return;
@@ -135,7 +130,7 @@ TEST(CorvilIte, AWholeSessionFromTheSignatureToTheClosing) {
       typed.push_back(t);
       if (r == Request::Close) {
         // Its page again, which the script waits for.
-        line.Send(
+        run.line.Send(
             "\x0c"
             "Sommaire du serveur\r\n");
         break;
@@ -143,7 +138,7 @@ TEST(CorvilIte, AWholeSessionFromTheSignatureToTheClosing) {
     }
     if (!s.Error().empty()) serverError = s.Error();
   });
-  const Outcome out = corvil.Wait(240);
+  const Outcome out = run.Wait(240);
   server.join();
   const std::string log = run.Log();
   EXPECT_EQ(out.status, 0) << log;
@@ -205,27 +200,26 @@ TEST(CorvilIte, AWholeSessionFromTheSignatureToTheClosing) {
 // read and dropped, so that neither it nor its closing STX reaches the page.
 TEST(CorvilIte, ALongDescriptionIsCutAtItsBuffer) {
   RunDir run("long-text");
-  PtyPair line(run.dir);
-  ASSERT_TRUE(line.ok());
-  run.Settings(line.near_path());
-  Corvil corvil(run.dir, std::string(kStartOnDefaultEntry) +
-                             "wait 0.5\n"
-                             "wait-dialog-text 22 502 \"/SERVEUR\" 60\n"
-                             "dialog 22 select 701 \"gros.txt\" press 705\n"
-                             "wait-log \"ite: text read\" 60\n"
-                             "wait 4\n"
-                             "dump-dialog 23 long.txt\n"
-                             "dump-page page.txt\n"
-                             "quit\n");
+  ASSERT_TRUE(run.ok());
+  run.Settings(run.line.near_path());
+  run.Start(std::string(kStartOnDefaultEntry) +
+            "wait 0.5\n"
+            "wait-dialog-text 22 502 \"/SERVEUR\" 60\n"
+            "dialog 22 select 701 \"gros.txt\" press 705\n"
+            "wait-log \"ite: text read\" 60\n"
+            "wait 4\n"
+            "dump-dialog 23 long.txt\n"
+            "dump-page page.txt\n"
+            "quit\n");
   ASSERT_TRUE(WaitForText(run.dir / "run.log", "wait 0.5", 20)) << run.Log();
   Folder root;
   std::string text;
   for (int i = 0; i < 600; ++i) text += std::string(78, static_cast<char>('a' + i % 26)) + "\r\n";
   root.files.push_back({"gros.txt", "x", text, "", 0});
-  iteserver::Server s(line.far_fd(), root);
+  iteserver::Server s(run.line.far_fd(), root);
   ASSERT_TRUE(s.Start()) << s.Error();
   EXPECT_EQ(s.ServeOne(60000), Request::Description);
-  EXPECT_EQ(corvil.Wait(60).status, 0) << run.Log();
+  EXPECT_EQ(run.Wait(60).status, 0) << run.Log();
   const std::string log = run.Log();
   EXPECT_TRUE(Has(log, "ite: text read, 32763 bytes\n")) << log;
   EXPECT_EQ(log.find("ite: text read, "), log.rfind("ite: text read, ")) << log;  // no second one
@@ -247,25 +241,24 @@ class CorvilIteDamaged : public ::testing::TestWithParam<DamagedCase> {};
 TEST_P(CorvilIteDamaged, ARefusedListingOpensNothing) {
   const DamagedCase& c = GetParam();
   RunDir run(std::string("damaged-") + c.label);
-  PtyPair line(run.dir);
-  ASSERT_TRUE(line.ok());
-  run.Settings(line.near_path());
-  Corvil corvil(run.dir, std::string(kStartOnDefaultEntry) +
-                             "wait 0.5\n"
-                             "wait 3\n"
-                             "wait-idle 40\n"
-                             "message-box ok\n"
-                             "quit\n");
+  ASSERT_TRUE(run.ok());
+  run.Settings(run.line.near_path());
+  run.Start(std::string(kStartOnDefaultEntry) +
+            "wait 0.5\n"
+            "wait 3\n"
+            "wait-idle 40\n"
+            "message-box ok\n"
+            "quit\n");
   ASSERT_TRUE(WaitForText(run.dir / "run.log", "wait 0.5", 20)) << run.Log();
-  ASSERT_TRUE(line.Send("\r$$!$$\r"));
+  ASSERT_TRUE(run.line.Send("\r$$!$$\r"));
   daxpeer::SendOptions o;
   o.name = ":/SERVEUR/abimee";
   o.data = c.bytes;
   o.field3 = daxpeer::ListingCrc(o.data);
   o.signature = false;
-  daxpeer::PeerLine far(line.far_fd());
+  daxpeer::PeerLine far(run.line.far_fd());
   EXPECT_EQ(daxpeer::SendFile(far, o).end, "#H");
-  EXPECT_EQ(corvil.Wait(60).status, 0) << run.Log();
+  EXPECT_EQ(run.Wait(60).status, 0) << run.Log();
   const std::string log = run.Log();
   EXPECT_TRUE(Has(log, c.message)) << log;
   EXPECT_FALSE(Has(log, "ite: open")) << log;

@@ -50,21 +50,18 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.label; }
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
-class RunDir {
+class RunDir : public LineRun {
  public:
-  explicit RunDir(const std::string& name)
-      : dir(FreshDir("kermit-" + name)), work(dir / "down"), far(dir / "far-end") {
+  explicit RunDir(const std::string& name) : LineRun("kermit-" + name), far(dir / "far-end") {
     fs::create_directories(work);
     fs::create_directories(far);
   }
-  void Settings(const std::string& port, const Case& c) {
+  void Settings(const std::string& port, const Case& c) const {
     std::string ini = IniWithWorkDir(port, work);
     if (c.sevenBit) ini.replace(ini.find("9600,N,8,1"), 10, "9600,E,7,1");
-    WriteAll(dir / "home" / "CORVIL.INI", ini + c.ini);
+    LineRun::Settings(ini + c.ini);
   }
-  std::string Log() const { return ReadAll(dir / "run.log"); }
-  std::string WorkerLog() const { return ReadAll(dir / "home" / "CORVIL.LOG"); }
-  fs::path dir, work, far;
+  const fs::path far;
 };
 
 // The steps of a run: Kermit chosen in the protocol menu (its dialog
@@ -117,9 +114,8 @@ class CorvilKermit : public ::testing::TestWithParam<Case> {};
 TEST_P(CorvilKermit, MovesTheFileExactly) {
   const Case& c = GetParam();
   RunDir run(c.label);
-  PtyPair line(run.dir);
-  ASSERT_TRUE(line.ok());
-  run.Settings(line.near_path(), c);
+  ASSERT_TRUE(run.ok());
+  run.Settings(run.line.near_path(), c);
   WriteAll((c.download ? run.far : run.dir) / c.name, c.data);
   Transfer t;
   ASSERT_EQ(t.Start(c, run, (run.dir / "far").string(), Steps(c, run.dir / c.name)), "");
@@ -229,9 +225,8 @@ TEST_P(CorvilKermitDamaged, DeliversTheExactFileOrFailsCleanly) {
       "damaged", PeerKind::CKermit, download, "abime.bin", randomBytes(60000, seed), false, "", "",
       {}};
   RunDir run(std::string("damaged-") + (download ? "down" : "up") + std::to_string(seed));
-  PtyPair line(run.dir);
-  ASSERT_TRUE(line.ok());
-  run.Settings(line.near_path(), c);
+  ASSERT_TRUE(run.ok());
+  run.Settings(run.line.near_path(), c);
   Damage damage;
   damage.drop = 1.0 / 4000;
   damage.flip = 1.0 / 4000;
@@ -285,9 +280,8 @@ TEST_P(CorvilKermitCancel, TheFarEndGetsTheErrorPacket) {
   Case c{"cancel", PeerKind::CKermit, download, "long.bin", randomBytes(1000000, 3), false, "", "",
          {}};
   RunDir run(std::string("cancel-") + (download ? "down" : "up"));
-  PtyPair line(run.dir);
-  ASSERT_TRUE(line.ok());
-  run.Settings(line.near_path(), c);
+  ASSERT_TRUE(run.ok());
+  run.Settings(run.line.near_path(), c);
   Damage paced;
   paced.bytesPerSecond = 50000;
   Relay relay((run.dir / "far").string(), download ? Damage{} : paced, download ? paced : Damage{},
@@ -327,9 +321,8 @@ TEST_P(CorvilKermitKilledWorker, TheFarEndGetsTheErrorPacket) {
   Case c{"killed", kind, download, "long.bin", randomBytes(2000000, 4), false, "", "", {}};
   RunDir run(std::string("killed-") + (kind == PeerKind::CKermit ? "c-" : "g-") +
              (download ? "down" : "up"));
-  PtyPair line(run.dir);
-  ASSERT_TRUE(line.ok());
-  run.Settings(line.near_path(), c);
+  ASSERT_TRUE(run.ok());
+  run.Settings(run.line.near_path(), c);
   Damage paced;
   paced.bytesPerSecond = 100000;
   Relay relay((run.dir / "far").string(), download ? Damage{} : paced, download ? paced : Damage{},

@@ -20,43 +20,41 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(CorvilTransfer, TheLineProtocolReceivesAFileChosenFromTheMenu) {
-  const fs::path dir = FreshDir("transfer-line");
-  PtyPair line(dir);
-  ASSERT_TRUE(line.ok());
-  const fs::path down = dir / "down";
-  WriteAll(dir / "home" / "CORVIL.INI", IniWithWorkDir(line.near_path(), down));
+  LineRun run("transfer-line");
+  ASSERT_TRUE(run.ok());
+  const fs::path down = run.work;
+  run.WorkDirSettings();
   // Several blocks of 2048 bytes and a short last one.
   const std::string data = RandomBytes(5 * 2048 + 700, 7);
-  WriteAll(dir / "source.bin", data);
-  Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
-                         "command 318\n"
-                         "command 114\n"
-                         "wait 1\n"
-                         "wait-idle 40\n"
-                         "dump-menu menu.txt\n"
-                         "quit\n");
-  ASSERT_TRUE(WaitForText(dir / "run.log", "transfer receive 318: started", 10))
-      << ReadAll(dir / "run.log");
+  WriteAll(run.dir / "source.bin", data);
+  run.Start(std::string(kStartOnDefaultEntry) +
+            "command 318\n"
+            "command 114\n"
+            "wait 1\n"
+            "wait-idle 40\n"
+            "dump-menu menu.txt\n"
+            "quit\n");
+  ASSERT_TRUE(WaitForText(run.dir / "run.log", "transfer receive 318: started", 10)) << run.Log();
   PeerOnPty sender(
-      dir / "far",
-      std::string(LINE_SENDER) + " --file source.bin --name data.bin --report report.txt", dir);
-  const Outcome o = corvil.Wait(60);
-  const std::string log = ReadAll(dir / "run.log");
+      run.dir / "far",
+      std::string(LINE_SENDER) + " --file source.bin --name data.bin --report report.txt", run.dir);
+  const Outcome o = run.Wait(60);
+  const std::string log = run.Log();
   EXPECT_EQ(o.status, 0) << log;
   // Compared as a whole; the sizes say more than the bytes when it fails.
   const std::string got = ReadAll(down / "DATA.BIN");
-  EXPECT_EQ(got.size(), data.size()) << ReadAll(dir / "report.txt");
+  EXPECT_EQ(got.size(), data.size()) << run.Read("report.txt");
   EXPECT_TRUE(got == data);
   EXPECT_NE(log.find("transfer dialog 17:  : Réception de fichier"), std::string::npos) << log;
   EXPECT_NE(log.find("transfer ended"), std::string::npos) << log;
-  const std::string worker = ReadAll(dir / "home" / "CORVIL.LOG");
+  const std::string worker = run.WorkerLog();
   EXPECT_NE(worker.find("Download started at "), std::string::npos) << worker;
   EXPECT_NE(worker.find("Receiving file " + (down / "DATA.BIN").string() + "\r\n"),
             std::string::npos)
       << worker;
   EXPECT_NE(worker.find("Download ended at "), std::string::npos) << worker;
   // The busy lock is gone once the transfer ended.
-  const std::string menu = ReadAll(dir / "menu.txt");
+  const std::string menu = run.Read("menu.txt");
   const size_t directory = menu.find("  301 \"");
   ASSERT_NE(directory, std::string::npos) << menu;
   EXPECT_NE(menu.substr(directory, menu.find('\n', directory + 1) - directory).find("enabled"),
@@ -65,22 +63,21 @@ TEST(CorvilTransfer, TheLineProtocolReceivesAFileChosenFromTheMenu) {
 }
 
 TEST(CorvilTransfer, AZmodemSendFromTheFarEndIsReceivedWithoutTheUser) {
-  const fs::path dir = FreshDir("transfer-zmodem");
-  PtyPair line(dir);
-  ASSERT_TRUE(line.ok());
-  const fs::path down = dir / "down";
-  WriteAll(dir / "home" / "CORVIL.INI", IniWithWorkDir(line.near_path(), down));
+  LineRun run("transfer-zmodem");
+  ASSERT_TRUE(run.ok());
+  const fs::path down = run.work;
+  run.WorkDirSettings();
   const std::string data = RandomBytes(300 * 1024 + 17, 11);
-  WriteAll(dir / "zsource.bin", data);
-  Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
-                         "wait 0.5\n"
-                         "wait 3\n"
-                         "wait-idle 40\n"
-                         "quit\n");
-  ASSERT_TRUE(WaitForText(dir / "run.log", "wait 0.5", 10)) << ReadAll(dir / "run.log");
-  PeerOnPty sender(dir / "far", "sz -q zsource.bin", dir);
-  const Outcome o = corvil.Wait(60);
-  const std::string log = ReadAll(dir / "run.log");
+  WriteAll(run.dir / "zsource.bin", data);
+  run.Start(std::string(kStartOnDefaultEntry) +
+            "wait 0.5\n"
+            "wait 3\n"
+            "wait-idle 40\n"
+            "quit\n");
+  ASSERT_TRUE(WaitForText(run.dir / "run.log", "wait 0.5", 10)) << run.Log();
+  PeerOnPty sender(run.dir / "far", "sz -q zsource.bin", run.dir);
+  const Outcome o = run.Wait(60);
+  const std::string log = run.Log();
   EXPECT_EQ(o.status, 0) << log;
   EXPECT_NE(log.find("transfer auto-receive 325: started"), std::string::npos) << log;
   EXPECT_NE(log.find("transfer ended"), std::string::npos) << log;
@@ -88,7 +85,7 @@ TEST(CorvilTransfer, AZmodemSendFromTheFarEndIsReceivedWithoutTheUser) {
   const std::string got = ReadAll(down / "ZSOURCE.BIN");
   EXPECT_EQ(got.size(), data.size()) << log;
   EXPECT_TRUE(got == data);
-  const std::string worker = ReadAll(dir / "home" / "CORVIL.LOG");
+  const std::string worker = run.WorkerLog();
   EXPECT_NE(worker.find("Normally terminated at "), std::string::npos) << worker;
 }
 
@@ -96,41 +93,38 @@ TEST(CorvilTransfer, AZmodemSendFromTheFarEndIsReceivedWithoutTheUser) {
 class CorvilTransferCancel : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(CorvilTransferCancel, StopsALineDownloadAndOtherKeysOnlyBeep) {
-  const fs::path dir =
-      FreshDir(std::string("transfer-cancel-") + (GetParam()[0] == 'k' ? "key" : "dialog"));
-  PtyPair line(dir);
-  ASSERT_TRUE(line.ok());
-  const fs::path down = dir / "down";
-  WriteAll(dir / "home" / "CORVIL.INI", IniWithWorkDir(line.near_path(), down));
-  WriteAll(dir / "source.bin", RandomBytes(4 * 2048, 3));
-  Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
-                         "command 318\n"
-                         "command 114\n"
-                         "wait 2\n"
-                         "dump-menu busy.txt\n"
-                         "type \"a\"\n" +
-                         std::string(GetParam()) +
-                         "\n"
-                         "wait-idle 20\n"
-                         "quit\n");
-  ASSERT_TRUE(WaitForText(dir / "run.log", "transfer receive 318: started", 10))
-      << ReadAll(dir / "run.log");
+  LineRun run(std::string("transfer-cancel-") + (GetParam()[0] == 'k' ? "key" : "dialog"));
+  ASSERT_TRUE(run.ok());
+  run.WorkDirSettings();
+  const fs::path down = run.work;
+  WriteAll(run.dir / "source.bin", RandomBytes(4 * 2048, 3));
+  run.Start(std::string(kStartOnDefaultEntry) +
+            "command 318\n"
+            "command 114\n"
+            "wait 2\n"
+            "dump-menu busy.txt\n"
+            "type \"a\"\n" +
+            std::string(GetParam()) +
+            "\n"
+            "wait-idle 20\n"
+            "quit\n");
+  ASSERT_TRUE(WaitForText(run.dir / "run.log", "transfer receive 318: started", 10)) << run.Log();
   // The far end goes silent after the first block, as a line that hangs.
-  PeerOnPty sender(dir / "far",
+  PeerOnPty sender(run.dir / "far",
                    std::string(LINE_SENDER) + " --file source.bin --name data.bin --stall-block 1",
-                   dir);
-  const Outcome o = corvil.Wait(40);
-  const std::string log = ReadAll(dir / "run.log");
+                   run.dir);
+  const Outcome o = run.Wait(40);
+  const std::string log = run.Log();
   EXPECT_EQ(o.status, 0) << log;
   const size_t typed = log.find("type \"a\"");
   ASSERT_NE(typed, std::string::npos) << log;
   EXPECT_NE(log.find("beep", typed), std::string::npos) << log;
   EXPECT_NE(log.find("transfer cancelled", typed), std::string::npos) << log;
   EXPECT_NE(log.find("transfer ended", typed), std::string::npos) << log;
-  const std::string worker = ReadAll(dir / "home" / "CORVIL.LOG");
+  const std::string worker = run.WorkerLog();
   EXPECT_NE(worker.find("Download aborted at "), std::string::npos) << worker;
   // The busy lock while the transfer ran.
-  const std::string busy = ReadAll(dir / "busy.txt");
+  const std::string busy = ReadAll(run.dir / "busy.txt");
   const size_t directory = busy.find("  301 \"");
   ASSERT_NE(directory, std::string::npos) << busy;
   EXPECT_NE(busy.substr(directory, busy.find('\n', directory + 1) - directory).find("greyed"),
@@ -139,56 +133,50 @@ TEST_P(CorvilTransferCancel, StopsALineDownloadAndOtherKeysOnlyBeep) {
 }
 
 TEST(CorvilTransfer, QuittingDuringADownloadStopsTheWorker) {
-  const fs::path dir = FreshDir("transfer-quit");
-  PtyPair line(dir);
-  ASSERT_TRUE(line.ok());
-  WriteAll(dir / "home" / "CORVIL.INI", IniWithWorkDir(line.near_path(), dir / "down"));
-  WriteAll(dir / "source.bin", RandomBytes(4 * 2048, 9));
-  Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
-                         "command 318\n"
-                         "command 114\n"
-                         "wait 2\n"
-                         "quit\n");
-  ASSERT_TRUE(WaitForText(dir / "run.log", "transfer receive 318: started", 10))
-      << ReadAll(dir / "run.log");
-  PeerOnPty sender(dir / "far",
+  LineRun run("transfer-quit");
+  ASSERT_TRUE(run.ok());
+  run.WorkDirSettings();
+  WriteAll(run.dir / "source.bin", RandomBytes(4 * 2048, 9));
+  run.Start(std::string(kStartOnDefaultEntry) +
+            "command 318\n"
+            "command 114\n"
+            "wait 2\n"
+            "quit\n");
+  ASSERT_TRUE(WaitForText(run.dir / "run.log", "transfer receive 318: started", 10)) << run.Log();
+  PeerOnPty sender(run.dir / "far",
                    std::string(LINE_SENDER) + " --file source.bin --name data.bin --stall-block 1",
-                   dir);
-  EXPECT_EQ(corvil.Wait(30).status, 0) << ReadAll(dir / "run.log");
+                   run.dir);
+  EXPECT_EQ(run.Wait(30).status, 0) << run.Log();
   // The worker ends too, and says so in its log.
-  EXPECT_TRUE(WaitForText(dir / "home" / "CORVIL.LOG", "Download aborted at ", 10))
-      << ReadAll(dir / "home" / "CORVIL.LOG");
+  EXPECT_TRUE(WaitForText(run.home / "CORVIL.LOG", "Download aborted at ", 10)) << run.WorkerLog();
 }
 
 TEST(CorvilTransfer, ALineLostDuringADownloadEndsItAndTheProgramStaysUsable) {
-  const fs::path dir = FreshDir("transfer-lost");
-  auto line = std::make_unique<PtyPair>(dir);
-  ASSERT_TRUE(line->ok());
-  WriteAll(dir / "home" / "CORVIL.INI", IniWithWorkDir(line->near_path(), dir / "down"));
-  WriteAll(dir / "source.bin", RandomBytes(4 * 2048, 13));
-  Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
-                         "command 318\n"
-                         "command 114\n"
-                         "wait 2\n"
-                         "wait-idle 30\n"
-                         "message-box ok\n"
-                         "dump-menu menu.txt\n"
-                         "quit\n");
-  ASSERT_TRUE(WaitForText(dir / "run.log", "transfer receive 318: started", 10))
-      << ReadAll(dir / "run.log");
+  LineRun run("transfer-lost");
+  ASSERT_TRUE(run.ok());
+  run.WorkDirSettings();
+  WriteAll(run.dir / "source.bin", RandomBytes(4 * 2048, 13));
+  run.Start(std::string(kStartOnDefaultEntry) +
+            "command 318\n"
+            "command 114\n"
+            "wait 2\n"
+            "wait-idle 30\n"
+            "message-box ok\n"
+            "dump-menu menu.txt\n"
+            "quit\n");
+  ASSERT_TRUE(WaitForText(run.dir / "run.log", "transfer receive 318: started", 10)) << run.Log();
   {
     PeerOnPty sender(
-        dir / "far",
-        std::string(LINE_SENDER) + " --file source.bin --name data.bin --stall-block 1", dir);
+        run.dir / "far",
+        std::string(LINE_SENDER) + " --file source.bin --name data.bin --stall-block 1", run.dir);
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    line->Kill();
+    run.line.Kill();
   }
-  const Outcome o = corvil.Wait(40);
-  const std::string log = ReadAll(dir / "run.log");
+  const Outcome o = run.Wait(40);
+  const std::string log = run.Log();
   EXPECT_EQ(o.status, 0) << log;
   EXPECT_NE(log.find("transfer ended"), std::string::npos) << log;
-  EXPECT_TRUE(WaitForText(dir / "home" / "CORVIL.LOG", "Download aborted at ", 10))
-      << ReadAll(dir / "home" / "CORVIL.LOG");
+  EXPECT_TRUE(WaitForText(run.home / "CORVIL.LOG", "Download aborted at ", 10)) << run.WorkerLog();
   // The user is told once.
   const size_t told = log.find("message-box: La liaison");
   ASSERT_NE(told, std::string::npos) << log;
@@ -201,30 +189,29 @@ INSTANTIATE_TEST_SUITE_P(Ways, CorvilTransferCancel,
                          ::testing::Values("key Escape", "dialog 17 press 2"));
 
 TEST(CorvilTransfer, AZmodemUploadSendsTheFileChosen) {
-  const fs::path dir = FreshDir("transfer-upload");
-  PtyPair line(dir);
-  ASSERT_TRUE(line.ok());
-  WriteAll(dir / "home" / "CORVIL.INI", IniWithWorkDir(line.near_path(), dir / "down"));
+  LineRun run("transfer-upload");
+  ASSERT_TRUE(run.ok());
+  run.WorkDirSettings();
   const std::string data = RandomBytes(200 * 1024 + 5, 5);
-  WriteAll(dir / "upload.bin", data);
-  fs::create_directories(dir / "far-end");
-  PeerOnPty receiver(dir / "far", "rz -y -q", dir / "far-end");
-  Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
-                         "command 325\n"
-                         "command 108\n"
-                         "file-dialog \"" +
-                         (dir / "upload.bin").string() +
-                         "\"\n"
-                         "wait 1\n"
-                         "wait-idle 40\n"
-                         "quit\n");
-  const Outcome o = corvil.Wait(60);
-  const std::string log = ReadAll(dir / "run.log");
+  WriteAll(run.dir / "upload.bin", data);
+  fs::create_directories(run.dir / "far-end");
+  PeerOnPty receiver(run.dir / "far", "rz -y -q", run.dir / "far-end");
+  run.Start(std::string(kStartOnDefaultEntry) +
+            "command 325\n"
+            "command 108\n"
+            "file-dialog \"" +
+            (run.dir / "upload.bin").string() +
+            "\"\n"
+            "wait 1\n"
+            "wait-idle 40\n"
+            "quit\n");
+  const Outcome o = run.Wait(60);
+  const std::string log = run.Log();
   EXPECT_EQ(o.status, 0) << log;
   EXPECT_NE(log.find("transfer send 325: started"), std::string::npos) << log;
   EXPECT_NE(log.find("transfer dialog 18: ZModem : Envoi de fichier"), std::string::npos) << log;
   EXPECT_NE(log.find("transfer ended"), std::string::npos) << log;
-  const std::string got = ReadAll(dir / "far-end" / "upload.bin");
+  const std::string got = ReadAll(run.dir / "far-end" / "upload.bin");
   EXPECT_EQ(got.size(), data.size()) << log;
   EXPECT_TRUE(got == data);
 }

@@ -69,21 +69,16 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.label; }
 
 // One run's folder: the settings, the work directory, the far end's
 // directory, and the logs of corvil and of its worker.
-class RunDir {
+class RunDir : public LineRun {
  public:
-  explicit RunDir(const std::string& name)
-      : dir(FreshDir("xyz-" + name)), work(dir / "down"), far(dir / "far-end") {
+  explicit RunDir(const std::string& name) : LineRun("xyz-" + name), far(dir / "far-end") {
     fs::create_directories(work);
     fs::create_directories(far);
   }
   // corvil's line: the pty pair's near end, or another path.
-  void Settings(const std::string& port) {
-    WriteAll(dir / "home" / "CORVIL.INI", IniWithWorkDir(port, work));
-  }
-  std::string Log() const { return ReadAll(dir / "run.log"); }
-  std::string WorkerLog() const { return ReadAll(dir / "home" / "CORVIL.LOG"); }
+  void Settings(const std::string& port) const { LineRun::Settings(IniWithWorkDir(port, work)); }
 
-  fs::path dir, work, far;
+  const fs::path far;
 };
 
 // The script steps that start the case's transfer, up to its end.
@@ -122,19 +117,18 @@ class CorvilXyzModem : public ::testing::TestWithParam<Case> {};
 TEST_P(CorvilXyzModem, MovesTheFilesExactly) {
   const Case& c = GetParam();
   RunDir run(c.label);
-  PtyPair line(run.dir);
-  ASSERT_TRUE(line.ok());
-  run.Settings(line.near_path());
+  ASSERT_TRUE(run.ok());
+  run.Settings(run.line.near_path());
   std::vector<std::string> data;
   for (size_t i = 0; i < c.files.size(); ++i) {
     data.push_back(randomBytes(c.files[i].size, static_cast<unsigned>(17 + i)));
     WriteAll((c.download ? run.far : run.dir) / c.files[i].name, data.back());
   }
-  Corvil corvil(run.dir, TransferSteps(c, run.dir / c.files[0].name));
+  run.Start(TransferSteps(c, run.dir / c.files[0].name));
   ASSERT_TRUE(WaitForText(run.dir / "run.log", ReadyLine(c), 10)) << run.Log();
   Peer peer(run.far.string(), PeerCommand(c),
             "GOPEN:" + (run.dir / "far").string() + ",raw,echo=0");
-  const Outcome o = corvil.Wait(60);
+  const Outcome o = run.Wait(60);
   int status = -1;
   EXPECT_TRUE(peer.waitExit(10000, &status)) << peer.errors();
   EXPECT_EQ(status, 0) << peer.errors();
@@ -167,9 +161,8 @@ TEST_P(CorvilXyzModem, MovesTheFilesExactly) {
 // the rest of the stream is not drawn, and the user is told.
 TEST(CorvilXyzKilledWorker, TheFarEndIsCancelledAndTheUserTold) {
   RunDir run("killed-worker");
-  PtyPair line(run.dir);
-  ASSERT_TRUE(line.ok());
-  run.Settings(line.near_path());
+  ASSERT_TRUE(run.ok());
+  run.Settings(run.line.near_path());
   Damage paced;
   paced.bytesPerSecond = 100000;
   Relay relay(run.dir / "far", Damage{}, paced, 1);
@@ -179,16 +172,16 @@ TEST(CorvilXyzKilledWorker, TheFarEndIsCancelledAndTheUserTold) {
   const Case c = {"killed", cmd::ProtoZModem, true, "sz -q", {file}};
   std::string steps = TransferSteps(c, {});
   steps.replace(steps.find("wait-idle 40\n"), 13, "message-box ok\nwait-idle 20\n");
-  Corvil corvil(run.dir, steps);
+  run.Start(steps);
   ASSERT_TRUE(WaitForText(run.dir / "run.log", ReadyLine(c), 10)) << run.Log();
   Peer peer(run.far.string(), PeerCommand(c), "GOPEN:" + relay.enginePath() + ",raw,echo=0");
   ASSERT_TRUE(WaitForText(run.dir / "run.log", "transfer dialog 17", 10)) << run.Log();
   std::this_thread::sleep_for(std::chrono::seconds(1));  // well into the file
-  const std::vector<pid_t> workers = corvil.Children();
+  const std::vector<pid_t> workers = run.Children();
   ASSERT_EQ(workers.size(), 1u);
   ASSERT_EQ(kill(workers[0], SIGKILL), 0);
   EXPECT_TRUE(peer.waitExit(10000)) << peer.errors();
-  EXPECT_EQ(corvil.Wait(40).status, 0) << run.Log();
+  EXPECT_EQ(run.Wait(40).status, 0) << run.Log();
   const std::string log = run.Log();
   EXPECT_NE(log.find("message-box: Le transfert a \xC3\xA9t\xC3\xA9 interrompu"), std::string::npos)
       << log;
@@ -205,9 +198,8 @@ const File kLarge = {"large.bin", 64 * 1024 + 300, "LARGE.BIN"};
 TEST(CorvilXyzLog, ATransferLogThatCannotBeWrittenIsToldAndTheTransferGoesOn) {
   for (const bool fifo : {true, false}) {
     RunDir run(fifo ? "log-fifo" : "log-folder");
-    PtyPair line(run.dir);
-    ASSERT_TRUE(line.ok());
-    run.Settings(line.near_path());
+    ASSERT_TRUE(run.ok());
+    run.Settings(run.line.near_path());
     const fs::path log = run.dir / "home" / "CORVIL.LOG";
     if (fifo)
       ASSERT_EQ(mkfifo(log.c_str(), 0600), 0);
@@ -224,20 +216,20 @@ TEST(CorvilXyzLog, ATransferLogThatCannotBeWrittenIsToldAndTheTransferGoesOn) {
     const Case c = {"log", cmd::ProtoZModem, true, "sz -q", {file}};
     std::string steps = TransferSteps(c, {});
     steps.replace(steps.find("wait 3\n"), 7, "wait 1.5\ndump-dialog 17 dialog.txt\n");
-    Corvil corvil(run.dir, steps);
+    run.Start(steps);
     ASSERT_TRUE(WaitForText(run.dir / "run.log", ReadyLine(c), 10)) << run.Log();
     Peer peer(run.far.string(), PeerCommand(c), "GOPEN:" + relay.enginePath() + ",raw,echo=0");
-    EXPECT_EQ(corvil.Wait(60).status, 0) << run.Log();
+    EXPECT_EQ(run.Wait(60).status, 0) << run.Log();
     EXPECT_TRUE(peer.waitExit(10000)) << peer.errors();
     const std::string said = run.Log();
     const size_t notice = said.find("transfer log cannot be written");
     EXPECT_NE(notice, std::string::npos) << said;
     EXPECT_EQ(said.find("transfer log cannot be written", notice + 1), std::string::npos) << said;
-    EXPECT_NE(ReadAll(run.dir / "dialog.txt")
+    EXPECT_NE(run.Read("dialog.txt")
                   .find("Le journal des transferts ne peut pas \xC3\xAAtre \xC3\xA9"
                         "crit."),
               std::string::npos)
-        << ReadAll(run.dir / "dialog.txt");
+        << run.Read("dialog.txt");
     EXPECT_EQ(difference(ReadAll(run.work / file.local), data), "");
   }
 }
@@ -333,18 +325,17 @@ class CorvilZmodemResume : public ::testing::TestWithParam<Resume> {};
 TEST_P(CorvilZmodemResume, CompletesThePartialFile) {
   const Resume& r = GetParam();
   RunDir run(std::string("resume-") + r.label);
-  PtyPair line(run.dir);
-  ASSERT_TRUE(line.ok());
-  run.Settings(line.near_path());
+  ASSERT_TRUE(run.ok());
+  run.Settings(run.line.near_path());
   const std::string data = randomBytes(20000, 23);
   WriteAll(run.far / "suite.bin", data);
   WriteAll(run.work / "SUITE.BIN", r.matching ? data.substr(0, r.local) : randomBytes(r.local, 29));
   const Case c = {r.label, cmd::ProtoZModem, true, "sz -q", {{"suite.bin", 20000, "SUITE.BIN"}}};
-  Corvil corvil(run.dir, TransferSteps(c, {}));
+  run.Start(TransferSteps(c, {}));
   ASSERT_TRUE(WaitForText(run.dir / "run.log", ReadyLine(c), 10)) << run.Log();
   Peer peer(run.far.string(), PeerCommand(c),
             "GOPEN:" + (run.dir / "far").string() + ",raw,echo=0");
-  EXPECT_EQ(corvil.Wait(60).status, 0) << run.Log();
+  EXPECT_EQ(run.Wait(60).status, 0) << run.Log();
   EXPECT_TRUE(peer.waitExit(10000)) << peer.errors();
   const std::string worker = run.WorkerLog();
   EXPECT_NE(worker.find("\tFile exists\r\n\tCurrent size : " + std::to_string(r.local) + "\r\n"),
@@ -389,9 +380,8 @@ class CorvilDamagedLine : public ::testing::TestWithParam<std::tuple<Damaged, un
 TEST_P(CorvilDamagedLine, DeliversExactFilesOrFailsCleanly) {
   const auto& [d, seed] = GetParam();
   RunDir run(std::string("damaged-") + d.label + std::to_string(seed));
-  PtyPair line(run.dir);
-  ASSERT_TRUE(line.ok());
-  run.Settings(line.near_path());
+  ASSERT_TRUE(run.ok());
+  run.Settings(run.line.near_path());
   const Damage none;
   // The relay's first side is corvil's, its second lrzsz's.
   Relay relay(run.dir / "far", d.download ? none : d.damage, d.download ? d.damage : none, seed);
@@ -403,10 +393,10 @@ TEST_P(CorvilDamagedLine, DeliversExactFilesOrFailsCleanly) {
   const std::string steps = TransferSteps(c, run.dir / file.name);
   WriteAll(run.dir / "script.txt", steps);  // in the listing before the run
   const std::set<std::string> before = Tree(run.dir);
-  Corvil corvil(run.dir, steps);
+  run.Start(steps);
   ASSERT_TRUE(WaitForText(run.dir / "run.log", ReadyLine(c), 10)) << run.Log();
   Peer peer(run.far.string(), PeerCommand(c), "GOPEN:" + relay.enginePath() + ",raw,echo=0");
-  EXPECT_EQ(corvil.Wait(90).status, 0) << run.Log();
+  EXPECT_EQ(run.Wait(90).status, 0) << run.Log();
   EXPECT_TRUE(peer.waitExit(15000)) << peer.errors();
   const std::string worker = run.WorkerLog();
   const bool ok = worker.find("Normally terminated at ") != std::string::npos;
@@ -474,9 +464,8 @@ class CorvilXyzCancel : public ::testing::TestWithParam<Cancel> {};
 TEST_P(CorvilXyzCancel, StopsTheTransferAndTheFarEnd) {
   const Cancel& k = GetParam();
   RunDir run(std::string("cancel-") + k.label);
-  PtyPair line(run.dir);
-  ASSERT_TRUE(line.ok());
-  run.Settings(line.near_path());
+  ASSERT_TRUE(run.ok());
+  run.Settings(run.line.near_path());
   Damage paced;
   paced.bytesPerSecond = 100000;
   const Damage none;
@@ -493,10 +482,10 @@ TEST_P(CorvilXyzCancel, StopsTheTransferAndTheFarEnd) {
   const std::string idle = "wait-idle 40\n";
   steps.replace(steps.find(idle), idle.size(),
                 "wait 2\n" + std::string(k.step) + "\nwait-idle 20\nwait 1\n");
-  Corvil corvil(run.dir, steps);
+  run.Start(steps);
   ASSERT_TRUE(WaitForText(run.dir / "run.log", ReadyLine(c), 10)) << run.Log();
   Peer peer(run.far.string(), PeerCommand(c), "GOPEN:" + relay.enginePath() + ",raw,echo=0");
-  EXPECT_EQ(corvil.Wait(40).status, 0) << run.Log();
+  EXPECT_EQ(run.Wait(40).status, 0) << run.Log();
   // lrzsz waits ten seconds and more for a peer that went silent.
   EXPECT_TRUE(peer.waitExit(5000)) << peer.errors();
   const std::string log = run.Log();

@@ -22,39 +22,9 @@ namespace corvil::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 const std::string kService = std::string(CORVIL_RUN_DIR) + "/corvil-demo-service";
 const fs::path kStoredPages = fs::path(CORVIL_SOURCE_DIR) / "tests" / "e2e" / "demo-pages";
-
-double Since(Clock::time_point t) {
-  return std::chrono::duration<double>(Clock::now() - t).count();
-}
-
-// Runs a program to its end (at most `seconds`); its exit status, -1 if killed.
-int RunProgram(const std::vector<std::string>& argv, double seconds) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int null = ::open("/dev/null", O_RDWR);
-    dup2(null, 1);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
-  }
-  const auto start = Clock::now();
-  int status = 0;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (Since(start) > seconds) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      return -1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // The row of a page dump (0-based), or "" past its end.
 std::string Row(const std::string& page, int row) {

@@ -45,57 +45,55 @@ class DemoService {
 };
 
 TEST(CorvilDirectory, ANewServerOnATelnetTargetShowsItsPage) {
-  const fs::path dir = FreshDir("dir-telnet");
-  PtyPair line(dir);
-  ASSERT_TRUE(line.ok());
+  LineRun run("dir-telnet");
+  ASSERT_TRUE(run.ok());
   const int port = FreeTcpPort();
   DemoService service(port);
-  WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()));
+  run.LineSettings();
   const std::string target = "telnet:127.0.0.1:" + std::to_string(port);
-  Corvil corvil(dir,
-                "log run.log\n"
-                // Started on the default entry: the directory is open at once.
-                "dialog 2 press 2\n"
-                "command 301\n"
-                "dialog 2 set 105 \"Demo\" set 103 \"" +
-                    target +
-                    "\" press 115 press 1\n"
-                    "wait-text 10 0 \"\" 1\n"
-                    "wait-idle 15\n"
-                    "dump-page page.txt\n"
-                    "quit\n");
-  const Outcome o = corvil.Wait(40);
-  const std::string log = ReadAll(dir / "run.log");
+  run.Start(
+      "log run.log\n"
+      // Started on the default entry: the directory is open at once.
+      "dialog 2 press 2\n"
+      "command 301\n"
+      "dialog 2 set 105 \"Demo\" set 103 \"" +
+      target +
+      "\" press 115 press 1\n"
+      "wait-text 10 0 \"\" 1\n"
+      "wait-idle 15\n"
+      "dump-page page.txt\n"
+      "quit\n");
+  const Outcome o = run.Wait(40);
+  const std::string log = run.Log();
   EXPECT_EQ(o.status, 0) << log;
-  const std::string page = ReadAll(dir / "page.txt");
+  const std::string page = run.Read("page.txt");
   EXPECT_NE(page.find("Service de démonstration"), std::string::npos) << page << log;
   // The new server is kept with the port name its target was given.
-  const std::string ini = ReadAll(dir / "home" / "CORVIL.INI");
+  const std::string ini = ReadAll(run.home / "CORVIL.INI");
   EXPECT_NE(ini.find("[Demo]"), std::string::npos) << ini;
   EXPECT_NE(ini.find("=" + target), std::string::npos) << ini;
 }
 
 TEST(CorvilDirectory, APortThatCannotBeOpenedIsToldAndTheLineKept) {
-  const fs::path dir = FreshDir("dir-absent");
-  PtyPair line(dir);
-  ASSERT_TRUE(line.ok());
-  WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()));
-  Corvil corvil(dir,
-                "log run.log\n"
-                "dialog 2 press 2\n"
-                "command 301\n"
-                "dialog 2 set 103 \"" +
-                    (dir / "absent").string() +
-                    "\" press 1\n"
-                    "message-box ok\n"
-                    "dialog 2 press 2\n"
-                    "type \"Z\"\n"
-                    "wait 0.5\n"
-                    "quit\n");
+  LineRun run("dir-absent");
+  ASSERT_TRUE(run.ok());
+  run.LineSettings();
+  run.Start(
+      "log run.log\n"
+      "dialog 2 press 2\n"
+      "command 301\n"
+      "dialog 2 set 103 \"" +
+      (run.dir / "absent").string() +
+      "\" press 1\n"
+      "message-box ok\n"
+      "dialog 2 press 2\n"
+      "type \"Z\"\n"
+      "wait 0.5\n"
+      "quit\n");
   // The old line still works after the refusal.
-  EXPECT_NE(line.ReadUntil("Z", 20).find('Z'), std::string::npos);
-  const Outcome o = corvil.Wait(30);
-  const std::string log = ReadAll(dir / "run.log");
+  EXPECT_NE(run.line.ReadUntil("Z", 20).find('Z'), std::string::npos);
+  const Outcome o = run.Wait(30);
+  const std::string log = run.Log();
   EXPECT_EQ(o.status, 0) << log;
   EXPECT_NE(log.find("message-box: Impossible d'ouvrir le port de communication."),
             std::string::npos)
@@ -110,107 +108,102 @@ size_t Count(const std::string& text, const std::string& what) {
 }
 
 TEST(CorvilDirectory, OkWithAppelerDialsTheMinitelAndHangUpReleasesTheLine) {
-  const fs::path dir = FreshDir("dir-dial");
-  PtyPair line(dir);
-  ASSERT_TRUE(line.ok());
-  WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path(), 503));
-  Corvil corvil(dir,
-                "log run.log\n"
-                "dialog 2 press 2\n"
-                "command 301\n"
-                "dialog 2 set 113 \"3615&DEMO\" check 102 1 press 1\n"
-                "wait-text 1 0 \"Connecte\" 20\n"
-                "dump-page page.txt\n"
-                "command 306\n"
-                "wait 1\n"
-                "quit\n");
+  LineRun run("dir-dial");
+  ASSERT_TRUE(run.ok());
+  run.LineSettings("", 503);
+  run.Start(
+      "log run.log\n"
+      "dialog 2 press 2\n"
+      "command 301\n"
+      "dialog 2 set 113 \"3615&DEMO\" check 102 1 press 1\n"
+      "wait-text 1 0 \"Connecte\" 20\n"
+      "dump-page page.txt\n"
+      "command 306\n"
+      "wait 1\n"
+      "quit\n");
   // The Minitel is told to dial the number before the ampersand, then to
-  // take the line.
-  const std::string dialed = line.ReadUntil("\x1b\x39\x68", 20);
+  // take the run.line.
+  const std::string dialed = run.line.ReadUntil("\x1b\x39\x68", 20);
   EXPECT_NE(dialed.find("\x1b;a\\S3615\x1b\x39\x68"), std::string::npos) << dialed;
   EXPECT_EQ(dialed.find("DEMO"), std::string::npos);
   ASSERT_TRUE(
-      line.Send("\x0c\x1f\x41\x41"
-                "Connecte"));
-  // The hang-up and then the exit each release the line.
+      run.line.Send("\x0c\x1f\x41\x41"
+                    "Connecte"));
+  // The hang-up and then the exit each release the run.line.
   const std::string leave = "\x1b\x39\x67\x1b\x39\x57";
-  std::string after = line.ReadUntil(leave, 20);
-  after += line.ReadUntil(leave, 20);
-  const Outcome o = corvil.Wait(30);
-  const std::string log = ReadAll(dir / "run.log");
+  std::string after = run.line.ReadUntil(leave, 20);
+  after += run.line.ReadUntil(leave, 20);
+  const Outcome o = run.Wait(30);
+  const std::string log = run.Log();
   EXPECT_EQ(o.status, 0) << log;
-  EXPECT_NE(ReadAll(dir / "page.txt").find("Connecte"), std::string::npos) << log;
+  EXPECT_NE(run.Read("page.txt").find("Connecte"), std::string::npos) << log;
   EXPECT_EQ(Count(after, leave), 2u) << log;
 }
 
 // The directory that opens at start clears "Appeler": the start-up call
 // dials what it confirms.
 TEST(CorvilDirectory, TheStartUpDirectoryConfirmedWithAppelerIsDialedOnce) {
-  const fs::path dir = FreshDir("dir-startcall");
-  PtyPair line(dir);
-  ASSERT_TRUE(line.ok());
-  WriteAll(dir / "home" / "CORVIL.INI",
-           IniFor(line.near_path(), 503) + "PhoneNumber=3614\nCallServer=1\n");
-  Corvil corvil(dir,
-                "log run.log\n"
-                "dialog 2 check 102 1 press 1\n"
-                "wait-text 1 0 \"Connecte\" 20\n"
-                "quit\n");
-  std::string dialed = line.ReadUntil("\x1b\x39\x68", 20);
+  LineRun run("dir-startcall");
+  ASSERT_TRUE(run.ok());
+  run.LineSettings("PhoneNumber=3614\nCallServer=1\n", 503);
+  run.Start(
+      "log run.log\n"
+      "dialog 2 check 102 1 press 1\n"
+      "wait-text 1 0 \"Connecte\" 20\n"
+      "quit\n");
+  std::string dialed = run.line.ReadUntil("\x1b\x39\x68", 20);
   ASSERT_TRUE(
-      line.Send("\x0c\x1f\x41\x41"
-                "Connecte"));
-  EXPECT_EQ(corvil.Wait(30).status, 0) << ReadAll(dir / "run.log");
-  dialed += line.ReadUntil("(the rest)", 0.5);
+      run.line.Send("\x0c\x1f\x41\x41"
+                    "Connecte"));
+  EXPECT_EQ(run.Wait(30).status, 0) << run.Log();
+  dialed += run.line.ReadUntil("(the rest)", 0.5);
   EXPECT_EQ(Count(dialed, "\x1b;a\\S3614\x1b\x39\x68"), 1u) << dialed;
 }
 
 // A server called with "Appeler" asks for its service code (ESC 0x20 ...
 // '0'): the name after the number is typed once, with ENVOI.
 TEST(CorvilDirectory, TheServiceCodeOfTheNumberCalledIsSentWhenAskedFor) {
-  const fs::path dir = FreshDir("dir-service-code");
-  PtyPair line(dir);
-  ASSERT_TRUE(line.ok());
-  WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path(), 503));
-  Corvil corvil(dir,
-                "log run.log\n"
-                "dialog 2 set 113 \"3615 ANNUAIRE\" check 102 1 press 1\n"
-                "wait-text 1 0 \"Encore\" 20\n"
-                "quit\n");
-  line.ReadUntil("\x1b\x39\x68", 20);
+  LineRun run("dir-service-code");
+  ASSERT_TRUE(run.ok());
+  run.LineSettings("", 503);
+  run.Start(
+      "log run.log\n"
+      "dialog 2 set 113 \"3615 ANNUAIRE\" check 102 1 press 1\n"
+      "wait-text 1 0 \"Encore\" 20\n"
+      "quit\n");
+  run.line.ReadUntil("\x1b\x39\x68", 20);
   ASSERT_TRUE(
-      line.Send("\x0c\x1f\x41\x41"
-                "Code ?\x1b\x20\x41\x30"));
-  const std::string typed = line.ReadUntil("\x13\x41", 20);
+      run.line.Send("\x0c\x1f\x41\x41"
+                    "Code ?\x1b\x20\x41\x30"));
+  const std::string typed = run.line.ReadUntil("\x13\x41", 20);
   EXPECT_NE(typed.find("ANNUAIRE\x13\x41"), std::string::npos) << typed;
   // Asked again: the code went out already.
   ASSERT_TRUE(
-      line.Send("\x1b\x20\x30\x1f\x41\x41"
-                "Encore"));
-  EXPECT_EQ(corvil.Wait(30).status, 0) << ReadAll(dir / "run.log");
-  const std::string after = line.ReadUntil("(the rest)", 0.5);
+      run.line.Send("\x1b\x20\x30\x1f\x41\x41"
+                    "Encore"));
+  EXPECT_EQ(run.Wait(30).status, 0) << run.Log();
+  const std::string after = run.line.ReadUntil("(the rest)", 0.5);
   EXPECT_EQ(after.find("ANNUAIRE"), std::string::npos) << after;
 }
 
 TEST(CorvilDirectory, AnotherModeChosenSwitchesTheDisplay) {
-  const fs::path dir = FreshDir("dir-mode");
-  PtyPair line(dir);
-  ASSERT_TRUE(line.ok());
-  WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()));
-  Corvil corvil(dir,
-                "log run.log\n"
-                "dialog 2 select 110 \"Vidéotex 80 col.\" press 1\n"
-                "type \"R\"\n"
-                "wait-text 1 0 \"" +
-                    std::string(60, 'x') +
-                    "\" 10\n"
-                    "dump-page page.txt\n"
-                    "quit\n");
-  ASSERT_NE(line.ReadUntil("R", 10).find('R'), std::string::npos);
+  LineRun run("dir-mode");
+  ASSERT_TRUE(run.ok());
+  run.LineSettings();
+  run.Start(
+      "log run.log\n"
+      "dialog 2 select 110 \"Vidéotex 80 col.\" press 1\n"
+      "type \"R\"\n"
+      "wait-text 1 0 \"" +
+      std::string(60, 'x') +
+      "\" 10\n"
+      "dump-page page.txt\n"
+      "quit\n");
+  ASSERT_NE(run.line.ReadUntil("R", 10).find('R'), std::string::npos);
   // Sixty characters fit on one row of 80 columns only.
-  ASSERT_TRUE(line.Send("\x0c\x1f\x41\x41" + std::string(60, 'x')));
-  EXPECT_EQ(corvil.Wait(30).status, 0) << ReadAll(dir / "run.log");
-  EXPECT_NE(ReadAll(dir / "home" / "CORVIL.INI").find("ModeScreen=140"), std::string::npos);
+  ASSERT_TRUE(run.line.Send("\x0c\x1f\x41\x41" + std::string(60, 'x')));
+  EXPECT_EQ(run.Wait(30).status, 0) << run.Log();
+  EXPECT_NE(ReadAll(run.home / "CORVIL.INI").find("ModeScreen=140"), std::string::npos);
 }
 
 }  // namespace

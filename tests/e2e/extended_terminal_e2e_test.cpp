@@ -17,27 +17,25 @@ namespace fs = std::filesystem;
 // own (TERM=vt102, 80 x 24), while corvil, in the Unix mode with the
 // extended emulation, runs `steps` after the start; returns the page dumped
 // by the steps into page.txt.
-std::string OnTerminal(const fs::path& dir, const std::string& command, const std::string& steps) {
-  PtyPair line(dir);
-  EXPECT_TRUE(line.ok());
-  WriteAll(dir / "home" / "CORVIL.INI",
-           IniFor(line.near_path()) + "ModeScreen=142\nExtendedTerminal=1\n");
-  WriteAll(dir / "program.sh",
+std::string OnTerminal(LineRun& run, const std::string& command, const std::string& steps) {
+  EXPECT_TRUE(run.ok());
+  run.LineSettings("ModeScreen=142\nExtendedTerminal=1\n");
+  WriteAll(run.dir / "program.sh",
            "stty rows 24 cols 80\nexport TERM=vt102 LANG=C.UTF-8 LC_ALL=C.UTF-8\nexec " + command +
                "\n");
-  Corvil corvil(dir, std::string(kStartOnDefaultEntry) + steps + "wait 0.5\nquit\n");
-  PeerOnPty program(dir / "far", "sh program.sh,pty,setsid,ctty,stderr", dir);
-  EXPECT_EQ(corvil.Wait(60).status, 0) << ReadAll(dir / "run.log") << ReadAll(dir / "page.txt");
-  return ReadAll(dir / "page.txt");
+  run.Start(std::string(kStartOnDefaultEntry) + steps + "wait 0.5\nquit\n");
+  PeerOnPty program(run.dir / "far", "sh program.sh,pty,setsid,ctty,stderr", run.dir);
+  EXPECT_EQ(run.Wait(60).status, 0) << run.Log() << ReadAll(run.dir / "page.txt");
+  return ReadAll(run.dir / "page.txt");
 }
 
 TEST(CorvilExtendedTerminal, VimEditsThroughTheUnixMode) {
-  const fs::path dir = FreshDir("extended-vim");
+  LineRun run("extended-vim");
   std::string numbers;
   for (int i = 1; i <= 60; ++i) numbers += "line number " + std::to_string(i) + "\n";
-  WriteAll(dir / "numbers.txt", numbers);
+  WriteAll(run.dir / "numbers.txt", numbers);
   const std::string page =
-      OnTerminal(dir, "vim.tiny -u NONE -N -i NONE numbers.txt",
+      OnTerminal(run, "vim.tiny -u NONE -N -i NONE numbers.txt",
                  "wait-text 1 0 \"line number 1\" 20\n"
                  // The keys are posted: the wait lets them out before the text.
                  "key Down\nkey Down\nwait 0.3\n"
@@ -57,7 +55,8 @@ TEST(CorvilExtendedTerminal, VimEditsThroughTheUnixMode) {
 
 // vttest asks the terminal who it is before it shows anything.
 TEST(CorvilExtendedTerminal, VttestGetsItsAnswersAndShowsItsMenu) {
-  const std::string page = OnTerminal(FreshDir("extended-vttest"), "vttest",
+  LineRun run("extended-vttest");
+  const std::string page = OnTerminal(run, "vttest",
                                       "wait-text 3 9 \"VT100 test program\" 20\n"
                                       "dump-page page.txt\n"
                                       "type \"0\"\nkey Enter\n");

@@ -13,27 +13,26 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(CorvilFonts, AFontChosenInTheUnixModeIsDrawnAndKept) {
-  const fs::path dir = FreshDir("fonts");
-  PtyPair line(dir);
-  ASSERT_TRUE(line.ok());
-  WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()) + "ModeScreen=142\n");
-  Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
-                         "screenshot before.png\n"
-                         "command 302\n"
-                         "dialog 5 select 1138 \"16\"\n"
-                         "dialog 5 press 1\n"
-                         "wait 0.5\n"
-                         "screenshot after.png\n"
-                         "quit\n");
-  EXPECT_EQ(corvil.Wait(20).status, 0) << ReadAll(dir / "run.log");
-  const QImage before(QString::fromStdString((dir / "before.png").string()));
-  const QImage after(QString::fromStdString((dir / "after.png").string()));
+  LineRun run("fonts");
+  ASSERT_TRUE(run.ok());
+  run.LineSettings("ModeScreen=142\n");
+  run.Start(std::string(kStartOnDefaultEntry) +
+            "screenshot before.png\n"
+            "command 302\n"
+            "dialog 5 select 1138 \"16\"\n"
+            "dialog 5 press 1\n"
+            "wait 0.5\n"
+            "screenshot after.png\n"
+            "quit\n");
+  EXPECT_EQ(run.Wait(20).status, 0) << run.Log();
+  const QImage before(QString::fromStdString((run.dir / "before.png").string()));
+  const QImage after(QString::fromStdString((run.dir / "after.png").string()));
   ASSERT_FALSE(before.isNull());
   ASSERT_FALSE(after.isNull());
   EXPECT_GT(after.width(), before.width());
   EXPECT_GT(after.height(), before.height());
-  EXPECT_NE(ReadAll(dir / "home" / "CORVIL.INI").find("FontHeight=21"), std::string::npos)
-      << ReadAll(dir / "home" / "CORVIL.INI");
+  EXPECT_NE(ReadAll(run.home / "CORVIL.INI").find("FontHeight=21"), std::string::npos)
+      << ReadAll(run.home / "CORVIL.INI");
 }
 
 // From the start, the client area is the whole page: every row shows.
@@ -47,13 +46,12 @@ TEST(CorvilFonts, TheWindowStartsAtThePagesSize) {
       {"FontSize=3\n", {640, 500}},
   };
   for (const auto& c : cases) {
-    const fs::path dir = FreshDir("start-size");
-    PtyPair line(dir);
-    ASSERT_TRUE(line.ok());
-    WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()) + c.settings);
-    Corvil corvil(dir, std::string(kStartOnDefaultEntry) + "screenshot start.png\nquit\n");
-    EXPECT_EQ(corvil.Wait(20).status, 0) << ReadAll(dir / "run.log");
-    const QImage start(QString::fromStdString((dir / "start.png").string()));
+    LineRun run("start-size");
+    ASSERT_TRUE(run.ok());
+    run.LineSettings(c.settings);
+    run.Start(std::string(kStartOnDefaultEntry) + "screenshot start.png\nquit\n");
+    EXPECT_EQ(run.Wait(20).status, 0) << run.Log();
+    const QImage start(QString::fromStdString((run.dir / "start.png").string()));
     EXPECT_EQ(start.size(), c.page) << c.settings;
   }
 }

@@ -9,7 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -24,6 +27,20 @@ namespace {
 double Since(Clock::time_point t) {
   return std::chrono::duration<double>(Clock::now() - t).count();
 }
+
+// A failed system call, with its reason, on the test's output (the
+// benchmarks share the harness, so it is no test failure itself: what the
+// call was for fails instead).
+void Failed(const std::string& what) {
+  std::fprintf(stderr, "harness: %s: %s\n", what.c_str(), std::strerror(errno));
+}
+
+// fork(), its failure reported; the caller then has -1.
+pid_t Fork(const std::string& what) {
+  const pid_t pid = fork();
+  if (pid < 0) Failed("cannot start " + what + ": fork");
+  return pid;
+}
 }  // namespace
 
 std::string ReadAll(const fs::path& path) {
@@ -36,6 +53,7 @@ std::string ReadAll(const fs::path& path) {
 void WriteAll(const fs::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
+  if (!out.flush()) Failed("cannot write " + path.string());
 }
 
 fs::path FreshDir(const std::string& name) {
@@ -64,7 +82,8 @@ bool WaitForText(const fs::path& path, const std::string& text, double seconds) 
 PtyPair::PtyPair(const fs::path& dir) : near_(dir / "near"), far_(dir / "far") {
   fs::remove(near_);
   fs::remove(far_);
-  socat_ = fork();
+  socat_ = Fork("socat");
+  if (socat_ < 0) return;
   if (socat_ == 0) {
     const int null = open("/dev/null", O_RDWR);
     dup2(null, 2);
@@ -77,6 +96,7 @@ PtyPair::PtyPair(const fs::path& dir) : near_(dir / "near"), far_(dir / "far") {
   while (Since(start) < 5 && !(fs::exists(near_) && fs::exists(far_)))
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   fd_ = open(far_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  if (fd_ < 0) Failed("cannot open the far end " + far_.string());
 }
 
 PtyPair::~PtyPair() { Kill(); }
@@ -127,7 +147,7 @@ std::string PtyPair::ReadUntil(const std::string& want, double seconds) {
 }
 
 PeerOnPty::PeerOnPty(const fs::path& far_pty, const std::string& command, const fs::path& dir) {
-  pid_ = fork();
+  pid_ = Fork("socat for " + command);
   if (pid_ == 0) {
     if (chdir(dir.c_str()) != 0) _exit(126);
     const int null = open("/dev/null", O_RDWR);
@@ -153,7 +173,7 @@ PeerOnPty::~PeerOnPty() {
 Corvil::Corvil(const fs::path& dir, const std::string& script,
                const std::vector<std::string>& extra_env, const fs::path& exe_path) {
   WriteAll(dir / "script.txt", script);
-  pid_ = fork();
+  pid_ = Fork("corvil");
   if (pid_ == 0) {
     if (chdir(dir.c_str()) != 0) _exit(126);
     setenv("CORVIL_HOME", (dir / "home").c_str(), 1);
@@ -200,6 +220,11 @@ Outcome Corvil::Wait(double seconds) {
   for (;;) {
     const pid_t r = wait4(pid_, &status, WNOHANG, &use);
     if (r == pid_) break;
+    if (r < 0) {
+      Failed("cannot wait for corvil");
+      done_ = true;
+      return o;
+    }
     if (Since(start) >= seconds) {
       kill(pid_, SIGKILL);
       wait4(pid_, &status, 0, &use);
@@ -227,12 +252,15 @@ std::string IniWithWorkDir(const std::string& port, const fs::path& work_dir) {
 
 DemoService::DemoService(const std::vector<std::string>& args, const std::string& exe) {
   int out[2];
-  if (pipe(out) != 0) return;
+  if (pipe(out) != 0) {
+    Failed("cannot start the demo service: pipe");
+    return;
+  }
   const std::string program =
       exe.empty() ? std::string(CORVIL_RUN_DIR) + "/corvil-demo-service" : exe;
   std::vector<std::string> argv = {program, "--port", "0", "--once"};
   argv.insert(argv.end(), args.begin(), args.end());
-  pid_ = fork();
+  pid_ = Fork("the demo service");
   if (pid_ == 0) {
     dup2(out[1], 1);
     close(out[0]);
@@ -271,16 +299,79 @@ DemoService::~DemoService() {
   }
 }
 
+int RunProgram(const std::vector<std::string>& argv, double seconds) {
+  const pid_t pid = Fork(argv.empty() ? std::string("a program") : argv[0]);
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, 1);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  const auto start = Clock::now();
+  int status = 0;
+  pid_t r;
+  while ((r = waitpid(pid, &status, WNOHANG)) == 0) {
+    if (Since(start) > seconds) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (r < 0) {
+    Failed("cannot wait for " + argv[0]);
+    return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 int FreeTcpPort() {
   const int s = socket(AF_INET, SOCK_STREAM, 0);
+  if (s < 0) {
+    Failed("cannot find a free TCP port: socket");
+    return 0;
+  }
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
   socklen_t len = sizeof a;
-  getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+  int port = 0;
+  if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+      getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+    Failed("cannot find a free TCP port");
+  else
+    port = ntohs(a.sin_port);
   close(s);
-  return ntohs(a.sin_port);
+  return port;
+}
+
+LineRun::LineRun(const std::string& name)
+    : dir(FreshDir(name)), home(dir / "home"), work(dir / "down"), line(dir) {}
+
+void LineRun::Settings(const std::string& ini) const { WriteAll(home / "CORVIL.INI", ini); }
+
+void LineRun::LineSettings(const std::string& extra, int modem_type) const {
+  Settings(IniFor(line.near_path(), modem_type) + extra);
+}
+
+void LineRun::WorkDirSettings(const std::string& extra) const {
+  Settings(IniWithWorkDir(line.near_path(), work) + extra);
+}
+
+void LineRun::Start(const std::string& script, const std::vector<std::string>& extra_env) {
+  corvil_.emplace(dir, script, extra_env);
+}
+
+Outcome LineRun::Wait(double seconds) {
+  if (!corvil_) {
+    std::fprintf(stderr, "harness: corvil was not started\n");
+    return {};
+  }
+  return corvil_->Wait(seconds);
 }
 
 }  // namespace corvil::e2e

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,47 @@ class Corvil {
   bool done_ = false;
 };
 
+// One run as the tests set it up: a fresh folder `name` (the settings in its
+// "home", received files in its "down"), a pseudo-terminal pair whose near end
+// becomes corvil's line, the settings file, and corvil started there with a
+// script. Corvil goes before the line when the run ends.
+class LineRun {
+ public:
+  explicit LineRun(const std::string& name);
+  LineRun(const LineRun&) = delete;
+  LineRun& operator=(const LineRun&) = delete;
+  bool ok() const { return line.ok(); }
+
+  // The settings file: `ini` as it stands (IniFor(line.near_path()) and
+  // what the test adds).
+  void Settings(const std::string& ini) const;
+  // The settings for the line, with its modem type and more of [Défaut].
+  void LineSettings(const std::string& extra = "", int modem_type = 501) const;
+  // The same with received files going to `work` (made if missing).
+  void WorkDirSettings(const std::string& extra = "") const;
+
+  // Starts corvil on the script (kStartOnDefaultEntry is the test's to add).
+  void Start(const std::string& script, const std::vector<std::string>& extra_env = {});
+  // Waits for corvil's end, at most `seconds` (Corvil::Wait).
+  Outcome Wait(double seconds);
+  pid_t pid() const { return corvil_ ? corvil_->pid() : -1; }
+  std::vector<pid_t> Children(const std::string& name = "") const {
+    return corvil_ ? corvil_->Children(name) : std::vector<pid_t>{};
+  }
+
+  // A file of the folder; the run log and the transfer log.
+  std::string Read(const std::filesystem::path& name) const { return ReadAll(dir / name); }
+  std::string Log() const { return Read("run.log"); }
+  std::string WorkerLog() const { return Read(std::filesystem::path("home") / "CORVIL.LOG"); }
+
+  const std::filesystem::path dir;
+  const std::filesystem::path home, work;
+  PtyPair line;
+
+ private:
+  std::optional<Corvil> corvil_;
+};
+
 // The first steps of a run that starts on the default entry: the log, and
 // the directory that opens at start on that entry, answered "Annuler".
 inline constexpr const char* kStartOnDefaultEntry =
@@ -101,6 +143,11 @@ class DemoService {
   pid_t pid_ = -1;
   int port_ = 0;
 };
+
+// Runs a program (argv[0] a path) to its end, its output dropped, at most
+// `seconds`: its exit status, -1 when it was killed at the limit or could not
+// be started.
+int RunProgram(const std::vector<std::string>& argv, double seconds = 60);
 
 // A loopback TCP port that was free a moment ago.
 int FreeTcpPort();

@@ -16,49 +16,48 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(CorvilHelp, EveryTopicOpenedIsInTheShippedPages) {
-  const fs::path dir = FreshDir("help-topics");
-  PtyPair line(dir);
-  ASSERT_TRUE(line.ok());
+  LineRun run("help-topics");
+  ASSERT_TRUE(run.ok());
   // The Unix mode, so that the font chooser opens.
-  WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()) + "ModeScreen=142\n");
+  run.LineSettings("ModeScreen=142\n");
   // The choosers of the capture, the replay and the file to send have no
   // template of their own (id 0).
-  Corvil corvil(dir,
-                "log run.log\n"
-                "dialog 2 press 1038 select 111 \"Minitel 1 ou 1B\" press 112\n"
-                "dialog 10 press 1038 press 2\n"
-                "wait 0.3\n"
-                "dialog 2 select 111 \"Compatible Hayes\" press 112\n"
-                "dialog 11 press 1038 press 2\n"
-                "wait 0.3\n"
-                "dialog 2 press 2\n"
-                "command 600\n"
-                "command 601\n"
-                "command 319\n"
-                "dialog 28 press 1038 press 2\n"
-                "command 107\n"
-                "dialog 0 press 1038\n"
-                "file-dialog cancel\n"
-                "command 108\n"
-                "dialog 0 press 1038\n"
-                "file-dialog cancel\n"
-                "command 109\n"
-                "dialog 4 press 1038\n"
-                "file-dialog cancel\n"
-                "command 110\n"
-                "dialog 19 press 1038\n"
-                "file-dialog cancel\n"
-                "command 113\n"
-                "dialog 0 press 1038\n"
-                "file-dialog cancel\n"
-                "command 115\n"
-                "dialog 19 press 1038\n"
-                "file-dialog cancel\n"
-                "command 302\n"
-                "dialog 5 press 1038 press 2\n"
-                "quit\n");
-  const Outcome o = corvil.Wait(60);
-  const std::string log = ReadAll(dir / "run.log");
+  run.Start(
+      "log run.log\n"
+      "dialog 2 press 1038 select 111 \"Minitel 1 ou 1B\" press 112\n"
+      "dialog 10 press 1038 press 2\n"
+      "wait 0.3\n"
+      "dialog 2 select 111 \"Compatible Hayes\" press 112\n"
+      "dialog 11 press 1038 press 2\n"
+      "wait 0.3\n"
+      "dialog 2 press 2\n"
+      "command 600\n"
+      "command 601\n"
+      "command 319\n"
+      "dialog 28 press 1038 press 2\n"
+      "command 107\n"
+      "dialog 0 press 1038\n"
+      "file-dialog cancel\n"
+      "command 108\n"
+      "dialog 0 press 1038\n"
+      "file-dialog cancel\n"
+      "command 109\n"
+      "dialog 4 press 1038\n"
+      "file-dialog cancel\n"
+      "command 110\n"
+      "dialog 19 press 1038\n"
+      "file-dialog cancel\n"
+      "command 113\n"
+      "dialog 0 press 1038\n"
+      "file-dialog cancel\n"
+      "command 115\n"
+      "dialog 19 press 1038\n"
+      "file-dialog cancel\n"
+      "command 302\n"
+      "dialog 5 press 1038 press 2\n"
+      "quit\n");
+  const Outcome o = run.Wait(60);
+  const std::string log = run.Log();
   ASSERT_EQ(o.status, 0) << log;
 
   const std::regex asked("help: file://([^#\\s]+)(#context-(\\d+))?");

@@ -34,38 +34,36 @@ std::string Prompt(PtyPair& line, const std::string& prompt, const std::string& 
 class CorvilMacros : public ::testing::Test {
  protected:
   void Start(const std::string& name, const std::string& ini_extra, const std::string& macros) {
-    dir_ = FreshDir(name);
-    line_ = std::make_unique<PtyPair>(dir_);
-    ASSERT_TRUE(line_->ok());
-    WriteAll(dir_ / "home" / "CORVIL.INI", IniFor(line_->near_path()) + ini_extra);
-    WriteAll(dir_ / "home" / "CORVIL.MAC", macros);
+    run_ = std::make_unique<LineRun>(name);
+    ASSERT_TRUE(run_->ok());
+    run_->LineSettings(ini_extra);
+    WriteAll(run_->home / "CORVIL.MAC", macros);
   }
-  std::string Log() { return ReadAll(dir_ / "run.log"); }
+  std::string Log() { return run_->Log(); }
 
-  fs::path dir_;
-  std::unique_ptr<PtyPair> line_;
+  std::unique_ptr<LineRun> run_;
 };
 
 TEST_F(CorvilMacros, ALogInWaitsForPromptsAsksAndChains) {
   Start("macro-login", "MacroLevel=1\n",
         Macro(1, 0, "Connexion", "^w\"Login:\"dupont^M^w\"Mot de passe:\"^*^M^?\"Code :\"^SA^x2") +
             Macro(1, 1, "Suite", "^SH"));
-  Corvil corvil(dir_, std::string(kStartOnDefaultEntry) +
-                          "wait 0.3\n"
-                          "dump-dialog 8 bar.txt\n"
-                          "key Shift+F1\n"
-                          "dialog 12 set 301 \"s3cret\" press 1\n"
-                          "dump-dialog 3 param.txt\n"
-                          "dialog 3 set 301 \"4321\" press 1\n"
-                          "wait-idle 20\n"
-                          "quit\n");
-  std::string sent = Prompt(*line_,
+  run_->Start(std::string(kStartOnDefaultEntry) +
+              "wait 0.3\n"
+              "dump-dialog 8 bar.txt\n"
+              "key Shift+F1\n"
+              "dialog 12 set 301 \"s3cret\" press 1\n"
+              "dump-dialog 3 param.txt\n"
+              "dialog 3 set 301 \"4321\" press 1\n"
+              "wait-idle 20\n"
+              "quit\n");
+  std::string sent = Prompt(run_->line,
                             "\x0c"
                             "Login:",
                             "dupont", 15);
-  sent += Prompt(*line_, "\r\nMot de passe:", "s3cret", 15);
-  sent += line_->ReadUntil("\x13H", 20);
-  EXPECT_EQ(corvil.Wait(40).status, 0) << Log();
+  sent += Prompt(run_->line, "\r\nMot de passe:", "s3cret", 15);
+  sent += run_->line.ReadUntil("\x13H", 20);
+  EXPECT_EQ(run_->Wait(40).status, 0) << Log();
   // Name, CR, password, CR, the parameter with ENVOI, then the chained SUITE.
   const size_t name = sent.find("dupont\r");
   const size_t secret = sent.find("s3cret\r");
@@ -81,9 +79,9 @@ TEST_F(CorvilMacros, ALogInWaitsForPromptsAsksAndChains) {
   EXPECT_LT(secret, code);
   EXPECT_LT(code, suite);
   // The parameter dialog: the entry's name as caption, the macro's prompt.
-  const std::string param = ReadAll(dir_ / "param.txt");
+  const std::string param = run_->Read("param.txt");
   EXPECT_NE(param.find("112 label \"Code :\""), std::string::npos) << param;
-  const std::string bar = ReadAll(dir_ / "bar.txt");
+  const std::string bar = run_->Read("bar.txt");
   EXPECT_NE(bar.find("401 button \"Connexion\""), std::string::npos) << bar;
   EXPECT_NE(bar.find("402 button \"Suite\""), std::string::npos) << bar;
   EXPECT_NE(bar.find("pos 1 range 1..30"), std::string::npos) << bar;
@@ -95,24 +93,24 @@ TEST_F(CorvilMacros, ALogInWaitsForPromptsAsksAndChains) {
 // ^SA is ENVOI as if pressed: the capture gets its page marker.
 TEST_F(CorvilMacros, AKeyOfAMacroMarksTheCaptureAsThePressedKey) {
   Start("macro-capture", "MacroLevel=1\n", Macro(1, 0, "Envoi", "^w\"go\"^SA"));
-  const std::string capture = (dir_ / "cap.log").string();
-  Corvil corvil(dir_, std::string(kStartOnDefaultEntry) +
-                          "wait 0.3\n"
-                          "command 107\n"
-                          "file-dialog \"" +
-                          capture +
-                          "\"\n"
-                          "key Shift+F1\n"
-                          "dialog 14\n"
-                          "wait-idle 15\n"
-                          "command 107\n"
-                          "dialog 13 press 2\n"
-                          "quit\n");
-  const std::string sent = Prompt(*line_, "go",
+  const std::string capture = (run_->dir / "cap.log").string();
+  run_->Start(std::string(kStartOnDefaultEntry) +
+              "wait 0.3\n"
+              "command 107\n"
+              "file-dialog \"" +
+              capture +
+              "\"\n"
+              "key Shift+F1\n"
+              "dialog 14\n"
+              "wait-idle 15\n"
+              "command 107\n"
+              "dialog 13 press 2\n"
+              "quit\n");
+  const std::string sent = Prompt(run_->line, "go",
                                   "\x13"
                                   "A",
                                   15);
-  EXPECT_EQ(corvil.Wait(30).status, 0) << Log();
+  EXPECT_EQ(run_->Wait(30).status, 0) << Log();
   EXPECT_NE(sent.find("\x13"
                       "A"),
             std::string::npos)
@@ -124,78 +122,78 @@ TEST_F(CorvilMacros, AKeyOfAMacroMarksTheCaptureAsThePressedKey) {
 TEST_F(CorvilMacros, TheBarRunsItsButtonsAndChangesLevelByItsScrollBar) {
   Start("macro-bar", "MacroLevel=1\n",
         Macro(1, 0, "Un", "premier") + Macro(2, 0, "Deux", "second") + Macro(2, 4, "Cinq", "x"));
-  Corvil corvil(dir_, std::string(kStartOnDefaultEntry) +
-                          "wait 0.3\n"
-                          "dialog 8 press 401\n"
-                          "wait 0.5\n"  // the button's command is posted: let it start
-                          "wait-idle 10\n"
-                          "dialog 8 scroll 400 down\n"
-                          "dump-dialog 8 bar2.txt\n"
-                          "dialog 8 press 401\n"
-                          "wait 0.5\n"
-                          "wait-idle 10\n"
-                          "dialog 8 scroll 400 up scroll 400 up\n"
-                          "dump-dialog 8 bar1.txt\n"
-                          "quit\n");
-  const std::string sent = line_->ReadUntil("second", 20);
-  EXPECT_EQ(corvil.Wait(30).status, 0) << Log();
+  run_->Start(std::string(kStartOnDefaultEntry) +
+              "wait 0.3\n"
+              "dialog 8 press 401\n"
+              "wait 0.5\n"  // the button's command is posted: let it start
+              "wait-idle 10\n"
+              "dialog 8 scroll 400 down\n"
+              "dump-dialog 8 bar2.txt\n"
+              "dialog 8 press 401\n"
+              "wait 0.5\n"
+              "wait-idle 10\n"
+              "dialog 8 scroll 400 up scroll 400 up\n"
+              "dump-dialog 8 bar1.txt\n"
+              "quit\n");
+  const std::string sent = run_->line.ReadUntil("second", 20);
+  EXPECT_EQ(run_->Wait(30).status, 0) << Log();
   EXPECT_NE(sent.find("premiersecond"), std::string::npos) << sent << Log();
-  const std::string bar2 = ReadAll(dir_ / "bar2.txt");
+  const std::string bar2 = run_->Read("bar2.txt");
   EXPECT_NE(bar2.find("401 button \"Deux\""), std::string::npos) << bar2;
   EXPECT_NE(bar2.find("405 button \"Cinq\""), std::string::npos) << bar2;
   EXPECT_NE(bar2.find("402 button \"\""), std::string::npos) << bar2;
   EXPECT_NE(bar2.find("pos 2 range 1..30"), std::string::npos) << bar2;
   // Up from 2 gives 1, and up again stays at 1.
-  EXPECT_NE(ReadAll(dir_ / "bar1.txt").find("401 button \"Un\""), std::string::npos)
-      << ReadAll(dir_ / "bar1.txt");
+  EXPECT_NE(run_->Read("bar1.txt").find("401 button \"Un\""), std::string::npos)
+      << run_->Read("bar1.txt");
 }
 
 TEST_F(CorvilMacros, AnnulerEndsAWaitAndTheNextMacroRuns) {
   Start("macro-cancel", "MacroLevel=1\n",
         Macro(1, 0, "Attente", "^w\"jamais\"PERDU") + Macro(1, 1, "Apres", "suivant"));
-  Corvil corvil(dir_, std::string(kStartOnDefaultEntry) +
-                          "wait 0.3\n"
-                          "key Shift+F1\n"
-                          "dump-dialog 14 progress.txt\n"
-                          "dialog 14 press 2\n"
-                          "wait-idle 10\n"
-                          "key Shift+F2\n"
-                          "wait 0.5\n"
-                          "wait-idle 10\n"
-                          "quit\n");
-  const std::string sent = line_->ReadUntil("suivant", 20);
-  EXPECT_EQ(corvil.Wait(30).status, 0) << Log();
+  run_->Start(std::string(kStartOnDefaultEntry) +
+              "wait 0.3\n"
+              "key Shift+F1\n"
+              "dump-dialog 14 progress.txt\n"
+              "dialog 14 press 2\n"
+              "wait-idle 10\n"
+              "key Shift+F2\n"
+              "wait 0.5\n"
+              "wait-idle 10\n"
+              "quit\n");
+  const std::string sent = run_->line.ReadUntil("suivant", 20);
+  EXPECT_EQ(run_->Wait(30).status, 0) << Log();
   EXPECT_EQ(sent, "suivant") << Log();
-  const std::string progress = ReadAll(dir_ / "progress.txt");
+  const std::string progress = run_->Read("progress.txt");
   EXPECT_NE(progress.find("301 label \"Attente de : \\\"jamais\\\"\""), std::string::npos)
       << progress;
 }
 
 TEST_F(CorvilMacros, QuittingDuringAWaitEndsTheMacroAndTheProgram) {
   Start("macro-quit", "MacroLevel=1\n", Macro(1, 0, "Attente", "^w\"jamais\"PERDU"));
-  Corvil corvil(dir_, std::string(kStartOnDefaultEntry) +
-                          "wait 0.3\n"
-                          "key Shift+F1\n"
-                          "dialog 14\n"
-                          "quit\n");
-  EXPECT_EQ(corvil.Wait(30).status, 0) << Log();
-  EXPECT_EQ(line_->ReadUntil("PERDU", 0.5), "");
+  run_->Start(std::string(kStartOnDefaultEntry) +
+              "wait 0.3\n"
+              "key Shift+F1\n"
+              "dialog 14\n"
+              "quit\n");
+  EXPECT_EQ(run_->Wait(30).status, 0) << Log();
+  EXPECT_EQ(run_->line.ReadUntil("PERDU", 0.5), "");
 }
 
 TEST_F(CorvilMacros, AServersMacroRunsAfterItIsCalled) {
   Start("macro-server",
         "\n[Serveur]\nModemType=501\nPort=COM1:9600,N,8,1\nMacroLevel=3\nExecMacro=2\n",
         Macro(3, 1, "Auto", "bonjour^M"));
-  Corvil corvil(dir_,
-                "log run.log\n"
-                "dialog 2 select 104 \"Serveur\" check 102 1 press 1\n"
-                "wait-idle 15\n"
-                "dump-dialog 8 bar.txt\n"
-                "quit\n");
-  const std::string sent = line_->ReadUntil("bonjour\r", 20);
-  EXPECT_EQ(corvil.Wait(30).status, 0) << Log();
+  run_->Start(
+      "log run.log\n"
+      "dialog 2 select 104 \"Serveur\" check 102 1 press 1\n"
+      "wait-idle 15\n"
+      "dump-dialog 8 bar.txt\n"
+      "quit\n");
+  const std::string sent = run_->line.ReadUntil("bonjour\r", 20);
+  EXPECT_EQ(run_->Wait(30).status, 0) << Log();
   EXPECT_NE(sent.find("bonjour\r"), std::string::npos) << sent << Log();
-  const std::string bar = ReadAll(dir_ / "bar.txt");
+  const std::string bar = run_->Read("bar.txt");
   EXPECT_NE(bar.find("402 button \"Auto\""), std::string::npos) << bar;
 }
 

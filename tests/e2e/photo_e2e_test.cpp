@@ -50,52 +50,37 @@ std::string PageWithPhotos() {
          "Suite";
 }
 
-int RunProgram(const std::vector<std::string>& argv) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    std::vector<char*> args;
-    for (const std::string& s : argv) args.push_back(const_cast<char*>(s.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 QRgb GreyAt(const testing::GreyPicture& g, int x, int y) {
   return qRgb(g.At(x, y), g.At(x, y), g.At(x, y));
 }
 
 TEST(CorvilPhoto, PicturesArePaintedAsCorvilRenderDrawsThemAndThePageGoesOn) {
-  const fs::path dir = FreshDir("photo");
-  PtyPair line(dir);
-  ASSERT_TRUE(line.ok());
-  WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()));
-  Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
-                         "wait-text 23 0 \"Suite\" 30\n"
-                         "wait-idle 10\n"
-                         "screenshot shot.png\n"
-                         "dump-page page.txt\n"
-                         "quit\n");
+  LineRun run("photo");
+  ASSERT_TRUE(run.ok());
+  run.LineSettings();
+  run.Start(std::string(kStartOnDefaultEntry) +
+            "wait-text 23 0 \"Suite\" 30\n"
+            "wait-idle 10\n"
+            "screenshot shot.png\n"
+            "dump-page page.txt\n"
+            "quit\n");
   const std::string page = PageWithPhotos();
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  ASSERT_TRUE(line.Send(page));
-  const Outcome o = corvil.Wait(60);
-  const std::string log = ReadAll(dir / "run.log");
+  ASSERT_TRUE(run.line.Send(page));
+  const Outcome o = run.Wait(60);
+  const std::string log = run.Log();
   ASSERT_EQ(o.status, 0) << log;
-  EXPECT_NE(ReadAll(dir / "page.txt").find("Fin de page"), std::string::npos);
+  EXPECT_NE(run.Read("page.txt").find("Fin de page"), std::string::npos);
   size_t starts = 0;
   for (size_t at = 0; (at = log.find("photo end", at)) != std::string::npos; ++at) ++starts;
   EXPECT_EQ(starts, 2u) << log;
 
-  WriteAll(dir / "page.vdt", page);
+  WriteAll(run.dir / "page.vdt", page);
   ASSERT_EQ(RunProgram({std::string(CORVIL_RUN_DIR) + "/corvil-render", "--png",
-                        (dir / "render.png").string(), (dir / "page.vdt").string()}),
+                        (run.dir / "render.png").string(), (run.dir / "page.vdt").string()}),
             0);
   auto picture = [&](const char* name) {
-    return QImage(QString::fromStdString((dir / name).string()))
+    return QImage(QString::fromStdString((run.dir / name).string()))
         .convertToFormat(QImage::Format_RGB32);
   };
   const QImage shot = picture("shot.png"), render = picture("render.png");
@@ -115,30 +100,29 @@ TEST(CorvilPhoto, PicturesArePaintedAsCorvilRenderDrawsThemAndThePageGoesOn) {
 // A replayed page file: the worker pulls the photographs' bytes from the
 // file, and the replay goes on after each.
 TEST(CorvilPhoto, AReplayedPageShowsItsPictures) {
-  const fs::path dir = FreshDir("photo-replay");
-  PtyPair line(dir);
-  ASSERT_TRUE(line.ok());
-  WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()));
-  WriteAll(dir / "page.vdt", PageWithPhotos());
-  Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
-                         "command 113\n"
-                         "file-dialog \"" +
-                         (dir / "page.vdt").string() +
-                         "\"\n"
-                         "wait-text 23 0 \"Suite\" 30\n"
-                         "wait 1\n"
-                         "screenshot shot.png\n"
-                         "command 113\n"
-                         "file-dialog cancel\n"
-                         "quit\n");
-  const Outcome o = corvil.Wait(60);
-  const std::string log = ReadAll(dir / "run.log");
+  LineRun run("photo-replay");
+  ASSERT_TRUE(run.ok());
+  run.LineSettings();
+  WriteAll(run.dir / "page.vdt", PageWithPhotos());
+  run.Start(std::string(kStartOnDefaultEntry) +
+            "command 113\n"
+            "file-dialog \"" +
+            (run.dir / "page.vdt").string() +
+            "\"\n"
+            "wait-text 23 0 \"Suite\" 30\n"
+            "wait 1\n"
+            "screenshot shot.png\n"
+            "command 113\n"
+            "file-dialog cancel\n"
+            "quit\n");
+  const Outcome o = run.Wait(60);
+  const std::string log = run.Log();
   ASSERT_EQ(o.status, 0) << log;
   ASSERT_EQ(RunProgram({std::string(CORVIL_RUN_DIR) + "/corvil-render", "--png",
-                        (dir / "render.png").string(), (dir / "page.vdt").string()}),
+                        (run.dir / "render.png").string(), (run.dir / "page.vdt").string()}),
             0);
   auto picture = [&](const char* name) {
-    return QImage(QString::fromStdString((dir / name).string()))
+    return QImage(QString::fromStdString((run.dir / name).string()))
         .convertToFormat(QImage::Format_RGB32);
   };
   EXPECT_EQ(picture("shot.png"), picture("render.png"));
@@ -147,36 +131,34 @@ TEST(CorvilPhoto, AReplayedPageShowsItsPictures) {
 // Quitting while the worker waits for the rest of its picture: corvil tells
 // it to stop and ends normally.
 TEST(CorvilPhoto, QuittingDuringAPhotographEndsNormally) {
-  const fs::path dir = FreshDir("photo-quit");
-  PtyPair line(dir);
-  ASSERT_TRUE(line.ok());
-  WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()));
-  Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
-                         "wait-text 1 0 \"Photo\" 30\n"
-                         "wait 1\n"
-                         "quit\n");
+  LineRun run("photo-quit");
+  ASSERT_TRUE(run.ok());
+  run.LineSettings();
+  run.Start(std::string(kStartOnDefaultEntry) +
+            "wait-text 1 0 \"Photo\" 30\n"
+            "wait 1\n"
+            "quit\n");
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   const std::string jpeg = Photo("photo320.jpg");
   ASSERT_TRUE(
-      line.Send("\x0c\x1f\x41\x41Photo\x1f\x42\x41\xff\xd8" + jpeg.substr(2, jpeg.size() / 3)));
-  const Outcome o = corvil.Wait(20);
-  EXPECT_EQ(o.status, 0) << ReadAll(dir / "run.log");
-  EXPECT_NE(ReadAll(dir / "run.log").find("photo placed"), std::string::npos);
+      run.line.Send("\x0c\x1f\x41\x41Photo\x1f\x42\x41\xff\xd8" + jpeg.substr(2, jpeg.size() / 3)));
+  const Outcome o = run.Wait(20);
+  EXPECT_EQ(o.status, 0) << run.Log();
+  EXPECT_NE(run.Log().find("photo placed"), std::string::npos);
 }
 
 TEST(CorvilPhoto, BadDataEndThePhotographAndThePageGoesOn) {
-  const fs::path dir = FreshDir("photo-bad");
-  PtyPair line(dir);
-  ASSERT_TRUE(line.ok());
-  WriteAll(dir / "home" / "CORVIL.INI", IniFor(line.near_path()));
-  Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
-                         "wait-text 1 0 \"Un\" 30\n"
-                         "wait-text 2 0 \"Deux\" 30\n"
-                         "dump-page deux.txt\n"
-                         "wait-text 3 0 \"Trois\" 30\n"
-                         "wait-idle 10\n"
-                         "dump-page page.txt\n"
-                         "quit\n");
+  LineRun run("photo-bad");
+  ASSERT_TRUE(run.ok());
+  run.LineSettings();
+  run.Start(std::string(kStartOnDefaultEntry) +
+            "wait-text 1 0 \"Un\" 30\n"
+            "wait-text 2 0 \"Deux\" 30\n"
+            "dump-page deux.txt\n"
+            "wait-text 3 0 \"Trois\" 30\n"
+            "wait-idle 10\n"
+            "dump-page page.txt\n"
+            "quit\n");
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   const std::string jpeg = Photo("photo320.jpg");
   // Garbage after the start: the worker gives up, what follows is the page's.
@@ -186,34 +168,33 @@ TEST(CorvilPhoto, BadDataEndThePhotographAndThePageGoesOn) {
     x ^= x << 13, x ^= x >> 17, x ^= x << 5;
     garbage += static_cast<char>(0x20 | (x & 0x5F));  // no control bytes
   }
-  ASSERT_TRUE(line.Send("\x0c\xff\xd8" + garbage + "\x0c\x1f\x41\x41Un"));
+  ASSERT_TRUE(run.line.Send("\x0c\xff\xd8" + garbage + "\x0c\x1f\x41\x41Un"));
   // A picture that stops: after its silence the page goes on.
-  ASSERT_TRUE(line.Send("\x1f\x45\x41\xff\xd8" + jpeg.substr(2, jpeg.size() / 3)));
+  ASSERT_TRUE(run.line.Send("\x1f\x45\x41\xff\xd8" + jpeg.substr(2, jpeg.size() / 3)));
   std::this_thread::sleep_for(std::chrono::milliseconds(3500));
   ASSERT_TRUE(
-      line.Send("\x1f\x42\x41"
-                "Deux"));
+      run.line.Send("\x1f\x42\x41"
+                    "Deux"));
   // A worker killed in the middle of its picture.
-  ASSERT_TRUE(line.Send("\x1f\x45\x41\xff\xd8" + jpeg.substr(2, jpeg.size() / 3)));
+  ASSERT_TRUE(run.line.Send("\x1f\x45\x41\xff\xd8" + jpeg.substr(2, jpeg.size() / 3)));
   std::vector<pid_t> workers;
   for (int i = 0; i < 200 && workers.empty(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    workers = corvil.Children("cviljpeg");
+    workers = run.Children("cviljpeg");
   }
   ASSERT_EQ(workers.size(), 1u);
   kill(workers[0], SIGKILL);
   // What the worker had not taken is the page's again: cleared by the next page.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   ASSERT_TRUE(
-      line.Send("\x0c\x1f\x43\x41"
-                "Trois"));
-  const Outcome o = corvil.Wait(60);
-  const std::string log = ReadAll(dir / "run.log");
+      run.line.Send("\x0c\x1f\x43\x41"
+                    "Trois"));
+  const Outcome o = run.Wait(60);
+  const std::string log = run.Log();
   ASSERT_EQ(o.status, 0) << log;
   // Each time the page went on where the picture's data ended.
-  EXPECT_EQ(ReadAll(dir / "deux.txt").substr(0, 9), "\nUn\nDeux\n") << ReadAll(dir / "deux.txt");
-  EXPECT_NE(ReadAll(dir / "page.txt").find("\n\n\nTrois"), std::string::npos)
-      << ReadAll(dir / "page.txt");
+  EXPECT_EQ(run.Read("deux.txt").substr(0, 9), "\nUn\nDeux\n") << run.Read("deux.txt");
+  EXPECT_NE(run.Read("page.txt").find("\n\n\nTrois"), std::string::npos) << run.Read("page.txt");
   EXPECT_NE(log.find("photo end"), std::string::npos);
 }
 

@@ -62,20 +62,19 @@ int RunWithoutAccess(const fs::path& dir, const std::string& device, const std::
 }
 
 TEST(PortAccess, ADeviceWithoutPermissionNamesItsGroup) {
-  const fs::path dir = FreshDir("port-access");
-  PtyPair line(dir);
-  ASSERT_TRUE(line.ok());
-  const std::string device = fs::canonical(line.near_path()).string();
+  LineRun run("port-access");
+  ASSERT_TRUE(run.ok());
+  const std::string device = fs::canonical(run.line.near_path()).string();
   struct stat st {};
   ASSERT_EQ(stat(device.c_str(), &st), 0);
   const group* g = getgrgid(st.st_gid);
   const std::string owner = g ? g->gr_name : std::to_string(st.st_gid);
-  WriteAll(dir / "home" / "CORVIL.INI", IniFor(device));
+  run.Settings(IniFor(device));
 
-  EXPECT_EQ(RunWithoutAccess(dir, device, "log run.log\nmessage-box ok\nmessage-box ok\nwait 2\n"),
-            0)
-      << ReadAll(dir / "corvil.err");
-  const std::string log = ReadAll(dir / "run.log");
+  EXPECT_EQ(
+      RunWithoutAccess(run.dir, device, "log run.log\nmessage-box ok\nmessage-box ok\nwait 2\n"), 0)
+      << run.Read("corvil.err");
+  const std::string log = run.Log();
   const size_t usual = log.find("message-box: Aucun port");
   const size_t access =
       log.find("message-box: Vous n'avez pas le droit d'ouvrir " + device +

@@ -22,32 +22,29 @@ bool Has(const std::string& text, const std::string& part) {
 }
 
 TEST(TransferSettings, TheKermitDialogShowsStoresAndCancels) {
-  const fs::path dir = FreshDir("kermit-dialog");
-  PtyPair line(dir);
-  ASSERT_TRUE(line.ok());
+  LineRun run("kermit-dialog");
+  ASSERT_TRUE(run.ok());
   // A default written out, two values of the user's own, one not offered.
-  WriteAll(dir / "home" / "CORVIL.INI",
-           IniFor(line.near_path()) +
-               "KermitSendTimeout=30\nKermitReceiveMaxsize=1024\nKermitSendQuote=$\n"
-               "KermitReceivePadcount=7\n");
-  Corvil corvil(dir,
-                std::string(kStartOnDefaultEntry) +
-                    "command 319\n"
-                    "dump-dialog 28 shown.txt\n"
-                    "dialog 28 select 800 \"64\" press 1038 press 2\n"
-                    "wait 0.3\n"
-                    "dump-menu cancelled.txt\n"
-                    "command 319\n"
-                    "dialog 28 select 800 \"64\" select 810 \"80\" select 819 \"12-bit\" press 1\n"
-                    "wait 0.3\n"
-                    "dump-menu chosen.txt\n"
-                    "quit\n");
-  const Outcome o = corvil.Wait(30);
-  const std::string log = ReadAll(dir / "run.log");
+  run.LineSettings(
+      "KermitSendTimeout=30\nKermitReceiveMaxsize=1024\nKermitSendQuote=$\n"
+      "KermitReceivePadcount=7\n");
+  run.Start(std::string(kStartOnDefaultEntry) +
+            "command 319\n"
+            "dump-dialog 28 shown.txt\n"
+            "dialog 28 select 800 \"64\" press 1038 press 2\n"
+            "wait 0.3\n"
+            "dump-menu cancelled.txt\n"
+            "command 319\n"
+            "dialog 28 select 800 \"64\" select 810 \"80\" select 819 \"12-bit\" press 1\n"
+            "wait 0.3\n"
+            "dump-menu chosen.txt\n"
+            "quit\n");
+  const Outcome o = run.Wait(30);
+  const std::string log = run.Log();
   EXPECT_EQ(o.status, 0) << log;
 
   // Each list shows the stored value, else the default.
-  const std::string shown = ReadAll(dir / "shown.txt");
+  const std::string shown = run.Read("shown.txt");
   for (const char* want : {"800 combo \"80\" enabled visible - 2 \"80\"",
                            "801 combo \"30\" enabled visible - 6 \"30\"",
                            "802 combo \"0/1\" enabled visible - 0 \"0/1\"",
@@ -62,14 +59,14 @@ TEST(TransferSettings, TheKermitDialogShowsStoresAndCancels) {
   EXPECT_TRUE(Has(log, "CORVIL.html#context-18")) << log;
 
   // Annuler: the protocol stays DAX.
-  const std::string cancelled = ReadAll(dir / "cancelled.txt");
+  const std::string cancelled = run.Read("cancelled.txt");
   EXPECT_TRUE(Has(cancelled, "330 \"&DAX\" enabled checked")) << cancelled;
   EXPECT_TRUE(Has(cancelled, "319 \"&Kermit ...\" enabled unchecked")) << cancelled;
 
   // OK: the chosen values stored, the defaults removed, the others kept.
-  const std::string chosen = ReadAll(dir / "chosen.txt");
+  const std::string chosen = run.Read("chosen.txt");
   EXPECT_TRUE(Has(chosen, "319 \"&Kermit ...\" enabled checked")) << chosen;
-  const std::string ini = ReadAll(dir / "home" / "CORVIL.INI");
+  const std::string ini = ReadAll(run.home / "CORVIL.INI");
   EXPECT_TRUE(Has(ini, "KermitSendMaxsize=64\n")) << ini;
   EXPECT_TRUE(Has(ini, "KermitReceiveChecksum=12-bit\n")) << ini;
   EXPECT_TRUE(Has(ini, "KermitSendQuote=$\n")) << ini;
@@ -85,45 +82,44 @@ TEST(TransferSettings, TheKermitDialogShowsStoresAndCancels) {
 }
 
 TEST(TransferSettings, TheChosenWorkDirectoriesAreStoredAndUsedAtOnce) {
-  const fs::path dir = FreshDir("work-dirs");
-  PtyPair line(dir);
-  ASSERT_TRUE(line.ok());
+  LineRun run("work-dirs");
+  ASSERT_TRUE(run.ok());
   // Names that Windows-1252 cannot spell, hand-set and chosen.
-  const fs::path first = dir / "\xD0\xB7\xD0\xB0\xD0\xB3\xD1\x80\xD1\x83\xD0\xB7\xD0\xBA\xD0\xB8";
-  const fs::path chosen = dir / "\xD0\xBA\xD0\xB0\xD1\x82\xD0\xB0\xD0\xBB\xD0\xBE\xD0\xB3";
-  const fs::path ite = dir / "ite";
+  const fs::path first =
+      run.dir / "\xD0\xB7\xD0\xB0\xD0\xB3\xD1\x80\xD1\x83\xD0\xB7\xD0\xBA\xD0\xB8";
+  const fs::path chosen = run.dir / "\xD0\xBA\xD0\xB0\xD1\x82\xD0\xB0\xD0\xBB\xD0\xBE\xD0\xB3";
+  const fs::path ite = run.dir / "ite";
   for (const fs::path& d : {first, chosen, ite}) fs::create_directories(d);
-  WriteAll(dir / "home" / "CORVIL.INI", IniWithWorkDir(line.near_path(), first));
+  run.Settings(IniWithWorkDir(run.line.near_path(), first));
   const std::string data = RandomBytes(3 * 2048 + 100, 21);
-  WriteAll(dir / "source.bin", data);
-  Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
-                         "command 110\n"
-                         "dialog 19 press 1038\n"
-                         "file-dialog \"" +
-                         chosen.filename().string() +
-                         "\"\n"
-                         "command 115\n"
-                         "dialog 19 press 1038\n"
-                         "file-dialog cancel\n"
-                         "command 115\n"
-                         "file-dialog \"ite\"\n"
-                         "command 318\n"
-                         "command 114\n"
-                         "wait 1\n"
-                         "wait-idle 40\n"
-                         "command 110\n"
-                         "file-dialog cancel\n"
-                         "command 115\n"
-                         "file-dialog cancel\n"
-                         "command 107\n"
-                         "file-dialog cancel\n"
-                         "quit\n");
-  ASSERT_TRUE(WaitForText(dir / "run.log", "transfer receive 318: started", 15))
-      << ReadAll(dir / "run.log");
-  PeerOnPty sender(dir / "far", std::string(LINE_SENDER) + " --file source.bin --name data.bin",
-                   dir);
-  const Outcome o = corvil.Wait(60);
-  const std::string log = ReadAll(dir / "run.log");
+  WriteAll(run.dir / "source.bin", data);
+  run.Start(std::string(kStartOnDefaultEntry) +
+            "command 110\n"
+            "dialog 19 press 1038\n"
+            "file-dialog \"" +
+            chosen.filename().string() +
+            "\"\n"
+            "command 115\n"
+            "dialog 19 press 1038\n"
+            "file-dialog cancel\n"
+            "command 115\n"
+            "file-dialog \"ite\"\n"
+            "command 318\n"
+            "command 114\n"
+            "wait 1\n"
+            "wait-idle 40\n"
+            "command 110\n"
+            "file-dialog cancel\n"
+            "command 115\n"
+            "file-dialog cancel\n"
+            "command 107\n"
+            "file-dialog cancel\n"
+            "quit\n");
+  ASSERT_TRUE(WaitForText(run.dir / "run.log", "transfer receive 318: started", 15)) << run.Log();
+  PeerOnPty sender(run.dir / "far", std::string(LINE_SENDER) + " --file source.bin --name data.bin",
+                   run.dir);
+  const Outcome o = run.Wait(60);
+  const std::string log = run.Log();
   EXPECT_EQ(o.status, 0) << log;
 
   // The chooser of template 19, its help topic that of its command.
@@ -131,7 +127,7 @@ TEST(TransferSettings, TheChosenWorkDirectoriesAreStoredAndUsedAtOnce) {
   ASSERT_NE(help10, std::string::npos) << log;
   EXPECT_NE(log.find("CORVIL.html#context-19", help10), std::string::npos) << log;
   // Stored at once, the ITE directory with its separator.
-  const std::string ini = ReadAll(dir / "home" / "CORVIL.INI");
+  const std::string ini = ReadAll(run.home / "CORVIL.INI");
   EXPECT_TRUE(Has(ini, "WorkDir=" + chosen.string() + "\n")) << ini;
   EXPECT_TRUE(Has(ini, "ITEWorkDir=" + ite.string() + "/\n")) << ini;
   // The worker that started next received into the new directory.
@@ -152,29 +148,28 @@ TEST(TransferSettings, TheChosenWorkDirectoriesAreStoredAndUsedAtOnce) {
 }
 
 TEST(TransferSettings, AFileDroppedOnTheSendChooserIsSent) {
-  const fs::path dir = FreshDir("drop-upload");
-  PtyPair line(dir);
-  ASSERT_TRUE(line.ok());
-  fs::create_directories(dir / "far-end");
-  WriteAll(dir / "home" / "CORVIL.INI", IniWithWorkDir(line.near_path(), dir / "down"));
+  LineRun run("drop-upload");
+  ASSERT_TRUE(run.ok());
+  fs::create_directories(run.dir / "far-end");
+  run.WorkDirSettings();
   const std::string data = RandomBytes(64 * 1024 + 3, 9);
-  WriteAll(dir / "dropped.bin", data);
-  PeerOnPty receiver(dir / "far", "rz -y -q", dir / "far-end");
-  Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
-                         "command 325\n"
-                         "command 108\n"
-                         "file-drop \"dropped.bin\"\n"
-                         "wait 1\n"
-                         "wait-idle 40\n"
-                         "quit\n");
-  const Outcome o = corvil.Wait(60);
-  const std::string log = ReadAll(dir / "run.log");
+  WriteAll(run.dir / "dropped.bin", data);
+  PeerOnPty receiver(run.dir / "far", "rz -y -q", run.dir / "far-end");
+  run.Start(std::string(kStartOnDefaultEntry) +
+            "command 325\n"
+            "command 108\n"
+            "file-drop \"dropped.bin\"\n"
+            "wait 1\n"
+            "wait-idle 40\n"
+            "quit\n");
+  const Outcome o = run.Wait(60);
+  const std::string log = run.Log();
   EXPECT_EQ(o.status, 0) << log;
   // The chooser starts in the work directory; the file dropped is sent.
-  EXPECT_TRUE(Has(log, "file-drop in " + (dir / "down").string() + "\n")) << log;
+  EXPECT_TRUE(Has(log, "file-drop in " + (run.work).string() + "\n")) << log;
   EXPECT_TRUE(Has(log, "transfer send 325: started")) << log;
   EXPECT_TRUE(Has(log, "transfer ended")) << log;
-  const std::string got = ReadAll(dir / "far-end" / "dropped.bin");
+  const std::string got = ReadAll(run.dir / "far-end" / "dropped.bin");
   EXPECT_EQ(got.size(), data.size()) << log;
   EXPECT_TRUE(got == data);
 }
@@ -182,21 +177,20 @@ TEST(TransferSettings, AFileDroppedOnTheSendChooserIsSent) {
 // A named pipe chosen as the file to send is refused at once with the
 // message of a file that cannot be opened; the program goes on.
 TEST(TransferSettings, ANamedPipeChosenToSendIsRefused) {
-  const fs::path dir = FreshDir("send-pipe");
-  PtyPair line(dir);
-  ASSERT_TRUE(line.ok());
-  WriteAll(dir / "home" / "CORVIL.INI", IniWithWorkDir(line.near_path(), dir / "down"));
-  ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
-  Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
-                         "command 325\n"
-                         "command 108\n"
-                         "file-dialog \"" +
-                         (dir / "pipe").string() +
-                         "\"\n"
-                         "message-box ok\n"
-                         "quit\n");
-  const Outcome o = corvil.Wait(30);
-  const std::string log = ReadAll(dir / "run.log");
+  LineRun run("send-pipe");
+  ASSERT_TRUE(run.ok());
+  run.WorkDirSettings();
+  ASSERT_EQ(mkfifo((run.dir / "pipe").c_str(), 0600), 0);
+  run.Start(std::string(kStartOnDefaultEntry) +
+            "command 325\n"
+            "command 108\n"
+            "file-dialog \"" +
+            (run.dir / "pipe").string() +
+            "\"\n"
+            "message-box ok\n"
+            "quit\n");
+  const Outcome o = run.Wait(30);
+  const std::string log = run.Log();
   EXPECT_EQ(o.status, 0) << log;
   EXPECT_TRUE(Has(log, "Impossible d'ouvrir le fichier")) << log;
   EXPECT_FALSE(Has(log, "transfer send 325: started")) << log;

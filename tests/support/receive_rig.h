@@ -32,13 +32,15 @@ struct Rig {
   bool Open() {
     far = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (far < 0 || grantpt(far) != 0 || unlockpt(far) != 0) return false;
-    const std::string near = ptsname(far);
+    const char* near = ptsname(far);
+    if (!near) return false;
     char dir[] = "/tmp/corvil-bench-XXXXXX";
     if (!mkdtemp(dir)) return false;
     home = dir;
     setenv("CORVIL_HOME", dir, 1);
-    std::ofstream(home / "CORVIL.INI")
-        << "[Ports]\nCOM1=" << near << "\n\n[Défaut]\nModemType=501\nPort=COM1:9600,N,8,1\n";
+    std::ofstream ini(home / "CORVIL.INI");
+    ini << "[Ports]\nCOM1=" << near << "\n\n[Défaut]\nModemType=501\nPort=COM1:9600,N,8,1\n";
+    if (!ini.flush()) return false;
     Program& p = program;
     SetProgram(&p);
     p.library = platform::ResourceLibrary::Load(CORVIL_RUN_DIR);

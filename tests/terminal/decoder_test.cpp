@@ -3,6 +3,7 @@
 
 #include "script_host.h"
 #include "terminal/invariants.h"
+#include "terminal/videotex_codes.h"
 
 namespace corvil::terminal {
 namespace {
@@ -11,7 +12,7 @@ using testing::Bytes;
 using testing::Rig;
 using namespace attr;
 
-constexpr int ESC = 0x1B, US = 0x1F, SS2 = 0x19, REP = 0x12, SEP = 0x13, LF = 0x0A, CR = 0x0D;
+using namespace c0;
 
 TEST(Positioning, UnitSeparatorCases) {
   struct Case {
@@ -21,7 +22,7 @@ TEST(Positioning, UnitSeparatorCases) {
       {Bytes({US, 0x40, 0x41}), 0, 0}, {Bytes({US, 0x32, 0x33}), 23, 0},  // two digits: row 23
       {Bytes({US, 0x59, 0x41}), 5, 7},                                    // row 25: ignored
       {Bytes({US, 0x45, 0x40}), 5, 7},  // column 63 is beyond 40: ignored
-      {Bytes({US, 0x45, 0x4A}), 5, 9}, {Bytes({US, 0x45, 0x00, 0x00, 0x4A}), 5, 9},  // NUL skipped
+      {Bytes({US, 0x45, 0x4A}), 5, 9}, {Bytes({US, 0x45, NUL, NUL, 0x4A}), 5, 9},  // NUL skipped
       {Bytes({US, 0x45, CR}), 5, 0},  // abandoned, CR done
   };
   for (const auto& c : cases) {
@@ -35,7 +36,8 @@ TEST(Positioning, UnitSeparatorCases) {
 
 TEST(Positioning, RowZeroSavesTheReturnStateAndLineFeedRestoresIt) {
   Rig rig;
-  rig.Feed(Bytes({US, 0x46, 0x45, ESC, 0x42, ESC, 0x4E, 'a'}));
+  rig.Feed(
+      Bytes({US, 0x46, 0x45, ESC, attr_code::Foreground + 2, ESC, attr_code::DoubleWidth, 'a'}));
   rig.Feed(Bytes({US, 0x40, 0x41}));
   EXPECT_EQ(rig.page.cursor().row, 0);
   EXPECT_EQ(rig.page.rendition().foreground, 7);  // US resets the attributes
@@ -89,12 +91,12 @@ TEST(Repetition, CountByte) {
 TEST(Repetition, AModeChangeEndsIt) {
   Rig rig;
   rig.host.line.modem_type = modem::Minitel2;
-  rig.Feed(Bytes({REP, ESC, 0x3A, 0x31, 0x7D, 0xFF}));
+  rig.Feed(Bytes({REP, ESC, esc::PRO2, pro2::ToUnix, pro2::SwitchTo, 0xFF}));
   EXPECT_NE(rig.page.mode(), mode::Videotex40);
   EXPECT_EQ(CheckPageInvariants(rig.page), "");
   // Within the mode, an escape on the way leaves the count alone.
   Rig same;
-  same.Feed(Bytes({'x', REP, ESC, 0x41, 0x43}));
+  same.Feed(Bytes({'x', REP, ESC, attr_code::Foreground + 1, 0x43}));
   EXPECT_EQ(same.Row(1).substr(0, 4), "xxxx");
 }
 
@@ -111,7 +113,7 @@ TEST(SupplementarySet, AccentsSymbolsAndOthers) {
       {Bytes({'a', 'b', SS2, 'Q', CR}), "ab", 0},
       {Bytes({SS2, 0x23, SS2, 0x26, SS2, 0x2E, SS2, 0x30, SS2, 0x7B, SS2, 0x6A}),
        "\xA3#^\xB0\xDF\x8C", 6},
-      {Bytes({0x16, 0x27}), "\xA7", 1},  // SYN as SS2
+      {Bytes({SYN, 0x27}), "\xA7", 1},  // SYN as SS2
   };
   for (const auto& c : cases) {
     Rig rig;
@@ -123,7 +125,7 @@ TEST(SupplementarySet, AccentsSymbolsAndOthers) {
 
 TEST(SupplementarySet, IgnoredInMosaicIn80ColumnsAndOverDownloadedSets) {
   Rig mosaic;
-  mosaic.Feed(Bytes({0x0E, SS2, 'B', 'e'}));
+  mosaic.Feed(Bytes({SO, SS2, 'B', 'e'}));
   EXPECT_EQ(mosaic.page.Char(1, 0), 'B');
   EXPECT_EQ(mosaic.page.Char(1, 1), 'e');
 
@@ -192,7 +194,7 @@ TEST(ScrollBatch, ShiftsGoOnOtherBytesEndAndRun) {
   rig.page.modes().roll = true;
   rig.page.MoveCursor(24, 3);
   rig.host.log_calls = true;
-  rig.Feed(Bytes({LF, 0x0E, LF, 'q'}));
+  rig.Feed(Bytes({LF, SO, LF, 'q'}));
   EXPECT_EQ(rig.host.calls.front(), "up 1 2");
   EXPECT_EQ(rig.page.Char(24, 3), 'q');
   EXPECT_EQ(FormOf(rig.page.Attr(24, 3)), kFormMosaic);
@@ -200,7 +202,7 @@ TEST(ScrollBatch, ShiftsGoOnOtherBytesEndAndRun) {
   Rig up;
   up.page.modes().roll = true;
   up.host.log_calls = true;
-  up.Feed(Bytes({0x0B, 0x0B, 0x0B}));
+  up.Feed(Bytes({VT, VT, VT}));
   EXPECT_EQ(up.host.calls, std::vector<std::string>{"down 1 3"});
   EXPECT_EQ(up.page.cursor().row, 1);
 }
@@ -212,11 +214,11 @@ TEST(CursorMoves, VideotexTable) {
     int byte;
     int to_row, to_col;
   } cases[] = {
-      {false, 3, 0, 0x08, 2, 39}, {false, 1, 0, 0x08, 24, 39}, {true, 1, 0, 0x08, 1, 39},
-      {false, 0, 0, 0x08, 0, 39}, {false, 3, 5, 0x09, 3, 6},   {false, 24, 39, 0x09, 1, 0},
-      {true, 24, 39, 0x09, 1, 0}, {false, 0, 39, 0x09, 0, 39}, {false, 24, 5, LF, 1, 5},
-      {false, 1, 5, 0x0B, 24, 5}, {false, 0, 5, 0x0B, 0, 5},   {false, 9, 5, 0x1E, 1, 0},
-      {false, 9, 5, CR, 9, 0},    {false, 9, 5, 0x0C, 1, 0},
+      {false, 3, 0, BS, 2, 39}, {false, 1, 0, BS, 24, 39}, {true, 1, 0, BS, 1, 39},
+      {false, 0, 0, BS, 0, 39}, {false, 3, 5, HT, 3, 6},   {false, 24, 39, HT, 1, 0},
+      {true, 24, 39, HT, 1, 0}, {false, 0, 39, HT, 0, 39}, {false, 24, 5, LF, 1, 5},
+      {false, 1, 5, VT, 24, 5}, {false, 0, 5, VT, 0, 5},   {false, 9, 5, RS, 1, 0},
+      {false, 9, 5, CR, 9, 0},  {false, 9, 5, FF, 1, 0},
   };
   for (const auto& c : cases) {
     Rig rig;
@@ -228,29 +230,29 @@ TEST(CursorMoves, VideotexTable) {
   }
   Rig v80(mode::Videotex80);
   v80.page.MoveCursor(4, 75);
-  v80.Feed(Bytes({0x09}));
+  v80.Feed(Bytes({HT}));
   EXPECT_EQ(v80.page.cursor().column, 79);
   v80.page.MoveCursor(4, 9);
-  v80.Feed(Bytes({0x09}));
+  v80.Feed(Bytes({HT}));
   EXPECT_EQ(v80.page.cursor().column, 16);
 }
 
 TEST(Controls, ShiftsCursorSwitchesAndHooks) {
   Rig rig;
-  rig.Feed(Bytes({ESC, 0x5D, 0x0E}));
+  rig.Feed(Bytes({ESC, attr_code::InverseVideo, SO}));
   EXPECT_EQ(rig.page.rendition().form, kFormMosaic);
   EXPECT_FALSE(rig.page.rendition().inverse);
-  rig.Feed(Bytes({0x0F, 0x11}));
+  rig.Feed(Bytes({SI, CON}));
   EXPECT_EQ(rig.page.rendition().form, kFormNormal);
   EXPECT_TRUE(rig.page.modes().cursor_visible);
-  rig.Feed(Bytes({0x14, 0x07, 0x02, 0x06, 0x1D, 'z', 'a'}));
+  rig.Feed(Bytes({COFF, BEL, STX, ACK, SS3, 'z', 'a'}));
   EXPECT_FALSE(rig.page.modes().cursor_visible);
   EXPECT_EQ(rig.host.beeps, 1);
   EXPECT_EQ(rig.host.ite_controls, (std::vector<int>{2, 6}));
   EXPECT_EQ(rig.Row(1), "a");  // SS3 dropped its parameter
 
   Rig v80(mode::Videotex80);
-  v80.Feed(Bytes({0x0E, '@', 0x0F, '@', REP, 0x41}));
+  v80.Feed(Bytes({SO, '@', SI, '@', REP, 0x41}));
   EXPECT_EQ(v80.Row(1), "\xE0@A");  // French set; REP is not one in 80 columns
 }
 
@@ -262,8 +264,8 @@ TEST(Sep, CodesByModemType) {
     std::vector<uint8_t> sent;
     bool roll;
   } cases[] = {
-      {modem::Minitel1, false, 'S', Bytes({ESC, 0x39, 0x70}), false},
-      {modem::Minitel2, false, 'V', Bytes({ESC, 0x39, 0x72}), true},
+      {modem::Minitel1, false, 'S', Bytes({ESC, esc::PRO1, pro1::TerminalStatus}), false},
+      {modem::Minitel2, false, 'V', Bytes({ESC, esc::PRO1, pro1::OperatingStatus}), true},
       {modem::Minitel2, true, 'V', {}, false},
       {modem::Hayes, false, 'S', {}, false},
       {modem::Direct, false, 'V', {}, false},
@@ -305,8 +307,8 @@ TEST(PhotographStart, Cases) {
     std::string row;
   } cases[] = {
       {Bytes({'a', 0xFF, 0xD8}), false, 1, "a"},
-      {Bytes({'a', 0xFF, 0x00, 0x00, 0xD8}), false, 1, "a"},
-      {Bytes({0xFF, ESC, 0x41, 0xD8, 'b'}), false, 1, "b"},
+      {Bytes({'a', 0xFF, NUL, NUL, 0xD8}), false, 1, "a"},
+      {Bytes({0xFF, ESC, attr_code::Foreground + 1, 0xD8, 'b'}), false, 1, "b"},
       {Bytes({0xFF, 0x41, 'c'}), false, 0, "c"},
       {Bytes({0xFF, 0xFF, 0xD8, 'd'}), true, 0,
        "\xD8"
@@ -333,7 +335,7 @@ TEST(PhotographStart, Cases) {
 
 TEST(ParameterRule, EscapeOnTheWayAndControlsRedispatched) {
   Rig rig;
-  rig.Feed(Bytes({US, 0x43, ESC, 0x41, 0x45, 'x'}));  // red, then the position
+  rig.Feed(Bytes({US, 0x43, ESC, attr_code::Foreground + 1, 0x45, 'x'}));  // red, then the position
   EXPECT_EQ(rig.page.cursor().row, 3);
   // US resets the attributes after its move; the colour came before it.
   EXPECT_EQ(rig.page.Char(3, 4), 'x');
@@ -349,18 +351,18 @@ TEST(TextTable, UnixAndBbs) {
     int row, col;
     std::string row1;
   } cases[] = {
-      {mode::Unix, Bytes({'a', 0x0B, 'b'}), 2, 2, "a"},
-      {mode::Unix, Bytes({'a', 0x0C, 'b'}), 2, 2, "a"},
-      {mode::Bbs, Bytes({'a', 0x0B, 0x0C, 'b'}), 1, 4,
+      {mode::Unix, Bytes({'a', VT, 'b'}), 2, 2, "a"},
+      {mode::Unix, Bytes({'a', FF, 'b'}), 2, 2, "a"},
+      {mode::Bbs, Bytes({'a', VT, FF, 'b'}), 1, 4,
        "a\x0B\x0C"
        "b"},
-      {mode::Unix, Bytes({'a', 0x0E, 0x01, 'b'}), 1, 2, "ab"},
-      {mode::Bbs, Bytes({'a', 0x0E, 0x01, SEP, 'b'}), 1, 5,
+      {mode::Unix, Bytes({'a', SO, 0x01, 'b'}), 1, 2, "ab"},
+      {mode::Bbs, Bytes({'a', SO, 0x01, SEP, 'b'}), 1, 5,
        "a\x0E\x01\x13"
        "b"},
-      {mode::Unix, Bytes({'a', 'b', 0x08, 0x08, 0x08, 'c'}), 1, 1, "cb"},
-      {mode::Unix, Bytes({'a', 0x09, 'b'}), 1, 9, "a       b"},
-      {mode::Unix, Bytes({'a', 0x07, CR, 'b'}), 1, 1, "b"},
+      {mode::Unix, Bytes({'a', 'b', BS, BS, BS, 'c'}), 1, 1, "cb"},
+      {mode::Unix, Bytes({'a', HT, 'b'}), 1, 9, "a       b"},
+      {mode::Unix, Bytes({'a', BEL, CR, 'b'}), 1, 1, "b"},
   };
   for (const auto& c : cases) {
     Rig rig(c.mode);
@@ -376,7 +378,7 @@ TEST(TextTable, LineFeedBatchesWhateverTheRollMode) {
   rig.page.modes().roll = false;
   rig.page.MoveCursor(24, 0);
   rig.host.log_calls = true;
-  rig.Feed(Bytes({LF, LF, 0x0E, LF}));
+  rig.Feed(Bytes({LF, LF, SO, LF}));
   EXPECT_EQ(rig.host.calls, (std::vector<std::string>{"up 1 2", "up 1 1"}));
 }
 

@@ -4,6 +4,7 @@
 
 #include "script_host.h"
 #include "terminal/invariants.h"
+#include "terminal/videotex_codes.h"
 
 namespace corvil::terminal {
 namespace {
@@ -12,21 +13,25 @@ using testing::Bytes;
 using testing::Rig;
 using namespace attr;
 
-constexpr int ESC = 0x1B, CR = 0x0D;
+using namespace c0;
 
 std::vector<uint8_t> Csi(const std::string& body) { return Bytes("\x1b[" + body); }
+// ESC PRO1 x and ESC PRO2 y z: the requests, and the terminal's answers.
+std::vector<uint8_t> Pro1(int x) { return Bytes({ESC, esc::PRO1, x}); }
+std::vector<uint8_t> Pro2(int y, int z) { return Bytes({ESC, esc::PRO2, y, z}); }
 
 TEST(Attributes, DoubleHeightNeedsRowTwo) {
   Rig rig;
   rig.page.MoveCursor(1, 0);
-  rig.Feed(Bytes({ESC, 0x4D}));
+  rig.Feed(Bytes({ESC, attr_code::DoubleHeight}));
   EXPECT_EQ(rig.page.rendition().form, kFormNormal);
   rig.page.MoveCursor(2, 0);
-  rig.Feed(Bytes({ESC, 0x4D}));
+  rig.Feed(Bytes({ESC, attr_code::DoubleHeight}));
   EXPECT_EQ(rig.page.rendition().form, kFormDoubleHeight);
-  rig.Feed(Bytes({ESC, 0x4E}));
+  rig.Feed(Bytes({ESC, attr_code::DoubleWidth}));
   EXPECT_EQ(rig.page.rendition().form, kFormDoubleWidth);
-  rig.Feed(Bytes({0x0E, ESC, 0x4F, ESC, 0x5D, ESC, 0x4C}));  // not in mosaic form
+  rig.Feed(Bytes({SO, ESC, attr_code::DoubleSize, ESC, attr_code::InverseVideo, ESC,
+                  attr_code::NormalSize}));  // not in mosaic form
   EXPECT_EQ(rig.page.rendition().form, kFormMosaic);
   EXPECT_FALSE(rig.page.rendition().inverse);
 }
@@ -37,16 +42,19 @@ TEST(Attributes, TableOfEffects) {
     int fg, bg;
     bool inverse, underline, bg_pending, ul_pending;
   } cases[] = {
-      {Bytes({ESC, 0x43}), 3, 0, false, false, false, false},
-      {Bytes({ESC, 0x55}), 7, 5, false, false, true, false},
-      {Bytes({ESC, 0x58}), 7, 0, false, false, true, false},
-      {Bytes({ESC, 0x5F}), 7, 0, false, false, true, false},
-      {Bytes({ESC, 0x5A}), 7, 0, false, true, false, true},
-      {Bytes({ESC, 0x5A, ESC, 0x59}), 7, 0, false, false, false, true},
-      {Bytes({0x0E, ESC, 0x5A}), 7, 0, false, true, false, false},
-      {Bytes({ESC, 0x5D}), 7, 0, true, false, false, false},
-      {Bytes({ESC, 0x5D, ESC, 0x5C}), 7, 0, false, false, false, false},
-      {Bytes({ESC, 0x48, ESC, 0x49, ESC, 0x4A, ESC, 0x5E}), 7, 0, false, false, false, false},
+      {Bytes({ESC, attr_code::Foreground + 3}), 3, 0, false, false, false, false},
+      {Bytes({ESC, attr_code::Background + 5}), 7, 5, false, false, true, false},
+      {Bytes({ESC, attr_code::Mask}), 7, 0, false, false, true, false},
+      {Bytes({ESC, attr_code::Unmask}), 7, 0, false, false, true, false},
+      {Bytes({ESC, attr_code::StartUnderline}), 7, 0, false, true, false, true},
+      {Bytes({ESC, attr_code::StartUnderline, ESC, attr_code::StopUnderline}), 7, 0, false, false,
+       false, true},
+      {Bytes({SO, ESC, attr_code::StartUnderline}), 7, 0, false, true, false, false},
+      {Bytes({ESC, attr_code::InverseVideo}), 7, 0, true, false, false, false},
+      {Bytes({ESC, attr_code::InverseVideo, ESC, attr_code::NormalVideo}), 7, 0, false, false,
+       false, false},
+      {Bytes({ESC, attr_code::Blink, ESC, attr_code::Steady, ESC, 0x4A, ESC, 0x5E}), 7, 0, false,
+       false, false, false},
   };
   for (const auto& c : cases) {
     Rig rig;
@@ -65,14 +73,14 @@ TEST(Attributes, TableOfEffects) {
 TEST(Attributes, BlinkingChangesNothingOnTheCell) {
   Rig plain, blink;
   plain.Feed("AB");
-  blink.Feed(Bytes({ESC, 0x48, 'A', 'B'}));
+  blink.Feed(Bytes({ESC, attr_code::Blink, 'A', 'B'}));
   EXPECT_EQ(plain.page.Attr(1, 0), blink.page.Attr(1, 0));
   EXPECT_EQ(plain.page.Attr(1, 1), blink.page.Attr(1, 1));
 }
 
 TEST(Attributes, BackgroundWaitsForTheSpace) {
   Rig rig;
-  rig.Feed(Bytes({ESC, 0x51, 'A', 'B', ' ', 'C', 'D'}));
+  rig.Feed(Bytes({ESC, attr_code::Background + 1, 'A', 'B', ' ', 'C', 'D'}));
   EXPECT_EQ(BackgroundOf(rig.page.Attr(1, 0)), 0);
   EXPECT_EQ(BackgroundOf(rig.page.Attr(1, 1)), 0);
   EXPECT_EQ(rig.page.Attr(1, 2) & kColourDelimiter, kColourDelimiter);
@@ -90,36 +98,35 @@ TEST(Protocol, AnswersByModemAndLine) {
     bool roll;
     std::vector<uint8_t> in, answer;
   } cases[] = {
-      {140, modem::Hayes, 1200, Parity::Even, false, Bytes({ESC, 0x39, 0x7B}),
-       Bytes({1, 0x43, 0x76, 0x3B, 4})},
-      {140, modem::Hayes, 4800, Parity::None, false, Bytes({ESC, 0x39, 0x7B}),
-       Bytes({1, 0x50, 0x76, 0x32, 4})},
-      {140, modem::Direct, 4800, Parity::Even, false, Bytes({ESC, 0x39, 0x7B}),
-       Bytes({1, 0x43, 0x76, 0x3B, 4})},
-      {140, modem::Minitel1, 1200, Parity::Even, false, Bytes({ESC, 0x39, 0x7B}), {}},
-      {140, modem::Minitel2, 1200, Parity::Even, false, Bytes({ESC, 0x39, 0x72}), {}},
-      {140, modem::Hayes, 1200, Parity::Even, false, Bytes({ESC, 0x39, 0x72}),
-       Bytes({ESC, 0x3A, 0x73, 0x48})},
-      {141, modem::Hayes, 1200, Parity::Even, true, Bytes({ESC, 0x39, 0x72}),
-       Bytes({ESC, 0x3A, 0x73, 0x4B})},
-      {140, modem::Hayes, 1200, Parity::Even, false, Bytes({ESC, 0x39, 0x70}),
-       Bytes({ESC, 0x3A, 0x71, 0x4E})},
-      {140, modem::Hayes, 1200, Parity::Even, false, Bytes({ESC, 0x39, 0x73}),
-       Bytes({ESC, 0x3A, 0x75, 0x61})},
-      {140, modem::Hayes, 1200, Parity::Even, false, Bytes({ESC, 0x39, 0x76}),
-       Bytes({ESC, 0x3A, 0x75, 0x43})},
-      {140, modem::Hayes, 1200, Parity::Even, false, Bytes({ESC, 0x39, 0x7A}), {}},
-      {140, modem::Hayes, 1200, Parity::Even, false, Bytes({ESC, 0x3A, 0x69, 0x43}),
-       Bytes({ESC, 0x3A, 0x73, 0x4A})},
-      {140, modem::Hayes, 1200, Parity::Even, true, Bytes({ESC, 0x3A, 0x6A, 0x43}),
-       Bytes({ESC, 0x3A, 0x73, 0x48})},
-      {140, modem::Hayes, 1200, Parity::Even, true, Bytes({ESC, 0x3A, 0x69, 0x45}),
-       Bytes({ESC, 0x3A, 0x73, 0x4A})},
-      {140, modem::Minitel1, 1200, Parity::Even, false, Bytes({ESC, 0x39, 0x7F}),
-       Bytes({0x13, 0x5E})},
-      {140, modem::Hayes, 1200, Parity::Even, false, Bytes({0x1F, 0x45, 0x41, ESC, 0x61}),
-       Bytes({0x1F, 0x45, 0x40})},
-      {140, modem::Minitel2, 1200, Parity::Even, false, Bytes({ESC, 0x61}), {}},
+      {140, modem::Hayes, 1200, Parity::Even, false, Pro1(pro1::Identification),
+       Bytes({SOH, 0x43, 0x76, 0x3B, EOT})},
+      {140, modem::Hayes, 4800, Parity::None, false, Pro1(pro1::Identification),
+       Bytes({SOH, 0x50, 0x76, 0x32, EOT})},
+      {140, modem::Direct, 4800, Parity::Even, false, Pro1(pro1::Identification),
+       Bytes({SOH, 0x43, 0x76, 0x3B, EOT})},
+      {140, modem::Minitel1, 1200, Parity::Even, false, Pro1(pro1::Identification), {}},
+      {140, modem::Minitel2, 1200, Parity::Even, false, Pro1(pro1::OperatingStatus), {}},
+      {140, modem::Hayes, 1200, Parity::Even, false, Pro1(pro1::OperatingStatus),
+       Pro2(pro1::OperatingStatusAnswer, 0x48)},
+      {141, modem::Hayes, 1200, Parity::Even, true, Pro1(pro1::OperatingStatus),
+       Pro2(pro1::OperatingStatusAnswer, 0x4B)},
+      {140, modem::Hayes, 1200, Parity::Even, false, Pro1(pro1::TerminalStatus),
+       Pro2(pro1::TerminalStatusAnswer, 0x4E)},
+      {140, modem::Hayes, 1200, Parity::Even, false, Pro1(pro1::SpeedStatus),
+       Pro2(pro1::StatusAnswer, 0x61)},
+      {140, modem::Hayes, 1200, Parity::Even, false, Pro1(pro1::ProtocolStatus),
+       Pro2(pro1::StatusAnswer, 0x43)},
+      {140, modem::Hayes, 1200, Parity::Even, false, Pro1(0x7A), {}},
+      {140, modem::Hayes, 1200, Parity::Even, false, Pro2(pro2::Start, pro2::Roll),
+       Pro2(pro1::OperatingStatusAnswer, 0x4A)},
+      {140, modem::Hayes, 1200, Parity::Even, true, Pro2(pro2::Stop, pro2::Roll),
+       Pro2(pro1::OperatingStatusAnswer, 0x48)},
+      {140, modem::Hayes, 1200, Parity::Even, true, Pro2(pro2::Start, pro2::Procedure),
+       Pro2(pro1::OperatingStatusAnswer, 0x4A)},
+      {140, modem::Minitel1, 1200, Parity::Even, false, Pro1(pro1::Reset), Bytes({SEP, 0x5E})},
+      {140, modem::Hayes, 1200, Parity::Even, false,
+       Bytes({US, 0x45, 0x41, ESC, esc::CursorReport}), Bytes({US, 0x45, 0x40})},
+      {140, modem::Minitel2, 1200, Parity::Even, false, Bytes({ESC, esc::CursorReport}), {}},
   };
   for (const auto& c : cases) {
     Rig rig(c.mode);
@@ -133,15 +140,15 @@ TEST(Protocol, AnswersByModemAndLine) {
 
 TEST(Protocol, RollModeAndModeSwitches) {
   Rig rig;
-  rig.Feed(Bytes({ESC, 0x3A, 0x73, 0x42}));
+  rig.Feed(Pro2(pro2::RollSet, 0x42));
   EXPECT_TRUE(rig.page.modes().roll);
-  rig.Feed(Bytes({ESC, 0x3A, 0x73, 0x41}));
+  rig.Feed(Pro2(pro2::RollSet, 0x41));
   EXPECT_FALSE(rig.page.modes().roll);
-  rig.Feed(Bytes({ESC, 0x3A, 0x32, 0x7D}));
+  rig.Feed(Pro2(pro2::ToVideotex, pro2::SwitchTo));
   EXPECT_EQ(rig.page.mode(), mode::Videotex80);
-  rig.Feed(Bytes({ESC, 0x3A, 0x32, 0x7E}));
+  rig.Feed(Pro2(pro2::ToVideotex, pro2::SwitchBack));
   EXPECT_EQ(rig.page.mode(), mode::Videotex40);
-  rig.Feed(Bytes({ESC, 0x3A, 0x31, 0x7D}));
+  rig.Feed(Pro2(pro2::ToUnix, pro2::SwitchTo));
   EXPECT_EQ(rig.page.mode(), mode::Unix);
   EXPECT_EQ(rig.host.modes, (std::vector<int>{141, 140, 142}));
 }
@@ -150,33 +157,33 @@ TEST(Protocol, DisconnectPulsesDtrOnAHayesModemOnly) {
   for (int modem : {modem::Direct, modem::Minitel1, modem::Hayes}) {
     Rig rig;
     rig.host.line.modem_type = modem;
-    rig.Feed(Bytes({ESC, 0x39, 0x67}));
+    rig.Feed(Pro1(pro1::Disconnect));
     EXPECT_EQ(rig.host.dtr_pulses, modem == modem::Hayes) << modem;
   }
   Rig replay;
   replay.host.replaying = true;
-  replay.Feed(Bytes({ESC, 0x39, 0x67}));
+  replay.Feed(Pro1(pro1::Disconnect));
   EXPECT_EQ(replay.host.dtr_pulses, 0);
 }
 
 TEST(Protocol, ResetFromAnotherMode) {
   Rig rig(mode::Videotex80);
   rig.page.modes().insert = true;
-  rig.Feed(Bytes({ESC, 0x39, 0x7F}));
+  rig.Feed(Pro1(pro1::Reset));
   EXPECT_EQ(rig.page.mode(), mode::Videotex40);
   EXPECT_FALSE(rig.page.modes().insert);
   EXPECT_FALSE(rig.page.modes().cursor_visible);
-  EXPECT_EQ(rig.host.sent, Bytes({0x13, 0x5E}));
+  EXPECT_EQ(rig.host.sent, Bytes({SEP, 0x5E}));
 }
 
 TEST(Protocol, DroppedBytesDesignationsAndTransparency) {
   Rig rig;
-  rig.Feed(Bytes({ESC, 0x21, 'a',  'b', 'c', ESC,  0x22, 'd', ESC, 0x23, 'e',
-                  'f', ESC,  0x36, 'g', ESC, 0x3B, 'h',  'i', 'j', 'X'}));
+  rig.Feed(Bytes({ESC, 0x21, 'a',  'b', 'c', ESC,       0x22, 'd', ESC, 0x23, 'e',
+                  'f', ESC,  0x36, 'g', ESC, esc::PRO3, 'h',  'i', 'j', 'X'}));
   EXPECT_EQ(rig.Row(1), "X");
-  rig.Feed(Bytes({ESC, 0x28, 0x20, 0x42}));
+  rig.Feed(Bytes({ESC, esc::G0Designation, 0x20, 0x42}));
   EXPECT_TRUE(rig.page.modes().g0_downloadable);
-  rig.Feed(Bytes({ESC, 0x29, 0x20, 0x43, ESC, 0x28, 0x42}));
+  rig.Feed(Bytes({ESC, esc::G1Designation, 0x20, 0x43, ESC, esc::G0Designation, 0x42}));
   EXPECT_FALSE(rig.page.modes().g0_downloadable);
   EXPECT_TRUE(rig.page.modes().g1_downloadable);
   rig.Feed(Bytes({ESC, 0x25, 0x41, 'h', 'i', ESC, 0x2F, 0x3F, 'Y'}));
@@ -188,9 +195,9 @@ TEST(Protocol, DroppedBytesDesignationsAndTransparency) {
 TEST(Protocol, ControlByteAbandonsTheSequence) {
   Rig rig;
   rig.page.MoveCursor(3, 5);
-  rig.Feed(Bytes({ESC, 0x39, CR, 'a'}));
+  rig.Feed(Bytes({ESC, esc::PRO1, CR, 'a'}));
   EXPECT_EQ(rig.page.Char(3, 0), 'a');
-  rig.Feed(Bytes({ESC, ESC, 0x41, 'b'}));  // ESC inside ESC starts again
+  rig.Feed(Bytes({ESC, ESC, attr_code::Foreground + 1, 'b'}));  // ESC inside ESC starts again
   EXPECT_EQ(ForegroundOf(rig.page.Attr(3, 1)), 1);
 }
 
@@ -203,7 +210,7 @@ TEST(PhotoHeader, PositionFromTheTwoNumbers) {
   EXPECT_EQ(rig.page.photo_column(), 28);
   EXPECT_EQ(rig.page.photo_row(), -4);
   EXPECT_EQ(rig.host.photo_starts, 0);
-  rig.Feed(Bytes({ESC, 0x70, 0x52, 0xFF, 0x41, 0xFF, 0xD8, 'j'}));
+  rig.Feed(Bytes({ESC, esc::PhotoHeader, 0x52, 0xFF, 0x41, 0xFF, 0xD8, 'j'}));
   EXPECT_EQ(rig.host.photo_starts, 1);
   EXPECT_EQ(rig.page.photo_column(), 6);
   EXPECT_EQ(rig.page.photo_row(), 4);
@@ -215,23 +222,23 @@ TEST(PhotoHeader, PositionFromTheTwoNumbers) {
 TEST(PhotoHeader, AHeaderWithItsLengthEndsWithItsPayload) {
   Rig rig;
   // Length 1 (0x41), payload 'S': the end of a picture.
-  rig.Feed(Bytes({ESC, 0x70, 0x23, 0x40, 0x7F, 0x41, 0x53, 0x1F, 0x45, 0x41, 'o', 'k'}));
+  rig.Feed(Bytes({ESC, esc::PhotoHeader, 0x23, 0x40, 0x7F, 0x41, 0x53, US, 0x45, 0x41, 'o', 'k'}));
   EXPECT_EQ(rig.host.photo_starts, 0);
   EXPECT_EQ(rig.page.Char(5, 0), 'o');
   // Length 2 * 32 + 6 = 70 (0x62 0x46) with NUL bytes in the numbers of its
   // payload, which count.
-  std::vector<uint8_t> header = {ESC, 0x70, 0x23, 0x40, 0x7F, 0x62, 0x46, 0x51};
+  std::vector<uint8_t> header = {ESC, esc::PhotoHeader, 0x23, 0x40, 0x7F, 0x62, 0x46, 0x51};
   for (int i = 0; i < 69; ++i) header.push_back(i % 3 == 0 ? 0x00 : 0x40);
-  header.insert(header.end(), {0x1F, 0x46, 0x41, 'x'});
+  header.insert(header.end(), {US, 0x46, 0x41, 'x'});
   rig.Feed(header);
   EXPECT_EQ(rig.page.Char(6, 0), 'x');
   // The JPEG start inside a data entity: the bytes of the entity still to
   // come go with the photograph.
-  rig.Feed(Bytes({ESC, 0x70, 0x23, 0x40, 0x7F, 0x61, 0x44, 0x52, 0xFF, 0xD8}));
+  rig.Feed(Bytes({ESC, esc::PhotoHeader, 0x23, 0x40, 0x7F, 0x61, 0x44, 0x52, 0xFF, 0xD8}));
   EXPECT_EQ(rig.host.photo_starts, 1);
   EXPECT_EQ(rig.host.photo_length, 36 - 3);
   // Without a length only the JPEG start (or a time-out) ends the header.
-  rig.Feed(Bytes({ESC, 0x70, 0x52, 0x1F, 0x47, 0x41, 'y', 0xFF, 0xD8}));
+  rig.Feed(Bytes({ESC, esc::PhotoHeader, 0x52, US, 0x47, 0x41, 'y', 0xFF, 0xD8}));
   EXPECT_EQ(rig.host.photo_starts, 2);
   EXPECT_EQ(rig.host.photo_length, -1);
   EXPECT_NE(rig.page.Char(7, 0), 'y');
@@ -252,7 +259,7 @@ TEST(ServiceCode, SentFromTheNumberToCall) {
   for (const auto& c : cases) {
     Rig rig;
     rig.host.armed_number = c.number;
-    rig.Feed(Bytes({ESC, 0x20, 'x', 0x00, 'y', 0x30}));
+    rig.Feed(Bytes({ESC, esc::ServiceCode, 'x', NUL, 'y', 0x30}));
     EXPECT_EQ(rig.Sent(), c.sent) << c.number;
     EXPECT_EQ(rig.host.commands, c.envoi ? std::vector<int>{cmd::Envoi} : std::vector<int>{})
         << c.number;
@@ -260,7 +267,7 @@ TEST(ServiceCode, SentFromTheNumberToCall) {
   }
   Rig abandoned;
   abandoned.host.armed_number = "3615 ULLA";
-  abandoned.Feed(Bytes({ESC, 0x20, 'x', CR}));
+  abandoned.Feed(Bytes({ESC, esc::ServiceCode, 'x', CR}));
   EXPECT_EQ(abandoned.Sent(), "");
   EXPECT_EQ(abandoned.host.disarmed, 0);
 }

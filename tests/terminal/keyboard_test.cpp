@@ -4,6 +4,7 @@
 
 #include "input_host.h"
 #include "terminal/char_encoding.h"
+#include "terminal/videotex_codes.h"
 
 namespace corvil::terminal {
 namespace {
@@ -134,7 +135,7 @@ TEST(EncodeTyped, VideotexSendsEveryCodeBelow0x80AndOnlyTheG2FormsAbove) {
       EXPECT_EQ(t.bytes[0], c);
     } else if (t.count > 0) {
       if (c >= 0x80) ++sent_high;
-      EXPECT_EQ(t.bytes[0], 0x19) << c;
+      EXPECT_EQ(t.bytes[0], c0::SS2) << c;
       for (int i = 1; i < t.count; ++i) EXPECT_LT(t.bytes[i], 0x80) << c;
     }
   }

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "terminal/videotex_codes.h"
+
 namespace corvil::terminal {
 namespace {
 
@@ -31,7 +33,7 @@ TEST(PhotoData, FollowingDataEntitiesGoOnWithoutTheirHeaders) {
   data.Start(3);
   EXPECT_EQ(Pull(data, s), "abcdefghijk");
   // The data ended at the positioning: it goes back to the stream.
-  EXPECT_EQ(data.TakeReturned(), std::vector<uint8_t>({0x1F}));
+  EXPECT_EQ(data.TakeReturned(), std::vector<uint8_t>({c0::US}));
   EXPECT_EQ(s.pos, s.bytes.size() - 2);
 }
 

@@ -7,11 +7,13 @@
 
 #include "script_host.h"
 #include "terminal/invariants.h"
+#include "terminal/videotex_codes.h"
 
 namespace corvil::terminal {
 namespace {
 
 using testing::Rig;
+using namespace c0;
 
 class StreamMaker {
  public:
@@ -22,7 +24,7 @@ class StreamMaker {
     while (out_.size() < size) Piece();
     // End in the middle of a sequence now and then.
     if (Pick(2)) {
-      static const uint8_t kStarts[] = {0x1B, 0x1F, 0x12, 0x13, 0x19, 0xFF, 0x1D};
+      static const uint8_t kStarts[] = {ESC, US, REP, SEP, SS2, 0xFF, SS3};
       out_.push_back(kStarts[Pick(sizeof kStarts)]);
     }
     return out_;
@@ -51,52 +53,52 @@ class StreamMaker {
         Put(Pick(0x20));
         break;
       case 4:  // Videotex attributes
-        Put(0x1B), Put(0x40 + Pick(0x20));
+        Put(ESC), Put(0x40 + Pick(0x20));
         break;
       case 5:  // positions, in and out of range
-        Put(0x1F), Put(Pick(3) ? 0x40 + Pick(30) : Pick(256)),
+        Put(US), Put(Pick(3) ? 0x40 + Pick(30) : Pick(256)),
             Put(Pick(3) ? 0x41 + Pick(45) : Pick(256));
         break;
       case 6:  // downloaded patterns and headers
-        Put(0x1F), Put(0x23), Put(Pick(2) ? 0x20 : 0x20 + Pick(0x60));
+        Put(US), Put(0x23), Put(Pick(2) ? 0x20 : 0x20 + Pick(0x60));
         for (int i = Pick(40); i > 0; --i) Put(Pick(3) ? 0x40 + Pick(0x40) : Pick(256));
         break;
       case 7:
-        Put(0x12), Put(Pick(256));
+        Put(REP), Put(Pick(256));
         break;
       case 8: {
         static const uint8_t kSep[] = {'S', 'V', '^', 'p', 'q', 'A'};
-        Put(0x13), Put(kSep[Pick(6)]);
+        Put(SEP), Put(kSep[Pick(6)]);
         break;
       }
       case 9:
-        Put(0x19), Put(0x20 + Pick(0x60)), Put(Pick(2) ? 'a' + Pick(26) : Pick(256));
+        Put(SS2), Put(0x20 + Pick(0x60)), Put(Pick(2) ? 'a' + Pick(26) : Pick(256));
         break;
       case 10: {  // protocol sequences, mode switches among them
-        static const uint8_t kPro[][4] = {{0x39, 0x72},
-                                          {0x39, 0x7B},
-                                          {0x39, 0x7F},
-                                          {0x3A, 0x31, 0x7D},
-                                          {0x3A, 0x32, 0x7D},
-                                          {0x3A, 0x32, 0x7E},
-                                          {0x3A, 0x69, 0x43},
-                                          {0x3A, 0x6A, 0x43},
-                                          {0x61},
+        static const uint8_t kPro[][4] = {{esc::PRO1, pro1::OperatingStatus},
+                                          {esc::PRO1, pro1::Identification},
+                                          {esc::PRO1, pro1::Reset},
+                                          {esc::PRO2, pro2::ToUnix, pro2::SwitchTo},
+                                          {esc::PRO2, pro2::ToVideotex, pro2::SwitchTo},
+                                          {esc::PRO2, pro2::ToVideotex, pro2::SwitchBack},
+                                          {esc::PRO2, pro2::Start, pro2::Roll},
+                                          {esc::PRO2, pro2::Stop, pro2::Roll},
+                                          {esc::CursorReport},
                                           {0x25, 0x41},
                                           {0x2F, 0x3F},
-                                          {0x28, 0x20, 0x42},
-                                          {0x29, 0x20, 0x43},
-                                          {0x28, 0x30},
+                                          {esc::G0Designation, 0x20, 0x42},
+                                          {esc::G1Designation, 0x20, 0x43},
+                                          {esc::G0Designation, 0x30},
                                           {'7'},
                                           {'8'},
                                           {'c'}};
         const auto& p = kPro[Pick(17)];
-        Put(0x1B);
+        Put(ESC);
         for (int i = 0; i < 4 && (i == 0 || p[i]); ++i) Put(p[i]);
         break;
       }
       case 11: {  // CSI
-        Put(0x1B), Put('[');
+        Put(ESC), Put('[');
         if (Pick(20) == 0) {
           for (int i = 0; i < 260; ++i) Put('0' + Pick(10));
         } else {
@@ -110,13 +112,13 @@ class StreamMaker {
         break;
       }
       case 12:
-        for (int i = Pick(30); i >= 0; --i) Put(Pick(2) ? 0x0A : 0x0B);
+        for (int i = Pick(30); i >= 0; --i) Put(Pick(2) ? LF : VT);
         break;
       case 13:
         Put(0xFF), Put(Pick(2) ? 0xD8 : Pick(256));
         break;
       case 14:  // photograph header and service code
-        Put(0x1B), Put(Pick(2) ? 0x70 : 0x20);
+        Put(ESC), Put(Pick(2) ? esc::PhotoHeader : esc::ServiceCode);
         Any(Pick(20));
         if (Pick(2))
           Put(0xFF), Put(0xD8);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "script_host.h"
+#include "terminal/videotex_codes.h"
 
 namespace corvil::terminal {
 namespace {
@@ -9,7 +10,7 @@ namespace {
 using testing::Bytes;
 using testing::Rig;
 
-constexpr int ESC = 0x1B, US = 0x1F, SO = 0x0E, SS2 = 0x19;
+using namespace c0;
 
 TEST(RowText, Videotex) {
   struct Case {
@@ -18,12 +19,14 @@ TEST(RowText, Videotex) {
     std::string text;
   } cases[] = {
       // A double-height title is read once, on its lower row.
-      {Bytes({US, 0x45, 0x41, ESC, 0x4D, 'T', 'i', 't', 'l', 'e'}), 5, "Title"},
-      {Bytes({US, 0x45, 0x41, ESC, 0x4D, 'T', 'i', 't', 'l', 'e'}), 4, ""},
+      {Bytes({US, 0x45, 0x41, ESC, attr_code::DoubleHeight, 'T', 'i', 't', 'l', 'e'}), 5, "Title"},
+      {Bytes({US, 0x45, 0x41, ESC, attr_code::DoubleHeight, 'T', 'i', 't', 'l', 'e'}), 4, ""},
       // Right halves of double-width characters are dropped.
-      {Bytes({US, 0x43, 0x41, ESC, 0x4E, 'A', 'B'}), 3, "A B"},
+      {Bytes({US, 0x43, 0x41, ESC, attr_code::DoubleWidth, 'A', 'B'}), 3, "A B"},
       // Text in its background colour is hidden.
-      {Bytes({US, 0x43, 0x41, 'a', ESC, 0x54, ' ', ESC, 0x44, 'b', ESC, 0x47, 'c'}), 3, "a  c"},
+      {Bytes({US, 0x43, 0x41, 'a', ESC, attr_code::Background + 4, ' ', ESC,
+              attr_code::Foreground + 4, 'b', ESC, attr_code::Foreground + 7, 'c'}),
+       3, "a  c"},
       // Mosaics are dots; mosaic spaces stay spaces.
       {Bytes({US, 0x43, 0x41, SO, 0x7F, 0x20, 0x21, 0x60}), 3, "\xB7 \xB7\xB7"},
       {Bytes({US, 0x43, 0x41, SS2, 0x2C, SS2, 0x2D, SS2, 0x2E, SS2, 0x2F, '{', '}', '`', '~'}), 3,
@@ -46,7 +49,7 @@ TEST(RowText, TextModesReplaceTheDrawingCharactersToo) {
     Rig rig(mode);
     rig.Feed("{a}`b~");
     EXPECT_EQ(rig.Row(1), "|a|-b-") << mode;
-    rig.Feed(Bytes({0x1B, '[', '3', '3', ';', '4', '3', 'm', 'h'}));
+    rig.Feed(Bytes({ESC, '[', '3', '3', ';', '4', '3', 'm', 'h'}));
     EXPECT_EQ(rig.Row(1), "|a|-b-") << mode;  // yellow on yellow
   }
   Rig rig(mode::Unix);

@@ -1,5 +1,5 @@
 // A host that serves received bytes from a script and records what the
-// terminal asks of it: time-outs, answers, commands, redraws.
+// terminal asks of it: time-outs, answers, commands, and (call_log.h) redraws.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "call_log.h"
 #include "terminal/decoder.h"
 #include "terminal/host.h"
 #include "terminal/page.h"
@@ -24,15 +25,13 @@ inline std::vector<uint8_t> Bytes(const std::string& s) {
   return std::vector<uint8_t>(s.begin(), s.end());
 }
 
-class ScriptHost : public Host {
+class ScriptHost : public CallLog<Host> {
  public:
   std::vector<uint8_t> input;
   size_t pos = 0;
   std::vector<int> timeouts;  // every NextByte time-out asked for
   std::vector<uint8_t> sent;
   std::vector<int> commands;
-  std::vector<std::string> calls;  // redraws and events, when `log_calls`
-  bool log_calls = false;
   bool replaying = false;
   bool waiting = false;  // what InputWaiting answers
   LineParams line;
@@ -70,27 +69,6 @@ class ScriptHost : public Host {
     photo_length = length;
   }
   void ModeChanged(int mode) override { modes.push_back(mode); }
-
-  void DrawCell(int row, int col) override { Log("cell", row, col); }
-  void DrawText(int row, int col, int count) override { Log("text", row, col, count); }
-  void RedrawRect(int top, int left, int bottom, int right) override {
-    Log("rect", top, left, bottom, right);
-  }
-  void RedrawAll() override { Log("all"); }
-  void ScrollUp(int top, int n) override { Log("up", top, n); }
-  void ScrollDown(int top, int n) override { Log("down", top, n); }
-  void InsertCells(int row, int col, int n) override { Log("insert", row, col, n); }
-  void DeleteCells(int row, int col, int n) override { Log("delete", row, col, n); }
-  void GlyphDefined(int set, int code) override { Log("glyph", set, code); }
-
- private:
-  template <typename... Args>
-  void Log(const char* what, Args... args) {
-    if (!log_calls) return;
-    std::string s = what;
-    ((s += ' ', s += std::to_string(args)), ...);
-    calls.push_back(s);
-  }
 };
 
 // A page in `mode` with a decoder, fed from the host's script.
