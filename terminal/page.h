@@ -248,7 +248,6 @@ class Page {
   void PutFormedVideotexChar(uint8_t code);
   void RepairLowerHalf(int row, int col, bool double_width);
   void RepairRightHalf(int row, int col);
-  void PropagateBackground(int row, int start, uint32_t background, int& last);
   void InitState(int mode);
   // Stores one text cell and grows or flushes the pending text run.
   void StoreTextCell(int row, int col, uint8_t code, uint32_t word);

@@ -14,6 +14,17 @@ namespace {
 
 constexpr uint32_t Bg(int colour) { return static_cast<uint32_t>(colour) << kBackgroundShift; }
 
+// Gives `background` to the cells of `line` from `start` until a colour
+// delimiter or a cell that already has it; `last` grows to the last cell
+// changed.
+void PropagateBackground(uint32_t* line, int start, int columns, uint32_t background, int& last) {
+  for (int c = start; c < columns; ++c) {
+    if ((line[c] & kColourDelimiter) || (line[c] & kBackgroundMask) == background) break;
+    line[c] = (line[c] & ~kBackgroundMask) | background;
+    last = std::max(last, c);
+  }
+}
+
 // Gives `underline` to the cells of `line` from `start` until an underline
 // delimiter, a mosaic cell or a cell that already has it; `last` grows to the
 // last cell changed.
@@ -24,6 +35,79 @@ void SpreadUnderline(uint32_t* line, int start, int columns, uint32_t underline,
       break;
     line[c] = (line[c] & ~kUnderline) | underline;
     last = std::max(last, c);
+  }
+}
+
+// The serial attributes a character written at `col` of `line` takes.
+struct SerialAttributes {
+  bool delimiter = false;
+  uint32_t background = 0;
+  uint32_t underline = 0;
+  uint32_t marks = 0;  // kColourDelimiter, kUnderlineDelimiter
+};
+
+// A delimiter (a space while a change is pending, or any mosaic character)
+// takes the pending background and underline and marks itself; any other
+// cell inherits from its left neighbour, a mosaic passing on no underline.
+[[gnu::always_inline]] inline SerialAttributes TakeSerialAttributes(Rendition& r, uint8_t code,
+                                                                    bool mosaic,
+                                                                    const uint32_t* line, int col) {
+  SerialAttributes a;
+  a.delimiter = ((r.background_pending || r.underline_pending) && code == ' ') || mosaic;
+  if (a.delimiter) {
+    a.background = Bg(r.background);
+    r.background_pending = false;
+    a.marks = kColourDelimiter;
+    if (r.underline_pending || mosaic) {
+      a.underline = r.underline ? kUnderline : 0;
+      a.marks |= kUnderlineDelimiter;
+      r.underline_pending = false;
+    }
+  } else if (col > 0) {
+    const uint32_t left = line[col - 1];
+    a.background = left & kBackgroundMask;
+    a.underline = FormOf(left) == kFormMosaic ? 0 : (left & kUnderline);
+  }
+  return a;
+}
+
+// The cell's word but its background.
+[[gnu::always_inline]] inline uint32_t CellWord(const Rendition& r, int form,
+                                                const SerialAttributes& a, uint8_t code,
+                                                bool downloadable) {
+  uint32_t word = (r.inverse ? kInverse : 0) | a.underline |
+                  (static_cast<uint32_t>(form) << kFormShift) | a.marks |
+                  (static_cast<uint32_t>(r.foreground & 15) << kForegroundShift);
+  if (downloadable && code > 0x20 && code < 0x7F) word |= kDownloadable;
+  return word;
+}
+
+// Takes the underline off the cells of `line` from `start` until an
+// underline delimiter or a mosaic cell; `last` grows to the last cell changed.
+void EndUnderline(uint32_t* line, int start, int columns, int& last) {
+  for (int c = start; c < columns; ++c) {
+    if ((line[c] & kUnderlineDelimiter) || FormOf(line[c]) == kFormMosaic) break;
+    line[c] &= ~kUnderline;
+    last = std::max(last, c);
+  }
+}
+
+// After a cell of `line` became `word` over `replaced`: its background goes
+// on from `start` when it is or replaced a colour delimiter, its underline
+// when it is or replaced an underline delimiter; a mosaic instead ends the
+// underline of the cells after it. Most walks stop at their first cell:
+// tested here, without the call.
+[[gnu::always_inline]] inline void SpreadRight(uint32_t* line, int start, int columns,
+                                               const SerialAttributes& a, uint32_t word,
+                                               uint32_t replaced, bool mosaic, int& last) {
+  if ((a.delimiter || (replaced & kColourDelimiter)) && start < columns &&
+      !(line[start] & kColourDelimiter) && (line[start] & kBackgroundMask) != a.background)
+    PropagateBackground(line, start, columns, a.background, last);
+  if (mosaic) {
+    if (start < columns && (line[start] & kUnderline)) EndUnderline(line, start, columns, last);
+  } else if (((word | replaced) & kUnderlineDelimiter) && start < columns &&
+             !(line[start] & kUnderlineDelimiter) && (line[start] & kUnderline) != a.underline) {
+    SpreadUnderline(line, start, columns, a.underline, last);
   }
 }
 
@@ -87,17 +171,6 @@ void Page::RepairLowerHalf(int row, int col, bool double_width) {
   }
 }
 
-// Gives `background` to the cells from `start` until a colour delimiter or a
-// cell that already has it; `last` grows to the last cell changed.
-void Page::PropagateBackground(int row, int start, uint32_t background, int& last) {
-  uint32_t* a = RowAttrs(row);
-  for (int c = start; c < columns_; ++c) {
-    if ((a[c] & kColourDelimiter) || (a[c] & kBackgroundMask) == background) break;
-    a[c] = (a[c] & ~kBackgroundMask) | background;
-    last = std::max(last, c);
-  }
-}
-
 // Most characters are of normal size, written below the status row over a
 // cell that is no part of a larger character: the rules below with what
 // cannot apply left out.
@@ -112,39 +185,16 @@ void Page::PutVideotexChar(uint8_t code) {
     PutFormedVideotexChar(code);
     return;
   }
-  const bool delimiter = (r.background_pending || r.underline_pending) && code == ' ';
-  uint32_t bg = 0, underline = 0, marks = 0;
-  if (delimiter) {
-    bg = Bg(r.background);
-    r.background_pending = false;
-    marks = kColourDelimiter;
-    if (r.underline_pending) {
-      underline = r.underline ? kUnderline : 0;
-      marks |= kUnderlineDelimiter;
-      r.underline_pending = false;
-    }
-  } else if (col > 0) {
-    const uint32_t left = line[col - 1];
-    bg = left & kBackgroundMask;
-    underline = FormOf(left) == kFormMosaic ? 0 : (left & kUnderline);
-  }
-  uint32_t word = (r.inverse ? kInverse : 0) | underline | marks |
-                  (static_cast<uint32_t>(r.foreground & 15) << kForegroundShift) | bg;
-  if (modes_.g0_downloadable && code > 0x20 && code < 0x7F) word |= kDownloadable;
+  const SerialAttributes serial = TakeSerialAttributes(r, code, false, line, col);
+  const uint32_t word =
+      CellWord(r, kFormNormal, serial, code, modes_.g0_downloadable) | serial.background;
   RowChars(row)[col] = code;
   line[col] = word;
   host_.DrawCell(row, col);
 
   const int start = col + 1;
   int last = -1;
-  if ((delimiter || (replaced & kColourDelimiter)) && start < columns_ &&
-      !(line[start] & kColourDelimiter) && (line[start] & kBackgroundMask) != bg) {
-    PropagateBackground(row, start, bg, last);
-  }
-  if (((word | replaced) & kUnderlineDelimiter) && start < columns_ &&
-      !(line[start] & kUnderlineDelimiter) && (line[start] & kUnderline) != underline) {
-    SpreadUnderline(line, start, columns_, underline, last);
-  }
+  SpreadRight(line, start, columns_, serial, word, replaced, false, last);
   if (last >= start) host_.RedrawRect(row, start, row, last);
 
   r.last_char = code;
@@ -173,31 +223,13 @@ void Page::PutFormedVideotexChar(uint8_t code) {
   const uint32_t replaced = line[col];
   const bool replaced_above_delimiter = upper && (above[col] & kColourDelimiter);
 
-  // Delimiter test.
-  const bool delimiter = ((r.background_pending || r.underline_pending) && code == ' ') || mosaic;
-  uint32_t bg = 0, bg_above = 0, underline = 0, marks = 0;
-  if (delimiter) {
-    bg = bg_above = Bg(r.background);
-    r.background_pending = false;
-    marks |= kColourDelimiter;
-    if (r.underline_pending || mosaic) {
-      underline = r.underline ? kUnderline : 0;
-      marks |= kUnderlineDelimiter;
-      r.underline_pending = false;
-    }
-  } else if (col > 0) {
-    const uint32_t left = line[col - 1];
-    bg = left & kBackgroundMask;
-    underline = FormOf(left) == kFormMosaic ? 0 : (left & kUnderline);
-    if (upper) bg_above = above[col - 1] & kBackgroundMask;
-  }
-
-  uint32_t word = (r.inverse ? kInverse : 0) | underline |
-                  (static_cast<uint32_t>(form) << kFormShift) | marks |
-                  (static_cast<uint32_t>(r.foreground & 15) << kForegroundShift);
-  const bool downloadable = mosaic ? modes_.g1_downloadable : modes_.g0_downloadable;
-  if (downloadable && code > 0x20 && code < 0x7F) word |= kDownloadable;
-  uint32_t lower = word | bg;
+  const SerialAttributes serial = TakeSerialAttributes(r, code, mosaic, line, col);
+  const uint32_t bg_above = serial.delimiter     ? serial.background
+                            : (upper && col > 0) ? above[col - 1] & kBackgroundMask
+                                                 : 0;
+  const uint32_t word =
+      CellWord(r, form, serial, code, mosaic ? modes_.g1_downloadable : modes_.g0_downloadable);
+  uint32_t lower = word | serial.background;
   uint32_t upper_word = word | bg_above;
 
   // Top-half mark: stacked double-height rows alternate.
@@ -241,27 +273,10 @@ void Page::PutFormedVideotexChar(uint8_t code) {
   // Serial propagation to the right.
   const int start = col + (dw ? 2 : 1);
   int last = -1;
-  // Most walks stop at their first cell: tested here, without the call.
-  auto walks = [&](const uint32_t* a, uint32_t background) {
-    return start < columns_ && !(a[start] & kColourDelimiter) &&
-           (a[start] & kBackgroundMask) != background;
-  };
-  if ((delimiter || (replaced & kColourDelimiter)) && walks(line, bg)) {
-    PropagateBackground(row, start, bg, last);
-  }
-  if (upper && (delimiter || replaced_above_delimiter) && walks(above, bg_above)) {
-    PropagateBackground(row - 1, start, bg_above, last);
-  }
-  if (mosaic) {
-    if (start < columns_ && (line[start] & kUnderline)) {
-      for (int c = start; c < columns_; ++c) {
-        if ((line[c] & kUnderlineDelimiter) || FormOf(line[c]) == kFormMosaic) break;
-        line[c] &= ~kUnderline;
-        last = std::max(last, c);
-      }
-    }
-  } else if ((lower & kUnderlineDelimiter) || (replaced & kUnderlineDelimiter)) {
-    SpreadUnderline(line, start, columns_, underline, last);
+  SpreadRight(line, start, columns_, serial, lower, replaced, mosaic, last);
+  if (upper && (serial.delimiter || replaced_above_delimiter) && start < columns_ &&
+      !(above[start] & kColourDelimiter) && (above[start] & kBackgroundMask) != bg_above) {
+    PropagateBackground(above, start, columns_, bg_above, last);
   }
   if (last >= start) host_.RedrawRect(upper ? row - 1 : row, start, row, last);
 

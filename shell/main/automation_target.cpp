@@ -4,7 +4,11 @@
 #include "shell/main/port_primitives.h"
 #include "shell/main/program.h"
 #include "shell/main/terminal_host.h"
+#include "shell/main/transfer_wiring.h"
+#include "shell/platform/beep.h"
+#include "shell/platform/help.h"
 #include "shell/platform/main_window.h"
+#include "shell/platform/message_box.h"
 #include "shell/platform/message_queue.h"
 
 namespace corvil::shell {
@@ -14,7 +18,7 @@ const terminal::Page& AutomationTarget::Page() { return P().terminal->page; }
 
 bool AutomationTarget::Busy() {
   const Program& p = P();
-  return p.transfer_running || p.jpeg_running || p.macro_running || p.text_sending || p.replaying ||
+  return TransferRunning() || p.jpeg_running || p.macro_running || p.text_sending || p.replaying ||
          p.dialing || BytesAvailable() > 0;
 }
 
@@ -56,6 +60,24 @@ bool AutomationTarget::HidesText(int templateId, int control) {
     if (d->controls[i].id == control && d->controls[i].kind == res::Kind::Edit)
       return (d->controls[i].style & res::style::Password) != 0;
   return false;
+}
+
+Automation::Automation(automate::Script script) : runner(std::move(script), target) {
+  platform::SetMessageBoxHook([](const platform::MessageBoxInfo& box) -> std::optional<int> {
+    automate::LogEvent("message-box: " + box.text);
+    return std::nullopt;
+  });
+  platform::SetBeepHook([] { automate::LogEvent("beep"); });
+  platform::SetHelpHook([](const std::string&, uint16_t, uint32_t, const std::string& url) {
+    if (!url.empty()) automate::LogEvent("help: " + url);
+  });
+}
+
+Automation::~Automation() {
+  automate::LogEvent("bytes decoded: " + std::to_string(P().bytes_decoded));
+  platform::SetMessageBoxHook({});
+  platform::SetBeepHook({});
+  platform::SetHelpHook({});
 }
 
 }  // namespace corvil::shell

@@ -32,7 +32,7 @@ void ProgramCommandHost::SetProtocol(int protocol) {
 }
 int ProgramCommandHost::MacroLevel() const { return P().startup.server.macro_level; }
 bool ProgramCommandHost::MacroRunning() const { return P().macro_running; }
-bool ProgramCommandHost::Transferring() const { return P().transfer_running; }
+bool ProgramCommandHost::Transferring() const { return shell::TransferRunning(); }
 bool ProgramCommandHost::Replaying() const { return P().replaying; }
 bool ProgramCommandHost::TextSending() const { return P().text_sending; }
 bool ProgramCommandHost::SplashShown() const {

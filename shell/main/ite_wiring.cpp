@@ -45,9 +45,6 @@ constexpr uint64_t kQuietBeforeNextMs = 800;
 constexpr int kWideScreen = 1000;  // wider screens get the larger browser
 constexpr int kHelpIte = 14, kHelpContents = 16, kHelpDescription = 17;
 
-std::unique_ptr<IteSession> g_ite;
-bool g_closing = false;
-
 std::string Ansi(const char* utf8) { return charset::Utf8ToCp1252(utf8); }
 
 const res::Icon* IconOf(ite::IconKind kind) {
@@ -68,12 +65,12 @@ const res::Icon* IconOf(ite::IconKind kind) {
 
 void ShowProgressControls(bool show) {
   for (const int id : {it::ProgressFrame, it::ProgressBar, it::ProgressLabel})
-    platform::ShowDlgItem(g_ite->dialog, id, show);
+    platform::ShowDlgItem(P().ite->dialog, id, show);
 }
 
 // The information bar and the buttons follow the selected item.
 void ShowItem(int position) {
-  IteSession& s = *g_ite;
+  IteSession& s = *P().ite;
   if (position < 0 || position >= s.listing.Count()) return;
   const ite::Record& r = s.listing.At(position);
   platform::SetDlgItemText(s.dialog, it::ItemName, r.name);
@@ -88,7 +85,7 @@ void ShowItem(int position) {
 
 }  // namespace
 
-IteSession* Ite() { return g_ite.get(); }
+IteSession* Ite() { return P().ite.get(); }
 
 std::string IteDirectoryPath(const std::string& name) {
   if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
@@ -99,7 +96,7 @@ std::string IteDirectoryPath(const std::string& name) {
   return charset::Cp1252ToUtf8(P().startup.ite_work_dir) + charset::Cp1252ToUtf8(name);
 }
 
-bool IteBusy() { return P().transfer_running || (g_ite && g_ite->reader.Reading()); }
+bool IteBusy() { return shell::TransferRunning() || (P().ite && P().ite->reader.Reading()); }
 
 void IteSend(const ite::Action& a) {
   if (!a.bytes.empty())
@@ -109,20 +106,20 @@ void IteSend(const ite::Action& a) {
 }
 
 int IteSelected() {
-  if (!g_ite || g_ite->dialog == 0) return -1;
-  return platform::ListGetCurSel(g_ite->dialog, it::Files);
+  if (!P().ite || P().ite->dialog == 0) return -1;
+  return platform::ListGetCurSel(P().ite->dialog, it::Files);
 }
 
 void IteSelect(int position) {
-  if (!g_ite || position < 0 || position >= g_ite->listing.Count()) return;
-  platform::ListSetCurSel(g_ite->dialog, it::Files, position);
+  if (!P().ite || position < 0 || position >= P().ite->listing.Count()) return;
+  platform::ListSetCurSel(P().ite->dialog, it::Files, position);
   ShowItem(position);
 }
 
 namespace {
 
 void RefreshList(bool afterSort) {
-  IteSession& s = *g_ite;
+  IteSession& s = *P().ite;
   platform::ListResetContent(s.dialog, it::Files);
   for (int i = 0; i < s.listing.Count(); ++i) {
     const ite::Record& r = s.listing.At(i);
@@ -133,14 +130,14 @@ void RefreshList(bool afterSort) {
 }
 
 void ApplySort(ite::SortOrder order) {
-  g_ite->sort = order;
-  g_ite->listing.Sort(order);
+  P().ite->sort = order;
+  P().ite->listing.Sort(order);
   const int radio = order == ite::SortOrder::Name   ? it::ByName
                     : order == ite::SortOrder::Date ? it::ByDate
                                                     : it::BySize;
-  platform::CheckDlgButton(g_ite->dialog, it::ByName, radio == it::ByName);
-  platform::CheckDlgButton(g_ite->dialog, it::ByDate, radio == it::ByDate);
-  platform::CheckDlgButton(g_ite->dialog, it::BySize, radio == it::BySize);
+  platform::CheckDlgButton(P().ite->dialog, it::ByName, radio == it::ByName);
+  platform::CheckDlgButton(P().ite->dialog, it::ByDate, radio == it::ByDate);
+  platform::CheckDlgButton(P().ite->dialog, it::BySize, radio == it::BySize);
 }
 
 // ---- The texts read from the line -----------------------------------------
@@ -152,7 +149,7 @@ void AppendText(Hwnd window, const std::string& fresh) {
 
 void CloseTextWindow(Hwnd& window) {
   if (window != 0) platform::DestroyWindow(window);
-  if (g_ite->textWindow == window) g_ite->textWindow = 0;
+  if (P().ite->textWindow == window) P().ite->textWindow = 0;
   window = 0;
 }
 
@@ -165,8 +162,8 @@ void DescriptionStep(int command);
 
 LResult TextWindowProc(Hwnd hwnd, uint16_t message, uint16_t wParam, uint32_t) {
   if (message == platform::wm::InitDialog) return 1;
-  if (message != platform::wm::Command || !g_ite) return 0;
-  Hwnd& self = hwnd == g_ite->description ? g_ite->description : g_ite->contents;
+  if (message != platform::wm::Command || !P().ite) return 0;
+  Hwnd& self = hwnd == P().ite->description ? P().ite->description : P().ite->contents;
   switch (wParam) {
     case tx::AddToList:
       AddSelectedToTelelist();
@@ -180,7 +177,7 @@ LResult TextWindowProc(Hwnd hwnd, uint16_t message, uint16_t wParam, uint32_t) {
                                  platform::TextFormat::Ansi);
       break;
     case cmd::Help:
-      ShowHelp(hwnd, hwnd == g_ite->description ? kHelpDescription : kHelpContents);
+      ShowHelp(hwnd, hwnd == P().ite->description ? kHelpDescription : kHelpContents);
       break;
     case cmd::Ok:
     case cmd::Cancel:
@@ -193,7 +190,7 @@ LResult TextWindowProc(Hwnd hwnd, uint16_t message, uint16_t wParam, uint32_t) {
 }
 
 void EndText() {
-  IteSession& s = *g_ite;
+  IteSession& s = *P().ite;
   s.reader.Stop();
   AppendText(s.textWindow, s.reader.TakeNew());
   ShowProgressControls(false);
@@ -201,7 +198,7 @@ void EndText() {
 }
 
 void StartText(uint8_t control) {
-  IteSession& s = *g_ite;
+  IteSession& s = *P().ite;
   const bool description = control == kStx;
   Hwnd& window = description ? s.description : s.contents;
   const int pos = IteSelected();
@@ -226,7 +223,7 @@ void Close();
 
 void OpenSelected() {
   if (IteBusy()) return;
-  if (const auto a = ite::OpenAction(g_ite->listing, IteSelected())) IteSend(*a);
+  if (const auto a = ite::OpenAction(P().ite->listing, IteSelected())) IteSend(*a);
 }
 
 // 350 and 351 of the description window: the description of the previous
@@ -235,10 +232,10 @@ void DescriptionStep(int command) {
   const int pos = IteSelected();
   if (pos < 0 || IteBusy()) return;
   const int next = command == tx::Previous ? pos - 1 : pos + 1;
-  if (next < 0 || next >= g_ite->listing.Count()) return;
-  if (command == tx::Previous && g_ite->listing.At(next).directory) return;
+  if (next < 0 || next >= P().ite->listing.Count()) return;
+  if (command == tx::Previous && P().ite->listing.At(next).directory) return;
   IteSelect(next);
-  if (!g_ite->listing.At(next).directory) OpenSelected();
+  if (!P().ite->listing.At(next).directory) OpenSelected();
 }
 
 void SortBy(ite::SortOrder order) {
@@ -248,10 +245,10 @@ void SortBy(ite::SortOrder order) {
 }
 
 LResult IteProc(Hwnd, uint16_t message, uint16_t wParam, uint32_t lParam) {
-  if (!g_ite) return 0;
+  if (!P().ite) return 0;
   if (message == platform::wm::InitDialog) return 1;
   if (message == platform::wm::VKeyToItem) {
-    const int found = g_ite->listing.FindByKey(IteSelected(), static_cast<char>(wParam));
+    const int found = P().ite->listing.FindByKey(IteSelected(), static_cast<char>(wParam));
     if (found >= 0) IteSelect(found);
     return -2;
   }
@@ -269,12 +266,12 @@ LResult IteProc(Hwnd, uint16_t message, uint16_t wParam, uint32_t lParam) {
       break;
     case it::Transfer:
       if (!IteBusy())
-        if (const auto a = ite::TransferAction(g_ite->listing, pos)) IteSend(*a);
-      platform::SetDlgItemFocus(g_ite->dialog, it::Files);
+        if (const auto a = ite::TransferAction(P().ite->listing, pos)) IteSend(*a);
+      platform::SetDlgItemFocus(P().ite->dialog, it::Files);
       break;
     case it::Contents:
       if (!IteBusy())
-        if (const auto a = ite::ContentsAction(g_ite->listing, pos)) IteSend(*a);
+        if (const auto a = ite::ContentsAction(P().ite->listing, pos)) IteSend(*a);
       break;
     case it::Comments:
       if (!IteBusy()) IteSend(ite::CommentsAction());
@@ -299,11 +296,11 @@ LResult IteProc(Hwnd, uint16_t message, uint16_t wParam, uint32_t lParam) {
       DescriptionStep(wParam);
       break;
     case cmd::Help:
-      ShowHelp(g_ite->dialog, kHelpIte);
+      ShowHelp(P().ite->dialog, kHelpIte);
       break;
     case cmd::Cancel:
       // The system close: the server's page comes back, or the transfer stops.
-      if (P().transfer_running)
+      if (shell::TransferRunning())
         CancelRunningTransfer();
       else
         Close();
@@ -317,7 +314,7 @@ LResult IteProc(Hwnd, uint16_t message, uint16_t wParam, uint32_t lParam) {
 // Closing when idle: the screen cleared (which closes the browser), then '*'
 // and SOMMAIRE so that the server shows its page again.
 void Close() {
-  if (!g_ite || g_ite->reader.Reading()) return;
+  if (!P().ite || P().ite->reader.Reading()) return;
   commands::RunCommand(cmd::ClearScreen, 0);
   CloseIte();
   IteSend(ite::CloseAction());
@@ -358,19 +355,19 @@ void OpenIteListing() {
   std::string refusal;
   if (!ReadListing(listing, refusal)) {
     if (!refusal.empty())
-      platform::MessageBox(g_ite ? g_ite->dialog : p.window, Ansi(refusal.c_str()), p.program_name,
-                           platform::mb::Ok | platform::mb::IconStop);
+      platform::MessageBox(P().ite ? P().ite->dialog : p.window, Ansi(refusal.c_str()),
+                           p.program_name, platform::mb::Ok | platform::mb::IconStop);
     return;
   }
-  const bool fresh = !g_ite;
+  const bool fresh = !P().ite;
   if (fresh) {
-    g_ite = std::make_unique<IteSession>();
+    P().ite = std::make_unique<IteSession>();
     const int sort = settings::ReadIntKey(settings::DefaultSection(), str::KeyIteSort, 1);
-    g_ite->sort = sort == 0   ? ite::SortOrder::Name
-                  : sort == 2 ? ite::SortOrder::Size
-                              : ite::SortOrder::Date;
+    P().ite->sort = sort == 0   ? ite::SortOrder::Name
+                    : sort == 2 ? ite::SortOrder::Size
+                                : ite::SortOrder::Date;
   }
-  IteSession& s = *g_ite;
+  IteSession& s = *P().ite;
   s.listing = std::move(listing);
   if (fresh) {
     platform::ShowWindow(p.window, platform::ShowCommand::Minimize);
@@ -378,7 +375,7 @@ void OpenIteListing() {
     const int templateId = platform::ScreenSize().width <= kWideScreen ? dlg::Ite : dlg::IteLarge;
     s.dialog = platform::CreateDialog(*p.library, templateId, 0, IteProc);
     if (s.dialog == 0) {
-      g_ite.reset();
+      P().ite.reset();
       platform::ShowWindow(p.window, platform::ShowCommand::Normal);
       return;
     }
@@ -396,30 +393,32 @@ void OpenIteListing() {
 }
 
 void CloseIte() {
-  if (!g_ite || g_closing) return;
-  g_closing = true;
-  IteSession& s = *g_ite;
+  if (!P().ite || P().ite_closing) return;
+  P().ite_closing = true;
+  IteSession& s = *P().ite;
   for (Hwnd* w : {&s.description, &s.contents, &s.telelist, &s.dialog})
     if (*w != 0) platform::DestroyWindow(*w);
-  g_ite.reset();
+  P().ite.reset();
   Program& p = P();
   p.ite_open = false;
   platform::ShowWindow(p.window, platform::ShowCommand::Normal);
   automate::LogEvent("ite: closed");
-  g_closing = false;
+  P().ite_closing = false;
 }
 
-bool IteOpen() { return g_ite != nullptr; }
+bool IteOpen() { return P().ite != nullptr; }
 
 void IteControlByte(uint8_t control) {
-  if (!g_ite || g_ite->reader.Reading()) return;
+  if (!P().ite || P().ite->reader.Reading()) return;
   if (control == kStx || control == kAck) StartText(control);
 }
 
-bool IteTakesReceivedBytes() { return g_ite && (g_ite->reader.Reading() || g_ite->waitingQuiet); }
+bool IteTakesReceivedBytes() {
+  return P().ite && (P().ite->reader.Reading() || P().ite->waitingQuiet);
+}
 
 void IteReceivedByte(uint8_t byte) {
-  IteSession& s = *g_ite;
+  IteSession& s = *P().ite;
   const uint64_t now = platform::MonotonicMs();
   s.lastByteMs = now;
   if (s.waitingQuiet) return;  // what comes before the line goes quiet is dropped
@@ -436,8 +435,8 @@ void IteReceivedByte(uint8_t byte) {
 }
 
 void IteTick() {
-  if (!g_ite) return;
-  IteSession& s = *g_ite;
+  if (!P().ite) return;
+  IteSession& s = *P().ite;
   const uint64_t now = platform::MonotonicMs();
   if (s.reader.Reading() && now - s.lastByteMs >= kTextSilenceMs) EndText();
   if (s.waitingQuiet && now - s.lastByteMs >= kQuietBeforeNextMs) {
@@ -447,25 +446,25 @@ void IteTick() {
 }
 
 void IteProgress(long done, long size) {
-  if (!g_ite || size <= 0) return;
+  if (!P().ite || size <= 0) return;
   ShowProgressControls(true);
   const long long permille = static_cast<long long>(done) * 1000 / size;
-  platform::SetDlgItemBar(g_ite->dialog, it::ProgressBar, static_cast<int>(permille),
+  platform::SetDlgItemBar(P().ite->dialog, it::ProgressBar, static_cast<int>(permille),
                           transfer::PercentText(done, size));
 }
 
 void IteTransferEnded() {
-  if (!g_ite) return;
+  if (!P().ite) return;
   ShowProgressControls(false);
-  if (g_ite->telelistRunning) {
-    g_ite->waitingQuiet = true;
-    g_ite->lastByteMs = platform::MonotonicMs();
+  if (P().ite->telelistRunning) {
+    P().ite->waitingQuiet = true;
+    P().ite->lastByteMs = platform::MonotonicMs();
   }
 }
 
 bool IteDialogMessage(const platform::Message& msg) {
-  if (!g_ite) return false;
-  for (const Hwnd w : {g_ite->dialog, g_ite->description, g_ite->contents, g_ite->telelist})
+  if (!P().ite) return false;
+  for (const Hwnd w : {P().ite->dialog, P().ite->description, P().ite->contents, P().ite->telelist})
     if (w != 0 && platform::IsDialogMessage(w, msg)) return true;
   return false;
 }

@@ -25,12 +25,9 @@
 #include "shell/main/text_send_wiring.h"
 #include "shell/main/transfer_wiring.h"
 #include "shell/main/window_proc.h"
-#include "shell/platform/beep.h"
 #include "shell/platform/caret.h"
-#include "shell/platform/help.h"
 #include "shell/platform/main_window.h"
 #include "shell/platform/menu.h"
-#include "shell/platform/message_box.h"
 #include "shell/platform/qt_messages.h"
 #include "shell/platform/registered_messages.h"
 #include "shell/platform/resource_images.h"
@@ -59,8 +56,6 @@ class LibraryPictures : public display::PictureSource {
   const platform::ResourceLibrary& library_;
 };
 
-std::unique_ptr<LibraryPictures> g_pictures;
-
 std::string Caption() {
   const int mode = CurrentMode();
   const int kind = (mode == mode::Unix || mode == mode::Bbs) ? mode : str::TerminalVideotex;
@@ -86,18 +81,9 @@ bool StartAutomation() {
     return false;
   }
   Program& p = P();
-  p.automation_target = std::make_unique<AutomationTarget>();
-  p.automation = std::make_unique<automate::Runner>(std::move(*script), *p.automation_target);
-  platform::SetMessageBoxHook([](const platform::MessageBoxInfo& box) -> std::optional<int> {
-    automate::LogEvent("message-box: " + box.text);
-    return std::nullopt;
-  });
-  platform::SetBeepHook([] { automate::LogEvent("beep"); });
-  platform::SetHelpHook([](const std::string&, uint16_t, uint32_t, const std::string& url) {
-    if (!url.empty()) automate::LogEvent("help: " + url);
-  });
+  p.automation = std::make_unique<Automation>(std::move(*script));
   // The first step runs from the loop, once the port is open.
-  p.automation->Start();
+  p.automation->runner.Start();
   return true;
 }
 
@@ -115,7 +101,7 @@ bool CreateMainWindow() {
   p.renderer = std::make_unique<display::Renderer>(*p.view, p.glyphs, p.surface);
   p.display = std::make_unique<MainDisplay>();
   p.modes = std::make_unique<display::ModeControl>(*p.renderer, *p.display, ReadDisplaySettings());
-  g_pictures = std::make_unique<LibraryPictures>(*p.library);
+  p.pictures = std::make_unique<LibraryPictures>(*p.library);
 
   p.window = platform::CreateMainWindow(Caption(), MainWindowProc);
   if (p.window == 0) return false;
@@ -134,7 +120,7 @@ bool CreateMainWindow() {
   if (p.startup.server.mode != mode::Videotex40) p.terminal->page.SwitchMode(p.startup.server.mode);
   p.modes->ModeChanged(p.terminal->page.mode());
   // The start-up picture covers the page until the first byte or a clear.
-  p.renderer->SetPictures(g_pictures.get());
+  p.renderer->SetPictures(p.pictures.get());
   p.renderer->Repaint(p.surface.rect());
   platform::ShowWindow(p.window, platform::ShowCommand::Normal);
   ShowDrawn();
@@ -184,39 +170,6 @@ bool Initialise() {
   return true;
 }
 
-// In reverse order of start-up.
-void Shutdown() {
-  Program& p = P();
-  if (p.window != 0 && platform::IsWindow(p.window)) platform::DestroyWindow(p.window);
-  p.pages.reset();
-  p.macros.reset();
-  // Help pages shown during the run are let go; nothing new opens at exit.
-  platform::WinHelp(0, (settings::ProgramDirectory() / "CORVILP.HLP").string(),
-                    platform::help::Quit, 0);
-  automate::LogEvent("bytes decoded: " + std::to_string(p.bytes_decoded));
-  platform::SetMessageBoxHook({});
-  platform::SetBeepHook({});
-  p.automation.reset();
-  p.automation_target.reset();
-  DestroyTransferHost();
-  DestroyPhotoReception();
-  p.port.reset();
-  p.port_host.reset();
-  p.directory.reset();
-  p.modes.reset();
-  p.display.reset();
-  p.renderer.reset();
-  g_pictures.reset();
-  p.view.reset();
-  p.words.reset();
-  p.keyboard.reset();
-  p.terminal.reset();
-  p.host.reset();
-  p.block.reset();
-  p.transfer_memory.reset();
-  platform::SetCaretBlinkTime(p.saved_blink_ms);
-}
-
 constexpr char kUsage[] =
     "Usage: corvil [OPTION]\n"
     "Videotex and text-terminal emulator: shows what Videotex services and text\n"
@@ -245,23 +198,20 @@ std::optional<int> AnswerInformationOptions(int argc, char** argv) {
   return std::nullopt;
 }
 
-}  // namespace
-
-int Run(int argc, char** argv) {
-  if (const std::optional<int> status = AnswerInformationOptions(argc, argv)) return *status;
-  Program program;
-  SetProgram(&program);
+// Start-up, the loop and its exit status; the program's members go when
+// its caller lets it go.
+int RunProgram(Program& program, int argc, char** argv) {
   // Without its library the program can show nothing, not even a message.
   program.library = platform::ResourceLibrary::Load(settings::ProgramDirectory().string());
   if (!program.library) return 0;
   program.strings = std::make_unique<LibraryStrings>(*program.library);
-  settings::UseStringSource(program.strings.get());
   program.program_name = std::string(program.library->String(str::Program)).substr(0, 10);
 
   platform::QuietQtMessages();
   // Whole device pixels per page pixel, so that glyphs stay sharp.
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
-  QApplication app(argc, argv);
+  program.argc = argc;
+  program.app = std::make_unique<QApplication>(program.argc, argv);
   platform::OfferWebSocketLines();
   program.queue = std::make_unique<platform::MessageQueue>();
   program.saved_blink_ms = platform::GetCaretBlinkTime();
@@ -276,10 +226,19 @@ int Run(int argc, char** argv) {
   program.commdlg_help = platform::RegisterWindowMessage("commdlg_help");
 
   if (Initialise()) MainLoop();
-  Shutdown();
-  settings::UseStringSource(nullptr);
-  const int status = program.exit_status;
-  program.queue.reset();
+  return program.exit_status;
+}
+
+}  // namespace
+
+int Run(int argc, char** argv) {
+  if (const std::optional<int> status = AnswerInformationOptions(argc, argv)) return *status;
+  int status = 0;
+  {
+    Program program;
+    SetProgram(&program);
+    status = RunProgram(program, argc, argv);
+  }
   SetProgram(nullptr);
   return status;
 }

@@ -9,6 +9,7 @@
 #include "shell/main/program.h"
 #include "shell/main/terminal_host.h"
 #include "shell/main/text_send_wiring.h"
+#include "shell/main/transfer_wiring.h"
 #include "shell/platform/beep.h"
 #include "shell/platform/caret.h"
 #include "shell/platform/clipboard.h"
@@ -68,7 +69,7 @@ void CopyPage() {
 void PasteText() {
   Program& p = P();
   // The menu greys the command meanwhile; its key or a script may still ask.
-  if (p.macro_running || p.transfer_running || p.replaying || p.text_sending || !p.terminal) {
+  if (p.macro_running || shell::TransferRunning() || p.replaying || p.text_sending || !p.terminal) {
     platform::MessageBeep();
     return;
   }

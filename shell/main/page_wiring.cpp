@@ -7,6 +7,7 @@
 #include "shell/main/program.h"
 #include "shell/main/run_command.h"
 #include "shell/main/terminal_host.h"
+#include "shell/main/transfer_wiring.h"
 #include "shell/platform/dialog.h"
 #include "shell/platform/main_window.h"
 #include "shell/platform/message_queue.h"
@@ -25,7 +26,7 @@ int ProgramPageHost::ScreenRows() const { return P().terminal ? P().terminal->pa
 std::string ProgramPageHost::RowText(int row) const { return PageRowText(row); }
 
 int ProgramPageHost::DisplayMode() const { return CurrentMode(); }
-bool ProgramPageHost::TransferRunning() const { return P().transfer_running; }
+bool ProgramPageHost::TransferRunning() const { return shell::TransferRunning(); }
 bool ProgramPageHost::PhotoRunning() const { return P().jpeg_running; }
 bool ProgramPageHost::CancelRequested() const { return P().cancel; }
 void ProgramPageHost::SetCancel(bool on) { P().cancel = on; }

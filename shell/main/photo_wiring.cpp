@@ -70,60 +70,49 @@ class WindowPhotoFront : public transfer::PhotoFrontEnd {
   display::PhotoTable& table_;
 };
 
-struct Wiring {
-  std::unique_ptr<display::PhotoTable> table;
-  std::unique_ptr<WindowPhotoFront> front;
-  std::unique_ptr<transfer::PhotoReception> reception;
-};
-
-std::unique_ptr<Wiring> g_photos;
-
 }  // namespace
+
+PhotoWiring::PhotoWiring(display::Renderer& r) : renderer(r) {}
+
+PhotoWiring::~PhotoWiring() { renderer.SetPhotoLayer(nullptr); }
 
 void CreatePhotoReception() {
   Program& p = P();
-  if (g_photos || !p.transfer_memory || !p.terminal || !p.renderer) return;
-  g_photos = std::make_unique<Wiring>();
-  g_photos->table = std::make_unique<display::PhotoTable>(p.terminal->page, *p.renderer);
-  g_photos->front = std::make_unique<WindowPhotoFront>(*g_photos->table);
-  g_photos->reception = std::make_unique<transfer::PhotoReception>(p.window, *p.transfer_memory,
-                                                                   *g_photos->front, p.jpeg_send);
-  p.renderer->SetPhotoLayer(g_photos->table.get());
+  if (p.photos || !p.transfer_memory || !p.terminal || !p.renderer) return;
+  p.photos = std::make_unique<PhotoWiring>(*p.renderer);
+  PhotoWiring& w = *p.photos;
+  w.table = std::make_unique<display::PhotoTable>(p.terminal->page, *p.renderer);
+  w.front = std::make_unique<WindowPhotoFront>(*w.table);
+  w.reception = std::make_unique<transfer::PhotoReception>(p.window, *p.transfer_memory, *w.front,
+                                                           p.jpeg_send);
+  p.renderer->SetPhotoLayer(w.table.get());
 }
 
-void DestroyPhotoReception() {
-  Program& p = P();
-  if (!g_photos) return;
-  if (p.renderer) p.renderer->SetPhotoLayer(nullptr);
-  g_photos.reset();
-  p.jpeg_running = false;
-}
-
-transfer::PhotoReception* Photos() { return g_photos ? g_photos->reception.get() : nullptr; }
-display::PhotoTable* PhotoPictures() { return g_photos ? g_photos->table.get() : nullptr; }
+transfer::PhotoReception* Photos() { return P().photos ? P().photos->reception.get() : nullptr; }
+display::PhotoTable* PhotoPictures() { return P().photos ? P().photos->table.get() : nullptr; }
 
 void StartPhoto(long length) {
   Program& p = P();
   automate::LogEvent("photo start");
-  if (!g_photos || p.jpeg_running) return;
+  if (!P().photos || p.jpeg_running) return;
   p.jpeg_running = true;
-  if (!g_photos->reception->Start(length)) p.jpeg_running = false;
+  if (!P().photos->reception->Start(length)) p.jpeg_running = false;
 }
 
 void ClearPhotos() {
-  if (g_photos) g_photos->table->Clear();
+  if (P().photos) P().photos->table->Clear();
 }
 
 std::optional<platform::LResult> PhotoMessage(uint16_t message, uint16_t wParam, uint32_t lParam) {
-  if (!g_photos) return std::nullopt;
+  if (!P().photos) return std::nullopt;
   const std::optional<platform::LResult> r =
-      g_photos->reception->HandleMessage(message, wParam, lParam);
-  if (r) P().worker = g_photos->reception->Worker();
+      P().photos->reception->HandleMessage(message, wParam, lParam);
+  if (r) P().worker = P().photos->reception->Worker();
   return r;
 }
 
 void PhotoTick() {
-  if (g_photos) g_photos->reception->OnTimer();
+  if (P().photos) P().photos->reception->OnTimer();
 }
 
 }  // namespace corvil::shell

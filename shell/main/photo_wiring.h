@@ -4,22 +4,38 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "shell/platform/window_messages.h"
 
 namespace corvil::display {
 class PhotoTable;
-}
+class Renderer;
+}  // namespace corvil::display
 namespace corvil::transfer {
+class PhotoFrontEnd;
 class PhotoReception;
-}
+}  // namespace corvil::transfer
 
 namespace corvil::shell {
 
+// The photographs' table, shown by the renderer, and their reception.
+struct PhotoWiring {
+  explicit PhotoWiring(display::Renderer& renderer);
+  // The renderer stops drawing the table before it goes.
+  ~PhotoWiring();
+  PhotoWiring(const PhotoWiring&) = delete;
+  PhotoWiring& operator=(const PhotoWiring&) = delete;
+
+  display::Renderer& renderer;
+  std::unique_ptr<display::PhotoTable> table;
+  std::unique_ptr<transfer::PhotoFrontEnd> front;
+  std::unique_ptr<transfer::PhotoReception> reception;
+};
+
 // After the main window, the renderer and the transfer block exist.
 void CreatePhotoReception();
-void DestroyPhotoReception();
 transfer::PhotoReception* Photos();
 display::PhotoTable* PhotoPictures();
 

@@ -126,7 +126,7 @@ void WriteBytes(const uint8_t* bytes, size_t n) {
 void WriteByte(uint8_t byte) {
   Program& p = P();
   if (p.replaying) return;
-  if (p.transfer_running) {
+  if (shell::TransferRunning()) {
     if (byte == 0x1B) {
       CancelTransfer();
     } else {

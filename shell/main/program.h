@@ -33,8 +33,10 @@
 #include "transfer/workerlink/messages.h"
 #include "transfer/workerlink/transfer_block.h"
 
-namespace corvil::automate {
-class Runner;
+class QApplication;
+
+namespace corvil::display {
+class PictureSource;
 }
 
 namespace corvil::shell {
@@ -42,12 +44,22 @@ namespace corvil::shell {
 class TerminalHost;
 class ShellPortHost;
 class MainDisplay;
-class AutomationTarget;
+struct Automation;
+struct PhotoWiring;
+struct TransferWiring;
+struct TextSendWiring;
+struct IteSession;
 
-// Key and section names come from the library's string table.
+// Key and section names come from the library's string table, for as long
+// as this lives.
 class LibraryStrings : public settings::StringSource {
  public:
-  explicit LibraryStrings(const platform::ResourceLibrary& library) : library_(library) {}
+  explicit LibraryStrings(const platform::ResourceLibrary& library) : library_(library) {
+    settings::UseStringSource(this);
+  }
+  ~LibraryStrings() override { settings::UseStringSource(nullptr); }
+  LibraryStrings(const LibraryStrings&) = delete;
+  LibraryStrings& operator=(const LibraryStrings&) = delete;
   std::string Text(int id) const override { return std::string(library_.String(id)); }
 
  private:
@@ -61,10 +73,21 @@ constexpr uint32_t kTickMs = 100;
 // How often what was drawn is shown while a stream arrives.
 constexpr uint64_t kShowEveryMs = 20;
 
+// The one owner of corvil's state. Start-up fills the members in its own
+// order; the members are declared so that each outlives what uses it, and
+// they go in reverse order of declaration once the main window is closed.
 struct Program {
-  // In the order of acquisition.
+  Program();
+  // Closes the main window (whose procedure reaches every member) and the
+  // help, then lets the members go, last declared first.
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
   std::unique_ptr<platform::ResourceLibrary> library;
   std::unique_ptr<LibraryStrings> strings;
+  int argc = 0;  // the application keeps a reference to it
+  std::unique_ptr<QApplication> app;
   std::unique_ptr<platform::MessageQueue> queue;
   std::unique_ptr<platform::SharedBlock> transfer_memory;
   std::unique_ptr<transfer::TransferBlock> block;
@@ -77,23 +100,27 @@ struct Program {
   glyphs::GlyphFont glyphs;
   std::unique_ptr<display::PageView> view;
   display::Surface surface;
+  std::unique_ptr<display::PictureSource> pictures;  // the start-up picture's
   std::unique_ptr<display::Renderer> renderer;
   std::unique_ptr<MainDisplay> display;
   std::unique_ptr<display::ModeControl> modes;
 
-  std::unique_ptr<ShellPortHost> port_host;
-  std::unique_ptr<comm::CommPort> port;
-  std::unique_ptr<PageWiring> pages;  // capture, page recording, replay
   // The server in use and the directory with its dialer.
   comm::LiveEntry live;
   std::unique_ptr<DirectoryWiring> directory;
-  std::unique_ptr<MacroWiring> macros;  // the engine, its windows and the bar
-
+  std::unique_ptr<ShellPortHost> port_host;
+  std::unique_ptr<comm::CommPort> port;
+  std::unique_ptr<PhotoWiring> photos;
+  std::unique_ptr<TransferWiring> transfers;  // null: no transfer can run
+  std::unique_ptr<IteSession> ite;            // null while the ITE browser is closed
+  bool ite_closing = false;
   ProgramCommandHost command_host;
-  std::unique_ptr<commands::Commands> commands;
-
-  std::unique_ptr<AutomationTarget> automation_target;
-  std::unique_ptr<automate::Runner> automation;
+  std::unique_ptr<commands::Commands> commands;  // with the keypad
+  std::unique_ptr<TextSendWiring> text_send;
+  // Outlives the macros and the pages: what their end logs is in the run's log.
+  std::unique_ptr<Automation> automation;
+  std::unique_ptr<MacroWiring> macros;  // the engine, its windows and the bar
+  std::unique_ptr<PageWiring> pages;    // capture, page recording, replay
 
   platform::Hwnd window = 0;
   transfer::MessageNumbers messages;
@@ -121,7 +148,6 @@ struct Program {
   bool received_posted = false;  // a WM_USER is on its way
   AutoStartHistory history;
   platform::Hwnd worker = 0;
-  bool transfer_running = false;
   bool jpeg_running = false;
   int jpeg_send = 0;  // the JPEGSend setting, read at start-up
   // Bytes looked at past a photograph's data: the stream goes on with them.

@@ -8,6 +8,7 @@
 #include "shell/main/photo_wiring.h"
 #include "shell/main/port_primitives.h"
 #include "shell/main/program.h"
+#include "shell/main/transfer_wiring.h"
 #include "shell/platform/beep.h"
 #include "shell/platform/caret.h"
 #include "shell/platform/main_window.h"
@@ -92,7 +93,7 @@ void TerminalHost::ReplayCommand(int command) { ReplayWindowRequest(command); }
 
 int TerminalHost::CellWidth() { return P().renderer->cell().width; }
 int TerminalHost::CellHeight() { return P().renderer->cell().height; }
-bool TerminalHost::TransferRunning() { return P().transfer_running; }
+bool TerminalHost::TransferRunning() { return shell::TransferRunning(); }
 bool TerminalHost::PictureShown() { return P().renderer->splash_shown(); }
 
 void TerminalHost::ShowHighlight(const terminal::PixelRect& rect) {

@@ -20,14 +20,6 @@
 namespace corvil::shell {
 namespace {
 
-struct TextSendWiring {
-  automation::WindowContext windows;
-  automation::TextSendWindow window;
-  automation::TextFileChoice choice;
-};
-
-std::unique_ptr<TextSendWiring> g_wiring;
-
 class ProgramTextSendHost : public automation::TextSendHost {
  public:
   explicit ProgramTextSendHost(bool oemText) : oem_(oemText) {}
@@ -49,13 +41,14 @@ class ProgramTextSendHost : public automation::TextSendHost {
     p.text_sending = true;
     commands::GreyBusyCommands();
     automate::LogEvent("text sending started");
-    if (g_wiring) g_wiring->window.Open(g_wiring->windows, [] { P().cancel = true; });
+    if (P().text_send)
+      P().text_send->window.Open(P().text_send->windows, [] { P().cancel = true; });
   }
   void FinishSending() override {
     Program& p = P();
     p.text_sending = false;
     commands::EnableBusyCommands();
-    if (g_wiring) g_wiring->window.Close();
+    if (P().text_send) P().text_send->window.Close();
     automate::LogEvent("text sending ended");
   }
   bool QuitPending() const override { return P().quit_pending; }
@@ -69,11 +62,12 @@ class ProgramTextSendHost : public automation::TextSendHost {
 
 void StartTextSending() {
   Program& p = P();
-  g_wiring = std::make_unique<TextSendWiring>();
-  g_wiring->windows.main = p.window;
-  g_wiring->windows.library = p.library.get();
-  g_wiring->windows.helpFile = (settings::ProgramDirectory() / "CORVIL.HLP").string();
-  g_wiring->choice.folder = charset::Cp1252ToUtf8(p.startup.work_dir);
+  p.text_send = std::make_unique<TextSendWiring>();
+  TextSendWiring& w = *p.text_send;
+  w.windows.main = p.window;
+  w.windows.library = p.library.get();
+  w.windows.helpFile = (settings::ProgramDirectory() / "CORVIL.HLP").string();
+  w.choice.folder = charset::Cp1252ToUtf8(p.startup.work_dir);
 }
 
 void TypeText(uint8_t c, bool oemText) {
@@ -108,15 +102,15 @@ void SendTextFile(std::FILE* file, bool oemText) {
 }
 
 bool EditTextSendParameters(platform::Hwnd owner, settings::TextSendParams& params) {
-  if (!g_wiring) return false;
-  return automation::EditSendParameters(g_wiring->windows, owner, params);
+  if (!P().text_send) return false;
+  return automation::EditSendParameters(P().text_send->windows, owner, params);
 }
 
 void SendTextFileCommand() {
   Program& p = P();
-  if (!g_wiring || p.text_sending) return;
-  const std::string path =
-      automation::ChooseTextFile(g_wiring->windows, g_wiring->choice, [](platform::Hwnd chooser) {
+  if (!P().text_send || p.text_sending) return;
+  const std::string path = automation::ChooseTextFile(
+      P().text_send->windows, P().text_send->choice, [](platform::Hwnd chooser) {
         // The change lives until the server is left; "Enregistrer" of the
         // directory writes it.
         settings::TextSendParams working = P().live.text_send;
@@ -136,11 +130,11 @@ void SendTextFileCommand() {
 }
 
 void TextSendWindowRestored() {
-  if (g_wiring) g_wiring->window.MainWindowRestored();
+  if (P().text_send) P().text_send->window.MainWindowRestored();
 }
 
 bool TextSendDialogMessage(const platform::Message& msg) {
-  const platform::Hwnd dialog = g_wiring ? g_wiring->window.hwnd() : 0;
+  const platform::Hwnd dialog = P().text_send ? P().text_send->window.hwnd() : 0;
   return dialog != 0 && platform::IsDialogMessage(dialog, msg);
 }
 

@@ -5,10 +5,20 @@
 
 #include <cstdio>
 
+#include "automation/page_windows.h"
+#include "automation/text_send_windows.h"
 #include "shell/platform/window_messages.h"
 #include "shell/settings/text_send_keys.h"
 
 namespace corvil::shell {
+
+// The windows of text sending: dialog 16 while a file goes, the chooser's
+// folder and filter as last left.
+struct TextSendWiring {
+  automation::WindowContext windows;
+  automation::TextSendWindow window;
+  automation::TextFileChoice choice;
+};
 
 // Once the main window exists.
 void StartTextSending();

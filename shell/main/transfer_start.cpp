@@ -12,7 +12,7 @@ namespace corvil::shell {
 
 void StartAutoTransfer(AutoStart start) {
   Program& p = P();
-  if (p.transfer_running || p.jpeg_running) return;
+  if (shell::TransferRunning() || p.jpeg_running) return;
   if (p.pages) p.pages->keeper.BeforeAutomaticTransfer();
   automate::LogEvent(std::string("auto-start: ") + AutoStartName(start));
   if (start == AutoStart::DaxDownload || start == AutoStart::DaxUpload)

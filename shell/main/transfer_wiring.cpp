@@ -140,23 +140,14 @@ class WindowFrontEnd : public transfer::TransferFrontEnd {
   bool log_notice_ = false;  // the transfer log failed: the dialog says so
 };
 
-struct Wiring {
-  WindowFrontEnd front;
-  std::unique_ptr<transfer::TransferHost> host;
-  transfer::ZmodemStartDetector zmodem;
-  bool cancelledForLoss = false;
-};
-
-std::unique_ptr<Wiring> g_wiring;
-
-// The program's flag follows the host: set from the launch of a worker to
-// its end, so that the received-data handler leaves the ring to it.
+// The end of a transfer, told once: after a message, a tick or a start.
 void SyncRunning() {
-  Program& p = P();
-  const bool was = p.transfer_running;
-  p.transfer_running = g_wiring && g_wiring->host->Running();
-  if (was && !p.transfer_running) {
-    g_wiring->cancelledForLoss = false;
+  TransferWiring* w = P().transfers.get();
+  if (!w) return;
+  const bool was = w->running;
+  w->running = w->host->Running();
+  if (was && !w->running) {
+    w->cancelledForLoss = false;
     automate::LogEvent("transfer ended");
     IteTransferEnded();
     // What arrived after the worker's end is the terminal's again.
@@ -195,78 +186,84 @@ bool PhotoHoldsTheRing() {
 
 }  // namespace
 
+TransferWiring::TransferWiring() : front(std::make_unique<WindowFrontEnd>()) {}
+
+TransferWiring::~TransferWiring() { front->CloseProgressDialog(); }
+
 void CreateTransferHost() {
   Program& p = P();
-  if (g_wiring || !p.transfer_memory) return;
-  g_wiring = std::make_unique<Wiring>();
-  g_wiring->host =
-      std::make_unique<transfer::TransferHost>(p.window, *p.transfer_memory, g_wiring->front);
-  g_wiring->host->SetPort(p.port ? p.port->serial() : nullptr);
-  g_wiring->host->SetProtocol(p.startup.server.protocol);
-  g_wiring->host->SetUploadDirectory(p.startup.work_dir);
+  if (p.transfers || !p.transfer_memory) return;
+  p.transfers = std::make_unique<TransferWiring>();
+  p.transfers->host =
+      std::make_unique<transfer::TransferHost>(p.window, *p.transfer_memory, *p.transfers->front);
+  p.transfers->host->SetPort(p.port ? p.port->serial() : nullptr);
+  p.transfers->host->SetProtocol(p.startup.server.protocol);
+  p.transfers->host->SetUploadDirectory(p.startup.work_dir);
   // The main loop reads the port (and watches it again) after this message.
-  g_wiring->host->SetPollRequest([] { platform::PostMessage(P().window, kPortReadable, 0, 0); });
+  p.transfers->host->SetPollRequest([] { platform::PostMessage(P().window, kPortReadable, 0, 0); });
 }
 
 void SetUploadDirectory(const std::string& directory) {
-  if (g_wiring) g_wiring->host->SetUploadDirectory(directory);
+  if (P().transfers) P().transfers->host->SetUploadDirectory(directory);
 }
 
-void DestroyTransferHost() {
-  if (!g_wiring) return;
-  g_wiring->front.CloseProgressDialog();
-  g_wiring.reset();
-  P().transfer_running = false;
+transfer::TransferHost* Transfers() {
+  TransferWiring* w = P().transfers.get();
+  return w ? w->host.get() : nullptr;
 }
 
-transfer::TransferHost* Transfers() { return g_wiring ? g_wiring->host.get() : nullptr; }
+bool TransferRunning() {
+  const transfer::TransferHost* host = Transfers();
+  return host && host->Running();
+}
 
 std::optional<platform::LResult> TransferMessage(uint16_t message, uint16_t wParam,
                                                  uint32_t lParam) {
-  if (!g_wiring) return std::nullopt;
-  const std::optional<platform::LResult> r = g_wiring->host->HandleMessage(message, wParam, lParam);
+  if (!P().transfers) return std::nullopt;
+  const std::optional<platform::LResult> r =
+      P().transfers->host->HandleMessage(message, wParam, lParam);
   if (r) SyncRunning();
   return r;
 }
 
 void TransferTick() {
-  if (!g_wiring) return;
-  g_wiring->host->OnTimer();
+  if (!P().transfers) return;
+  P().transfers->host->OnTimer();
   SyncRunning();
 }
 
-bool TransferOwnsRing() { return g_wiring && g_wiring->host->Running(); }
+bool TransferOwnsRing() { return TransferRunning(); }
 
 size_t PollTransferPort() {
-  if (!g_wiring) return 0;
+  if (!P().transfers) return 0;
   // The port may have been reopened since the last poll.
-  g_wiring->host->SetPort(P().port ? P().port->serial() : nullptr);
-  return g_wiring->host->PollPort();
+  P().transfers->host->SetPort(P().port ? P().port->serial() : nullptr);
+  return P().transfers->host->PollPort();
 }
 
 void CancelRunningTransfer() {
   automate::LogEvent("transfer cancelled");
-  if (g_wiring) g_wiring->host->Cancel();
+  if (P().transfers) P().transfers->host->Cancel();
 }
 
 void TransferLineLost() {
-  if (!g_wiring || !g_wiring->host->Running() || g_wiring->cancelledForLoss) return;
-  g_wiring->cancelledForLoss = true;
+  if (!P().transfers || !P().transfers->host->Running() || P().transfers->cancelledForLoss) return;
+  P().transfers->cancelledForLoss = true;
   automate::LogEvent("transfer: the line went away");
   CancelRunningTransfer();
   ErrorBox(str::LineLost);
 }
 
 void TransferWindowRestored() {
-  if (g_wiring) g_wiring->host->OnRestored();
+  if (P().transfers) P().transfers->host->OnRestored();
 }
 
 void TransferQuit() {
-  if (g_wiring) g_wiring->host->OnQuit();
+  if (P().transfers) P().transfers->host->OnQuit();
 }
 
 void FinishTransferBeforeClose() {
-  if (!g_wiring || !g_wiring->host->Running()) return;
+  if (!P().transfers || !P().transfers->host->Running()) return;
   // Long enough for a worker to notice and write; short beside a user's wait.
   constexpr uint64_t kWorkerEndMs = 2000, kOutputMs = 1000, kTickMs = 100;
   CancelRunningTransfer();
@@ -275,7 +272,7 @@ void FinishTransferBeforeClose() {
   const uint64_t end = now + kWorkerEndMs;
   uint64_t tick = now + kTickMs;
   platform::Message m;
-  while (g_wiring->host->Running() && (now = platform::MonotonicMs()) < end) {
+  while (P().transfers->host->Running() && (now = platform::MonotonicMs()) < end) {
     // The worker's writes and its end come as sent messages, which the
     // peek answers; posted ones wait: the window is going.
     p.queue->PeekMessage(m, false);
@@ -292,39 +289,39 @@ void FinishTransferBeforeClose() {
 }
 
 void RunTransferSend(int protocol) {
-  if (!g_wiring) return;
+  if (!P().transfers) return;
   if (PhotoHoldsTheRing()) return;
-  g_wiring->host->SetPort(P().port ? P().port->serial() : nullptr);
-  const auto r = transfer::RunSendCommand(*g_wiring->host, protocol);
+  P().transfers->host->SetPort(P().port ? P().port->serial() : nullptr);
+  const auto r = transfer::RunSendCommand(*P().transfers->host, protocol);
   if (r) LogStart("send", protocol, *r);
   SyncRunning();
 }
 
 void RunTransferReceive(int protocol) {
-  if (!g_wiring) return;
+  if (!P().transfers) return;
   if (PhotoHoldsTheRing()) return;
-  g_wiring->host->SetPort(P().port ? P().port->serial() : nullptr);
-  const auto r = transfer::RunReceiveCommand(*g_wiring->host, protocol);
+  P().transfers->host->SetPort(P().port ? P().port->serial() : nullptr);
+  const auto r = transfer::RunReceiveCommand(*P().transfers->host, protocol);
   if (r) LogStart("receive", protocol, *r);
   SyncRunning();
 }
 
 bool WatchForZmodemStart(uint8_t byte) {
   Program& p = P();
-  if (!g_wiring || p.transfer_running || p.jpeg_running) return false;
-  if (!g_wiring->zmodem.Push(byte, p.replaying)) return false;
+  if (!P().transfers || TransferRunning() || p.jpeg_running) return false;
+  if (!P().transfers->zmodem.Push(byte, p.replaying)) return false;
   if (p.pages) p.pages->keeper.BeforeAutomaticTransfer();
-  g_wiring->host->SetPort(p.port ? p.port->serial() : nullptr);
-  const auto r = transfer::StartZmodemAutoReceive(*g_wiring->host);
+  P().transfers->host->SetPort(p.port ? p.port->serial() : nullptr);
+  const auto r = transfer::StartZmodemAutoReceive(*P().transfers->host);
   LogStart("auto-receive", cmd::ProtoZModem, r);
   SyncRunning();
   return r == transfer::TransferHost::StartResult::Started;
 }
 
 void StartDaxFromSignature(bool receive) {
-  if (!g_wiring) return;
-  g_wiring->host->SetPort(P().port ? P().port->serial() : nullptr);
-  const auto r = transfer::StartDaxAutoTransfer(*g_wiring->host, receive);
+  if (!P().transfers) return;
+  P().transfers->host->SetPort(P().port ? P().port->serial() : nullptr);
+  const auto r = transfer::StartDaxAutoTransfer(*P().transfers->host, receive);
   LogStart(receive ? "auto-receive" : "auto-send", cmd::ProtoDax, r);
   // The server waits for a file that will not come: it is told so.
   using R = transfer::TransferHost::StartResult;
@@ -337,9 +334,9 @@ void StartDaxFromSignature(bool receive) {
 }
 
 void StartIteFromSignature() {
-  if (!g_wiring) return;
-  g_wiring->host->SetPort(P().port ? P().port->serial() : nullptr);
-  const auto r = transfer::StartIteAutoReceive(*g_wiring->host);
+  if (!P().transfers) return;
+  P().transfers->host->SetPort(P().port ? P().port->serial() : nullptr);
+  const auto r = transfer::StartIteAutoReceive(*P().transfers->host);
   LogStart("auto-receive", cmd::ProtoDax, r);
   SyncRunning();
 }

@@ -6,22 +6,43 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "shell/platform/window_messages.h"
+#include "transfer/frontend/zmodem_autostart.h"
 
 namespace corvil::transfer {
+class TransferFrontEnd;
 class TransferHost;
-}
+}  // namespace corvil::transfer
 
 namespace corvil::shell {
 
+// The transfer host as the program holds it: shown through the main window,
+// fed the port, watching the received bytes for a ZModem start.
+struct TransferWiring {
+  TransferWiring();
+  // The progress dialog closes before the host goes.
+  ~TransferWiring();
+  TransferWiring(const TransferWiring&) = delete;
+  TransferWiring& operator=(const TransferWiring&) = delete;
+
+  std::unique_ptr<transfer::TransferFrontEnd> front;
+  std::unique_ptr<transfer::TransferHost> host;
+  transfer::ZmodemStartDetector zmodem;
+  bool cancelledForLoss = false;
+  bool running = false;  // as the host was last seen: its end is told once
+};
+
 // After the main window and the port exist.
 void CreateTransferHost();
-void DestroyTransferHost();
 // Null before start-up and after shutdown.
 transfer::TransferHost* Transfers();
+// From the launch of a worker to its end: the received-data handler leaves
+// the ring to it.
+bool TransferRunning();
 
 // Every message of the main window, before anything else sees it; a result
 // when it was the transfer's.

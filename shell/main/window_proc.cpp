@@ -133,7 +133,7 @@ void DecodeBatch(uint64_t& now) {
     const int byte = NextByte(0);
     if (byte < 0) return;
     DecodeOne(byte, now);
-    if (BytesAvailable() == 0 || p.queue->HasPostedMessage() || p.transfer_running ||
+    if (BytesAvailable() == 0 || p.queue->HasPostedMessage() || shell::TransferRunning() ||
         p.jpeg_running || p.replaying || p.quitting)
       return;
     if (n % kBytesPerClockRead == 0) {
@@ -161,7 +161,7 @@ void ReceivedData(uint32_t replayStep) {
   if (p.replaying) return;
   // A handler re-entered from a wait inside DecodeByte leaves the byte to the
   // one that runs: it reposts when it is done.
-  if (p.decoding || p.transfer_running || p.jpeg_running) return;
+  if (p.decoding || shell::TransferRunning() || p.jpeg_running) return;
   uint64_t now = platform::MonotonicMs();
   if (BytesAvailable() > 0) {
     p.decoding = true;

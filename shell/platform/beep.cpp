@@ -2,16 +2,15 @@
 
 #include <QApplication>
 
+#include "shell/platform/platform_state.h"
+
 namespace corvil::platform {
-namespace {
-std::function<void()> gHook;
-}
 
 void MessageBeep() {
-  if (gHook) gHook();
+  if (State().beep_hook) State().beep_hook();
   if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
 }
 
-void SetBeepHook(std::function<void()> hook) { gHook = std::move(hook); }
+void SetBeepHook(std::function<void()> hook) { State().beep_hook = std::move(hook); }
 
 }  // namespace corvil::platform

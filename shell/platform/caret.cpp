@@ -5,22 +5,10 @@
 #include <QTimer>
 
 #include "shell/platform/caret_draw.h"
+#include "shell/platform/platform_state.h"
 
 namespace corvil::platform {
 namespace {
-
-struct Caret {
-  bool exists = false;
-  Hwnd owner = 0;
-  QRect rect;
-  int hideCount = 1;
-  bool phaseOn = true;
-};
-
-Caret gCaret;
-unsigned gBlinkMs = 0;
-// Belongs to the application, so that it goes before the application does.
-QPointer<QTimer> gTimer;
 
 unsigned SystemBlinkTime() {
   const int flash = QApplication::cursorFlashTime();  // a whole period
@@ -28,49 +16,50 @@ unsigned SystemBlinkTime() {
 }
 
 void Refresh() {
-  if (gCaret.exists) detail::RefreshClient(gCaret.owner, gCaret.rect);
+  if (State().caret.exists) detail::RefreshClient(State().caret.owner, State().caret.rect);
 }
 
 void RestartBlink() {
-  gCaret.phaseOn = true;
-  if (!gTimer) {
+  State().caret.phaseOn = true;
+  if (!State().caret_timer) {
     if (QCoreApplication::instance() == nullptr) return;
-    gTimer = new QTimer(QCoreApplication::instance());
-    QObject::connect(gTimer.data(), &QTimer::timeout, [] {
-      if (!gCaret.exists || gCaret.hideCount > 0) return;
-      gCaret.phaseOn = !gCaret.phaseOn;
+    State().caret_timer = new QTimer(QCoreApplication::instance());
+    QObject::connect(State().caret_timer.data(), &QTimer::timeout, [] {
+      if (!State().caret.exists || State().caret.hideCount > 0) return;
+      State().caret.phaseOn = !State().caret.phaseOn;
       Refresh();
     });
   }
-  if (gCaret.exists && gCaret.hideCount == 0)
-    gTimer->start(static_cast<int>(GetCaretBlinkTime()));
+  if (State().caret.exists && State().caret.hideCount == 0)
+    State().caret_timer->start(static_cast<int>(GetCaretBlinkTime()));
   else
-    gTimer->stop();
+    State().caret_timer->stop();
 }
 
-bool Owns(Hwnd hwnd) { return gCaret.exists && (hwnd == 0 || hwnd == gCaret.owner); }
+bool Owns(Hwnd hwnd) { return State().caret.exists && (hwnd == 0 || hwnd == State().caret.owner); }
 
 }  // namespace
 
 bool CreateCaret(Hwnd hwnd, int width, int height) {
   if (hwnd == 0) return false;
   DestroyCaret();
-  gCaret = Caret{true, hwnd, QRect(0, 0, width > 0 ? width : 1, height > 0 ? height : 1), 1, true};
+  State().caret = detail::Caret{
+      true, hwnd, QRect(0, 0, width > 0 ? width : 1, height > 0 ? height : 1), 1, true};
   RestartBlink();
   return true;
 }
 
 bool DestroyCaret() {
-  if (!gCaret.exists) return false;
+  if (!State().caret.exists) return false;
   Refresh();
-  gCaret = Caret{};
+  State().caret = detail::Caret{};
   RestartBlink();
   return true;
 }
 
 bool ShowCaret(Hwnd hwnd) {
-  if (!Owns(hwnd) || gCaret.hideCount == 0) return false;
-  if (--gCaret.hideCount == 0) {
+  if (!Owns(hwnd) || State().caret.hideCount == 0) return false;
+  if (--State().caret.hideCount == 0) {
     RestartBlink();
     Refresh();
   }
@@ -79,7 +68,7 @@ bool ShowCaret(Hwnd hwnd) {
 
 bool HideCaret(Hwnd hwnd) {
   if (!Owns(hwnd)) return false;
-  if (gCaret.hideCount++ == 0) {
+  if (State().caret.hideCount++ == 0) {
     Refresh();
     RestartBlink();
   }
@@ -87,39 +76,43 @@ bool HideCaret(Hwnd hwnd) {
 }
 
 bool SetCaretPos(int x, int y) {
-  if (!gCaret.exists) return false;
-  if (gCaret.rect.topLeft() == QPoint(x, y)) return true;
+  if (!State().caret.exists) return false;
+  if (State().caret.rect.topLeft() == QPoint(x, y)) return true;
   // A hidden caret is not drawn: nothing to show again, no blink to restart.
-  if (gCaret.hideCount > 0) {
-    gCaret.rect.moveTopLeft(QPoint(x, y));
+  if (State().caret.hideCount > 0) {
+    State().caret.rect.moveTopLeft(QPoint(x, y));
     return true;
   }
   Refresh();
-  gCaret.rect.moveTopLeft(QPoint(x, y));
+  State().caret.rect.moveTopLeft(QPoint(x, y));
   RestartBlink();
   Refresh();
   return true;
 }
 
-Point GetCaretPos() { return Point{gCaret.rect.x(), gCaret.rect.y()}; }
+Point GetCaretPos() { return Point{State().caret.rect.x(), State().caret.rect.y()}; }
 
 void SetCaretBlinkTime(unsigned ms) {
-  gBlinkMs = ms;
+  State().caret_blink_ms = ms;
   RestartBlink();
 }
 
-unsigned GetCaretBlinkTime() { return gBlinkMs != 0 ? gBlinkMs : SystemBlinkTime(); }
+unsigned GetCaretBlinkTime() {
+  return State().caret_blink_ms != 0 ? State().caret_blink_ms : SystemBlinkTime();
+}
 
 namespace detail {
 
 QRect CaretToDraw(Hwnd hwnd) {
-  if (!gCaret.exists || gCaret.owner != hwnd || gCaret.hideCount > 0 || !gCaret.phaseOn) return {};
-  return gCaret.rect;
+  if (!State().caret.exists || State().caret.owner != hwnd || State().caret.hideCount > 0 ||
+      !State().caret.phaseOn)
+    return {};
+  return State().caret.rect;
 }
 
 void ForgetCaretOf(Hwnd hwnd) {
-  if (gCaret.exists && gCaret.owner == hwnd) {
-    gCaret = Caret{};
+  if (State().caret.exists && State().caret.owner == hwnd) {
+    State().caret = detail::Caret{};
     RestartBlink();
   }
 }

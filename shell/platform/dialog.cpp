@@ -13,6 +13,7 @@
 #include "shell/platform/key_input.h"
 #include "shell/platform/keyboard.h"
 #include "shell/platform/message_queue.h"
+#include "shell/platform/platform_state.h"
 #include "shell/platform/qt_text.h"
 #include "shell/platform/resource_library.h"
 #include "shell/platform/window.h"
@@ -172,8 +173,6 @@ bool RunModalLoop(const std::function<bool()>& done, Hwnd dialog) {
 
 // The "Aide" key: an application-wide filter, as a keyboard hook of the
 // program would be. One dialog at a time holds it.
-namespace {
-
 class HelpKey : public QObject {
  public:
   Hwnd dialog = 0;
@@ -196,22 +195,19 @@ class HelpKey : public QObject {
   quint64 stamp_ = 0;
 };
 
-HelpKey* gHelpKey = nullptr;
-
-}  // namespace
-
 void InstallHelpKey(Hwnd dialog) {
-  if (gHelpKey != nullptr || QCoreApplication::instance() == nullptr) return;
-  gHelpKey = new HelpKey;
-  gHelpKey->dialog = dialog;
-  QCoreApplication::instance()->installEventFilter(gHelpKey);
+  if (State().help_key != nullptr || QCoreApplication::instance() == nullptr) return;
+  State().help_key = new HelpKey;
+  State().help_key->dialog = dialog;
+  QCoreApplication::instance()->installEventFilter(State().help_key);
 }
 
 void RemoveHelpKey(Hwnd dialog) {
-  if (gHelpKey == nullptr || gHelpKey->dialog != dialog) return;
-  if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(gHelpKey);
-  gHelpKey->deleteLater();
-  gHelpKey = nullptr;
+  if (State().help_key == nullptr || State().help_key->dialog != dialog) return;
+  if (QCoreApplication::instance())
+    QCoreApplication::instance()->removeEventFilter(State().help_key);
+  State().help_key->deleteLater();
+  State().help_key = nullptr;
 }
 
 }  // namespace detail

@@ -12,6 +12,8 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
+#include <algorithm>
+#include <iterator>
 
 #include "shell/platform/dialog_drawn.h"
 #include "shell/platform/dialog_impl.h"
@@ -103,154 +105,181 @@ void Scroll(DialogWindow* d, size_t index, uint16_t code, int pos) {
         MakeLong(static_cast<uint16_t>(static_cast<int16_t>(pos)), static_cast<uint16_t>(r.id)));
 }
 
-QWidget* MakeWidget(DialogWindow* d, size_t index) {
-  ControlRec& rec = d->controls[index];
-  const int id = rec.id;
-  const uint32_t st = rec.style;
-  namespace s = res::style;
-  switch (rec.kind) {
-    case res::Kind::PushButton: {
-      auto* b = new QPushButton;
-      b->setAutoDefault(false);
-      b->setDefault(st & s::Default);
-      QObject::connect(b, &QPushButton::clicked, [d, id] { d->Notify(id, notify::Clicked); });
-      return b;
-    }
-    case res::Kind::CheckBox: {
-      auto* b = new QCheckBox;
-      b->setChecked(st & s::Checked);
-      QObject::connect(b, &QCheckBox::clicked, [d, id] { d->Notify(id, notify::Clicked); });
-      return b;
-    }
-    case res::Kind::RadioButton: {
-      auto* b = new QRadioButton;
-      b->setAutoExclusive(false);  // the sets are those of the template's groups
-      b->setChecked(st & s::Checked);
-      QObject::connect(b, &QRadioButton::clicked, [d, index] {
-        ControlRec& self = d->controls[index];
-        for (ControlRec& other : d->controls)
-          if (other.kind == res::Kind::RadioButton && other.group == self.group && other.widget)
-            static_cast<QRadioButton*>(other.widget.data())->setChecked(&other == &self);
-        d->Notify(self.id, notify::Clicked);
-      });
-      return b;
-    }
-    case res::Kind::GroupBox:
-      return new QGroupBox;
-    case res::Kind::Label: {
-      auto* l = new QLabel;
-      l->setWordWrap(true);
-      Qt::Alignment a = Qt::AlignTop | Qt::AlignLeft;
-      if (st & s::AlignCenter) a = Qt::AlignTop | Qt::AlignHCenter;
-      if (st & s::AlignRight) a = Qt::AlignTop | Qt::AlignRight;
-      l->setAlignment(a);
-      l->setTextFormat(Qt::PlainText);
-      if (st & s::Sunken) l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-      return l;
-    }
-    case res::Kind::Frame: {
-      if (st & s::OwnerDraw) return MakeBar();
-      auto* f = new QFrame;
-      f->setFrameStyle((st & s::Sunken) ? (QFrame::Panel | QFrame::Sunken) : QFrame::NoFrame);
-      return f;
-    }
-    case res::Kind::Icon:
-      return new QLabel;
-    case res::Kind::Edit: {
-      if (st & s::Multiline) {
-        auto* e = new QPlainTextEdit;
-        e->setReadOnly(st & s::ReadOnly);
-        e->setTabChangesFocus(true);
-        e->setLineWrapMode((st & s::HScroll) ? QPlainTextEdit::NoWrap
-                                             : QPlainTextEdit::WidgetWidth);
-        e->setVerticalScrollBarPolicy((st & s::VScroll) ? Qt::ScrollBarAlwaysOn
-                                                        : Qt::ScrollBarAsNeeded);
-        QObject::connect(e, &QPlainTextEdit::textChanged, [d, index] {
-          if (!d->controls[index].quiet) d->Notify(d->controls[index].id, notify::Change);
-        });
-        return e;
-      }
-      auto* e = new QLineEdit;
-      e->setReadOnly(st & s::ReadOnly);
-      if (st & s::Password) e->setEchoMode(QLineEdit::Password);
-      if (st & s::Number)
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), e));
-      QObject::connect(e, &QLineEdit::textChanged, [d, id] { d->Notify(id, notify::Change); });
-      return e;
-    }
-    case res::Kind::ListBox: {
-      auto* l =
-          (st & s::OwnerDraw) ? static_cast<QListWidget*>(MakeIconList(d, id)) : new QListWidget;
-      l->setSelectionMode((st & s::MultipleSel) ? QAbstractItemView::MultiSelection
-                                                : QAbstractItemView::SingleSelection);
-      if (st & s::MultiColumn) {
-        l->setFlow(QListView::TopToBottom);
-        l->setWrapping(true);
-      }
-      QObject::connect(l, &QListWidget::itemSelectionChanged, [d, index] {
-        if (!d->controls[index].quiet) d->Notify(d->controls[index].id, notify::SelChange);
-      });
-      QObject::connect(l, &QListWidget::itemDoubleClicked,
-                       [d, id](QListWidgetItem*) { d->Notify(id, notify::DoubleClick); });
-      return l;
-    }
-    case res::Kind::ComboBox: {
-      auto* c = new QComboBox;
-      const bool editable = st & (s::ComboSimple | s::ComboDropDown);
-      c->setEditable(editable);
-      c->setInsertPolicy(QComboBox::NoInsert);
-      QObject::connect(c, &QComboBox::activated,
-                       [d, id](int) { d->Notify(id, notify::SelChange); });
-      if (editable)
-        QObject::connect(c->lineEdit(), &QLineEdit::textEdited,
-                         [d, id](const QString&) { d->Notify(id, notify::EditChange); });
-      return c;
-    }
-    case res::Kind::ScrollBar: {
-      auto* b = new QScrollBar((st & s::Vertical) ? Qt::Vertical : Qt::Horizontal);
-      b->setRange(0, 100);
-      b->setPageStep(1);
-      QObject::connect(b, &QAbstractSlider::actionTriggered, [d, index, b](int action) {
-        uint16_t code;
-        switch (action) {
-          case QAbstractSlider::SliderSingleStepAdd:
-            code = sb::LineDown;
-            break;
-          case QAbstractSlider::SliderSingleStepSub:
-            code = sb::LineUp;
-            break;
-          case QAbstractSlider::SliderPageStepAdd:
-            code = sb::PageDown;
-            break;
-          case QAbstractSlider::SliderPageStepSub:
-            code = sb::PageUp;
-            break;
-          case QAbstractSlider::SliderToMinimum:
-            code = sb::Top;
-            break;
-          case QAbstractSlider::SliderToMaximum:
-            code = sb::Bottom;
-            break;
-          case QAbstractSlider::SliderMove:
-            code = sb::ThumbTrack;
-            break;
-          default:
-            return;
-        }
-        const int pos = b->sliderPosition();
-        // The bar moves only when the procedure says so (SetScrollPos).
-        if (action != QAbstractSlider::SliderMove)
-          b->setSliderPosition(d->controls[index].scrollPos);
-        Scroll(d, index, code, pos);
-      });
-      QObject::connect(b, &QAbstractSlider::sliderReleased, [d, index, b] {
-        Scroll(d, index, sb::ThumbPosition, b->sliderPosition());
-        Scroll(d, index, sb::EndScroll, 0);
-        b->setValue(d->controls[index].scrollPos);
-      });
-      return b;
-    }
+// One maker for each kind of control: the widget, its settings from the
+// template's style, and the notifications it sends the dialog procedure.
+namespace s = res::style;
+
+QWidget* MakePushButton(DialogWindow* d, size_t index) {
+  const int id = d->controls[index].id;
+  auto* b = new QPushButton;
+  b->setAutoDefault(false);
+  b->setDefault(d->controls[index].style & s::Default);
+  QObject::connect(b, &QPushButton::clicked, [d, id] { d->Notify(id, notify::Clicked); });
+  return b;
+}
+
+QWidget* MakeCheckBox(DialogWindow* d, size_t index) {
+  const int id = d->controls[index].id;
+  auto* b = new QCheckBox;
+  b->setChecked(d->controls[index].style & s::Checked);
+  QObject::connect(b, &QCheckBox::clicked, [d, id] { d->Notify(id, notify::Clicked); });
+  return b;
+}
+
+QWidget* MakeRadioButton(DialogWindow* d, size_t index) {
+  auto* b = new QRadioButton;
+  b->setAutoExclusive(false);  // the sets are those of the template's groups
+  b->setChecked(d->controls[index].style & s::Checked);
+  QObject::connect(b, &QRadioButton::clicked, [d, index] {
+    ControlRec& self = d->controls[index];
+    for (ControlRec& other : d->controls)
+      if (other.kind == res::Kind::RadioButton && other.group == self.group && other.widget)
+        static_cast<QRadioButton*>(other.widget.data())->setChecked(&other == &self);
+    d->Notify(self.id, notify::Clicked);
+  });
+  return b;
+}
+
+QWidget* MakeGroupBox(DialogWindow*, size_t) { return new QGroupBox; }
+
+QWidget* MakeLabel(DialogWindow* d, size_t index) {
+  const uint32_t st = d->controls[index].style;
+  auto* l = new QLabel;
+  l->setWordWrap(true);
+  Qt::Alignment a = Qt::AlignTop | Qt::AlignLeft;
+  if (st & s::AlignCenter) a = Qt::AlignTop | Qt::AlignHCenter;
+  if (st & s::AlignRight) a = Qt::AlignTop | Qt::AlignRight;
+  l->setAlignment(a);
+  l->setTextFormat(Qt::PlainText);
+  if (st & s::Sunken) l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  return l;
+}
+
+QWidget* MakeFrame(DialogWindow* d, size_t index) {
+  const uint32_t st = d->controls[index].style;
+  if (st & s::OwnerDraw) return MakeBar();
+  auto* f = new QFrame;
+  f->setFrameStyle((st & s::Sunken) ? (QFrame::Panel | QFrame::Sunken) : QFrame::NoFrame);
+  return f;
+}
+
+QWidget* MakeIcon(DialogWindow*, size_t) { return new QLabel; }
+
+QWidget* MakeMultilineEdit(DialogWindow* d, size_t index) {
+  const uint32_t st = d->controls[index].style;
+  auto* e = new QPlainTextEdit;
+  e->setReadOnly(st & s::ReadOnly);
+  e->setTabChangesFocus(true);
+  e->setLineWrapMode((st & s::HScroll) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+  e->setVerticalScrollBarPolicy((st & s::VScroll) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+  QObject::connect(e, &QPlainTextEdit::textChanged, [d, index] {
+    if (!d->controls[index].quiet) d->Notify(d->controls[index].id, notify::Change);
+  });
+  return e;
+}
+
+QWidget* MakeEdit(DialogWindow* d, size_t index) {
+  const int id = d->controls[index].id;
+  const uint32_t st = d->controls[index].style;
+  if (st & s::Multiline) return MakeMultilineEdit(d, index);
+  auto* e = new QLineEdit;
+  e->setReadOnly(st & s::ReadOnly);
+  if (st & s::Password) e->setEchoMode(QLineEdit::Password);
+  if (st & s::Number)
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), e));
+  QObject::connect(e, &QLineEdit::textChanged, [d, id] { d->Notify(id, notify::Change); });
+  return e;
+}
+
+QWidget* MakeListBox(DialogWindow* d, size_t index) {
+  const int id = d->controls[index].id;
+  const uint32_t st = d->controls[index].style;
+  auto* l = (st & s::OwnerDraw) ? static_cast<QListWidget*>(MakeIconList(d, id)) : new QListWidget;
+  l->setSelectionMode((st & s::MultipleSel) ? QAbstractItemView::MultiSelection
+                                            : QAbstractItemView::SingleSelection);
+  if (st & s::MultiColumn) {
+    l->setFlow(QListView::TopToBottom);
+    l->setWrapping(true);
   }
+  QObject::connect(l, &QListWidget::itemSelectionChanged, [d, index] {
+    if (!d->controls[index].quiet) d->Notify(d->controls[index].id, notify::SelChange);
+  });
+  QObject::connect(l, &QListWidget::itemDoubleClicked,
+                   [d, id](QListWidgetItem*) { d->Notify(id, notify::DoubleClick); });
+  return l;
+}
+
+QWidget* MakeComboBox(DialogWindow* d, size_t index) {
+  const int id = d->controls[index].id;
+  auto* c = new QComboBox;
+  const bool editable = d->controls[index].style & (s::ComboSimple | s::ComboDropDown);
+  c->setEditable(editable);
+  c->setInsertPolicy(QComboBox::NoInsert);
+  QObject::connect(c, &QComboBox::activated, [d, id](int) { d->Notify(id, notify::SelChange); });
+  if (editable)
+    QObject::connect(c->lineEdit(), &QLineEdit::textEdited,
+                     [d, id](const QString&) { d->Notify(id, notify::EditChange); });
+  return c;
+}
+
+// The scroll bar's actions as the scroll codes the procedure is sent.
+struct ScrollAction {
+  int action;
+  uint16_t code;
+};
+constexpr ScrollAction kScrollActions[] = {
+    {QAbstractSlider::SliderSingleStepAdd, sb::LineDown},
+    {QAbstractSlider::SliderSingleStepSub, sb::LineUp},
+    {QAbstractSlider::SliderPageStepAdd, sb::PageDown},
+    {QAbstractSlider::SliderPageStepSub, sb::PageUp},
+    {QAbstractSlider::SliderToMinimum, sb::Top},
+    {QAbstractSlider::SliderToMaximum, sb::Bottom},
+    {QAbstractSlider::SliderMove, sb::ThumbTrack},
+};
+
+QWidget* MakeScrollBar(DialogWindow* d, size_t index) {
+  auto* b =
+      new QScrollBar((d->controls[index].style & s::Vertical) ? Qt::Vertical : Qt::Horizontal);
+  b->setRange(0, 100);
+  b->setPageStep(1);
+  QObject::connect(b, &QAbstractSlider::actionTriggered, [d, index, b](int action) {
+    const auto* a = std::find_if(std::begin(kScrollActions), std::end(kScrollActions),
+                                 [action](const ScrollAction& x) { return x.action == action; });
+    if (a == std::end(kScrollActions)) return;
+    const int pos = b->sliderPosition();
+    // The bar moves only when the procedure says so (SetScrollPos).
+    if (action != QAbstractSlider::SliderMove) b->setSliderPosition(d->controls[index].scrollPos);
+    Scroll(d, index, a->code, pos);
+  });
+  QObject::connect(b, &QAbstractSlider::sliderReleased, [d, index, b] {
+    Scroll(d, index, sb::ThumbPosition, b->sliderPosition());
+    Scroll(d, index, sb::EndScroll, 0);
+    b->setValue(d->controls[index].scrollPos);
+  });
+  return b;
+}
+
+struct ControlMaker {
+  res::Kind kind;
+  QWidget* (*make)(DialogWindow* d, size_t index);
+};
+constexpr ControlMaker kControlMakers[] = {
+    {res::Kind::PushButton, MakePushButton},
+    {res::Kind::CheckBox, MakeCheckBox},
+    {res::Kind::RadioButton, MakeRadioButton},
+    {res::Kind::GroupBox, MakeGroupBox},
+    {res::Kind::Label, MakeLabel},
+    {res::Kind::Frame, MakeFrame},
+    {res::Kind::Icon, MakeIcon},
+    {res::Kind::Edit, MakeEdit},
+    {res::Kind::ListBox, MakeListBox},
+    {res::Kind::ComboBox, MakeComboBox},
+    {res::Kind::ScrollBar, MakeScrollBar},
+};
+
+QWidget* MakeWidget(DialogWindow* d, size_t index) {
+  for (const ControlMaker& m : kControlMakers)
+    if (m.kind == d->controls[index].kind) return m.make(d, index);
   return new QWidget;
 }
 

@@ -15,6 +15,7 @@
 #include "resources/ids.h"
 #include "shell/platform/chooser_impl.h"
 #include "shell/platform/message_queue.h"
+#include "shell/platform/platform_state.h"
 #include "shell/platform/qt_text.h"
 #include "shell/platform/registered_messages.h"
 #include "shell/platform/window.h"
@@ -22,8 +23,6 @@
 namespace corvil::platform {
 namespace detail {
 namespace {
-
-std::vector<ChooserWindow*> gOpen;
 
 bool IsCommonControl(int id) {
   namespace fd = ctl::filedlg;
@@ -219,12 +218,12 @@ std::optional<std::string> Run(QFileDialog* dlg, Setup s, bool directoryOnly, bo
   SendMessage(h, wm::InitDialog, 0, 0);
   const bool ownerWasEnabled = owner != 0 && IsWindowEnabled(owner);
   if (ownerWasEnabled) EnableWindow(owner, false);
-  gOpen.push_back(raw);
+  State().choosers.push_back(raw);
   dlg->show();
   dlg->activateWindow();
   RunModalLoop([&] { return state->ended || !IsWindow(h); }, 0);
   drops.reset();  // before the window it refers to goes
-  std::erase(gOpen, raw);
+  std::erase(State().choosers, raw);
   if (ownerWasEnabled && IsWindow(owner)) {
     EnableWindow(owner, true);
     SetFocus(owner);
@@ -280,7 +279,7 @@ bool ChooserWindow::Answer(const std::optional<std::string>& path) {
 }
 
 ChooserWindow* OpenChooser() {
-  for (auto it = gOpen.rbegin(); it != gOpen.rend(); ++it)
+  for (auto it = State().choosers.rbegin(); it != State().choosers.rend(); ++it)
     if (!(*it)->modal->ended) return *it;
   return nullptr;
 }

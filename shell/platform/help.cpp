@@ -6,10 +6,10 @@
 #include <QUrl>
 #include <cstdio>
 
+#include "shell/platform/platform_state.h"
+
 namespace corvil::platform {
 namespace {
-
-HelpHook gHook;
 
 bool Headless() {
   const QString p = QGuiApplication::platformName();
@@ -29,15 +29,15 @@ std::string HelpUrl(std::string_view helpFile, uint16_t command, uint32_t data) 
 
 bool WinHelp(Hwnd, std::string_view helpFile, uint16_t command, uint32_t data) {
   const std::string url = HelpUrl(helpFile, command, data);
-  if (gHook) gHook(std::string(helpFile), command, data, url);
+  if (State().help_hook) State().help_hook(std::string(helpFile), command, data, url);
   if (command == help::Quit) return true;
   if (Headless()) {
-    if (!gHook) std::fprintf(stderr, "help: %s\n", url.c_str());
+    if (!State().help_hook) std::fprintf(stderr, "help: %s\n", url.c_str());
     return true;
   }
   return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
 }
 
-void SetHelpHook(HelpHook hook) { gHook = std::move(hook); }
+void SetHelpHook(HelpHook hook) { State().help_hook = std::move(hook); }
 
 }  // namespace corvil::platform

@@ -5,21 +5,17 @@
 
 #include "shell/platform/keyboard.h"
 #include "shell/platform/message_queue.h"
+#include "shell/platform/platform_state.h"
 #include "shell/platform/qt_text.h"
 
 namespace corvil::platform {
 namespace detail {
 namespace {
 
-// One slot per key-press number; a press not translated within 255 further
-// presses loses its characters, as a typed-ahead key would.
-std::array<std::string, 256> gStash;
-uint8_t gNextSeq = 1;
-
 std::string TakeChars(uint8_t seq) {
   if (seq == 0) return {};
-  std::string out = std::move(gStash[seq]);
-  gStash[seq].clear();
+  std::string out = std::move(State().key_chars[seq]);
+  State().key_chars[seq].clear();
   return out;
 }
 
@@ -218,9 +214,10 @@ std::string CharsOf(const QKeyEvent& ev) {
 }
 
 uint8_t StashChars(const std::string& chars) {
-  const uint8_t seq = gNextSeq;
-  gNextSeq = static_cast<uint8_t>(gNextSeq == 255 ? 1 : gNextSeq + 1);
-  gStash[seq] = chars;
+  const uint8_t seq = State().next_key_seq;
+  State().next_key_seq =
+      static_cast<uint8_t>(State().next_key_seq == 255 ? 1 : State().next_key_seq + 1);
+  State().key_chars[seq] = chars;
   return seq;
 }
 

@@ -15,6 +15,7 @@
 #include "shell/platform/main_window_impl.h"
 #include "shell/platform/menu.h"
 #include "shell/platform/message_queue.h"
+#include "shell/platform/platform_state.h"
 #include "shell/platform/qt_text.h"
 
 namespace corvil::platform {
@@ -23,7 +24,6 @@ namespace {
 
 constexpr QSize kInitialClient(320, 250);
 constexpr uint16_t kProcessKey = 0xE5;  // the key of text an input method composed
-Hwnd gCapture = 0;
 
 uint32_t PointParam(QPoint p) {
   return MakeLong(static_cast<uint16_t>(static_cast<int16_t>(p.x())),
@@ -110,7 +110,7 @@ void ClientArea::focusOutEvent(QFocusEvent* e) {
 }
 
 void ClientArea::leaveEvent(QEvent*) {
-  if (gCapture != owner_->hwnd())
+  if (State().capture != owner_->hwnd())
     PostMessage(owner_->hwnd(), wm::NcMouseMove, 0, PointParam(QCursor::pos()));
 }
 
@@ -172,7 +172,7 @@ MainWindow::MainWindow() : QtWindow(WindowKind::Main, 0) {
 
 void MainWindow::Dispose() {
   ForgetCaretOf(hwnd());
-  if (gCapture == hwnd()) ReleaseCapture();
+  if (State().capture == hwnd()) ReleaseCapture();
   if (menu != 0) {
     const uint16_t m = menu;
     menu = 0;
@@ -361,22 +361,22 @@ const QImage* ClientSurface(Hwnd hwnd) {
 }
 
 Hwnd SetCapture(Hwnd hwnd) {
-  const Hwnd before = detail::gCapture;
+  const Hwnd before = State().capture;
   auto* w = FindAs<MainWindow>(hwnd);
   if (w == nullptr) return before;
   w->client()->grabMouse();
-  detail::gCapture = hwnd;
+  State().capture = hwnd;
   return before;
 }
 
 bool ReleaseCapture() {
-  if (detail::gCapture == 0) return false;
-  if (auto* w = FindAs<MainWindow>(detail::gCapture)) w->client()->releaseMouse();
-  detail::gCapture = 0;
+  if (State().capture == 0) return false;
+  if (auto* w = FindAs<MainWindow>(State().capture)) w->client()->releaseMouse();
+  State().capture = 0;
   return true;
 }
 
-Hwnd GetCapture() { return detail::gCapture; }
+Hwnd GetCapture() { return State().capture; }
 
 void SetWaitCursor(bool on) {
   if (on)

@@ -9,49 +9,23 @@
 #include <memory>
 
 #include "shell/platform/main_window_impl.h"
+#include "shell/platform/menu_impl.h"
 #include "shell/platform/message_queue.h"
+#include "shell/platform/platform_state.h"
 #include "shell/platform/qt_text.h"
 #include "shell/platform/resource_library.h"
 
 namespace corvil::platform {
 namespace {
 
+using detail::Item;
+using detail::MenuRec;
+
 constexpr char kRightMark = '\x08';
 
-struct Item {
-  uint16_t id = 0;
-  uint16_t state = 0;  // mf:: Grayed, Disabled, Checked, Popup, Separator
-  std::string text;
-  Hmenu popup = 0;
-  QAction* action = nullptr;  // ours, or the pop-up's own
-};
-
-struct MenuRec {
-  MenuRec() = default;
-  MenuRec(const MenuRec&) = delete;
-  MenuRec& operator=(const MenuRec&) = delete;
-  // A menu left at exit outlives the application: its widgets are not
-  // touched then.
-  ~MenuRec() {
-    if (QCoreApplication::instance() == nullptr) (void)qmenu.release();
-  }
-  Hmenu handle = 0;
-  bool bar = false;
-  std::vector<Item> items;
-  Hwnd owner = 0;    // a bar: the window it is set on
-  Hmenu parent = 0;  // a pop-up: the menu it is in
-  std::unique_ptr<QObject> actions = std::make_unique<QObject>();
-  QPointer<QMenuBar> qbar;
-  QPointer<QMenuBar> corner;  // the bar's right end
-  std::unique_ptr<QMenu> qmenu;
-};
-
-std::map<Hmenu, std::unique_ptr<MenuRec>> gMenus;
-Hmenu gNext = 1;
-
 MenuRec* Rec(Hmenu h) {
-  auto it = gMenus.find(h);
-  return it == gMenus.end() ? nullptr : it->second.get();
+  auto it = State().menus.find(h);
+  return it == State().menus.end() ? nullptr : it->second.get();
 }
 
 MenuRec* RootOf(MenuRec* m) {
@@ -115,9 +89,9 @@ QAction* MakeAction(MenuRec& m, Item& it) {
 
 Hmenu NewMenu(bool bar) {
   for (int tries = 0; tries < 0xFFFF; ++tries) {
-    const Hmenu h = gNext;
-    gNext = static_cast<Hmenu>(gNext == 0xFFFF ? 1 : gNext + 1);
-    if (gMenus.count(h) != 0) continue;
+    const Hmenu h = State().next_menu;
+    State().next_menu = static_cast<Hmenu>(State().next_menu == 0xFFFF ? 1 : State().next_menu + 1);
+    if (State().menus.count(h) != 0) continue;
     auto m = std::make_unique<MenuRec>();
     m->handle = h;
     m->bar = bar;
@@ -137,7 +111,7 @@ Hmenu NewMenu(bool bar) {
         SendMessage(root->owner, wm::InitMenuPopup, h, 0);
       });
     }
-    gMenus[h] = std::move(m);
+    State().menus[h] = std::move(m);
     return h;
   }
   return 0;
@@ -218,10 +192,10 @@ Hmenu LoadMenuIndirect(const res::Menu& menu) {
 Hmenu CreatePopupMenu() { return NewMenu(false); }
 
 bool DestroyMenu(Hmenu menu) {
-  auto it = gMenus.find(menu);
-  if (it == gMenus.end()) return false;
+  auto it = State().menus.find(menu);
+  if (it == State().menus.end()) return false;
   std::unique_ptr<MenuRec> m = std::move(it->second);
-  gMenus.erase(it);
+  State().menus.erase(it);
   for (Item& item : m->items)
     if (item.popup != 0) DestroyMenu(item.popup);
   if (m->owner != 0)

@@ -14,13 +14,12 @@
 #include "common/charset.h"
 #include "shell/platform/message_box_impl.h"
 #include "shell/platform/message_queue.h"
+#include "shell/platform/platform_state.h"
 #include "shell/platform/qt_text.h"
 #include "shell/platform/window.h"
 
 namespace corvil::platform {
 namespace {
-
-MessageBoxHook gHook;
 
 // The platform's own button texts, in the language of the interface.
 QString Label(int button) {
@@ -57,8 +56,6 @@ QStyle::StandardPixmap IconOf(uint16_t style) {
   }
 }
 
-std::vector<detail::MessageBoxWindow*> gOpen;
-
 }  // namespace
 
 MessageBoxInfo DescribeMessageBox(std::string_view text, std::string_view caption, uint16_t style) {
@@ -93,7 +90,7 @@ MessageBoxInfo DescribeMessageBox(std::string_view text, std::string_view captio
   return info;
 }
 
-void SetMessageBoxHook(MessageBoxHook hook) { gHook = std::move(hook); }
+void SetMessageBoxHook(MessageBoxHook hook) { State().message_box_hook = std::move(hook); }
 
 namespace detail {
 
@@ -172,7 +169,7 @@ int MessageBoxWindow::EscapeAnswer() const {
 }
 
 MessageBoxWindow* OpenMessageBox() {
-  for (auto it = gOpen.rbegin(); it != gOpen.rend(); ++it)
+  for (auto it = State().message_boxes.rbegin(); it != State().message_boxes.rend(); ++it)
     if (!(*it)->state->ended) return *it;
   return nullptr;
 }
@@ -181,8 +178,8 @@ MessageBoxWindow* OpenMessageBox() {
 
 int MessageBox(Hwnd owner, std::string_view text, std::string_view caption, uint16_t style) {
   const MessageBoxInfo info = DescribeMessageBox(text, caption, style);
-  if (gHook)
-    if (std::optional<int> a = gHook(info)) return *a;
+  if (State().message_box_hook)
+    if (std::optional<int> a = State().message_box_hook(info)) return *a;
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
     // No windows can be shown: the text goes to the error stream.
     std::fprintf(stderr, "%s: %s\n", info.caption.c_str(), info.text.c_str());
@@ -203,7 +200,7 @@ int MessageBox(Hwnd owner, std::string_view text, std::string_view caption, uint
       return DefWindowProc(hwnd, m, wp, lp);
     });
   if (h == 0) unregistered = std::move(box);  // no queue: the box lives here
-  gOpen.push_back(raw);
+  State().message_boxes.push_back(raw);
   const bool ownerWasEnabled = owner != 0 && IsWindowEnabled(owner);
   if (ownerWasEnabled) EnableWindow(owner, false);
   frame->show();
@@ -215,7 +212,7 @@ int MessageBox(Hwnd owner, std::string_view text, std::string_view caption, uint
     QObject::connect(frame, &QObject::destroyed, &loop, &QEventLoop::quit);
     while (!state->ended && frame) loop.processEvents(QEventLoop::WaitForMoreEvents);
   }
-  std::erase(gOpen, raw);
+  std::erase(State().message_boxes, raw);
   // A quit message ended the loop: the answer Escape would give.
   const int fallback = raw->EscapeAnswer() ? raw->EscapeAnswer() : info.defaultButton;
   if (ownerWasEnabled && IsWindow(owner)) {

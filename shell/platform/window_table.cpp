@@ -4,14 +4,12 @@
 #include <memory>
 
 #include "shell/platform/message_queue.h"
+#include "shell/platform/platform_state.h"
 
 namespace corvil::platform::detail {
 namespace {
 
-std::map<Hwnd, std::unique_ptr<QtWindow>>& Table() {
-  static std::map<Hwnd, std::unique_ptr<QtWindow>> table;
-  return table;
-}
+std::map<Hwnd, std::unique_ptr<QtWindow>>& Table() { return State().windows; }
 
 }  // namespace
 
@@ -44,9 +42,8 @@ Hwnd Register(std::unique_ptr<QtWindow> w, WindowProc proc) {
     return r;
   });
   if (hwnd == 0) return 0;
-  static uint64_t serial = 0;
   w->hwnd_ = hwnd;
-  w->serial_ = ++serial;
+  w->serial_ = ++State().window_serial;
   Table()[hwnd] = std::move(w);
   return hwnd;
 }

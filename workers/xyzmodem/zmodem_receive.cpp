@@ -13,6 +13,25 @@ namespace {
 using namespace z;
 
 enum class Next { File, Finished, Failed, NoSender };
+// How a file's reception goes on after a header or a subpacket: on, ended
+// with the file whole, or given up.
+enum class Step { Go, Done, Failed };
+enum class Opening { Opened, Skipped, Failed };
+
+// Damaged or missing headers and subpackets in a row before a file is given up.
+constexpr int kRetries = 10;
+
+// One file being received: where the sender must go on from and the
+// retries left.
+struct FileTransfer {
+  ReceivedFile file;
+  long size = 0;
+  long pos = 0;
+  long received = 0;
+  int budget = kRetries;
+  std::uint32_t start = 0;
+  bool spend() { return --budget > 0; }
+};
 
 // Data the sender streamed before it read our ZRPOS is still on its way in
 // the host's ring and the line's buffers when the search for its answer
@@ -44,6 +63,11 @@ class Receiver {
   }
   void finish();
   bool acknowledgeCommand(bool crc32);
+  Opening openFile(const FileInfo& info, const Incoming& in, FileTransfer& t);
+  Step onBadHeader(Status st, bool crc32, FileTransfer& t);
+  Step onHeader(const Header& h, bool crc32, FileTransfer& t);
+  Step readData(bool crc32, FileTransfer& t);
+  Step onBadData(Status st, FileTransfer& t);
   void sendPosition(long pos) {
     hex(Header::at(ZRPOS, static_cast<std::uint32_t>(pos)));
     ch_.log("\tSeek (ZRPOS) at %ld\r\n", pos);
@@ -140,155 +164,180 @@ Next Receiver::waitForFile(bool afterSkip) {
   return ch_.aborted() ? Next::Failed : Next::NoSender;
 }
 
-bool Receiver::receiveFile(bool& skipped) {
-  skipped = false;
-  FileInfo info = parseFileInfo(fileInfo_.data(), fileInfo_.size());
-  Incoming in = describeIncoming(s_, info);
-  ReceivedFile file;
-  long pos = 0;
+// Where the file goes: resumed when part of it is here, else created;
+// skipped when the sender says a file not here is not wanted.
+Opening Receiver::openFile(const FileInfo& info, const Incoming& in, FileTransfer& t) {
   bool opened;
   if (in.existing >= 0) {
     // Whatever the sender asked, a file already here is taken for one
     // whose transfer broke off: go on from its last whole 512 bytes.
     long resume = in.existing / 512 * 512;
     if (info.size >= resume) {
-      opened = file.resume(in.path, resume);
-      pos = resume;
+      opened = t.file.resume(in.path, resume);
+      t.pos = resume;
     } else {
-      opened = file.create(in.path);
+      opened = t.file.create(in.path);
     }
   } else if (fileHeader_.f1() & ZMSKNOLOC) {
     ch_.log("\tSkipping %s\r\n", printableName(info.name).c_str());
     hex(Header::at(ZSKIP, 0));
-    skipped = true;
-    return true;
+    return Opening::Skipped;
   } else {
-    opened = file.create(in.path);
+    opened = t.file.create(in.path);
   }
   if (!opened) {
     ch_.log("\tOpen error\r\n");
-    return false;
+    return Opening::Failed;
   }
-  file.setDate(info.date);
-  worker::EngineLink& link = ch_.link();
-  link.reportProgress(pos, info.size, in.localName);
+  return Opening::Opened;
+}
 
-  const std::uint32_t start = ch_.now();
-  long received = 0;
-  int budget = 10;
-  auto spend = [&budget] { return --budget > 0; };
-  sendPosition(pos);
+// A header that could not be read: the sender is asked again for the
+// position we are at, while retries are left.
+Step Receiver::onBadHeader(Status st, bool crc32, FileTransfer& t) {
+  std::uint8_t end = 0;
+  switch (st) {
+    case Status::Aborted:
+    case Status::Cancelled:
+      return Step::Failed;
+    case Status::Timeout:
+      if (!t.spend()) return Step::Failed;
+      subpacket(crc32, 1024, end);
+      break;
+    case Status::Garbage:
+      ch_.log("\tToo much garbage in header search\r\n");
+      if (!t.spend()) return Step::Failed;
+      break;
+    case Status::BadCrc:
+    case Status::TooLong:
+      ch_.log("\tCRC error\r\n");
+      if (!t.spend()) return Step::Failed;
+      break;
+    case Status::Ok:
+      return Step::Go;
+  }
+  sendPosition(t.pos);
+  return Step::Go;
+}
+
+// A header read while the file is open: its data, its end, or a retry.
+Step Receiver::onHeader(const Header& h, bool crc32, FileTransfer& t) {
+  std::uint8_t end = 0;
+  switch (h.type) {
+    case ZFILE:
+      subpacket(crc32, 1024, end);
+      sendPosition(t.pos);
+      return Step::Go;
+    case ZNAK:
+      if (!t.spend()) return Step::Failed;
+      subpacket(crc32, 1024, end);
+      sendPosition(t.pos);
+      return Step::Go;
+    case ZEOF:
+      if (static_cast<long>(h.pos()) != t.pos) return Step::Go;
+      if (!t.file.close()) {
+        ch_.log("\tWrite error\r\n");
+        return Step::Failed;
+      }
+      return Step::Done;
+    case ZSKIP:
+      t.file.close();
+      return Step::Done;
+    case ZCAN:
+    case ZABORT:
+      return Step::Failed;
+    case ZDATA:
+      if (static_cast<long>(h.pos()) == t.pos) return readData(crc32, t);
+      if (!t.spend()) return Step::Failed;
+      sendPosition(t.pos);
+      return Step::Go;
+    default:
+      return Step::Go;
+  }
+}
+
+// The subpackets of one ZDATA frame, written as they come, until the frame
+// ends or a damaged one makes us ask for the data again.
+Step Receiver::readData(bool crc32, FileTransfer& t) {
+  worker::EngineLink& link = ch_.link();
+  for (;;) {
+    std::uint8_t end = 0;
+    const Status st = subpacket(crc32, 1024, end);
+    if (st != Status::Ok) return onBadData(st, t);
+    if (!t.file.write(data_.data(), data_.size())) {
+      ch_.log("\tWrite error\r\n");
+      return Step::Failed;
+    }
+    t.pos += static_cast<long>(data_.size());
+    t.received += static_cast<long>(data_.size());
+    t.budget = kRetries;
+    link.reportProgress(t.pos, t.size, " ");
+    switch (end) {
+      case ZCRCQ:
+        hex(Header::at(ZACK, static_cast<std::uint32_t>(t.pos)));
+        break;
+      case ZCRCW:
+        hex(Header::at(ZACK, static_cast<std::uint32_t>(t.pos)));
+        return Step::Go;
+      case ZCRCE: {
+        long seconds = static_cast<long>((ch_.now() - t.start) / 1000);
+        ch_.log("\tEnd of file (%ld ch/sec)\r\n", t.received / std::max(1L, seconds));
+        return Step::Go;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+Step Receiver::onBadData(Status st, FileTransfer& t) {
+  switch (st) {
+    case Status::Cancelled:
+      ch_.log("\tCancelled\r\n");
+      return Step::Failed;
+    case Status::Aborted:
+      return Step::Failed;
+    case Status::Timeout:
+      if (!t.spend()) {
+        ch_.log("\tTime out\r\n");
+        return Step::Failed;
+      }
+      break;
+    default:
+      ch_.log("\tCRC error\r\n");
+      if (!t.spend()) return Step::Failed;
+      break;
+  }
+  sendPosition(t.pos);
+  return Step::Go;
+}
+
+bool Receiver::receiveFile(bool& skipped) {
+  skipped = false;
+  FileInfo info = parseFileInfo(fileInfo_.data(), fileInfo_.size());
+  Incoming in = describeIncoming(s_, info);
+  FileTransfer t;
+  t.size = info.size;
+  switch (openFile(info, in, t)) {
+    case Opening::Skipped:
+      skipped = true;
+      return true;
+    case Opening::Failed:
+      return false;
+    case Opening::Opened:
+      break;
+  }
+  t.file.setDate(info.date);
+  ch_.link().reportProgress(t.pos, info.size, in.localName);
+
+  t.start = ch_.now();
+  sendPosition(t.pos);
   for (;;) {
     Header h;
     bool crc32 = false;
-    std::uint8_t end = 0;
-    Status st = header(h, crc32);
-    switch (st) {
-      case Status::Aborted:
-      case Status::Cancelled:
-        return false;
-      case Status::Timeout:
-        if (!spend()) return false;
-        subpacket(crc32, 1024, end);
-        sendPosition(pos);
-        continue;
-      case Status::Garbage:
-        ch_.log("\tToo much garbage in header search\r\n");
-        if (!spend()) return false;
-        sendPosition(pos);
-        continue;
-      case Status::BadCrc:
-      case Status::TooLong:
-        ch_.log("\tCRC error\r\n");
-        if (!spend()) return false;
-        sendPosition(pos);
-        continue;
-      case Status::Ok:
-        break;
-    }
-    switch (h.type) {
-      case ZFILE:
-        subpacket(crc32, 1024, end);
-        sendPosition(pos);
-        continue;
-      case ZNAK:
-        if (!spend()) return false;
-        subpacket(crc32, 1024, end);
-        sendPosition(pos);
-        continue;
-      case ZEOF:
-        if (static_cast<long>(h.pos()) != pos) continue;
-        if (!file.close()) {
-          ch_.log("\tWrite error\r\n");
-          return false;
-        }
-        return true;
-      case ZSKIP:
-        file.close();
-        return true;
-      case ZCAN:
-      case ZABORT:
-        return false;
-      case ZDATA:
-        break;
-      default:
-        continue;
-    }
-    if (static_cast<long>(h.pos()) != pos) {
-      if (!spend()) return false;
-      sendPosition(pos);
-      continue;
-    }
-    for (bool inFrame = true; inFrame;) {
-      st = subpacket(crc32, 1024, end);
-      if (st == Status::Ok) {
-        if (!file.write(data_.data(), data_.size())) {
-          ch_.log("\tWrite error\r\n");
-          return false;
-        }
-        pos += static_cast<long>(data_.size());
-        received += static_cast<long>(data_.size());
-        budget = 10;
-        link.reportProgress(pos, info.size, " ");
-        switch (end) {
-          case ZCRCQ:
-            hex(Header::at(ZACK, static_cast<std::uint32_t>(pos)));
-            break;
-          case ZCRCW:
-            hex(Header::at(ZACK, static_cast<std::uint32_t>(pos)));
-            inFrame = false;
-            break;
-          case ZCRCE: {
-            long seconds = static_cast<long>((ch_.now() - start) / 1000);
-            ch_.log("\tEnd of file (%ld ch/sec)\r\n", received / std::max(1L, seconds));
-            inFrame = false;
-            break;
-          }
-          default:
-            break;
-        }
-        continue;
-      }
-      inFrame = false;
-      switch (st) {
-        case Status::Cancelled:
-          ch_.log("\tCancelled\r\n");
-          return false;
-        case Status::Aborted:
-          return false;
-        case Status::Timeout:
-          if (!spend()) {
-            ch_.log("\tTime out\r\n");
-            return false;
-          }
-          break;
-        default:
-          ch_.log("\tCRC error\r\n");
-          if (!spend()) return false;
-          break;
-      }
-      sendPosition(pos);
-    }
+    const Status st = header(h, crc32);
+    const Step step = st == Status::Ok ? onHeader(h, crc32, t) : onBadHeader(st, crc32, t);
+    if (step != Step::Go) return step == Step::Done;
   }
 }
 
