@@ -3,63 +3,53 @@
 #include <errno.h>
 #include <poll.h>
 
-#include <QAbstractEventDispatcher>
-#include <QCoreApplication>
-#include <QSocketNotifier>
-#include <QThread>
-#include <QTimer>
-
 namespace corvil::platform {
+
+namespace {
+ForeignLoop* g_loop = nullptr;
+}  // namespace
+
+void SetForeignLoop(ForeignLoop* loop) { g_loop = loop; }
+ForeignLoop* CurrentForeignLoop() { return g_loop; }
 
 EventWait::EventWait(Ready ready) : ready_(std::move(ready)) {}
 
-EventWait::~EventWait() {
-  for (auto& [fd, in] : fds_) {
-    delete in.readNotifier;
-    delete in.writeNotifier;
-  }
-  for (QSocketNotifier* n : graveyard_) delete n;
-  delete timer_;
+EventWait::~EventWait() = default;
+
+ForeignLoop* EventWait::Loop() const {
+  return g_loop != nullptr && g_loop->OnLoopThread() ? g_loop : nullptr;
 }
 
-bool EventWait::OnQtThread() const {
-  QCoreApplication* app = QCoreApplication::instance();
-  return app != nullptr && QThread::currentThread() == app->thread() &&
-         QAbstractEventDispatcher::instance() != nullptr;
-}
-
-// A notifier is deleted only when no Qt dispatch of ours is on the stack: the
-// dispatcher may be walking its list of notifiers.
-void EventWait::Bury(QSocketNotifier* n) {
-  if (n == nullptr) return;
-  n->setEnabled(false);
-  graveyard_.push_back(n);
+// A watch is deleted only when no dispatch of ours is on the stack: the
+// loop may be walking its list of watches.
+void EventWait::Bury(std::unique_ptr<ForeignLoop::Watch> w) {
+  if (w == nullptr) return;
+  w->SetEnabled(false);
+  graveyard_.push_back(std::move(w));
 }
 
 void EventWait::EmptyGraveyard() {
   if (depth_ != 0) return;
-  for (QSocketNotifier* n : graveyard_) delete n;
   graveyard_.clear();
 }
 
-void EventWait::SyncNotifiers(int fd, Interest& in) {
-  if (!OnQtThread()) return;
-  auto make = [this, fd](QSocketNotifier::Type type) {
-    auto* n = new QSocketNotifier(static_cast<qintptr>(fd), type);
-    QObject::connect(n, &QSocketNotifier::activated, [this, fd, type]() {
+void EventWait::SyncWatches(int fd, Interest& in) {
+  ForeignLoop* loop = Loop();
+  if (loop == nullptr) return;
+  auto make = [this, loop, fd](bool write) {
+    return loop->WatchFd(fd, write, [this, fd, write]() {
       ++depth_;
-      ready_(fd, type == QSocketNotifier::Read, type == QSocketNotifier::Write);
+      ready_(fd, !write, write);
       --depth_;
     });
-    return n;
   };
   // Made once per descriptor and kind, then only switched on and off.
-  if (in.read && in.readNotifier == nullptr) in.readNotifier = make(QSocketNotifier::Read);
-  if (in.readNotifier != nullptr && in.readNotifier->isEnabled() != in.read)
-    in.readNotifier->setEnabled(in.read);
-  if (in.write && in.writeNotifier == nullptr) in.writeNotifier = make(QSocketNotifier::Write);
-  if (in.writeNotifier != nullptr && in.writeNotifier->isEnabled() != in.write)
-    in.writeNotifier->setEnabled(in.write);
+  if (in.read && in.readWatch == nullptr) in.readWatch = make(false);
+  if (in.readWatch != nullptr && in.readWatch->Enabled() != in.read)
+    in.readWatch->SetEnabled(in.read);
+  if (in.write && in.writeWatch == nullptr) in.writeWatch = make(true);
+  if (in.writeWatch != nullptr && in.writeWatch->Enabled() != in.write)
+    in.writeWatch->SetEnabled(in.write);
 }
 
 void EventWait::Watch(int fd, bool read, bool write) {
@@ -67,14 +57,14 @@ void EventWait::Watch(int fd, bool read, bool write) {
   Interest& in = fds_[fd];
   in.read = read;
   in.write = write;
-  SyncNotifiers(fd, in);
+  SyncWatches(fd, in);
 }
 
 void EventWait::Unwatch(int fd) {
   auto it = fds_.find(fd);
   if (it == fds_.end()) return;
-  Bury(it->second.readNotifier);
-  Bury(it->second.writeNotifier);
+  Bury(std::move(it->second.readWatch));
+  Bury(std::move(it->second.writeWatch));
   fds_.erase(it);
 }
 
@@ -110,47 +100,41 @@ void EventWait::Poll() {
 }
 
 void EventWait::Wait(int timeoutMs, bool withQt) {
-  if (!withQt || !OnQtThread()) {
+  ForeignLoop* loop = withQt ? Loop() : nullptr;
+  if (loop == nullptr) {
     PollFds(timeoutMs);
     EmptyGraveyard();
     return;
   }
-  for (auto& [fd, in] : fds_) SyncNotifiers(fd, in);
+  for (auto& [fd, in] : fds_) SyncWatches(fd, in);
   if (timeoutMs == 0) {
     ProcessQtEvents();
     return;
   }
   if (timeoutMs > 0) {
-    if (timer_ == nullptr) {
-      timer_ = new QTimer;
-      timer_->setSingleShot(true);
-      timer_->setTimerType(Qt::PreciseTimer);
-    }
-    timer_->start(timeoutMs);
+    if (timer_ == nullptr) timer_ = loop->MakeTimer();
+    timer_->Start(timeoutMs);
   }
   ++depth_;
-  QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents |
-                                                      QEventLoop::WaitForMoreEvents);
+  loop->ProcessEvents(true);
   --depth_;
-  if (timer_ != nullptr) timer_->stop();
+  if (timer_ != nullptr) timer_->Stop();
   EmptyGraveyard();
 }
 
 void EventWait::ProcessQtEvents() {
-  if (!OnQtThread()) return;
+  ForeignLoop* loop = Loop();
+  if (loop == nullptr) return;
   ++depth_;
-  QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
+  loop->ProcessEvents(false);
   --depth_;
   EmptyGraveyard();
 }
 
-}  // namespace corvil::platform
-
-namespace corvil::platform {
-
 void EventWait::DeleteDeferred() {
-  if (depth_ != 0 || !OnQtThread()) return;
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ForeignLoop* loop = Loop();
+  if (depth_ != 0 || loop == nullptr) return;
+  loop->DeleteDeferred();
 }
 
 }  // namespace corvil::platform
