@@ -20,36 +20,36 @@ ForeignLoop* EventWait::Loop() const {
   return g_loop != nullptr && g_loop->OnLoopThread() ? g_loop : nullptr;
 }
 
-// A watch is deleted only when no dispatch of ours is on the stack: the
-// loop may be walking its list of watches.
-void EventWait::Bury(std::unique_ptr<ForeignLoop::Watch> w) {
-  if (w == nullptr) return;
-  w->SetEnabled(false);
-  graveyard_.push_back(std::move(w));
-}
-
-void EventWait::EmptyGraveyard() {
-  if (depth_ != 0) return;
-  graveyard_.clear();
-}
-
+// The loop's watches of a descriptor are made once and then only switched
+// on and off: a port watched again after each notification would otherwise
+// cost the loop a watch made and dropped for every piece of data.
 void EventWait::SyncWatches(int fd, Interest& in) {
   ForeignLoop* loop = Loop();
   if (loop == nullptr) return;
   auto make = [this, loop, fd](bool write) {
-    return loop->WatchFd(fd, write, [this, fd, write]() {
-      ++depth_;
-      ready_(fd, !write, write);
-      --depth_;
-    });
+    return loop->WatchFd(fd, write, [this, fd, write]() { Activated(fd, write); });
   };
-  // Made once per descriptor and kind, then only switched on and off.
   if (in.read && in.readWatch == nullptr) in.readWatch = make(false);
   if (in.readWatch != nullptr && in.readWatch->Enabled() != in.read)
     in.readWatch->SetEnabled(in.read);
   if (in.write && in.writeWatch == nullptr) in.writeWatch = make(true);
   if (in.writeWatch != nullptr && in.writeWatch->Enabled() != in.write)
     in.writeWatch->SetEnabled(in.write);
+}
+
+void EventWait::Activated(int fd, bool write) {
+  auto it = fds_.find(fd);
+  if (it == fds_.end()) return;
+  Interest& in = it->second;
+  if (!(write ? in.write : in.read)) {
+    // Left on by Unwatch: off now that it fired for nothing.
+    ForeignLoop::Watch* w = write ? in.writeWatch.get() : in.readWatch.get();
+    if (w != nullptr) w->SetEnabled(false);
+    return;
+  }
+  ++depth_;
+  ready_(fd, !write, write);
+  --depth_;
 }
 
 void EventWait::Watch(int fd, bool read, bool write) {
@@ -60,12 +60,13 @@ void EventWait::Watch(int fd, bool read, bool write) {
   SyncWatches(fd, in);
 }
 
+// The loop's watches stay as they are until the next wait through the loop
+// (or until they fire): a descriptor is usually watched again before then.
 void EventWait::Unwatch(int fd) {
   auto it = fds_.find(fd);
   if (it == fds_.end()) return;
-  Bury(std::move(it->second.readWatch));
-  Bury(std::move(it->second.writeWatch));
-  fds_.erase(it);
+  it->second.read = it->second.write = false;
+  if (it->second.readWatch == nullptr && it->second.writeWatch == nullptr) fds_.erase(it);
 }
 
 void EventWait::PollFds(int timeoutMs) {
@@ -94,16 +95,12 @@ void EventWait::PollFds(int timeoutMs) {
   --depth_;
 }
 
-void EventWait::Poll() {
-  PollFds(0);
-  EmptyGraveyard();
-}
+void EventWait::Poll() { PollFds(0); }
 
 void EventWait::Wait(int timeoutMs, bool withQt) {
   ForeignLoop* loop = withQt ? Loop() : nullptr;
   if (loop == nullptr) {
     PollFds(timeoutMs);
-    EmptyGraveyard();
     return;
   }
   for (auto& [fd, in] : fds_) SyncWatches(fd, in);
@@ -119,7 +116,6 @@ void EventWait::Wait(int timeoutMs, bool withQt) {
   loop->ProcessEvents(true);
   --depth_;
   if (timer_ != nullptr) timer_->Stop();
-  EmptyGraveyard();
 }
 
 void EventWait::ProcessQtEvents() {
@@ -128,7 +124,6 @@ void EventWait::ProcessQtEvents() {
   ++depth_;
   loop->ProcessEvents(false);
   --depth_;
-  EmptyGraveyard();
 }
 
 void EventWait::DeleteDeferred() {

@@ -85,13 +85,12 @@ class EventWait {
   // The loop when it runs on this thread, else null.
   ForeignLoop* Loop() const;
   void SyncWatches(int fd, Interest& in);
-  void Bury(std::unique_ptr<ForeignLoop::Watch> w);
-  void EmptyGraveyard();
+  // A watch of the loop fired.
+  void Activated(int fd, bool write);
   void PollFds(int timeoutMs);
 
   Ready ready_;
   std::map<int, Interest> fds_;
-  std::vector<std::unique_ptr<ForeignLoop::Watch>> graveyard_;
   std::unique_ptr<ForeignLoop::Timer> timer_;
   int depth_ = 0;
 };
