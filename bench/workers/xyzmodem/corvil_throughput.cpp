@@ -2,7 +2,7 @@
 // the same line (two pseudo-terminals joined by socat, each peer behind a
 // socat of its own): a download started by the far end's sz and taken by the
 // worker corvil starts, and an upload chosen from the menu to the far end's rz.
-//   xyzmodem_corvil_throughput [runs] [bytes]
+//   xyzmodem_corvil_throughput [runs (5)] [bytes (20 MiB)]
 #include <unistd.h>
 
 #include <algorithm>
@@ -134,8 +134,8 @@ double Median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int runs = argc > 1 ? std::atoi(argv[1]) : 3;
-  const size_t size = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 5u << 20;
+  const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
+  const size_t size = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 20u << 20;
   const std::string data = TestBytes(size, 42);
   std::vector<double> ref, down, up, ref1, down1, up1;
   for (int r = 0; r < runs; ++r) {
@@ -155,19 +155,28 @@ int main(int argc, char** argv) {
     down1.push_back(b1);
     up1.push_back(c1);
   }
-  std::printf("ZModem, %zu bytes, median of %d runs\n", size, runs);
   const double r = Median(ref), d = Median(down), u = Median(up);
-  std::printf("  lrzsz sz -> lrzsz rz      %7.3f s  %6.1f MB/s  1.00\n", r, size / r / 1e6);
+  const double r1 = Median(ref1) * 1e3, d1 = Median(down1) * 1e3, u1 = Median(up1) * 1e3;
   std::printf(
-      "  lrzsz sz -> corvil        %7.3f s  %6.1f MB/s  %.2f of lrzsz-to-lrzsz (start of sz to the "
-      "file on disk)\n",
-      d, size / d / 1e6, r / d);
-  std::printf(
-      "  corvil   -> lrzsz rz      %7.3f s  %6.1f MB/s  %.2f of lrzsz-to-lrzsz (file chosen to the "
-      "file on disk)\n",
-      u, size / u / 1e6, r / u);
+      "ZModem, %zu bytes, median of %d runs; the peer is lrzsz sz -> lrzsz rz on the same rig\n",
+      size, runs);
+  std::printf("  %-34s %10s %10s %7s  %s\n", "", "corvil", "lrzsz", "ratio", "target");
+  // Throughput: the peer's time over ours (1.00: as fast).
+  auto rate = [&](const char* what, double ours) {
+    std::printf("  %-34s %8.1f MB/s %5.1f MB/s %6.2f  0.95: %s\n", what, size / ours / 1e6,
+                size / r / 1e6, r / ours, r / ours >= 0.95 ? "met" : "NOT met");
+  };
+  rate("sz -> corvil (download)", d);
+  rate("corvil -> rz (upload)", u);
   // The fixed part: until the first bytes of the file are on disk.
-  std::printf("  first bytes on disk after %.1f ms (lrzsz), %.1f ms (download), %.1f ms (upload)\n",
-              Median(ref1) * 1e3, Median(down1) * 1e3, Median(up1) * 1e3);
+  auto first = [&](const char* what, double ours) {
+    std::printf("  %-34s %7.1f ms %7.1f ms %+6.1f  3 ms: %s\n", what, ours, r1, ours - r1,
+                ours - r1 <= 3 ? "met" : "NOT met");
+  };
+  first("first bytes on disk, download", d1);
+  first("first bytes on disk, upload", u1);
+  std::printf(
+      "  (download: from the start of sz; upload: from the file chosen; lrzsz: from the\n"
+      "  start of both; first-bytes ratio column: ours minus lrzsz's)\n");
   return 0;
 }
