@@ -2,7 +2,8 @@
 // the same line (two pseudo-terminals joined by socat, each peer behind a
 // socat of its own): a download started by the far end's sz and taken by the
 // worker corvil starts, and an upload chosen from the menu to the far end's rz.
-//   xyzmodem_corvil_throughput [runs (5)] [bytes (20 MiB)]
+//   xyzmodem_corvil_throughput [runs (5)] [bytes (20 MiB)] [run dir (another build's
+//                              corvil and workers, to compare)]
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,6 +41,9 @@ std::string TestBytes(size_t n, unsigned seed) {
 }
 
 using corvil::testing::Peer;
+
+// The corvil measured: the build's own when empty.
+fs::path gCorvil;
 
 // The socat address of a pseudo-terminal.
 std::string Line(const fs::path& pty) { return "GOPEN:" + pty.string() + ",raw,echo=0"; }
@@ -87,7 +91,8 @@ double SzToCorvil(const std::string& data, double* first) {
   if (!line.ok()) return -1;
   e2e::WriteAll(dir / "home" / "CORVIL.INI", e2e::IniWithWorkDir(line.near_path(), dir / "down"));
   e2e::Corvil corvil(
-      dir, std::string(e2e::kStartOnDefaultEntry) + "wait 0.5\nwait 3\nwait-idle 40\nquit\n");
+      dir, std::string(e2e::kStartOnDefaultEntry) + "wait 0.5\nwait 3\nwait-idle 40\nquit\n", {},
+      gCorvil);
   const fs::path log = dir / "run.log";
   for (double end = Now() + 20; !LogHas(log, "step 3");
        std::this_thread::sleep_for(std::chrono::milliseconds(5)))
@@ -112,9 +117,11 @@ double CorvilToRz(const std::string& data, double* first) {
   fs::create_directories(dir / "far-end");
   e2e::WriteAll(dir / "home" / "CORVIL.INI", e2e::IniWithWorkDir(line.near_path(), dir));
   Peer receiver((dir / "far-end").string(), "rz -q -y", Line(dir / "far"));
-  e2e::Corvil corvil(dir, std::string(e2e::kStartOnDefaultEntry) +
-                              "command 325\ncommand 108\nfile-dialog \"" +
-                              (dir / "data.bin").string() + "\"\nwait 1\nwait-idle 40\nquit\n");
+  e2e::Corvil corvil(dir,
+                     std::string(e2e::kStartOnDefaultEntry) +
+                         "command 325\ncommand 108\nfile-dialog \"" + (dir / "data.bin").string() +
+                         "\"\nwait 1\nwait-idle 40\nquit\n",
+                     {}, gCorvil);
   const fs::path log = dir / "run.log";
   for (double end = Now() + 20; !LogHas(log, "transfer send 325: started");
        std::this_thread::sleep_for(std::chrono::milliseconds(1)))
@@ -136,6 +143,7 @@ double Median(std::vector<double> v) {
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
   const size_t size = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 20u << 20;
+  if (argc > 3) gCorvil = fs::path(argv[3]) / "corvil";
   const std::string data = TestBytes(size, 42);
   std::vector<double> ref, down, up, ref1, down1, up1;
   for (int r = 0; r < runs; ++r) {
@@ -160,6 +168,7 @@ int main(int argc, char** argv) {
   std::printf(
       "ZModem, %zu bytes, median of %d runs; the peer is lrzsz sz -> lrzsz rz on the same rig\n",
       size, runs);
+  if (!gCorvil.empty()) std::printf("  corvil: %s\n", gCorvil.c_str());
   std::printf("  %-34s %10s %10s %7s  %s\n", "", "corvil", "lrzsz", "ratio", "target");
   // Throughput: the peer's time over ours (1.00: as fast).
   auto rate = [&](const char* what, double ours) {
