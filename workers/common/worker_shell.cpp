@@ -207,6 +207,10 @@ int WorkerShell::getLinkByte(int tenths) {
 bool WorkerShell::AwaitStreamedByte() {
   if (!streaming_) return false;
   streaming_ = false;  // a stream that pauses longer is waited for asleep
+  // A message that waits (the host's Corvil_Stop) is handled first: a fast
+  // stream must not hold back the user's cancel.
+  Message m;
+  if (queue_->PeekMessage(m, false)) return false;
   const auto end = std::chrono::steady_clock::now() + kStreamLook;
   do {
     if (block_->Waiting() > 0) return true;

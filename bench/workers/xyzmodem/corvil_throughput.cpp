@@ -156,6 +156,11 @@ int main(int argc, char** argv) {
                            : "corvil upload");
       return 1;
     }
+    std::printf(
+        "run %d: %.3f s, %.3f s, %.3f s; first bytes after %.1f, %.1f, %.1f ms "
+        "(lrzsz, download, upload)\n",
+        r + 1, a, b, c, a1 * 1e3, b1 * 1e3, c1 * 1e3);
+    std::fflush(stdout);
     ref.push_back(a);
     down.push_back(b);
     up.push_back(c);
