@@ -181,14 +181,14 @@ LResult TransferHost::OnStart(Hwnd worker) {
   }
   front_.SetBusy(true);
   percent_ = " ";
+  bool openDialog = false;
   if (!iteMode_) {
     if (front_.Iconic()) {
       dialogOwed_ = true;
       topmost_ = true;
       front_.SetTopmost(true);
     } else {
-      front_.OpenProgressDialog(receiving_ ? kReceiveDialog : kSendDialog, protocol_);
-      dialogOpen_ = true;
+      openDialog = true;
     }
   }
   StartParams p;
@@ -206,6 +206,12 @@ LResult TransferHost::OnStart(Hwnd worker) {
   heldSince_ = platform::TickCount();
   lastQueued_ = 0;
   platform::PostMessage(worker_, msg_.start, 0, 0);
+  // Made once the worker has its parameters: it prepares its transfer (log,
+  // files) while the dialog is built, which takes a few milliseconds.
+  if (openDialog) {
+    front_.OpenProgressDialog(receiving_ ? kReceiveDialog : kSendDialog, protocol_);
+    dialogOpen_ = true;
+  }
   return 1;
 }
 

@@ -14,10 +14,15 @@
 //                   [--xvfb]          (corvil under Xvfb instead of headless)
 //                   [--keys]          (keys typed while the stream arrives:
 //                                      p50, p99 and worst from the key to the line)
+//                   [--probes]        (cursor position requests inside the stream,
+//                                      modes 142 and 143: p50, p99 and worst from
+//                                      the request written on the far end to the
+//                                      terminal's answer there)
 //                   [--replay]        (the stream replayed from a capture file
 //                                      instead, beside corvil-render --png; modes
 //                                      142 and 143)
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -158,16 +163,23 @@ std::vector<uint8_t> Stream(int mode, size_t bytes) {
 // of the 80-column terminals as row 1.
 int MarkerRow(int mode) { return mode <= 141 ? 1 : 2; }
 
+// Writes the stream on the far end of the pair.
+using Sender = std::function<void(const PtyPair&, const std::vector<uint8_t>&)>;
+
 // One run of corvil; seconds from the first byte to the log line after the
-// wait-text, nullopt when it did not finish.
-std::optional<double> RunCorvil(const fs::path& dir, int mode, const std::vector<uint8_t>& stream) {
+// wait-text, nullopt when it did not finish. `send` writes the stream.
+std::optional<double> RunCorvil(
+    const fs::path& dir, int mode, const std::vector<uint8_t>& stream,
+    const Sender& send = [](const PtyPair& pair, const std::vector<uint8_t>& s) { pair.Send(s); },
+    const std::string& settings = "") {
   fs::remove_all(dir);
   fs::create_directories(dir / "home");
   PtyPair pair(dir);
   if (pair.fd < 0) return std::nullopt;
   std::ofstream(dir / "home" / "CORVIL.INI")
       << "[Ports]\nCOM1=" << pair.near.string() << "\n\n[Défaut]\nModemType=501\n"
-      << "Port=COM1:9600,N,8,1\nModeScreen=" << mode << "\n";
+      << "Port=COM1:9600,N,8,1\nModeScreen=" << mode << "\n"
+      << settings;
   std::ofstream(dir / "script") << "log run.log\n"
                                 << "dialog 2 press 2\n"
                                 << "wait 0.2\n"
@@ -179,7 +191,7 @@ std::optional<double> RunCorvil(const fs::path& dir, int mode, const std::vector
   std::optional<double> result;
   if (WaitFor([&] { return ReadAll(log).find("wait-text") != std::string::npos; }, 30)) {
     const auto start = Clock::now();
-    std::thread writer([&] { pair.Send(stream); });
+    std::thread writer([&] { send(pair, stream); });
     if (WaitFor([&] { return ReadAll(log).find("quit") != std::string::npos; }, 600))
       result = Seconds(start, Clock::now());
     writer.join();
@@ -277,6 +289,55 @@ std::vector<double> KeyLatencies(const fs::path& dir, int mode,
       latencies.push_back(std::max(0.0, Seconds(typed[k], arrived[k]) * 1000));
   }
   waitpid(corvil, nullptr, 0);
+  return latencies;
+}
+
+// The far end's view of the terminal while a long stream arrives: a cursor
+// position request (CSI 6 n) every `kProbeEvery` bytes, at the start of a
+// line, written by itself; for each, the milliseconds from the return of
+// that write to the answer read back. The request waits behind what the
+// pseudo-terminals and socat hold, as any byte of a far end does.
+constexpr size_t kProbeEvery = 256 * 1024;
+// The text modes answer the request in their extended emulation.
+constexpr const char* kAnswering = "ExtendedTerminal=1\n";
+
+std::vector<double> ProbeLatencies(const fs::path& dir, int mode,
+                                   const std::vector<uint8_t>& stream) {
+  static const std::string kProbe = "\x1b[6n";
+  // Where the requests go: at the start of a line, so that no sequence of
+  // the stream is cut by one.
+  std::vector<size_t> cuts;
+  for (size_t at = kProbeEvery; at < stream.size(); at += kProbeEvery) {
+    while (at < stream.size() && stream[at - 1] != '\n') ++at;
+    if (at < stream.size()) cuts.push_back(at);
+  }
+  std::vector<Clock::time_point> written, answered;
+  const Sender send = [&](const PtyPair& pair, const std::vector<uint8_t>& s) {
+    std::thread reader([&] {
+      // Answers are ESC [ row ; column R, one per request, in order.
+      const auto end = Clock::now() + std::chrono::seconds(60);
+      while (answered.size() < cuts.size() && Clock::now() < end) {
+        pollfd p{pair.fd, POLLIN, 0};
+        char c;
+        if (poll(&p, 1, 100) == 1 && read(pair.fd, &c, 1) == 1 && c == 'R')
+          answered.push_back(Clock::now());
+      }
+    });
+    size_t at = 0;
+    for (size_t cut : cuts) {
+      pair.Send(std::vector<uint8_t>(s.begin() + static_cast<std::ptrdiff_t>(at),
+                                     s.begin() + static_cast<std::ptrdiff_t>(cut)));
+      pair.Send(std::vector<uint8_t>(kProbe.begin(), kProbe.end()));
+      written.push_back(Clock::now());
+      at = cut;
+    }
+    pair.Send(std::vector<uint8_t>(s.begin() + static_cast<std::ptrdiff_t>(at), s.end()));
+    reader.join();
+  };
+  std::vector<double> latencies;
+  if (!RunCorvil(dir, mode, stream, send, kAnswering)) return latencies;
+  for (size_t k = 0; k < std::min(written.size(), answered.size()); ++k)
+    latencies.push_back(std::max(0.0, Seconds(written[k], answered[k]) * 1000));
   return latencies;
 }
 
@@ -384,7 +445,7 @@ bool Installed(const char* program) {
 int main(int argc, char** argv) {
   int mode = 142, runs = 5;
   double mb = 20;
-  bool xterm = true, replay = false, keys = false;
+  bool xterm = true, replay = false, keys = false, probes = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--mode" && i + 1 < argc)
@@ -399,6 +460,8 @@ int main(int argc, char** argv) {
       replay = true;
     else if (a == "--keys")
       keys = true;
+    else if (a == "--probes")
+      probes = true;
     else if (a == "--xvfb")
       gXvfb = true;
     else if (a == "--run-dir" && i + 1 < argc)
@@ -410,10 +473,11 @@ int main(int argc, char** argv) {
   char tmpl[] = "/tmp/corvil-live-XXXXXX";
   const fs::path dir = mkdtemp(tmpl);
   std::vector<double> ours, vterm, xt, render;
-  if (keys) {
+  if (keys || probes) {
     std::vector<double> all;
     for (int r = 0; r < runs; ++r) {
-      const std::vector<double> l = KeyLatencies(dir / "corvil", mode, stream);
+      const std::vector<double> l = keys ? KeyLatencies(dir / "corvil", mode, stream)
+                                         : ProbeLatencies(dir / "corvil", mode, stream);
       all.insert(all.end(), l.begin(), l.end());
     }
     fs::remove_all(dir);
@@ -423,9 +487,10 @@ int main(int argc, char** argv) {
       return all[std::min(all.size() - 1, static_cast<size_t>(q * all.size()))];
     };
     std::printf(
-        "keys typed during a %.1f MB stream, mode %d, %zu keys: key to line p50 %.2f ms, "
-        "p99 %.2f ms, worst %.2f ms (target: under 20 ms)\n",
-        megabytes, mode, all.size(), at(0.5), at(0.99), all.back());
+        "%s during a %.1f MB stream, mode %d, %zu in %d runs: %s p50 %.2f ms, p99 %.2f ms, "
+        "worst %.2f ms (target: under 20 ms)\n",
+        keys ? "keys typed" : "cursor position requests", megabytes, mode, all.size(), runs,
+        keys ? "key to line" : "far-end request to its answer", at(0.5), at(0.99), all.back());
     return 0;
   }
   for (int r = 0; r < runs && replay; ++r) {

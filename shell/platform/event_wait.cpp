@@ -3,63 +3,53 @@
 #include <errno.h>
 #include <poll.h>
 
-#include <QAbstractEventDispatcher>
-#include <QCoreApplication>
-#include <QSocketNotifier>
-#include <QThread>
-#include <QTimer>
-
 namespace corvil::platform {
+
+namespace {
+ForeignLoop* g_loop = nullptr;
+}  // namespace
+
+void SetForeignLoop(ForeignLoop* loop) { g_loop = loop; }
+ForeignLoop* CurrentForeignLoop() { return g_loop; }
 
 EventWait::EventWait(Ready ready) : ready_(std::move(ready)) {}
 
-EventWait::~EventWait() {
-  for (auto& [fd, in] : fds_) {
-    delete in.readNotifier;
-    delete in.writeNotifier;
-  }
-  for (QSocketNotifier* n : graveyard_) delete n;
-  delete timer_;
+EventWait::~EventWait() = default;
+
+ForeignLoop* EventWait::Loop() const {
+  return g_loop != nullptr && g_loop->OnLoopThread() ? g_loop : nullptr;
 }
 
-bool EventWait::OnQtThread() const {
-  QCoreApplication* app = QCoreApplication::instance();
-  return app != nullptr && QThread::currentThread() == app->thread() &&
-         QAbstractEventDispatcher::instance() != nullptr;
-}
-
-// A notifier is deleted only when no Qt dispatch of ours is on the stack: the
-// dispatcher may be walking its list of notifiers.
-void EventWait::Bury(QSocketNotifier* n) {
-  if (n == nullptr) return;
-  n->setEnabled(false);
-  graveyard_.push_back(n);
-}
-
-void EventWait::EmptyGraveyard() {
-  if (depth_ != 0) return;
-  for (QSocketNotifier* n : graveyard_) delete n;
-  graveyard_.clear();
-}
-
-void EventWait::SyncNotifiers(int fd, Interest& in) {
-  if (!OnQtThread()) return;
-  auto make = [this, fd](QSocketNotifier::Type type) {
-    auto* n = new QSocketNotifier(static_cast<qintptr>(fd), type);
-    QObject::connect(n, &QSocketNotifier::activated, [this, fd, type]() {
-      ++depth_;
-      ready_(fd, type == QSocketNotifier::Read, type == QSocketNotifier::Write);
-      --depth_;
-    });
-    return n;
+// The loop's watches of a descriptor are made once and then only switched
+// on and off: a port watched again after each notification would otherwise
+// cost the loop a watch made and dropped for every piece of data.
+void EventWait::SyncWatches(int fd, Interest& in) {
+  ForeignLoop* loop = Loop();
+  if (loop == nullptr) return;
+  auto make = [this, loop, fd](bool write) {
+    return loop->WatchFd(fd, write, [this, fd, write]() { Activated(fd, write); });
   };
-  // Made once per descriptor and kind, then only switched on and off.
-  if (in.read && in.readNotifier == nullptr) in.readNotifier = make(QSocketNotifier::Read);
-  if (in.readNotifier != nullptr && in.readNotifier->isEnabled() != in.read)
-    in.readNotifier->setEnabled(in.read);
-  if (in.write && in.writeNotifier == nullptr) in.writeNotifier = make(QSocketNotifier::Write);
-  if (in.writeNotifier != nullptr && in.writeNotifier->isEnabled() != in.write)
-    in.writeNotifier->setEnabled(in.write);
+  if (in.read && in.readWatch == nullptr) in.readWatch = make(false);
+  if (in.readWatch != nullptr && in.readWatch->Enabled() != in.read)
+    in.readWatch->SetEnabled(in.read);
+  if (in.write && in.writeWatch == nullptr) in.writeWatch = make(true);
+  if (in.writeWatch != nullptr && in.writeWatch->Enabled() != in.write)
+    in.writeWatch->SetEnabled(in.write);
+}
+
+void EventWait::Activated(int fd, bool write) {
+  auto it = fds_.find(fd);
+  if (it == fds_.end()) return;
+  Interest& in = it->second;
+  if (!(write ? in.write : in.read)) {
+    // Left on by Unwatch: off now that it fired for nothing.
+    ForeignLoop::Watch* w = write ? in.writeWatch.get() : in.readWatch.get();
+    if (w != nullptr) w->SetEnabled(false);
+    return;
+  }
+  ++depth_;
+  ready_(fd, !write, write);
+  --depth_;
 }
 
 void EventWait::Watch(int fd, bool read, bool write) {
@@ -67,15 +57,16 @@ void EventWait::Watch(int fd, bool read, bool write) {
   Interest& in = fds_[fd];
   in.read = read;
   in.write = write;
-  SyncNotifiers(fd, in);
+  SyncWatches(fd, in);
 }
 
+// The loop's watches stay as they are until the next wait through the loop
+// (or until they fire): a descriptor is usually watched again before then.
 void EventWait::Unwatch(int fd) {
   auto it = fds_.find(fd);
   if (it == fds_.end()) return;
-  Bury(it->second.readNotifier);
-  Bury(it->second.writeNotifier);
-  fds_.erase(it);
+  it->second.read = it->second.write = false;
+  if (it->second.readWatch == nullptr && it->second.writeWatch == nullptr) fds_.erase(it);
 }
 
 void EventWait::PollFds(int timeoutMs) {
@@ -104,53 +95,41 @@ void EventWait::PollFds(int timeoutMs) {
   --depth_;
 }
 
-void EventWait::Poll() {
-  PollFds(0);
-  EmptyGraveyard();
-}
+void EventWait::Poll() { PollFds(0); }
 
 void EventWait::Wait(int timeoutMs, bool withQt) {
-  if (!withQt || !OnQtThread()) {
+  ForeignLoop* loop = withQt ? Loop() : nullptr;
+  if (loop == nullptr) {
     PollFds(timeoutMs);
-    EmptyGraveyard();
     return;
   }
-  for (auto& [fd, in] : fds_) SyncNotifiers(fd, in);
+  for (auto& [fd, in] : fds_) SyncWatches(fd, in);
   if (timeoutMs == 0) {
     ProcessQtEvents();
     return;
   }
   if (timeoutMs > 0) {
-    if (timer_ == nullptr) {
-      timer_ = new QTimer;
-      timer_->setSingleShot(true);
-      timer_->setTimerType(Qt::PreciseTimer);
-    }
-    timer_->start(timeoutMs);
+    if (timer_ == nullptr) timer_ = loop->MakeTimer();
+    timer_->Start(timeoutMs);
   }
   ++depth_;
-  QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents |
-                                                      QEventLoop::WaitForMoreEvents);
+  loop->ProcessEvents(true);
   --depth_;
-  if (timer_ != nullptr) timer_->stop();
-  EmptyGraveyard();
+  if (timer_ != nullptr) timer_->Stop();
 }
 
 void EventWait::ProcessQtEvents() {
-  if (!OnQtThread()) return;
+  ForeignLoop* loop = Loop();
+  if (loop == nullptr) return;
   ++depth_;
-  QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
+  loop->ProcessEvents(false);
   --depth_;
-  EmptyGraveyard();
 }
 
-}  // namespace corvil::platform
-
-namespace corvil::platform {
-
 void EventWait::DeleteDeferred() {
-  if (depth_ != 0 || !OnQtThread()) return;
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ForeignLoop* loop = Loop();
+  if (depth_ != 0 || loop == nullptr) return;
+  loop->DeleteDeferred();
 }
 
 }  // namespace corvil::platform

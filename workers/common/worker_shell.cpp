@@ -1,6 +1,7 @@
 #include "workers/common/worker_shell.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -27,6 +28,10 @@ using platform::Message;
 namespace wm = platform::wm;
 
 constexpr std::size_t kNameBuffer = 256;
+// While bytes stream in, the next piece is a few tens of microseconds away:
+// looking at the ring that long costs less than a sleep and the host's
+// wake-up, which would otherwise pace every piece of a fast line.
+constexpr auto kStreamLook = std::chrono::microseconds(200);
 
 // The worker's own string table: the names of the settings it reads.
 const settings::TableSource& WorkerStrings() {
@@ -189,6 +194,7 @@ int WorkerShell::getLinkByte(int tenths) {
     const int byte = TakeByte();
     if (byte >= 0) return byte;
     if (quit_ || abort_) return -1;
+    if (AwaitStreamedByte()) continue;
     Message m;
     if (!PumpOne(m)) continue;
     // Only the host's tick ends a wait by time; a wrap of the clock ends it too.
@@ -198,12 +204,27 @@ int WorkerShell::getLinkByte(int tenths) {
   }
 }
 
+bool WorkerShell::AwaitStreamedByte() {
+  if (!streaming_) return false;
+  streaming_ = false;  // a stream that pauses longer is waited for asleep
+  // A message that waits (the host's Corvil_Stop) is handled first: a fast
+  // stream must not hold back the user's cancel.
+  Message m;
+  if (queue_->PeekMessage(m, false)) return false;
+  const auto end = std::chrono::steady_clock::now() + kStreamLook;
+  do {
+    if (block_->Waiting() > 0) return true;
+  } while (std::chrono::steady_clock::now() < end);
+  return false;
+}
+
 // The host stops reading the port while the ring is full: taking from a full
 // ring tells it that there is room again.
 int WorkerShell::TakeByte() {
   const bool full = block_->Waiting() >= transfer::kRingCapacity;
   const int byte = block_->Take();
   if (full && byte >= 0) queue_->PostMessage(host_, wm::Null, 0, 0);
+  if (byte >= 0) streaming_ = true;
   return byte;
 }
 
@@ -214,6 +235,7 @@ std::size_t WorkerShell::readLinkBytes(std::uint8_t* buffer, std::size_t max) {
   const bool full = block_->Waiting() >= transfer::kRingCapacity;
   const std::size_t n = block_->Take(buffer, max);
   if (full && n > 0) queue_->PostMessage(host_, wm::Null, 0, 0);
+  if (n > 0) streaming_ = true;
   return n;
 }
 
@@ -223,6 +245,7 @@ std::size_t WorkerShell::readLinkBytesThrough(std::uint8_t* buffer, std::size_t 
   const bool full = block_->Waiting() >= transfer::kRingCapacity;
   const std::size_t n = block_->TakeThrough(buffer, max, stop);
   if (full && n > 0) queue_->PostMessage(host_, wm::Null, 0, 0);
+  if (n > 0) streaming_ = true;
   return n;
 }
 

@@ -102,6 +102,9 @@ class WorkerShell final : public EngineLink {
   bool PumpOne(platform::Message& m);
   bool HostAlive();
   int TakeByte();
+  // Right after bytes were taken, looks at the ring a moment before the
+  // caller goes to sleep: true when a byte came meanwhile.
+  bool AwaitStreamedByte();
 
   WorkerTraits traits_;
   std::unique_ptr<platform::MessageQueue> queue_;
@@ -115,6 +118,7 @@ class WorkerShell final : public EngineLink {
   bool abort_ = false;
   bool quit_ = false;
   bool nameReceived_ = false;
+  bool streaming_ = false;  // bytes were taken since the last wait asleep
   std::string uploadDir_, uploadName_;
   transfer::StartParams params_;
   std::string workDir_, iteWorkDir_;

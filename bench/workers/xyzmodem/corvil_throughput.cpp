@@ -2,7 +2,8 @@
 // the same line (two pseudo-terminals joined by socat, each peer behind a
 // socat of its own): a download started by the far end's sz and taken by the
 // worker corvil starts, and an upload chosen from the menu to the far end's rz.
-//   xyzmodem_corvil_throughput [runs] [bytes]
+//   xyzmodem_corvil_throughput [runs (5)] [bytes (20 MiB)] [run dir (another build's
+//                              corvil and workers, to compare)]
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,6 +41,9 @@ std::string TestBytes(size_t n, unsigned seed) {
 }
 
 using corvil::testing::Peer;
+
+// The corvil measured: the build's own when empty.
+fs::path gCorvil;
 
 // The socat address of a pseudo-terminal.
 std::string Line(const fs::path& pty) { return "GOPEN:" + pty.string() + ",raw,echo=0"; }
@@ -87,7 +91,8 @@ double SzToCorvil(const std::string& data, double* first) {
   if (!line.ok()) return -1;
   e2e::WriteAll(dir / "home" / "CORVIL.INI", e2e::IniWithWorkDir(line.near_path(), dir / "down"));
   e2e::Corvil corvil(
-      dir, std::string(e2e::kStartOnDefaultEntry) + "wait 0.5\nwait 3\nwait-idle 40\nquit\n");
+      dir, std::string(e2e::kStartOnDefaultEntry) + "wait 0.5\nwait 3\nwait-idle 40\nquit\n", {},
+      gCorvil);
   const fs::path log = dir / "run.log";
   for (double end = Now() + 20; !LogHas(log, "step 3");
        std::this_thread::sleep_for(std::chrono::milliseconds(5)))
@@ -112,9 +117,11 @@ double CorvilToRz(const std::string& data, double* first) {
   fs::create_directories(dir / "far-end");
   e2e::WriteAll(dir / "home" / "CORVIL.INI", e2e::IniWithWorkDir(line.near_path(), dir));
   Peer receiver((dir / "far-end").string(), "rz -q -y", Line(dir / "far"));
-  e2e::Corvil corvil(dir, std::string(e2e::kStartOnDefaultEntry) +
-                              "command 325\ncommand 108\nfile-dialog \"" +
-                              (dir / "data.bin").string() + "\"\nwait 1\nwait-idle 40\nquit\n");
+  e2e::Corvil corvil(dir,
+                     std::string(e2e::kStartOnDefaultEntry) +
+                         "command 325\ncommand 108\nfile-dialog \"" + (dir / "data.bin").string() +
+                         "\"\nwait 1\nwait-idle 40\nquit\n",
+                     {}, gCorvil);
   const fs::path log = dir / "run.log";
   for (double end = Now() + 20; !LogHas(log, "transfer send 325: started");
        std::this_thread::sleep_for(std::chrono::milliseconds(1)))
@@ -134,8 +141,9 @@ double Median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int runs = argc > 1 ? std::atoi(argv[1]) : 3;
-  const size_t size = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 5u << 20;
+  const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
+  const size_t size = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 20u << 20;
+  if (argc > 3) gCorvil = fs::path(argv[3]) / "corvil";
   const std::string data = TestBytes(size, 42);
   std::vector<double> ref, down, up, ref1, down1, up1;
   for (int r = 0; r < runs; ++r) {
@@ -148,6 +156,11 @@ int main(int argc, char** argv) {
                            : "corvil upload");
       return 1;
     }
+    std::printf(
+        "run %d: %.3f s, %.3f s, %.3f s; first bytes after %.1f, %.1f, %.1f ms "
+        "(lrzsz, download, upload)\n",
+        r + 1, a, b, c, a1 * 1e3, b1 * 1e3, c1 * 1e3);
+    std::fflush(stdout);
     ref.push_back(a);
     down.push_back(b);
     up.push_back(c);
@@ -155,19 +168,29 @@ int main(int argc, char** argv) {
     down1.push_back(b1);
     up1.push_back(c1);
   }
-  std::printf("ZModem, %zu bytes, median of %d runs\n", size, runs);
   const double r = Median(ref), d = Median(down), u = Median(up);
-  std::printf("  lrzsz sz -> lrzsz rz      %7.3f s  %6.1f MB/s  1.00\n", r, size / r / 1e6);
+  const double r1 = Median(ref1) * 1e3, d1 = Median(down1) * 1e3, u1 = Median(up1) * 1e3;
   std::printf(
-      "  lrzsz sz -> corvil        %7.3f s  %6.1f MB/s  %.2f of lrzsz-to-lrzsz (start of sz to the "
-      "file on disk)\n",
-      d, size / d / 1e6, r / d);
-  std::printf(
-      "  corvil   -> lrzsz rz      %7.3f s  %6.1f MB/s  %.2f of lrzsz-to-lrzsz (file chosen to the "
-      "file on disk)\n",
-      u, size / u / 1e6, r / u);
+      "ZModem, %zu bytes, median of %d runs; the peer is lrzsz sz -> lrzsz rz on the same rig\n",
+      size, runs);
+  if (!gCorvil.empty()) std::printf("  corvil: %s\n", gCorvil.c_str());
+  std::printf("  %-34s %10s %10s %7s  %s\n", "", "corvil", "lrzsz", "ratio", "target");
+  // Throughput: the peer's time over ours (1.00: as fast).
+  auto rate = [&](const char* what, double ours) {
+    std::printf("  %-34s %8.1f MB/s %5.1f MB/s %6.2f  0.95: %s\n", what, size / ours / 1e6,
+                size / r / 1e6, r / ours, r / ours >= 0.95 ? "met" : "NOT met");
+  };
+  rate("sz -> corvil (download)", d);
+  rate("corvil -> rz (upload)", u);
   // The fixed part: until the first bytes of the file are on disk.
-  std::printf("  first bytes on disk after %.1f ms (lrzsz), %.1f ms (download), %.1f ms (upload)\n",
-              Median(ref1) * 1e3, Median(down1) * 1e3, Median(up1) * 1e3);
+  auto first = [&](const char* what, double ours) {
+    std::printf("  %-34s %7.1f ms %7.1f ms %+6.1f  3 ms: %s\n", what, ours, r1, ours - r1,
+                ours - r1 <= 3 ? "met" : "NOT met");
+  };
+  first("first bytes on disk, download", d1);
+  first("first bytes on disk, upload", u1);
+  std::printf(
+      "  (download: from the start of sz; upload: from the file chosen; lrzsz: from the\n"
+      "  start of both; first-bytes ratio column: ours minus lrzsz's)\n");
   return 0;
 }

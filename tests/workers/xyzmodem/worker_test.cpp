@@ -223,6 +223,19 @@ TEST_F(CvilxyzmTest, YModemGDownloadFromSb) {
             kStamp + "\r\n$");
 }
 
+// The window system's libraries are loaded only for the name dialog: a
+// ZModem transfer runs (and its worker starts) without them.
+TEST_F(CvilxyzmTest, AZModemWorkerRunsWithoutTheWindowSystem) {
+  ASSERT_TRUE(Connect("sleep 5"));
+  ASSERT_EQ(rig->host().StartReceive(cmd::ProtoZModem), TransferHost::StartResult::Started);
+  ASSERT_TRUE(rig->RunUntil([&] { return rig->host().Worker() != 0; }, 10));
+  const std::string maps = ReadFile("/proc/" + std::to_string(rig->host().WorkerPid()) + "/maps");
+  ASSERT_NE(maps.find("cvilxyzm"), std::string::npos) << maps;
+  EXPECT_EQ(maps.find("libQt6"), std::string::npos) << maps;
+  rig->host().Cancel();
+  EXPECT_TRUE(RunToEnd(15));
+}
+
 TEST_F(CvilxyzmTest, CancelDuringZModemDownload) {
   // Large enough that the cancel lands before the end at full speed (about
   // 50 MB/s here), so that the transfer is cut.
