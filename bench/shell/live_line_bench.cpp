@@ -301,43 +301,59 @@ constexpr size_t kProbeEvery = 256 * 1024;
 // The text modes answer the request in their extended emulation.
 constexpr const char* kAnswering = "ExtendedTerminal=1\n";
 
-std::vector<double> ProbeLatencies(const fs::path& dir, int mode,
-                                   const std::vector<uint8_t>& stream) {
-  static const std::string kProbe = "\x1b[6n";
-  // Where the requests go: at the start of a line, so that no sequence of
-  // the stream is cut by one.
-  std::vector<size_t> cuts;
-  for (size_t at = kProbeEvery; at < stream.size(); at += kProbeEvery) {
-    while (at < stream.size() && stream[at - 1] != '\n') ++at;
-    if (at < stream.size()) cuts.push_back(at);
-  }
+// When each request was written and when its answer came back.
+struct ProbeTimes {
+  std::vector<size_t> cuts;  // where the requests go into the stream
   std::vector<Clock::time_point> written, answered;
-  const Sender send = [&](const PtyPair& pair, const std::vector<uint8_t>& s) {
+};
+
+// The far end: the stream with a request at each cut, the answers read back
+// meanwhile.
+Sender ProbingSender(ProbeTimes& t) {
+  static const std::string kProbe = "\x1b[6n";
+  return [&t](const PtyPair& pair, const std::vector<uint8_t>& s) {
     std::thread reader([&] {
       // Answers are ESC [ row ; column R, one per request, in order.
       const auto end = Clock::now() + std::chrono::seconds(60);
-      while (answered.size() < cuts.size() && Clock::now() < end) {
+      while (t.answered.size() < t.cuts.size() && Clock::now() < end) {
         pollfd p{pair.fd, POLLIN, 0};
         char c;
         if (poll(&p, 1, 100) == 1 && read(pair.fd, &c, 1) == 1 && c == 'R')
-          answered.push_back(Clock::now());
+          t.answered.push_back(Clock::now());
       }
     });
     size_t at = 0;
-    for (size_t cut : cuts) {
+    for (size_t cut : t.cuts) {
       pair.Send(std::vector<uint8_t>(s.begin() + static_cast<std::ptrdiff_t>(at),
                                      s.begin() + static_cast<std::ptrdiff_t>(cut)));
       pair.Send(std::vector<uint8_t>(kProbe.begin(), kProbe.end()));
-      written.push_back(Clock::now());
+      t.written.push_back(Clock::now());
       at = cut;
     }
     pair.Send(std::vector<uint8_t>(s.begin() + static_cast<std::ptrdiff_t>(at), s.end()));
     reader.join();
   };
+}
+
+std::optional<double> RunVterm(const fs::path& dir, const std::vector<uint8_t>& stream,
+                               const Sender& send = {});
+
+// The probes through corvil or, for comparison on the same rig, through the
+// libvterm program, which answers the request from its state layer.
+std::vector<double> ProbeLatencies(const fs::path& dir, int mode,
+                                   const std::vector<uint8_t>& stream, bool vterm) {
+  ProbeTimes t;
+  // At the start of a line, so that no sequence of the stream is cut.
+  for (size_t at = kProbeEvery; at < stream.size(); at += kProbeEvery) {
+    while (at < stream.size() && stream[at - 1] != '\n') ++at;
+    if (at < stream.size()) t.cuts.push_back(at);
+  }
+  const Sender send = ProbingSender(t);
   std::vector<double> latencies;
-  if (!RunCorvil(dir, mode, stream, send, kAnswering)) return latencies;
-  for (size_t k = 0; k < std::min(written.size(), answered.size()); ++k)
-    latencies.push_back(std::max(0.0, Seconds(written[k], answered[k]) * 1000));
+  if (vterm ? !RunVterm(dir, stream, send) : !RunCorvil(dir, mode, stream, send, kAnswering))
+    return latencies;
+  for (size_t k = 0; k < std::min(t.written.size(), t.answered.size()); ++k)
+    latencies.push_back(std::max(0.0, Seconds(t.written[k], t.answered[k]) * 1000));
   return latencies;
 }
 
@@ -371,13 +387,18 @@ const VTermScreenCallbacks kCallbacks = {
     if (n <= 0) _exit(1);
     vterm_input_write(vt, buffer.data(), static_cast<size_t>(n));
     vterm_screen_flush_damage(screen);
+    // What the terminal answers (a cursor position report) goes back at once.
+    char answer[256];
+    for (size_t k; (k = vterm_output_read(vt, answer, sizeof answer)) > 0;)
+      if (write(fd, answer, k) < 0) _exit(1);
     tail.append(buffer.data(), static_cast<size_t>(n));
     if (tail.find(kMarker) != std::string::npos) _exit(0);
     tail.erase(0, tail.size() > 64 ? tail.size() - 64 : 0);
   }
 }
 
-std::optional<double> RunVterm(const fs::path& dir, const std::vector<uint8_t>& stream) {
+std::optional<double> RunVterm(const fs::path& dir, const std::vector<uint8_t>& stream,
+                               const Sender& send) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   PtyPair pair(dir);
@@ -386,7 +407,12 @@ std::optional<double> RunVterm(const fs::path& dir, const std::vector<uint8_t>& 
   if (child == 0) VtermReader(pair.near);
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   const auto start = Clock::now();
-  std::thread writer([&] { pair.Send(stream); });
+  std::thread writer([&] {
+    if (send)
+      send(pair, stream);
+    else
+      pair.Send(stream);
+  });
   int status = 0;
   waitpid(child, &status, 0);
   const auto end = Clock::now();
@@ -474,23 +500,31 @@ int main(int argc, char** argv) {
   const fs::path dir = mkdtemp(tmpl);
   std::vector<double> ours, vterm, xt, render;
   if (keys || probes) {
-    std::vector<double> all;
+    std::vector<double> all, peer;
     for (int r = 0; r < runs; ++r) {
       const std::vector<double> l = keys ? KeyLatencies(dir / "corvil", mode, stream)
-                                         : ProbeLatencies(dir / "corvil", mode, stream);
+                                         : ProbeLatencies(dir / "corvil", mode, stream, false);
       all.insert(all.end(), l.begin(), l.end());
+      if (probes && mode >= 142) {
+        const std::vector<double> v = ProbeLatencies(dir / "vterm", mode, stream, true);
+        peer.insert(peer.end(), v.begin(), v.end());
+      }
     }
     fs::remove_all(dir);
-    std::sort(all.begin(), all.end());
     if (all.empty()) return 1;
-    auto at = [&](double q) {
-      return all[std::min(all.size() - 1, static_cast<size_t>(q * all.size()))];
+    auto print = [&](const char* who, std::vector<double>& l) {
+      std::sort(l.begin(), l.end());
+      auto at = [&](double q) {
+        return l[std::min(l.size() - 1, static_cast<size_t>(q * l.size()))];
+      };
+      std::printf(
+          "%s during a %.1f MB stream, mode %d, %zu in %d runs: %s %s p50 %.2f ms, p99 %.2f ms, "
+          "worst %.2f ms (target: under 20 ms)\n",
+          keys ? "keys typed" : "cursor position requests", megabytes, mode, l.size(), runs, who,
+          keys ? "key to line" : "far-end request to its answer", at(0.5), at(0.99), l.back());
     };
-    std::printf(
-        "%s during a %.1f MB stream, mode %d, %zu in %d runs: %s p50 %.2f ms, p99 %.2f ms, "
-        "worst %.2f ms (target: under 20 ms)\n",
-        keys ? "keys typed" : "cursor position requests", megabytes, mode, all.size(), runs,
-        keys ? "key to line" : "far-end request to its answer", at(0.5), at(0.99), all.back());
+    print("corvil", all);
+    if (!peer.empty()) print("libvterm program", peer);
     return 0;
   }
   for (int r = 0; r < runs && replay; ++r) {
