@@ -1,5 +1,7 @@
 #include "display/surface.h"
 
+#include <QPainter>
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -81,8 +83,10 @@ void Surface::Resize(QSize size) {
   image_ = QImage(size, QImage::Format_RGB32);
   image_.fill(qRgb(0, 0, 0));
   bits_ = nullptr;
-  origin_ = 0;
   width_ = image_.width(), height_ = image_.height();
+  rows_.resize(static_cast<size_t>(height_));
+  for (int y = 0; y < height_; ++y) rows_[y] = y;
+  in_order_ = true;
   damage_ = {0, 0, 0, 0};
   AddDamage(image_.rect());
 }
@@ -112,18 +116,28 @@ void Surface::Move(const QRect& source, QPoint delta) {
 }
 
 void Surface::Settle() const {
-  if (origin_ != 0) {
-    // Rows are stored one after the other: the rows before the origin go
-    // to the end.
-    uchar* bits = image_.bits();
-    const size_t head = static_cast<size_t>(origin_) * image_.bytesPerLine();
-    const size_t all = static_cast<size_t>(height_) * image_.bytesPerLine();
-    std::vector<uchar> before(bits, bits + head);
-    std::memmove(bits, bits + head, all - head);
-    std::memcpy(bits + all - head, before.data(), head);
-    origin_ = 0;
+  if (!in_order_) {
+    // Into a new image: copies of the old one taken from image() keep their
+    // pixels.
+    QImage ordered(image_.size(), image_.format());
+    const size_t bytes = static_cast<size_t>(width_) * sizeof(QRgb);
+    for (int y = 0; y < height_; ++y) {
+      std::memcpy(ordered.scanLine(y), image_.constScanLine(rows_[y]), bytes);
+      rows_[y] = y;
+    }
+    image_ = std::move(ordered);
+    in_order_ = true;
   }
   bits_ = nullptr;
+}
+
+void Surface::Paint(QPainter& p, const QRect& r) const {
+  if (!image_.rect().contains(r)) p.fillRect(r, Qt::black);
+  const QRect c = r & image_.rect();
+  if (c.isEmpty()) return;
+  ForEachStoredPiece(c.top(), c.bottom() + 1, [&](int y, int stored, int n) {
+    p.drawImage(QRect(c.left(), y, c.width(), n), image_, QRect(c.left(), stored, c.width(), n));
+  });
 }
 
 void Surface::Scroll(int y0, int y1, int dy, QRgb fill) {
@@ -131,46 +145,12 @@ void Surface::Scroll(int y0, int y1, int dy, QRgb fill) {
   if (y0 >= y1 || dy == 0 || width_ <= 0) return;
   const int band = y1 - y0, k = std::abs(dy);
   if (k >= band) return Fill(QRect(0, y0, width_, band), fill);
-  const int outside = height_ - band;
-  if (outside >= band - k) {
-    // Few rows move: moving them costs less than keeping the others.
-    Move(QRect(0, dy < 0 ? y0 + k : y0, width_, band - k), QPoint(0, dy));
-    return Fill(QRect(0, dy < 0 ? y1 - k : y0, width_, k), fill);
-  }
-  // Every row turns by `dy`; the rows above and below the band are put back.
-  const size_t row_bytes = static_cast<size_t>(width_) * sizeof(QRgb);
-  const int turn = dy < 0 ? k : height_ - k;  // row y now shows what row y + turn showed
-  auto outside_row = [&](int y) { return y < y0 || y >= y1; };
-  auto each_outside_row = [&](auto f) {
-    for (int y = 0; y < y0; ++y) f(y);
-    for (int y = y1; y < height_; ++y) f(y);
-  };
-  // Where no outside row lands on another outside row (a status row over a
-  // band that scrolls by at least its height), each is copied once, straight
-  // to its new place; otherwise through a copy kept aside.
-  bool direct = true;
-  each_outside_row([&](int y) {
-    const int to = y + turn >= height_ ? y + turn - height_ : y + turn;
-    direct = direct && !outside_row(to);
-  });
-  Pixels px = Lines();
-  if (direct) {
-    const Pixels before = px;
-    origin_ = px.Stored(turn);
-    px = Lines();
-    each_outside_row([&](int y) { std::memcpy(px.Line(y), before.Line(y), row_bytes); });
-  } else {
-    kept_.resize(static_cast<size_t>(outside) * width_);
-    auto each_outside = [&](auto copy) {
-      QRgb* keep = kept_.data();
-      for (int y = 0; y < y0; ++y, keep += width_) copy(px.Line(y), keep);
-      for (int y = y1; y < height_; ++y, keep += width_) copy(px.Line(y), keep);
-    };
-    each_outside([&](QRgb* line, QRgb* keep) { std::memcpy(keep, line, row_bytes); });
-    origin_ = px.Stored(turn);
-    px = Lines();
-    each_outside([&](QRgb* line, QRgb* keep) { std::memcpy(line, keep, row_bytes); });
-  }
+  // The band's rows turn by `dy` in the table; the rows uncovered are the
+  // ones that fell off its other end.
+  const auto first = rows_.begin() + y0, last = rows_.begin() + y1;
+  std::rotate(first, dy < 0 ? first + k : last - k, last);
+  in_order_ = false;
+  const Pixels px = Lines();
   for (int y = dy < 0 ? y1 - k : y0, n = 0; n < k; ++y, ++n) FillPixels(px.Line(y), width_, fill);
   AddDamage(Box{0, y0, width_, y1});
 }
@@ -366,13 +346,12 @@ void Surface::PutGlyphRows(int width, int x, int y, const uint32_t* rows, int co
   if (width <= 0 || width > 32) return;
   const RowWriter write = kRowWriters[width];
   const Pixels px = Lines();
-  // Rows are stored in order up to the last stored row, then from the
-  // first: one piece, or two where the glyph crosses the wrap.
-  const int stored = px.Stored(y);
-  const int n = std::min(count, px.height - stored);
   uchar* const left = px.bits + static_cast<qsizetype>(x) * sizeof(QRgb);
-  write(left + stored * px.stride, px.stride, rows, n, shift, Ink{fg, bg});
-  if (n < count) write(left, px.stride, rows + n, count - n, shift, Ink{fg, bg});
+  // Mostly one piece; two or three where the glyph crosses a scrolled band's
+  // turn.
+  ForEachStoredPiece(y, y + count, [&](int row, int stored, int n) {
+    write(left + stored * px.stride, px.stride, rows + (row - y), n, shift, Ink{fg, bg});
+  });
 }
 
 void Surface::PutGlyph(const glyphs::GlyphBitmap& glyph, QPoint at, int first_row,

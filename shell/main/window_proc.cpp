@@ -1,7 +1,5 @@
 #include "shell/main/window_proc.h"
 
-#include <QPainter>
-
 #include "shell/commands/run_command.h"
 #include "shell/main/ite_wiring.h"
 #include "shell/main/macro_wiring.h"
@@ -31,16 +29,6 @@ namespace {
 
 int16_t SignedLow(uint32_t v) { return static_cast<int16_t>(platform::LowWord(v)); }
 int16_t SignedHigh(uint32_t v) { return static_cast<int16_t>(platform::HighWord(v)); }
-
-void Paint(platform::Hwnd hwnd) {
-  platform::PaintStruct ps;
-  QPainter* painter = platform::BeginPaint(hwnd, &ps);
-  if (painter) {
-    const QRect r(ps.paint.left, ps.paint.top, ps.paint.width(), ps.paint.height());
-    painter->drawImage(r.topLeft(), P().surface.image(), r);
-  }
-  platform::EndPaint(hwnd, &ps);
-}
 
 void FocusGained(platform::Hwnd hwnd) {
   Program& p = P();
@@ -214,9 +202,6 @@ LResult MainWindowProc(platform::Hwnd hwnd, uint16_t message, uint16_t wParam, u
       return 0;
     case wm::KillFocus:
       if (p.renderer) FocusLost();
-      return 0;
-    case wm::Paint:
-      Paint(hwnd);
       return 0;
     case wm::EraseBackground:
       return platform::IsIconic(hwnd) ? platform::DefWindowProc(hwnd, message, wParam, lParam) : 1;

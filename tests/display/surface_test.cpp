@@ -2,6 +2,8 @@
 // the bitmap: every width the row writers know, clipped on every side.
 #include <gtest/gtest.h>
 
+#include <QPainter>
+
 #include <random>
 #include <vector>
 
@@ -93,6 +95,19 @@ TEST(SurfaceScroll, AnyBandAndDistanceMatchesRowCopies) {
   std::vector<std::vector<QRgb>> copied;
   int wrong = 0;
   auto compare = [&](int step) {
+    // What a window shows, painted from the rows as they are stored (before
+    // image() puts them in order), with black beyond the area.
+    QImage shown(kW + 3, kH + 3, QImage::Format_RGB32);
+    shown.fill(kOld);
+    {
+      QPainter p(&shown);
+      surface.Paint(p, shown.rect());
+    }
+    int wrong_shown = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x)
+        wrong_shown += shown.pixel(x, y) != (x < kW && y < kH ? at(x, y) : 0xFF000000);
+    EXPECT_EQ(wrong_shown, 0) << "painted after step " << step;
     const QImage& image = surface.image();
     for (int y = 0; y < kH; ++y)
       for (int x = 0; x < kW; ++x) wrong += image.pixel(x, y) != at(x, y);
@@ -190,13 +205,13 @@ TEST(SurfaceScroll, AnyBandAndDistanceMatchesRowCopies) {
   }
 }
 
-// A scroll reports its band as damaged, whichever way it is done.
+// A scroll reports its band as damaged, whatever part of the height it is.
 TEST(SurfaceScroll, DamagesTheBand) {
   Surface surface(QSize(10, 100));
   surface.TakeDamage();
-  surface.Scroll(10, 100, -10, kBg);  // most rows move: the origin turns
+  surface.Scroll(10, 100, -10, kBg);
   EXPECT_EQ(surface.TakeDamage(), QRect(0, 10, 10, 90));
-  surface.Scroll(0, 20, 5, kBg);  // few rows move: copied
+  surface.Scroll(0, 20, 5, kBg);
   EXPECT_EQ(surface.TakeDamage(), QRect(0, 0, 10, 20));
 }
 
