@@ -120,8 +120,8 @@ bool CreateMainWindow() {
   p.window = platform::CreateMainWindow(Caption(), MainWindowProc);
   if (p.window == 0) return false;
   // The window shows the renderer's pixels as they are drawn.
-  platform::SetClientPainter(p.window,
-                             [](QPainter& painter, const QRect& r) { P().surface.Paint(painter, r); });
+  platform::SetClientPainter(
+      p.window, [](QPainter& painter, const QRect& r) { P().surface.Paint(painter, r); });
   platform::Hmenu menu = platform::LoadMenu(*p.library, menu::Main);
   if (menu != 0) {
     platform::SetMenu(p.window, menu);
