@@ -76,6 +76,17 @@ void CopyPixels(QRgb* to, const QRgb* from, int n) {
   for (; i < n; ++i) to[i] = from[i];
 }
 
+// `n` pixels, a multiple of four.
+void CopyGroups(QRgb* to, const QRgb* from, int n) {
+#if defined(__SSE2__)
+  for (int i = 0; i < n; i += 4)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+#else
+  std::memcpy(to, from, static_cast<size_t>(n) * sizeof(QRgb));
+#endif
+}
+
 }  // namespace
 
 void Surface::Resize(QSize size) {
@@ -175,11 +186,18 @@ void Surface::PutCells(const QRgb* const* cells, int count, int width, int heigh
   if (c.empty() || count <= 0 || width <= 0) return;
   const Pixels px = Lines();
   if (c.x0 == whole.x0 && c.x1 == whole.x1) {
-    // The whole width of the run: cell after cell, no cell cut.
+    // The whole width of the run: cell after cell, no cell cut. A cell row
+    // goes in whole groups of four pixels, its last group reaching into the
+    // next cell, which is written after it; only the run's last cell and a
+    // cell's last row (which has no next row to read into) go exactly.
+    const int groups = (width + 3) / 4 * 4;
     for (int y = c.y0; y < c.y1; ++y) {
       QRgb* to = px.Line(y) + at.x();
-      const int offset = (y - at.y()) * width;
-      for (int k = 0; k < count; ++k, to += width) CopyPixels(to, cells[k] + offset, width);
+      const int row = y - at.y(), offset = row * width;
+      const int grouped = row + 1 < height && width >= 3 ? count - 1 : 0;
+      int k = 0;
+      for (; k < grouped; ++k, to += width) CopyGroups(to, cells[k] + offset, groups);
+      for (; k < count; ++k, to += width) CopyPixels(to, cells[k] + offset, width);
     }
     return AddDamage(c);
   }

@@ -49,20 +49,16 @@ const QRgb* TextCellCache::Cell(char32_t c, QRgb fg, QRgb bg) {
 }
 
 TextCellCache::Colouring& TextCellCache::ColouringOf(QRgb fg, QRgb bg) {
-  for (size_t i = 0; i < colourings_.size(); ++i) {
-    if (colourings_[i]->fg != fg || colourings_[i]->bg != bg) continue;
-    if (i > 0) std::swap(colourings_[i], colourings_[0]);
-    return *colourings_[0];
-  }
-  // The tables only save look-ups: a pair not used lately goes.
-  if (colourings_.size() >= kMostColourings) colourings_.pop_back();
-  colourings_.push_back(std::make_unique<Colouring>(Colouring{fg, bg}));
-  std::swap(colourings_.back(), colourings_[0]);
-  return *colourings_[0];
+  if (last_ && last_->fg == fg && last_->bg == bg) return *last_;
+  // The tables only save look-ups: when there are too many, they start again.
+  if (colourings_.size() >= kMostColourings) colourings_.clear();
+  std::unique_ptr<Colouring>& c = colourings_[uint64_t{fg} << 32 | bg];
+  if (!c) c = std::make_unique<Colouring>(Colouring{fg, bg});
+  last_ = c.get();
+  return *c;
 }
 
-bool TextCellCache::RunCells(const char32_t* chars, int count, QRgb fg, QRgb bg,
-                             const QRgb** out) {
+bool TextCellCache::RunCells(const char32_t* chars, int count, QRgb fg, QRgb bg, const QRgb** out) {
   Colouring& colouring = ColouringOf(fg, bg);
   for (int k = 0; k < count; ++k) {
     const char32_t c = chars[k];

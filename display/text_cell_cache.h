@@ -55,11 +55,13 @@ class TextCellCache {
     std::array<const QRgb*, 256> cells{};
   };
   static const QRgb kSpills[1];
-  static constexpr size_t kMostColourings = 64;
+  // Every pair of the terminal tables, inverse included.
+  static constexpr size_t kMostColourings = 512;
   Colouring& ColouringOf(QRgb fg, QRgb bg);
   void Forget() {
     cells_.clear();
     colourings_.clear();
+    last_ = nullptr;
   }
   // Enough for the colours and characters of many pages; emptied when full.
   static constexpr size_t kMostCells = 8192;
@@ -69,8 +71,9 @@ class TextCellCache {
   glyphs::CellSize cell_{0, 0};
   // No pixels: the glyph spills.
   std::unordered_map<Key, std::vector<QRgb>, KeyHash> cells_;
-  // The pairs of colours met, the last one used first.
-  std::vector<std::unique_ptr<Colouring>> colourings_;
+  // The pairs of colours met, by foreground and background.
+  std::unordered_map<uint64_t, std::unique_ptr<Colouring>> colourings_;
+  Colouring* last_ = nullptr;
   QImage scratch_;  // three cells wide: the glyph in the middle one
 };
 

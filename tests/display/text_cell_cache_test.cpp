@@ -84,8 +84,8 @@ TEST(TextCellCache, KeptCellsShowWhatTheRunShows) {
     for (int pass = 0; pass < 2; ++pass) {
       std::vector<const QRgb*> run_cells(text.size());
       cache.StartRun();
-      const bool all = cache.RunCells(text.data(), static_cast<int>(text.size()), c.fg, c.bg,
-                                      run_cells.data());
+      const bool all =
+          cache.RunCells(text.data(), static_cast<int>(text.size()), c.fg, c.bg, run_cells.data());
       const auto spill = std::find(cells.begin(), cells.end(), nullptr);
       EXPECT_EQ(all, spill == cells.end());
       const size_t good = static_cast<size_t>(spill - cells.begin());
@@ -95,8 +95,8 @@ TEST(TextCellCache, KeptCellsShowWhatTheRunShows) {
         cache.StartRun();
         ASSERT_TRUE(cache.RunCells(text.data(), 1, c.bg, c.fg, run_cells.data()));
         EXPECT_NE(run_cells[0], cells[0]);
-        ASSERT_TRUE(cache.RunCells(text.data(), static_cast<int>(good), c.fg, c.bg,
-                                   run_cells.data()));
+        ASSERT_TRUE(
+            cache.RunCells(text.data(), static_cast<int>(good), c.fg, c.bg, run_cells.data()));
         EXPECT_TRUE(std::equal(cells.begin(), spill, run_cells.begin()));
       }
     }
