@@ -118,11 +118,12 @@ void DecodeBatch(uint64_t& now) {
   Program& p = P();
   const uint64_t end = now + kBatchMs;
   for (int n = 1;; ++n) {
-    const int byte = NextByte(0);
+    // The ring drained ends the batch too.
+    const int byte = TakeWaitingByte();
     if (byte < 0) return;
     DecodeOne(byte, now);
-    if (BytesAvailable() == 0 || p.queue->HasPostedMessage() || p.transfer_running ||
-        p.jpeg_running || p.replaying || p.quitting)
+    if (p.queue->HasPostedMessage() || p.transfer_running || p.jpeg_running || p.replaying ||
+        p.quitting)
       return;
     if (n % kBytesPerClockRead == 0) {
       now = platform::MonotonicMs();
