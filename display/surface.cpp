@@ -76,6 +76,20 @@ void CopyPixels(QRgb* to, const QRgb* from, int n) {
   for (; i < n; ++i) to[i] = from[i];
 }
 
+#if defined(CORVIL_AVX2_PATHS)
+// The rows at `offset` of `count` cells side by side from `to`, each in
+// groups of eight pixels (`groups` a multiple of eight).
+__attribute__((target("avx2"))) void CellRowsAvx2(QRgb* to, const QRgb* const* cells, int count,
+                                                  int offset, int width, int groups) {
+  for (int k = 0; k < count; ++k, to += width) {
+    const QRgb* from = cells[k] + offset;
+    for (int i = 0; i < groups; i += 8)
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i),
+                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i)));
+  }
+}
+#endif
+
 // `n` pixels, a multiple of four.
 void CopyGroups(QRgb* to, const QRgb* from, int n) {
 #if defined(__SSE2__)
@@ -190,12 +204,25 @@ void Surface::PutCells(const QRgb* const* cells, int count, int width, int heigh
     // goes in whole groups of four pixels, its last group reaching into the
     // next cell, which is written after it; only the run's last cell and a
     // cell's last row (which has no next row to read into) go exactly.
-    const int groups = (width + 3) / 4 * 4;
+    // A group reads and writes no further than the next cell's row: at most
+    // twice the width.
+#if defined(CORVIL_AVX2_PATHS)
+    const bool eights = width >= 4 && HasAvx2();
+#else
+    const bool eights = false;
+#endif
+    const int groups = eights ? (width + 7) / 8 * 8 : (width + 3) / 4 * 4;
     for (int y = c.y0; y < c.y1; ++y) {
       QRgb* to = px.Line(y) + at.x();
       const int row = y - at.y(), offset = row * width;
       const int grouped = row + 1 < height && width >= 3 ? count - 1 : 0;
       int k = 0;
+#if defined(CORVIL_AVX2_PATHS)
+      if (eights && grouped > 0) {
+        CellRowsAvx2(to, cells, grouped, offset, width, groups);
+        k = grouped, to += grouped * width;
+      }
+#endif
       for (; k < grouped; ++k, to += width) CopyGroups(to, cells[k] + offset, groups);
       for (; k < count; ++k, to += width) CopyPixels(to, cells[k] + offset, width);
     }
