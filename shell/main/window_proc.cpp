@@ -161,13 +161,13 @@ void ReceivedData(uint32_t replayStep) {
     p.decoding = false;
   }
   // The ring drained: take what the port holds now rather than at the tick.
-  // A long stream keeps the ring filled and the tick waiting, so what was
-  // drawn is also shown every few milliseconds.
+  // What was drawn is shown when the line pauses (the port had nothing
+  // more either), and every few milliseconds of a long stream.
+  if (BytesAvailable() == 0) ReadPort();
   if (BytesAvailable() == 0 || now - p.last_shown_ms >= kShowEveryMs) {
     p.last_shown_ms = now;
     ShowDrawn();
   }
-  if (BytesAvailable() == 0) ReadPort();
   PostReceivedData();
 }
 
