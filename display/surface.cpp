@@ -112,13 +112,28 @@ void Surface::Resize(QSize size) {
   rows_.resize(static_cast<size_t>(height_));
   for (int y = 0; y < height_; ++y) rows_[y] = y;
   in_order_ = true;
+  blank_.assign(static_cast<size_t>(height_), Blank{width_, 0});
+  blank_rows_ = 0;
   damage_ = {0, 0, 0, 0};
   AddDamage(image_.rect());
+}
+
+void Surface::UnblankRows(int y0, int y1, int x0, int x1) const {
+  y0 = std::max(y0, 0), y1 = std::min(y1, height_);
+  const Pixels px = Lines();
+  for (int y = y0; y < y1; ++y) {
+    Blank& b = blank_[rows_[y]];
+    if (b.from >= width_) continue;
+    if (x0 > b.from) FillPixels(px.Line(y) + b.from, std::min(x0, width_) - b.from, b.colour);
+    b.from = std::max(b.from, x1);
+    if (b.from >= width_) b.from = width_, --blank_rows_;
+  }
 }
 
 void Surface::Fill(const QRect& r, QRgb colour) {
   const Box c = Clip(r);
   if (c.empty()) return;
+  UnblankFor(c.y0, c.y1, c.x0, c.x1);
   const Pixels px = Lines();
   for (int y = c.y0; y < c.y1; ++y) FillPixels(px.Line(y) + c.x0, c.x1 - c.x0, colour);
   AddDamage(c);
@@ -129,6 +144,8 @@ void Surface::Move(const QRect& source, QPoint delta) {
   const QRect from = source & image_.rect() & image_.rect().translated(-delta);
   if (from.isEmpty()) return;
   const size_t bytes = static_cast<size_t>(from.width()) * sizeof(QRgb);
+  Unblank(from.top(), from.bottom() + 1);
+  Unblank(from.top() + delta.y(), from.bottom() + 1 + delta.y());
   const Pixels px = Lines();
   auto row = [&](int y) {
     std::memmove(px.Line(y + delta.y()) + from.left() + delta.x(), px.Line(y) + from.left(), bytes);
@@ -141,6 +158,7 @@ void Surface::Move(const QRect& source, QPoint delta) {
 }
 
 void Surface::Settle() const {
+  Unblank(0, height_);
   if (!in_order_) {
     // Into a new image: copies of the old one taken from image() keep their
     // pixels.
@@ -160,6 +178,7 @@ void Surface::Paint(QPainter& p, const QRect& r) const {
   if (!image_.rect().contains(r)) p.fillRect(r, Qt::black);
   const QRect c = r & image_.rect();
   if (c.isEmpty()) return;
+  Unblank(c.top(), c.bottom() + 1);
   ForEachStoredPiece(c.top(), c.bottom() + 1, [&](int y, int stored, int n) {
     p.drawImage(QRect(c.left(), y, c.width(), n), image_, QRect(c.left(), stored, c.width(), n));
   });
@@ -175,8 +194,11 @@ void Surface::Scroll(int y0, int y1, int dy, QRgb fill) {
   const auto first = rows_.begin() + y0, last = rows_.begin() + y1;
   std::rotate(first, dy < 0 ? first + k : last - k, last);
   in_order_ = false;
-  const Pixels px = Lines();
-  for (int y = dy < 0 ? y1 - k : y0, n = 0; n < k; ++y, ++n) FillPixels(px.Line(y), width_, fill);
+  for (int y = dy < 0 ? y1 - k : y0, n = 0; n < k; ++y, ++n) {
+    Blank& b = blank_[rows_[y]];
+    if (b.from >= width_) ++blank_rows_;
+    b = Blank{0, fill};
+  }
   AddDamage(Box{0, y0, width_, y1});
 }
 
@@ -186,6 +208,7 @@ void Surface::PutImage(const QImage& source, const QRect& part, QPoint at) {
   const Box c = Clip(from.translated(shift));
   if (c.empty()) return;
   const size_t bytes = static_cast<size_t>(c.x1 - c.x0) * sizeof(QRgb);
+  UnblankFor(c.y0, c.y1, c.x0, c.x1);
   const Pixels px = Lines();
   for (int y = c.y0; y < c.y1; ++y) {
     const QRgb* line = reinterpret_cast<const QRgb*>(source.constScanLine(y - shift.y()));
@@ -198,6 +221,7 @@ void Surface::PutCells(const QRgb* const* cells, int count, int width, int heigh
   const Box whole{at.x(), at.y(), at.x() + count * width, at.y() + height};
   const Box c = whole & Box{0, 0, width_, height_};
   if (c.empty() || count <= 0 || width <= 0) return;
+  UnblankFor(c.y0, c.y1, c.x0, c.x1);
   const Pixels px = Lines();
   if (c.x0 == whole.x0 && c.x1 == whole.x1) {
     // The whole width of the run: cell after cell, no cell cut. A cell row
@@ -245,6 +269,7 @@ void Surface::PutCells(const QRgb* const* cells, int count, int width, int heigh
 void Surface::Invert(const QRect& r) {
   const QRect c = r & image_.rect();
   if (c.isEmpty()) return;
+  Unblank(c.top(), c.bottom() + 1);
   const Pixels px = Lines();
   for (int y = c.top(); y <= c.bottom(); ++y) {
     QRgb* p = px.Line(y) + c.left();
@@ -390,6 +415,7 @@ void Surface::PutGlyphRows(int width, int x, int y, const uint32_t* rows, int co
                            QRgb fg, QRgb bg) {
   if (width <= 0 || width > 32) return;
   const RowWriter write = kRowWriters[width];
+  UnblankFor(y, y + count, x, x + width);
   const Pixels px = Lines();
   uchar* const left = px.bits + static_cast<qsizetype>(x) * sizeof(QRgb);
   // Mostly one piece; two or three where the glyph crosses a scrolled band's
@@ -425,6 +451,7 @@ void Surface::PutGlyphLit(const glyphs::GlyphBitmap& glyph, QPoint at, int first
   const Box area =
       Box{at.x(), at.y(), at.x() + glyph.width, at.y() + glyph.height - first_row} & Clip(clip);
   if (area.empty()) return;
+  Unblank(area.y0, area.y1);
   const Pixels px = Lines();
   const int width = area.x1 - area.x0;
   const int shift = area.x0 - at.x();
@@ -453,6 +480,7 @@ void Surface::StretchGlyph(const uint8_t rows[10], int first_row, int row_count,
   const int width = std::min(area.x1 - area.x0, static_cast<int>(column_bit.size()));
   for (int x = 0; x < width; ++x)
     column_bit[x] = static_cast<uint8_t>(0x80 >> ((area.x0 + x - dest.left()) * 8 / dest.width()));
+  UnblankFor(area.y0, area.y1, area.x0, area.x0 + width);
   const Pixels px = Lines();
   for (int y = area.y0; y < area.y1; ++y) {
     const uint8_t bits = rows[first_row + (y - dest.top()) * row_count / dest.height()];

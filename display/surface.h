@@ -91,6 +91,7 @@ class Surface {
                     QRgb fg, QRgb bg);
   QRgb Pixel(int x, int y) const {
     if (y < 0 || y >= height_) return image_.pixel(x, y);
+    Unblank(y, y + 1);
     return image_.pixel(x, rows_[y]);
   }
   // Draws the part `r` of the area at the same place with `p`, from the rows
@@ -113,10 +114,21 @@ class Surface {
     const int* rows;  // the stored row of each row
     QRgb* Line(int y) const { return reinterpret_cast<QRgb*>(bits + rows[y] * stride); }
   };
-  Pixels Lines() {
+  Pixels Lines() const {
     if (!bits_) bits_ = image_.bits(), stride_ = image_.bytesPerLine();
     return {bits_, stride_, rows_.data()};
   }
+  // The rows a scroll uncovered are filled when they are next drawn on, shown
+  // or read: mostly text covers them first, and only what it leaves is
+  // filled. Unblank fills what is pending on rows y0 .. y1 - 1; UnblankFor
+  // comes before x0 .. x1 - 1 of those rows is drawn over.
+  void Unblank(int y0, int y1) const {
+    if (blank_rows_ > 0) UnblankRows(y0, y1, width_, width_);
+  }
+  void UnblankFor(int y0, int y1, int x0, int x1) const {
+    if (blank_rows_ > 0) UnblankRows(y0, y1, x0, x1);
+  }
+  void UnblankRows(int y0, int y1, int x0, int x1) const;
   void PutRowsClipped(const uint32_t* rows, int width, int x, int y, int count, QRgb fg, QRgb bg);
   // `count` glyph rows `width` pixels wide at (x, y), inside the area.
   void PutGlyphRows(int width, int x, int y, const uint32_t* rows, int count, int shift, QRgb fg,
@@ -163,6 +175,14 @@ class Surface {
   // The stored row of each row, and whether that is the row itself.
   mutable std::vector<int> rows_;
   mutable bool in_order_ = true;
+  // By stored row: the pixels from `from` to the right edge are still to be
+  // filled with `colour` (`from` is the width when none are).
+  struct Blank {
+    int from;
+    QRgb colour;
+  };
+  mutable std::vector<Blank> blank_;
+  mutable int blank_rows_ = 0;  // rows with pixels still to be filled
   // The image's size, read for every clip: QImage reads it through a call.
   int width_ = 0, height_ = 0;
   Box damage_{0, 0, 0, 0};

@@ -121,9 +121,9 @@ TEST(SurfaceScroll, AnyBandAndDistanceMatchesRowCopies) {
   std::vector<std::vector<QRgb>> cells(3, std::vector<QRgb>(kCellW * kCellH));
   for (auto& cell : cells)
     for (QRgb& px : cell) px = 0xFF000000 | (rng() & 0xFFFFFF);
-  for (int step = 0; step < 600; ++step) {
+  for (int step = 0; step < 1200; ++step) {
     const QRgb colour = 0xFF000000 | (rng() & 0xFFFFFF);
-    switch (rng() % 6) {
+    switch (rng() % 8) {
       case 0: {
         const int y0 = static_cast<int>(rng() % kH),
                   y1 = y0 + 1 + static_cast<int>(rng() % (kH - y0));
@@ -187,6 +187,30 @@ TEST(SurfaceScroll, AnyBandAndDistanceMatchesRowCopies) {
           }
         break;
       }
+      case 6: {
+        // Pixels moved sideways or up and down, and one read back.
+        const QRect from(static_cast<int>(rng() % kW) - 2, static_cast<int>(rng() % kH) - 2,
+                         1 + static_cast<int>(rng() % kW), 1 + static_cast<int>(rng() % 8));
+        const QPoint delta(static_cast<int>(rng() % 9) - 4, static_cast<int>(rng() % 9) - 4);
+        surface.Move(from, delta);
+        const QRect moved = from & QRect(0, 0, kW, kH) & QRect(0, 0, kW, kH).translated(-delta);
+        std::vector<QRgb> before = model;
+        for (int y = moved.top(); y <= moved.bottom(); ++y)
+          for (int x = moved.left(); x <= moved.right(); ++x)
+            at(x + delta.x(), y + delta.y()) = before[y * kW + x];
+        const int x = static_cast<int>(rng() % kW), y = static_cast<int>(rng() % kH);
+        wrong += surface.Pixel(x, y) != at(x, y);
+        break;
+      }
+      case 7: {
+        const QRect r(static_cast<int>(rng() % kW), static_cast<int>(rng() % kH),
+                      1 + static_cast<int>(rng() % kW), 1 + static_cast<int>(rng() % kH));
+        surface.Invert(r);
+        for (int y = 0; y < kH; ++y)
+          for (int x = 0; x < kW; ++x)
+            if (r.contains(x, y)) at(x, y) ^= 0x00FFFFFF;
+        break;
+      }
       case 3:
         if (rng() % 8 == 0) {
           compare(step);
@@ -196,13 +220,47 @@ TEST(SurfaceScroll, AnyBandAndDistanceMatchesRowCopies) {
         break;
     }
   }
-  compare(600);
+  compare(1200);
   for (size_t i = 0; i < copies.size(); ++i) {
     int changed = 0;
     for (int y = 0; y < kH; ++y)
       for (int x = 0; x < kW; ++x) changed += copies[i].pixel(x, y) != copied[i][y * kW + x];
     EXPECT_EQ(changed, 0) << "copy " << i;
   }
+}
+
+// Rows a scroll uncovers and text then partly covers: the text where it was
+// drawn, the scroll's colour in every gap, shown and read alike.
+TEST(SurfaceScroll, CellsOnUncoveredRowsLeaveTheGapsFilled) {
+  constexpr int kW = 20, kH = 10, kCellW = 3, kCellH = 2;
+  Surface surface(QSize(kW, kH));
+  surface.Fill(surface.rect(), kOld);
+  surface.Scroll(0, kH, -4, kBg);  // rows 6 to 9 uncovered
+  const std::vector<QRgb> cell(kCellW * kCellH, kFg);
+  const QRgb* run[] = {cell.data(), cell.data()};
+  // Gaps of one pixel before, between and after, on both rows of the cells.
+  surface.PutCells(run, 2, kCellW, kCellH, QPoint(1, 6));
+  surface.PutCells(run, 1, kCellW, kCellH, QPoint(8, 6));
+  surface.Fill(QRect(12, 7, 2, 3), kFg);
+  auto expected = [&](int x, int y) {
+    if (y < 6) return kOld;
+    const bool cells = y < 8 && ((x >= 1 && x < 7) || (x >= 8 && x < 11));
+    const bool filled = x >= 12 && x < 14 && y >= 7;
+    return cells || filled ? kFg : kBg;
+  };
+  QImage shown(kW, kH, QImage::Format_RGB32);
+  {
+    QPainter p(&shown);
+    surface.Paint(p, shown.rect());
+  }
+  int wrong_shown = 0, wrong_read = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      wrong_shown += shown.pixel(x, y) != expected(x, y);
+      wrong_read += surface.Pixel(x, y) != expected(x, y);
+    }
+  EXPECT_EQ(wrong_shown, 0);
+  EXPECT_EQ(wrong_read, 0);
 }
 
 // A scroll reports its band as damaged, whatever part of the height it is.
