@@ -310,6 +310,10 @@ void RunTransferReceive(int protocol) {
 }
 
 bool WatchForZmodemStart(uint8_t byte) {
+  // Only the signature's first byte starts a match: every other byte the
+  // detector has nothing of leaves it as it is.
+  if (byte != transfer::kZmodemStartSignature[0] && g_wiring && g_wiring->zmodem.matched() == 0)
+    return false;
   Program& p = P();
   if (!g_wiring || p.transfer_running || p.jpeg_running) return false;
   if (!g_wiring->zmodem.Push(byte, p.replaying)) return false;
