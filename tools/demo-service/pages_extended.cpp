@@ -165,7 +165,7 @@ Vdt BuildBbsExtended(const PageContext&) {
   // The status bar on row 25, and a SAUCE record that must not show.
   end += At(25, 1) + Sgr("0;30;46") +
          "\x1b[K Entr\x82"
-         "e : redessiner" +
+         "e : redessiner   d : un long texte" +
          At(25, 60) + "Corvil, d\x82mo BBS " + Sgr("0");
   std::string sauce = "SAUCE00Corvil BBS demo";
   sauce.resize(128, ' ');
