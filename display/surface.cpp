@@ -160,15 +160,16 @@ void Surface::Move(const QRect& source, QPoint delta) {
 void Surface::Settle() const {
   Unblank(0, height_);
   if (!in_order_) {
-    // Into a new image: copies of the old one taken from image() keep their
-    // pixels.
-    QImage ordered(image_.size(), image_.format());
-    const size_t bytes = static_cast<size_t>(width_) * sizeof(QRgb);
+    // In place, through bits(): a copy taken from image() is detached from
+    // first and keeps its pixels, and a painter on the image keeps its image.
+    uchar* bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    const std::vector<uchar> stored(bits, bits + static_cast<size_t>(height_) * stride);
     for (int y = 0; y < height_; ++y) {
-      std::memcpy(ordered.scanLine(y), image_.constScanLine(rows_[y]), bytes);
+      std::memcpy(bits + y * stride, stored.data() + rows_[y] * stride,
+                  static_cast<size_t>(stride));
       rows_[y] = y;
     }
-    image_ = std::move(ordered);
     in_order_ = true;
   }
   bits_ = nullptr;

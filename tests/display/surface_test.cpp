@@ -80,11 +80,10 @@ TEST(SurfaceGlyphs, FillsOfEveryLength) {
   }
 }
 
-// Scrolls of every band and distance, mixed with glyphs and fills drawn
-// across the place where the stored rows wrap, against plain row copies; the
-// image read in between and copies of it kept must not disturb either.
-// Scrolls, glyphs, fills, copied images and cells in any order, against a model of
-// the pixels: the rows stay in order whichever way a scroll was done.
+// Scrolls of every band and distance, mixed with glyphs, fills, copied
+// images, cells, moves and inversions in any order, against a model of the
+// pixels: what is painted from the stored rows and the image read in order
+// both match it, and copies of the image kept are not disturbed.
 TEST(SurfaceScroll, AnyBandAndDistanceMatchesRowCopies) {
   constexpr int kW = 24, kH = 40;
   std::mt19937 rng(11);
