@@ -67,7 +67,8 @@ Vdt BuildBbsLongText(const PageContext&) {
        "e.";
   s += At(12, 1) + "\xBA" + blank + "\xBA";
   s += At(12, 5) + "Entr\x82" + "e : retour \x85 l'\x82" + "cran BBS";
-  s += At(13, 1) + "\xC8" + across + "\xBC" + Sgr("0");
+  // No cursor under the box: the BBS screen shows it again.
+  s += At(13, 1) + "\xC8" + across + "\xBC" + Sgr("0") + "\x1b[?25l";
   Vdt v;
   v.Raw(s);
   return v;
