@@ -204,8 +204,6 @@ LResult MainWindowProc(platform::Hwnd hwnd, uint16_t message, uint16_t wParam, u
     case wm::KillFocus:
       if (p.renderer) FocusLost();
       return 0;
-    case wm::EraseBackground:
-      return platform::IsIconic(hwnd) ? platform::DefWindowProc(hwnd, message, wParam, lParam) : 1;
     case wm::NcMouseMove:
       if (p.words && p.words->highlighted()) p.words->CancelHighlight();
       return 0;
