@@ -14,6 +14,7 @@ bool ByteReader::Open(const std::filesystem::path& path) {
   file_.open(path, std::ios::binary);
   if (!file_.is_open()) return false;
   buffer_.resize(kBufferSize);
+  open_ = true;
   return true;
 }
 
@@ -21,6 +22,7 @@ void ByteReader::OpenBytes(std::string bytes) {
   Close();
   buffer_.assign(bytes.begin(), bytes.end());
   memory_ = true;
+  open_ = true;
   end_ = buffer_.size();
 }
 
@@ -28,6 +30,7 @@ void ByteReader::Close() {
   if (file_.is_open()) file_.close();
   file_.clear();
   memory_ = false;
+  open_ = false;
   buffer_.clear();
   next_ = end_ = 0;
   start_ = 0;

@@ -22,7 +22,7 @@ class ByteReader {
   // Reads `bytes` as if they were a file.
   void OpenBytes(std::string bytes);
   void Close();
-  bool IsOpen() const { return file_.is_open() || memory_; }
+  bool IsOpen() const { return open_; }
 
   int Get() {
     if (next_ == end_ && !Fill()) return -1;
@@ -42,6 +42,9 @@ class ByteReader {
 
   std::ifstream file_;
   bool memory_ = false;
+  // A file or bytes are open: asked for every byte replayed, and the
+  // stream's own answer is a call into the library.
+  bool open_ = false;
   std::vector<unsigned char> buffer_;
   size_t next_ = 0;
   size_t end_ = 0;

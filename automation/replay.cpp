@@ -11,7 +11,7 @@ namespace {
 constexpr int kPageEndWait = 2;          // tenths of a second
 constexpr uint64_t kMessageEvery = 128;  // bytes read between two handled messages
 constexpr int kScrollPage = 5;
-constexpr int kBytesPerStep = 256;  // at most, while no message waits
+constexpr int kBytesPerStep = 2048;  // at most, while no message waits
 }  // namespace
 
 bool Replay::Start(const std::filesystem::path& file) {

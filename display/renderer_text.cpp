@@ -52,13 +52,13 @@ void Renderer::DrawTextCells(int row, int col, int count, uint32_t word) {
   const bool extended = page_.extended();
   const bool marked = extended && (word & attr::kDownloadable);
   for (int k = 0; k < count; ++k) ucs[k] = TextChar(chars[col + k], mode, extended, marked);
-  const QString text = QString::fromUcs4(ucs.data(), count);
   const Colours colours = CellColours(word & kTextLook);
   const QRect rect(col * cs.width, row * cs.height, count * cs.width, cs.height);
   if (DrawKeptCells(ucs.data(), count, colours, rect.topLeft())) {
     if (word & attr::kUnderline) Underline(row, rect.left(), rect.right() + 1, colours.fg);
     return;
   }
+  const QString text = QString::fromUcs4(ucs.data(), count);
   const int widest = static_cast<int>(ucs.size()) * cs.width;
   if (run_image_.width() != widest || run_image_.height() != cs.height)
     run_image_ = QImage(widest, cs.height, QImage::Format_RGB32);
@@ -80,8 +80,7 @@ bool Renderer::DrawKeptCells(const char32_t* chars, int count, const Colours& co
   if (terminal_font_.cell != cell()) return false;
   std::array<const QRgb*, 132> cells;
   text_cells_.StartRun();
-  for (int k = 0; k < count; ++k)
-    if (!(cells[k] = text_cells_.Cell(chars[k], colours.fg, colours.bg))) return false;
+  if (!text_cells_.RunCells(chars, count, colours.fg, colours.bg, cells.data())) return false;
   surface_.PutCells(cells.data(), count, terminal_font_.cell.width, terminal_font_.cell.height, at);
   return true;
 }

@@ -1,5 +1,7 @@
 #include "display/surface.h"
 
+#include <QPainter>
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -74,6 +76,31 @@ void CopyPixels(QRgb* to, const QRgb* from, int n) {
   for (; i < n; ++i) to[i] = from[i];
 }
 
+#if defined(CORVIL_AVX2_PATHS)
+// The rows at `offset` of `count` cells side by side from `to`, each in
+// groups of eight pixels (`groups` a multiple of eight).
+__attribute__((target("avx2"))) void CellRowsAvx2(QRgb* to, const QRgb* const* cells, int count,
+                                                  int offset, int width, int groups) {
+  for (int k = 0; k < count; ++k, to += width) {
+    const QRgb* from = cells[k] + offset;
+    for (int i = 0; i < groups; i += 8)
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i),
+                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i)));
+  }
+}
+#endif
+
+// `n` pixels, a multiple of four.
+void CopyGroups(QRgb* to, const QRgb* from, int n) {
+#if defined(__SSE2__)
+  for (int i = 0; i < n; i += 4)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+#else
+  std::memcpy(to, from, static_cast<size_t>(n) * sizeof(QRgb));
+#endif
+}
+
 }  // namespace
 
 void Surface::Resize(QSize size) {
@@ -81,15 +108,32 @@ void Surface::Resize(QSize size) {
   image_ = QImage(size, QImage::Format_RGB32);
   image_.fill(qRgb(0, 0, 0));
   bits_ = nullptr;
-  origin_ = 0;
   width_ = image_.width(), height_ = image_.height();
+  rows_.resize(static_cast<size_t>(height_));
+  for (int y = 0; y < height_; ++y) rows_[y] = y;
+  in_order_ = true;
+  blank_.assign(static_cast<size_t>(height_), Blank{width_, 0});
+  blank_rows_ = 0;
   damage_ = {0, 0, 0, 0};
   AddDamage(image_.rect());
+}
+
+void Surface::UnblankRows(int y0, int y1, int x0, int x1) const {
+  y0 = std::max(y0, 0), y1 = std::min(y1, height_);
+  const Pixels px = Lines();
+  for (int y = y0; y < y1; ++y) {
+    Blank& b = blank_[rows_[y]];
+    if (b.from >= width_) continue;
+    if (x0 > b.from) FillPixels(px.Line(y) + b.from, std::min(x0, width_) - b.from, b.colour);
+    b.from = std::max(b.from, x1);
+    if (b.from >= width_) b.from = width_, --blank_rows_;
+  }
 }
 
 void Surface::Fill(const QRect& r, QRgb colour) {
   const Box c = Clip(r);
   if (c.empty()) return;
+  UnblankFor(c.y0, c.y1, c.x0, c.x1);
   const Pixels px = Lines();
   for (int y = c.y0; y < c.y1; ++y) FillPixels(px.Line(y) + c.x0, c.x1 - c.x0, colour);
   AddDamage(c);
@@ -100,6 +144,8 @@ void Surface::Move(const QRect& source, QPoint delta) {
   const QRect from = source & image_.rect() & image_.rect().translated(-delta);
   if (from.isEmpty()) return;
   const size_t bytes = static_cast<size_t>(from.width()) * sizeof(QRgb);
+  Unblank(from.top(), from.bottom() + 1);
+  Unblank(from.top() + delta.y(), from.bottom() + 1 + delta.y());
   const Pixels px = Lines();
   auto row = [&](int y) {
     std::memmove(px.Line(y + delta.y()) + from.left() + delta.x(), px.Line(y) + from.left(), bytes);
@@ -112,18 +158,31 @@ void Surface::Move(const QRect& source, QPoint delta) {
 }
 
 void Surface::Settle() const {
-  if (origin_ != 0) {
-    // Rows are stored one after the other: the rows before the origin go
-    // to the end.
+  Unblank(0, height_);
+  if (!in_order_) {
+    // In place, through bits(): a copy taken from image() is detached from
+    // first and keeps its pixels, and a painter on the image keeps its image.
     uchar* bits = image_.bits();
-    const size_t head = static_cast<size_t>(origin_) * image_.bytesPerLine();
-    const size_t all = static_cast<size_t>(height_) * image_.bytesPerLine();
-    std::vector<uchar> before(bits, bits + head);
-    std::memmove(bits, bits + head, all - head);
-    std::memcpy(bits + all - head, before.data(), head);
-    origin_ = 0;
+    const qsizetype stride = image_.bytesPerLine();
+    const std::vector<uchar> stored(bits, bits + static_cast<size_t>(height_) * stride);
+    for (int y = 0; y < height_; ++y) {
+      std::memcpy(bits + y * stride, stored.data() + rows_[y] * stride,
+                  static_cast<size_t>(stride));
+      rows_[y] = y;
+    }
+    in_order_ = true;
   }
   bits_ = nullptr;
+}
+
+void Surface::Paint(QPainter& p, const QRect& r) const {
+  if (!image_.rect().contains(r)) p.fillRect(r, Qt::black);
+  const QRect c = r & image_.rect();
+  if (c.isEmpty()) return;
+  Unblank(c.top(), c.bottom() + 1);
+  ForEachStoredPiece(c.top(), c.bottom() + 1, [&](int y, int stored, int n) {
+    p.drawImage(QRect(c.left(), y, c.width(), n), image_, QRect(c.left(), stored, c.width(), n));
+  });
 }
 
 void Surface::Scroll(int y0, int y1, int dy, QRgb fill) {
@@ -131,47 +190,16 @@ void Surface::Scroll(int y0, int y1, int dy, QRgb fill) {
   if (y0 >= y1 || dy == 0 || width_ <= 0) return;
   const int band = y1 - y0, k = std::abs(dy);
   if (k >= band) return Fill(QRect(0, y0, width_, band), fill);
-  const int outside = height_ - band;
-  if (outside >= band - k) {
-    // Few rows move: moving them costs less than keeping the others.
-    Move(QRect(0, dy < 0 ? y0 + k : y0, width_, band - k), QPoint(0, dy));
-    return Fill(QRect(0, dy < 0 ? y1 - k : y0, width_, k), fill);
+  // The band's rows turn by `dy` in the table; the rows uncovered are the
+  // ones that fell off its other end.
+  const auto first = rows_.begin() + y0, last = rows_.begin() + y1;
+  std::rotate(first, dy < 0 ? first + k : last - k, last);
+  in_order_ = false;
+  for (int y = dy < 0 ? y1 - k : y0, n = 0; n < k; ++y, ++n) {
+    Blank& b = blank_[rows_[y]];
+    if (b.from >= width_) ++blank_rows_;
+    b = Blank{0, fill};
   }
-  // Every row turns by `dy`; the rows above and below the band are put back.
-  const size_t row_bytes = static_cast<size_t>(width_) * sizeof(QRgb);
-  const int turn = dy < 0 ? k : height_ - k;  // row y now shows what row y + turn showed
-  auto outside_row = [&](int y) { return y < y0 || y >= y1; };
-  auto each_outside_row = [&](auto f) {
-    for (int y = 0; y < y0; ++y) f(y);
-    for (int y = y1; y < height_; ++y) f(y);
-  };
-  // Where no outside row lands on another outside row (a status row over a
-  // band that scrolls by at least its height), each is copied once, straight
-  // to its new place; otherwise through a copy kept aside.
-  bool direct = true;
-  each_outside_row([&](int y) {
-    const int to = y + turn >= height_ ? y + turn - height_ : y + turn;
-    direct = direct && !outside_row(to);
-  });
-  Pixels px = Lines();
-  if (direct) {
-    const Pixels before = px;
-    origin_ = px.Stored(turn);
-    px = Lines();
-    each_outside_row([&](int y) { std::memcpy(px.Line(y), before.Line(y), row_bytes); });
-  } else {
-    kept_.resize(static_cast<size_t>(outside) * width_);
-    auto each_outside = [&](auto copy) {
-      QRgb* keep = kept_.data();
-      for (int y = 0; y < y0; ++y, keep += width_) copy(px.Line(y), keep);
-      for (int y = y1; y < height_; ++y, keep += width_) copy(px.Line(y), keep);
-    };
-    each_outside([&](QRgb* line, QRgb* keep) { std::memcpy(keep, line, row_bytes); });
-    origin_ = px.Stored(turn);
-    px = Lines();
-    each_outside([&](QRgb* line, QRgb* keep) { std::memcpy(line, keep, row_bytes); });
-  }
-  for (int y = dy < 0 ? y1 - k : y0, n = 0; n < k; ++y, ++n) FillPixels(px.Line(y), width_, fill);
   AddDamage(Box{0, y0, width_, y1});
 }
 
@@ -181,6 +209,7 @@ void Surface::PutImage(const QImage& source, const QRect& part, QPoint at) {
   const Box c = Clip(from.translated(shift));
   if (c.empty()) return;
   const size_t bytes = static_cast<size_t>(c.x1 - c.x0) * sizeof(QRgb);
+  UnblankFor(c.y0, c.y1, c.x0, c.x1);
   const Pixels px = Lines();
   for (int y = c.y0; y < c.y1; ++y) {
     const QRgb* line = reinterpret_cast<const QRgb*>(source.constScanLine(y - shift.y()));
@@ -193,13 +222,34 @@ void Surface::PutCells(const QRgb* const* cells, int count, int width, int heigh
   const Box whole{at.x(), at.y(), at.x() + count * width, at.y() + height};
   const Box c = whole & Box{0, 0, width_, height_};
   if (c.empty() || count <= 0 || width <= 0) return;
+  UnblankFor(c.y0, c.y1, c.x0, c.x1);
   const Pixels px = Lines();
   if (c.x0 == whole.x0 && c.x1 == whole.x1) {
-    // The whole width of the run: cell after cell, no cell cut.
+    // The whole width of the run: cell after cell, no cell cut. A cell row
+    // goes in whole groups of four pixels, its last group reaching into the
+    // next cell, which is written after it; only the run's last cell and a
+    // cell's last row (which has no next row to read into) go exactly.
+    // A group reads and writes no further than the next cell's row: at most
+    // twice the width.
+#if defined(CORVIL_AVX2_PATHS)
+    const bool eights = width >= 4 && HasAvx2();
+#else
+    const bool eights = false;
+#endif
+    const int groups = eights ? (width + 7) / 8 * 8 : (width + 3) / 4 * 4;
     for (int y = c.y0; y < c.y1; ++y) {
       QRgb* to = px.Line(y) + at.x();
-      const int offset = (y - at.y()) * width;
-      for (int k = 0; k < count; ++k, to += width) CopyPixels(to, cells[k] + offset, width);
+      const int row = y - at.y(), offset = row * width;
+      const int grouped = row + 1 < height && width >= 3 ? count - 1 : 0;
+      int k = 0;
+#if defined(CORVIL_AVX2_PATHS)
+      if (eights && grouped > 0) {
+        CellRowsAvx2(to, cells, grouped, offset, width, groups);
+        k = grouped, to += grouped * width;
+      }
+#endif
+      for (; k < grouped; ++k, to += width) CopyGroups(to, cells[k] + offset, groups);
+      for (; k < count; ++k, to += width) CopyPixels(to, cells[k] + offset, width);
     }
     return AddDamage(c);
   }
@@ -220,6 +270,7 @@ void Surface::PutCells(const QRgb* const* cells, int count, int width, int heigh
 void Surface::Invert(const QRect& r) {
   const QRect c = r & image_.rect();
   if (c.isEmpty()) return;
+  Unblank(c.top(), c.bottom() + 1);
   const Pixels px = Lines();
   for (int y = c.top(); y <= c.bottom(); ++y) {
     QRgb* p = px.Line(y) + c.left();
@@ -365,14 +416,14 @@ void Surface::PutGlyphRows(int width, int x, int y, const uint32_t* rows, int co
                            QRgb fg, QRgb bg) {
   if (width <= 0 || width > 32) return;
   const RowWriter write = kRowWriters[width];
+  UnblankFor(y, y + count, x, x + width);
   const Pixels px = Lines();
-  // Rows are stored in order up to the last stored row, then from the
-  // first: one piece, or two where the glyph crosses the wrap.
-  const int stored = px.Stored(y);
-  const int n = std::min(count, px.height - stored);
   uchar* const left = px.bits + static_cast<qsizetype>(x) * sizeof(QRgb);
-  write(left + stored * px.stride, px.stride, rows, n, shift, Ink{fg, bg});
-  if (n < count) write(left, px.stride, rows + n, count - n, shift, Ink{fg, bg});
+  // Mostly one piece; two or three where the glyph crosses a scrolled band's
+  // turn.
+  ForEachStoredPiece(y, y + count, [&](int row, int stored, int n) {
+    write(left + stored * px.stride, px.stride, rows + (row - y), n, shift, Ink{fg, bg});
+  });
 }
 
 void Surface::PutGlyph(const glyphs::GlyphBitmap& glyph, QPoint at, int first_row,
@@ -401,6 +452,7 @@ void Surface::PutGlyphLit(const glyphs::GlyphBitmap& glyph, QPoint at, int first
   const Box area =
       Box{at.x(), at.y(), at.x() + glyph.width, at.y() + glyph.height - first_row} & Clip(clip);
   if (area.empty()) return;
+  Unblank(area.y0, area.y1);
   const Pixels px = Lines();
   const int width = area.x1 - area.x0;
   const int shift = area.x0 - at.x();
@@ -429,6 +481,7 @@ void Surface::StretchGlyph(const uint8_t rows[10], int first_row, int row_count,
   const int width = std::min(area.x1 - area.x0, static_cast<int>(column_bit.size()));
   for (int x = 0; x < width; ++x)
     column_bit[x] = static_cast<uint8_t>(0x80 >> ((area.x0 + x - dest.left()) * 8 / dest.width()));
+  UnblankFor(area.y0, area.y1, area.x0, area.x0 + width);
   const Pixels px = Lines();
   for (int y = area.y0; y < area.y1; ++y) {
     const uint8_t bits = rows[first_row + (y - dest.top()) * row_count / dest.height()];

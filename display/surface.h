@@ -2,9 +2,10 @@
 // window shows. Every change adds to a damaged rectangle, which the window
 // takes to know what to show again. Nothing here knows about the page.
 //
-// Rows are addressed through an origin, so that scrolling a band that spans
-// most of the height moves the origin and copies only the rows outside the
-// band; whoever reads image() gets the rows in order again.
+// Rows are addressed through a table of the stored row of each row, so that
+// scrolling a band turns the band's entries and copies no pixels. The window
+// paints straight from the stored rows (Paint); whoever reads image() gets
+// the rows in order again.
 #pragma once
 
 #include <QImage>
@@ -17,6 +18,8 @@
 #include <vector>
 
 #include "display/glyph_bitmap.h"
+
+class QPainter;
 
 namespace corvil::display {
 
@@ -87,9 +90,14 @@ class Surface {
   void StretchGlyph(const uint8_t rows[10], int first_row, int row_count, const QRect& dest,
                     QRgb fg, QRgb bg);
   QRgb Pixel(int x, int y) const {
-    Settle();
-    return image_.pixel(x, y);
+    if (y < 0 || y >= height_) return image_.pixel(x, y);
+    Unblank(y, y + 1);
+    return image_.pixel(x, rows_[y]);
   }
+  // Draws the part `r` of the area at the same place with `p`, from the rows
+  // as they are stored: what a window shows, without a copy in between.
+  // What lies outside the area is black.
+  void Paint(QPainter& p, const QRect& r) const;
 
   void AddDamage(const QRect& r) { AddDamage(Clip(r)); }
   // The bounding rectangle changed since the last call, then none.
@@ -103,21 +111,42 @@ class Surface {
   struct Pixels {
     uchar* bits;
     qsizetype stride;
-    int origin, height;
-    // The stored row of row `y` (0 <= y < height).
-    int Stored(int y) const { return y + origin >= height ? y + origin - height : y + origin; }
-    QRgb* Line(int y) const { return reinterpret_cast<QRgb*>(bits + Stored(y) * stride); }
+    const int* rows;  // the stored row of each row
+    QRgb* Line(int y) const { return reinterpret_cast<QRgb*>(bits + rows[y] * stride); }
   };
-  Pixels Lines() {
+  Pixels Lines() const {
     if (!bits_) bits_ = image_.bits(), stride_ = image_.bytesPerLine();
-    return {bits_, stride_, origin_, height_};
+    return {bits_, stride_, rows_.data()};
   }
+  // The rows a scroll uncovered are filled when they are next drawn on, shown
+  // or read: mostly text covers them first, and only what it leaves is
+  // filled. Unblank fills what is pending on rows y0 .. y1 - 1; UnblankFor
+  // comes before x0 .. x1 - 1 of those rows is drawn over.
+  void Unblank(int y0, int y1) const {
+    if (blank_rows_ > 0) UnblankRows(y0, y1, width_, width_);
+  }
+  void UnblankFor(int y0, int y1, int x0, int x1) const {
+    if (blank_rows_ > 0) UnblankRows(y0, y1, x0, x1);
+  }
+  void UnblankRows(int y0, int y1, int x0, int x1) const;
   void PutRowsClipped(const uint32_t* rows, int width, int x, int y, int count, QRgb fg, QRgb bg);
   // `count` glyph rows `width` pixels wide at (x, y), inside the area.
   void PutGlyphRows(int width, int x, int y, const uint32_t* rows, int count, int shift, QRgb fg,
                     QRgb bg);
   // The rows back in order, the pixels dropped.
   void Settle() const;
+  // Calls `f(y, stored, n)` for the pieces of rows y0 .. y1 - 1 that are
+  // stored one after the other: n rows from row y, stored from `stored`.
+  template <typename F>
+  void ForEachStoredPiece(int y0, int y1, F f) const {
+    for (int y = y0; y < y1;) {
+      const int stored = rows_[y];
+      int n = 1;
+      while (y + n < y1 && rows_[y + n] == stored + n) ++n;
+      f(y, stored, n);
+      y += n;
+    }
+  }
 
   // Rectangles as edges, end exclusive: the drawing of every cell clips
   // and adds damage, and the QRect operators are calls into the library.
@@ -143,10 +172,17 @@ class Surface {
   mutable QImage image_;
   mutable uchar* bits_ = nullptr;
   mutable qsizetype stride_ = 0;
-  // The stored row of row 0.
-  mutable int origin_ = 0;
-  // The rows outside a scrolled band, kept while the origin moves.
-  std::vector<QRgb> kept_;
+  // The stored row of each row, and whether that is the row itself.
+  mutable std::vector<int> rows_;
+  mutable bool in_order_ = true;
+  // By stored row: the pixels from `from` to the right edge are still to be
+  // filled with `colour` (`from` is the width when none are).
+  struct Blank {
+    int from;
+    QRgb colour;
+  };
+  mutable std::vector<Blank> blank_;
+  mutable int blank_rows_ = 0;  // rows with pixels still to be filled
   // The image's size, read for every clip: QImage reads it through a call.
   int width_ = 0, height_ = 0;
   Box damage_{0, 0, 0, 0};

@@ -7,11 +7,13 @@
 
 namespace corvil::display {
 
+const QRgb TextCellCache::kSpills[1] = {0};
+
 void TextCellCache::Reset(const QFont& font, int ascent, glyphs::CellSize cell) {
   font_ = font;
   ascent_ = ascent;
   cell_ = cell;
-  cells_.clear();
+  Forget();
   scratch_ = QImage(3 * cell.width, cell.height, QImage::Format_RGB32);
 }
 
@@ -44,6 +46,37 @@ const QRgb* TextCellCache::Cell(char32_t c, QRgb fg, QRgb bg) {
     std::copy(line + w, line + 2 * w, kept.begin() + static_cast<ptrdiff_t>(y) * w);
   }
   return kept.data();
+}
+
+TextCellCache::Colouring& TextCellCache::ColouringOf(QRgb fg, QRgb bg) {
+  if (last_ && last_->fg == fg && last_->bg == bg) return *last_;
+  // The tables only save look-ups: when there are too many, they start again.
+  if (colourings_.size() >= kMostColourings) colourings_.clear();
+  std::unique_ptr<Colouring>& c = colourings_[uint64_t{fg} << 32 | bg];
+  if (!c) c = std::make_unique<Colouring>(Colouring{fg, bg});
+  last_ = c.get();
+  return *c;
+}
+
+bool TextCellCache::RunCells(const char32_t* chars, int count, QRgb fg, QRgb bg, const QRgb** out) {
+  Colouring& colouring = ColouringOf(fg, bg);
+  for (int k = 0; k < count; ++k) {
+    const char32_t c = chars[k];
+    const QRgb* cell;
+    if (c < colouring.cells.size()) {
+      const QRgb*& known = colouring.cells[c];
+      if (!known) {
+        const QRgb* drawn = Cell(c, fg, bg);
+        known = drawn ? drawn : kSpills;
+      }
+      cell = known == kSpills ? nullptr : known;
+    } else {
+      cell = Cell(c, fg, bg);
+    }
+    if (!cell) return false;
+    out[k] = cell;
+  }
+  return true;
 }
 
 }  // namespace corvil::display

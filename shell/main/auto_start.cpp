@@ -1,31 +1,32 @@
 #include "shell/main/auto_start.h"
 
-#include <cstring>
-
 namespace corvil::shell {
 
 namespace {
 struct Signature {
   AutoStart start;
-  const char* bytes;
+  uint64_t bytes;  // as AutoStartHistory keeps them, the first byte highest
 };
+constexpr uint64_t Packed(const char (&text)[AutoStartHistory::kLength + 1]) {
+  uint64_t v = 0;
+  for (size_t i = 0; i < AutoStartHistory::kLength; ++i) v = v << 8 | static_cast<uint8_t>(text[i]);
+  return v;
+}
 constexpr Signature kSignatures[] = {
-    {AutoStart::DaxDownload, "\r@@!@@\r"},
-    {AutoStart::DaxUpload, "\r!!@!!\r"},
-    {AutoStart::IteDownload, "\r$$!$$\r"},
+    {AutoStart::DaxDownload, Packed("\r@@!@@\r")},
+    {AutoStart::DaxUpload, Packed("\r!!@!!\r")},
+    {AutoStart::IteDownload, Packed("\r$$!$$\r")},
 };
+constexpr uint64_t kKept = (uint64_t{1} << (8 * AutoStartHistory::kLength)) - 1;
 }  // namespace
 
 AutoStart AutoStartHistory::Push(uint8_t byte) {
   if (byte == 0) return AutoStart::None;
-  if (count_ == kLength) {
-    std::memmove(bytes_, bytes_ + 1, kLength - 1);
-    --count_;
-  }
-  bytes_[count_++] = byte;
-  if (count_ < kLength || bytes_[0] != '\r') return AutoStart::None;
+  bytes_ = (bytes_ << 8 | byte) & kKept;
+  if (count_ < kLength) ++count_;
+  if (byte != '\r' || count_ < kLength) return AutoStart::None;
   for (const Signature& s : kSignatures) {
-    if (std::memcmp(bytes_, s.bytes, kLength) == 0) {
+    if (bytes_ == s.bytes) {
       count_ = 0;
       return s.start;
     }

@@ -25,7 +25,9 @@ class AutoStartHistory {
   size_t size() const { return count_; }
 
  private:
-  uint8_t bytes_[kLength] = {};
+  // The last bytes, the latest in the low byte: every decoded byte passes
+  // here, and a signature can only end on its closing CR.
+  uint64_t bytes_ = 0;
   size_t count_ = 0;
 };
 

@@ -1,5 +1,6 @@
 // corvil: program entry, initialisation, the main loop and shutdown.
 #include <QApplication>
+#include <QPainter>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -105,6 +106,9 @@ bool CreateMainWindow() {
 
   p.window = platform::CreateMainWindow(Caption(), MainWindowProc);
   if (p.window == 0) return false;
+  // The window shows the renderer's pixels as they are drawn.
+  platform::SetClientPainter(
+      p.window, [](QPainter& painter, const QRect& r) { P().surface.Paint(painter, r); });
   platform::Hmenu menu = platform::LoadMenu(*p.library, menu::Main);
   if (menu != 0) {
     platform::SetMenu(p.window, menu);

@@ -146,21 +146,26 @@ void Wait(int tenths) {
   }
 }
 
-int NextByte(int tenths) {
+int TakeWaitingByte() {
   Program& p = P();
   if (!p.returned.empty()) {
     const int byte = p.returned.front();
     p.returned.pop_front();
     return byte;
   }
+  const int byte = p.block ? p.block->Take() : -1;
+  if (byte >= 0) ++p.bytes_decoded;
+  return byte;
+}
+
+int NextByte(int tenths) {
+  Program& p = P();
+  if (!p.returned.empty()) return TakeWaitingByte();
   if (p.replaying) return ReplayNextByte();
   // The clock is read only when the byte is not in the ring already.
   uint64_t end = 0;
   for (;;) {
-    if (p.block->Waiting() > 0) {
-      ++p.bytes_decoded;
-      return p.block->Take();
-    }
+    if (const int byte = TakeWaitingByte(); byte >= 0) return byte;
     if (p.quitting) return -1;
     if (tenths > 0) {
       const uint64_t now = platform::MonotonicMs();

@@ -28,6 +28,9 @@ void Wait(int tenths);
 // The next received byte, waiting at most `tenths` (0: no limit); -1 on
 // time-out or quit.
 int NextByte(int tenths);
+// The next received byte if one is already there (a byte given back, then
+// the ring), without waiting or reading the port; -1 when none is.
+int TakeWaitingByte();
 
 // Watches the port's descriptor, so that data is read as soon as it comes.
 void ArmPortNotify();

@@ -1,7 +1,5 @@
 #include "shell/main/window_proc.h"
 
-#include <QPainter>
-
 #include "shell/main/ite_wiring.h"
 #include "shell/main/macro_wiring.h"
 #include "shell/main/page_wiring.h"
@@ -31,16 +29,6 @@ namespace {
 
 int16_t SignedLow(uint32_t v) { return static_cast<int16_t>(platform::LowWord(v)); }
 int16_t SignedHigh(uint32_t v) { return static_cast<int16_t>(platform::HighWord(v)); }
-
-void Paint(platform::Hwnd hwnd) {
-  platform::PaintStruct ps;
-  QPainter* painter = platform::BeginPaint(hwnd, &ps);
-  if (painter) {
-    const QRect r(ps.paint.left, ps.paint.top, ps.paint.width(), ps.paint.height());
-    painter->drawImage(r.topLeft(), P().surface.image(), r);
-  }
-  platform::EndPaint(hwnd, &ps);
-}
 
 void FocusGained(platform::Hwnd hwnd) {
   Program& p = P();
@@ -130,11 +118,12 @@ void DecodeBatch(uint64_t& now) {
   Program& p = P();
   const uint64_t end = now + kBatchMs;
   for (int n = 1;; ++n) {
-    const int byte = NextByte(0);
+    // The ring drained ends the batch too.
+    const int byte = TakeWaitingByte();
     if (byte < 0) return;
     DecodeOne(byte, now);
-    if (BytesAvailable() == 0 || p.queue->HasPostedMessage() || shell::TransferRunning() ||
-        p.jpeg_running || p.replaying || p.quitting)
+    if (p.queue->HasPostedMessage() || shell::TransferRunning() || p.jpeg_running || p.replaying ||
+        p.quitting)
       return;
     if (n % kBytesPerClockRead == 0) {
       now = platform::MonotonicMs();
@@ -172,13 +161,13 @@ void ReceivedData(uint32_t replayStep) {
     p.decoding = false;
   }
   // The ring drained: take what the port holds now rather than at the tick.
-  // A long stream keeps the ring filled and the tick waiting, so what was
-  // drawn is also shown every few milliseconds.
+  // What was drawn is shown when the line pauses (the port had nothing
+  // more either), and every few milliseconds of a long stream.
+  if (BytesAvailable() == 0) ReadPort();
   if (BytesAvailable() == 0 || now - p.last_shown_ms >= kShowEveryMs) {
     p.last_shown_ms = now;
     ShowDrawn();
   }
-  if (BytesAvailable() == 0) ReadPort();
   PostReceivedData();
 }
 
@@ -215,11 +204,6 @@ LResult MainWindowProc(platform::Hwnd hwnd, uint16_t message, uint16_t wParam, u
     case wm::KillFocus:
       if (p.renderer) FocusLost();
       return 0;
-    case wm::Paint:
-      Paint(hwnd);
-      return 0;
-    case wm::EraseBackground:
-      return platform::IsIconic(hwnd) ? platform::DefWindowProc(hwnd, message, wParam, lParam) : 1;
     case wm::NcMouseMove:
       if (p.words && p.words->highlighted()) p.words->CancelHighlight();
       return 0;

@@ -56,9 +56,8 @@ bool ClientArea::event(QEvent* e) {
 }
 
 void ClientArea::paintEvent(QPaintEvent* e) {
-  owner_->PaintInvalid();
   QPainter p(this);
-  p.drawImage(e->rect(), owner_->surface(), e->rect());
+  owner_->PaintClient(p, e->rect());
   const QRect caret = CaretToDraw(owner_->hwnd()) & rect();
   if (!caret.isEmpty()) {
     p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
@@ -196,6 +195,25 @@ void MainWindow::ResizeSurface(QSize size) {
   Invalidate(surface_.rect(), true);
 }
 
+void MainWindow::SetClientPainter(ClientPainter paint) {
+  clientPainter_ = std::move(paint);
+  invalid_ = QRegion();
+  eraseWanted_ = false;
+  client_->update();
+}
+
+void MainWindow::PaintClient(QPainter& p, const QRect& r) {
+  if (clientPainter_) {
+    // The program's pixels are always current: nothing is left invalid.
+    invalid_ = QRegion();
+    eraseWanted_ = false;
+    clientPainter_(p, r);
+    return;
+  }
+  PaintInvalid();
+  p.drawImage(r, surface_, r);
+}
+
 void MainWindow::Invalidate(const QRect& r, bool erase) {
   const QRect clipped = r & surface_.rect();
   if (clipped.isEmpty()) return;
@@ -220,6 +238,11 @@ void MainWindow::DonePainting(const QRect& shown) {
 }
 
 void MainWindow::PaintInvalid() {
+  if (clientPainter_) {
+    invalid_ = QRegion();
+    eraseWanted_ = false;
+    return;
+  }
   if (inPaint_ || invalid_.isEmpty()) return;
   const QRegion region = invalid_;
   invalid_ = QRegion();
@@ -284,6 +307,13 @@ bool SetClientSize(Hwnd hwnd, Size size) {
   // Back to the limits, which the frame then keeps to.
   c->setMinimumSize(lo.boundedTo(want));
   c->setMaximumSize(hi.expandedTo(want));
+  return true;
+}
+
+bool SetClientPainter(Hwnd hwnd, ClientPainter paint) {
+  auto* w = FindAs<MainWindow>(hwnd);
+  if (w == nullptr) return false;
+  w->SetClientPainter(std::move(paint));
   return true;
 }
 

@@ -17,8 +17,13 @@
 // calls BeginPaint for a painter on the surface, clipped to what is to be
 // painted. Drawing outside WM_PAINT goes through GetDC and ReleaseDC. The
 // caret (caret.h) is shown over the surface, never drawn into it.
+//
+// A program that keeps the client pixels itself gives the window a client
+// painter instead: the window then shows those pixels straight from it, with
+// no surface of its own in between and no WM_ERASEBKGND or WM_PAINT.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "shell/platform/geometry.h"
@@ -26,11 +31,18 @@
 
 class QPainter;
 class QImage;
+class QRect;
 
 namespace corvil::platform {
 
 // Hidden until ShowWindow. 0 when there is no message queue.
 Hwnd CreateMainWindow(std::string_view caption, WindowProc proc);
+
+// Draws every pixel of the part `r` of the client area with `p`.
+using ClientPainter = std::function<void(QPainter& p, const QRect& r)>;
+// What the client area shows from now on (an empty painter: the window's
+// own surface again); the whole area is shown again.
+bool SetClientPainter(Hwnd hwnd, ClientPainter paint);
 
 // Sizes the window so that its client area is exactly `size`.
 bool SetClientSize(Hwnd hwnd, Size size);
@@ -56,7 +68,7 @@ void EndPaint(Hwnd hwnd, const PaintStruct* ps);
 // null: everything).
 QPainter* GetDC(Hwnd hwnd);
 void ReleaseDC(Hwnd hwnd, const Rect* drawn);
-// The client pixels as drawn, without the caret; null for no main window.
+// The window's own surface, without the caret; null for no main window.
 const QImage* ClientSurface(Hwnd hwnd);
 
 // Every mouse message goes to `hwnd` until ReleaseCapture. Returns the

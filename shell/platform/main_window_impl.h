@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "shell/platform/main_window.h"
 #include "shell/platform/window_table.h"
 
 class QVBoxLayout;
@@ -74,6 +75,10 @@ class MainWindow : public QtWindow {
   bool paintErase() const { return paintErase_; }
   QImage& surface() { return surface_; }
   void ResizeSurface(QSize size);
+  void SetClientPainter(ClientPainter paint);
+  // Draws the part `r` of the client area: from the client painter when
+  // there is one, else from the surface once WM_PAINT painted it.
+  void PaintClient(QPainter& p, const QRect& r);
 
   bool wasMinimized = false;
 
@@ -89,6 +94,7 @@ class MainWindow : public QtWindow {
   bool inPaint_ = false;
   QRect paintRect_;
   bool paintErase_ = false;
+  ClientPainter clientPainter_;
 };
 
 }  // namespace corvil::platform::detail

@@ -2,6 +2,8 @@
 // the bitmap: every width the row writers know, clipped on every side.
 #include <gtest/gtest.h>
 
+#include <QPainter>
+
 #include <random>
 #include <vector>
 
@@ -78,11 +80,10 @@ TEST(SurfaceGlyphs, FillsOfEveryLength) {
   }
 }
 
-// Scrolls of every band and distance, mixed with glyphs and fills drawn
-// across the place where the stored rows wrap, against plain row copies; the
-// image read in between and copies of it kept must not disturb either.
-// Scrolls, glyphs, fills, copied images and cells in any order, against a model of
-// the pixels: the rows stay in order whichever way a scroll was done.
+// Scrolls of every band and distance, mixed with glyphs, fills, copied
+// images, cells, moves and inversions in any order, against a model of the
+// pixels: what is painted from the stored rows and the image read in order
+// both match it, and copies of the image kept are not disturbed.
 TEST(SurfaceScroll, AnyBandAndDistanceMatchesRowCopies) {
   constexpr int kW = 24, kH = 40;
   std::mt19937 rng(11);
@@ -93,6 +94,19 @@ TEST(SurfaceScroll, AnyBandAndDistanceMatchesRowCopies) {
   std::vector<std::vector<QRgb>> copied;
   int wrong = 0;
   auto compare = [&](int step) {
+    // What a window shows, painted from the rows as they are stored (before
+    // image() puts them in order), with black beyond the area.
+    QImage shown(kW + 3, kH + 3, QImage::Format_RGB32);
+    shown.fill(kOld);
+    {
+      QPainter p(&shown);
+      surface.Paint(p, shown.rect());
+    }
+    int wrong_shown = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x)
+        wrong_shown += shown.pixel(x, y) != (x < kW && y < kH ? at(x, y) : 0xFF000000);
+    EXPECT_EQ(wrong_shown, 0) << "painted after step " << step;
     const QImage& image = surface.image();
     for (int y = 0; y < kH; ++y)
       for (int x = 0; x < kW; ++x) wrong += image.pixel(x, y) != at(x, y);
@@ -106,9 +120,9 @@ TEST(SurfaceScroll, AnyBandAndDistanceMatchesRowCopies) {
   std::vector<std::vector<QRgb>> cells(3, std::vector<QRgb>(kCellW * kCellH));
   for (auto& cell : cells)
     for (QRgb& px : cell) px = 0xFF000000 | (rng() & 0xFFFFFF);
-  for (int step = 0; step < 600; ++step) {
+  for (int step = 0; step < 1200; ++step) {
     const QRgb colour = 0xFF000000 | (rng() & 0xFFFFFF);
-    switch (rng() % 6) {
+    switch (rng() % 8) {
       case 0: {
         const int y0 = static_cast<int>(rng() % kH),
                   y1 = y0 + 1 + static_cast<int>(rng() % (kH - y0));
@@ -172,6 +186,30 @@ TEST(SurfaceScroll, AnyBandAndDistanceMatchesRowCopies) {
           }
         break;
       }
+      case 6: {
+        // Pixels moved sideways or up and down, and one read back.
+        const QRect from(static_cast<int>(rng() % kW) - 2, static_cast<int>(rng() % kH) - 2,
+                         1 + static_cast<int>(rng() % kW), 1 + static_cast<int>(rng() % 8));
+        const QPoint delta(static_cast<int>(rng() % 9) - 4, static_cast<int>(rng() % 9) - 4);
+        surface.Move(from, delta);
+        const QRect moved = from & QRect(0, 0, kW, kH) & QRect(0, 0, kW, kH).translated(-delta);
+        std::vector<QRgb> before = model;
+        for (int y = moved.top(); y <= moved.bottom(); ++y)
+          for (int x = moved.left(); x <= moved.right(); ++x)
+            at(x + delta.x(), y + delta.y()) = before[y * kW + x];
+        const int x = static_cast<int>(rng() % kW), y = static_cast<int>(rng() % kH);
+        wrong += surface.Pixel(x, y) != at(x, y);
+        break;
+      }
+      case 7: {
+        const QRect r(static_cast<int>(rng() % kW), static_cast<int>(rng() % kH),
+                      1 + static_cast<int>(rng() % kW), 1 + static_cast<int>(rng() % kH));
+        surface.Invert(r);
+        for (int y = 0; y < kH; ++y)
+          for (int x = 0; x < kW; ++x)
+            if (r.contains(x, y)) at(x, y) ^= 0x00FFFFFF;
+        break;
+      }
       case 3:
         if (rng() % 8 == 0) {
           compare(step);
@@ -181,7 +219,7 @@ TEST(SurfaceScroll, AnyBandAndDistanceMatchesRowCopies) {
         break;
     }
   }
-  compare(600);
+  compare(1200);
   for (size_t i = 0; i < copies.size(); ++i) {
     int changed = 0;
     for (int y = 0; y < kH; ++y)
@@ -190,13 +228,47 @@ TEST(SurfaceScroll, AnyBandAndDistanceMatchesRowCopies) {
   }
 }
 
-// A scroll reports its band as damaged, whichever way it is done.
+// Rows a scroll uncovers and text then partly covers: the text where it was
+// drawn, the scroll's colour in every gap, shown and read alike.
+TEST(SurfaceScroll, CellsOnUncoveredRowsLeaveTheGapsFilled) {
+  constexpr int kW = 20, kH = 10, kCellW = 3, kCellH = 2;
+  Surface surface(QSize(kW, kH));
+  surface.Fill(surface.rect(), kOld);
+  surface.Scroll(0, kH, -4, kBg);  // rows 6 to 9 uncovered
+  const std::vector<QRgb> cell(kCellW * kCellH, kFg);
+  const QRgb* run[] = {cell.data(), cell.data()};
+  // Gaps of one pixel before, between and after, on both rows of the cells.
+  surface.PutCells(run, 2, kCellW, kCellH, QPoint(1, 6));
+  surface.PutCells(run, 1, kCellW, kCellH, QPoint(8, 6));
+  surface.Fill(QRect(12, 7, 2, 3), kFg);
+  auto expected = [&](int x, int y) {
+    if (y < 6) return kOld;
+    const bool cells = y < 8 && ((x >= 1 && x < 7) || (x >= 8 && x < 11));
+    const bool filled = x >= 12 && x < 14 && y >= 7;
+    return cells || filled ? kFg : kBg;
+  };
+  QImage shown(kW, kH, QImage::Format_RGB32);
+  {
+    QPainter p(&shown);
+    surface.Paint(p, shown.rect());
+  }
+  int wrong_shown = 0, wrong_read = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      wrong_shown += shown.pixel(x, y) != expected(x, y);
+      wrong_read += surface.Pixel(x, y) != expected(x, y);
+    }
+  EXPECT_EQ(wrong_shown, 0);
+  EXPECT_EQ(wrong_read, 0);
+}
+
+// A scroll reports its band as damaged, whatever part of the height it is.
 TEST(SurfaceScroll, DamagesTheBand) {
   Surface surface(QSize(10, 100));
   surface.TakeDamage();
-  surface.Scroll(10, 100, -10, kBg);  // most rows move: the origin turns
+  surface.Scroll(10, 100, -10, kBg);
   EXPECT_EQ(surface.TakeDamage(), QRect(0, 10, 10, 90));
-  surface.Scroll(0, 20, 5, kBg);  // few rows move: copied
+  surface.Scroll(0, 20, 5, kBg);
   EXPECT_EQ(surface.TakeDamage(), QRect(0, 0, 10, 20));
 }
 

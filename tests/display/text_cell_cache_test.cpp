@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QString>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,27 @@ TEST(TextCellCache, KeptCellsShowWhatTheRunShows) {
       EXPECT_EQ(kept_cell, in_run)
           << "character U+" << std::hex << static_cast<uint32_t>(text[k]) << " size " << std::dec
           << c.font.height << " italic " << c.font.italic;
+    }
+    // A whole run gets the same cells, up to a glyph that spills, which
+    // fails it; asked again (from the colours' table), the same once more.
+    for (int pass = 0; pass < 2; ++pass) {
+      std::vector<const QRgb*> run_cells(text.size());
+      cache.StartRun();
+      const bool all =
+          cache.RunCells(text.data(), static_cast<int>(text.size()), c.fg, c.bg, run_cells.data());
+      const auto spill = std::find(cells.begin(), cells.end(), nullptr);
+      EXPECT_EQ(all, spill == cells.end());
+      const size_t good = static_cast<size_t>(spill - cells.begin());
+      EXPECT_TRUE(std::equal(cells.begin(), spill, run_cells.begin())) << "pass " << pass;
+      if (good > 0) {
+        // Each cell again through the table, in another pair of colours between.
+        cache.StartRun();
+        ASSERT_TRUE(cache.RunCells(text.data(), 1, c.bg, c.fg, run_cells.data()));
+        EXPECT_NE(run_cells[0], cells[0]);
+        ASSERT_TRUE(
+            cache.RunCells(text.data(), static_cast<int>(good), c.fg, c.bg, run_cells.data()));
+        EXPECT_TRUE(std::equal(cells.begin(), spill, run_cells.begin()));
+      }
     }
     // Most glyphs of an upright face stay in their cells.
     if (!c.font.italic) {

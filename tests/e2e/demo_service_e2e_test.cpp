@@ -239,6 +239,29 @@ TEST(DemoVisit, TheBbsModeWithTheExtendedEmulationGetsTheBbsScreen) {
   EXPECT_FALSE(Has(page, "SAUCE00")) << page;
 }
 
+// The BBS screen's long text: thousands of coloured lines scrolled through
+// as they arrive, and the screen at the end as corvil-render draws the text.
+TEST(DemoVisit, TheBbsLongTextScrollsToTheStoredPicture) {
+  const fs::path dir = FreshDir("demo-bbs-long");
+  DemoService service;
+  ASSERT_GT(service.port(), 0);
+  WriteAll(dir / "home" / "CORVIL.INI", IniFor("tcp:127.0.0.1:" + std::to_string(service.port())) +
+                                            "ModeScreen=143\nExtendedTerminal=1\n");
+  Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
+                         "wait-text 24 59 \"Corvil, d\" 15\n"
+                         "wait-idle 10\n"
+                         "type \"d\"\n"
+                         "wait-text 10 4 \"3000 lignes\" 30\n"
+                         "wait-idle 10\n"
+                         "dump-page long.txt\n"
+                         "screenshot long.png\n"
+                         "quit\n");
+  EXPECT_EQ(corvil.Wait(60).status, 0) << ReadAll(dir / "run.log");
+  const std::string page = ReadAll(dir / "long.txt");
+  EXPECT_TRUE(Has(Row(page, 23), "3000 ")) << page;
+  EXPECT_EQ(PixelsDiffering(dir / "long.png", "bbs-defilement-etendu"), 0);
+}
+
 // The photograph page through corvil and its JPEG worker: the window shows
 // it as corvil-render draws it.
 TEST(DemoVisit, ThePhotographPageShowsItsPicture) {

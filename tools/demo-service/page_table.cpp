@@ -70,6 +70,7 @@ constexpr std::array kPages = {
     Page{.name = "guide-2", .build = BuildGuide2, .prev = page::kGuide, .help = true},
     Page{.name = page::kGoodbye, .build = BuildGoodbye},
     Page{.name = page::kBbs, .build = BuildBbsExtended, .next = page::kBbs},
+    Page{.name = page::kBbsLongText, .build = BuildBbsLongText, .next = page::kBbs},
 };
 
 }  // namespace

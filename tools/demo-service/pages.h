@@ -59,6 +59,8 @@ constexpr std::string_view kGuide = "guide-1";
 constexpr std::string_view kGoodbye = "au-revoir";
 // What a terminal that answers the cursor position request (a BBS) sees.
 constexpr std::string_view kBbs = "bbs-etendu";
+// The BBS screen's long text, that "d" asks for.
+constexpr std::string_view kBbsLongText = "bbs-defilement-etendu";
 }  // namespace page
 
 std::span<const Page> PageTable();
@@ -91,6 +93,7 @@ Vdt BuildIdentification(const PageContext&);
 Vdt BuildMacros(const PageContext&);
 Vdt BuildUnixExtended(const PageContext&);
 Vdt BuildBbsExtended(const PageContext&);
+Vdt BuildBbsLongText(const PageContext&);
 Vdt BuildPhoto(const PageContext&);
 Vdt BuildKermit(const PageContext&);
 

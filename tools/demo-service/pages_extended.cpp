@@ -111,7 +111,7 @@ std::string Sgr(const std::string& codes) { return "\x1b[" + codes + "m"; }
 // the BBS mode with the extended emulation of the directory.
 Vdt BuildBbsExtended(const PageContext&) {
   Vdt v;
-  std::string s = Sgr("0") + "\x0c";  // FF clears and homes
+  std::string s = Sgr("0") + "\x0c\x1b[?25h";  // FF clears and homes; the cursor shown
   s += Sgr("1;37;44") + At(1, 1) + kTopLeft + std::string(78, kAcross) + kTopRight;
   s += At(2, 1) + kDown + std::string(78, ' ') + kDown;
   s += At(2, 4) + Sgr("1;33") + "CORVIL BBS" + Sgr("0;37;44") +
@@ -165,7 +165,7 @@ Vdt BuildBbsExtended(const PageContext&) {
   // The status bar on row 25, and a SAUCE record that must not show.
   end += At(25, 1) + Sgr("0;30;46") +
          "\x1b[K Entr\x82"
-         "e : redessiner" +
+         "e : redessiner   d : un long texte" +
          At(25, 60) + "Corvil, d\x82mo BBS " + Sgr("0");
   std::string sauce = "SAUCE00Corvil BBS demo";
   sauce.resize(128, ' ');

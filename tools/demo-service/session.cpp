@@ -147,7 +147,11 @@ void Session::OnEvent(const InputEvent& e, Clock::time_point now) {
       return;
     case InputEvent::Kind::Char:
       last_key_ = now;
-      if (!waiting_) OnChar(e.ch);
+      if (waiting_) return;
+      if (bbs_)
+        OnBbsChar(e.ch, now);
+      else
+        OnChar(e.ch);
       return;
   }
 }
@@ -220,6 +224,11 @@ void Session::OnBbsKey(Key key, Clock::time_point now) {
     return;
   }
   Render(*FindPage(page::kBbs), now);
+}
+
+// "d" on the BBS screen sends the long text.
+void Session::OnBbsChar(char32_t ch, Clock::time_point now) {
+  if (ch == U'd' || ch == U'D') Render(*FindPage(page::kBbsLongText), now);
 }
 
 void Session::OnEnvoi(Clock::time_point now) {

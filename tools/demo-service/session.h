@@ -64,6 +64,7 @@ class Session {
   void OnEvent(const InputEvent& e, Clock::time_point now);
   void OnKey(Key key, Clock::time_point now);
   void OnBbsKey(Key key, Clock::time_point now);
+  void OnBbsChar(char32_t ch, Clock::time_point now);
   void OnEnvoi(Clock::time_point now);
   // The field's text to `handler`, then what it asks for.
   void TakeField(EnvoiReply (*handler)(std::string_view, PageContext&), Clock::time_point now);

@@ -137,6 +137,40 @@ TEST_F(MainWindowTest, TheClientSizeLimitsHoldTheFrame) {
   EXPECT_EQ(GetClientRect(main), (Rect{0, 0, 320, 250}));
 }
 
+// With a client painter the window shows its pixels as they are when it
+// paints, with no WM_PAINT, and the caret still over them.
+TEST_F(MainWindowTest, AClientPainterIsShownStraight) {
+  QColor kept = Qt::green;
+  std::vector<QRect> asked;
+  ASSERT_TRUE(SetClientPainter(main, [&](QPainter& p, const QRect& r) {
+    asked.push_back(r);
+    p.fillRect(r, kept);
+  }));
+  ShowWindow(main, ShowCommand::Normal);
+  RunUntil([&] { return !asked.empty(); });
+  EXPECT_EQ(automation::GrabClient(main).pixel(5, 5), qRgb(0, 255, 0));
+
+  seen.clear();
+  kept = Qt::blue;
+  const Rect r{8, 10, 16, 20};
+  InvalidateRect(main, &r, false);
+  UpdateWindow(main);
+  const QImage grab = automation::GrabClient(main);
+  EXPECT_EQ(grab.pixel(9, 11), qRgb(0, 0, 255));
+  EXPECT_FALSE(Saw(wm::Paint));
+  EXPECT_FALSE(Saw(wm::EraseBackground));
+
+  SetCaretBlinkTime(60000);  // no blink during the test
+  ASSERT_TRUE(CreateCaret(main, 4, 6));
+  SetCaretPos(20, 30);
+  ShowCaret(main);
+  kept = Qt::black;
+  EXPECT_EQ(automation::GrabClient(main).pixel(21, 31), qRgb(255, 255, 255));
+  EXPECT_EQ(automation::GrabClient(main).pixel(40, 40), qRgb(0, 0, 0));
+  DestroyCaret();
+  SetCaretBlinkTime(0);
+}
+
 TEST_F(MainWindowTest, EraseBackgroundDefaultsToBlack) {
   fill = Qt::transparent;
   ShowWindow(main, ShowCommand::Normal);

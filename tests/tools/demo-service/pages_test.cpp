@@ -58,7 +58,7 @@ TEST(Pages, EveryPageBuildsWithoutALayoutFault) {
         EXPECT_EQ(bytes.substr(0, 4), "\x1b\x3a\x31\x7d") << page.name;
         continue;
       }
-      if (page.name == page::kBbs) {
+      if (page.name == page::kBbs || page.name == page::kBbsLongText) {
         EXPECT_EQ(bytes.substr(0, 5), "\x1b[0m\x0c") << page.name;
         continue;
       }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace corvil::demo {
@@ -207,6 +208,14 @@ TEST_F(Visit, ATerminalThatReportsItsCursorGetsTheBbsScreen) {
   EXPECT_EQ(screen.substr(0, 5), "\x1b[0m\x0c");
   EXPECT_TRUE(Has(Wait(5s), "SAUCE00"));
   EXPECT_TRUE(Has(Press(Key::Suite), "CORVIL BBS"));
+  // "d" sends the long text at once, the box that ends it included;
+  // Return brings the BBS screen back.
+  const std::string text = Send("d");
+  EXPECT_EQ(session_.page(), page::kBbsLongText);
+  EXPECT_EQ(text.substr(0, 5), "\x1b[0m\x0c");
+  EXPECT_TRUE(Has(text, "3000 lignes en couleurs"));
+  EXPECT_GE(std::count(text.begin(), text.end(), '\n'), 3000);
+  EXPECT_TRUE(Has(Press(Key::Envoi), "CORVIL BBS"));
   Send(
       "\x01"
       "Cv;\x04");  // a late identification changes nothing
