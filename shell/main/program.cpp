@@ -31,12 +31,11 @@ Program::~Program() {
   platform::SetCaretBlinkTime(saved_blink_ms);
 }
 
-namespace {
-Program* g_program = nullptr;
-}  // namespace
+namespace detail {
+Program* current_program = nullptr;
+}  // namespace detail
 
-Program& P() { return *g_program; }
-void SetProgram(Program* program) { g_program = program; }
+void SetProgram(Program* program) { detail::current_program = program; }
 
 int CurrentMode() { return P().terminal ? P().terminal->page.mode() : P().startup.server.mode; }
 

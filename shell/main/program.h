@@ -168,9 +168,12 @@ struct Program {
   int exit_status = 0;
 };
 
-Program& P();
 // The program the calls above work on (its entry sets it; tests and benchmarks
-// may set their own).
+// may set their own). Inline: the receiving loop asks for it at every byte.
+namespace detail {
+extern Program* current_program;
+}  // namespace detail
+inline Program& P() { return *detail::current_program; }
 void SetProgram(Program* program);
 
 // The mode of the page (140-143).

@@ -307,11 +307,6 @@ void RunTransferReceive(int protocol) {
 }
 
 bool WatchForZmodemStart(uint8_t byte) {
-  // Only the signature's first byte starts a match: every other byte the
-  // detector has nothing of leaves it as it is.
-  if (byte != transfer::kZmodemStartSignature[0] && P().transfers &&
-      P().transfers->zmodem.matched() == 0)
-    return false;
   Program& p = P();
   if (!P().transfers || TransferRunning() || p.jpeg_running) return false;
   if (!P().transfers->zmodem.Push(byte, p.replaying)) return false;

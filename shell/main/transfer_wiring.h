@@ -69,8 +69,9 @@ void SetUploadDirectory(const std::string& directory);
 // Commands 108 and 114 with the chosen protocol.
 void RunTransferSend(int protocol);
 void RunTransferReceive(int protocol);
-// A byte decoded while no transfer runs: true when it completed the start
-// of a ZModem download, which has then been started.
+// A byte decoded while no transfer runs, one that begins the ZModem start
+// signature or follows a part of it (the caller passes over the others):
+// true when it completed the start of a download, which has then begun.
 bool WatchForZmodemStart(uint8_t byte);
 // The server sent a DAX signature: a DAX receive or send starts.
 void StartDaxFromSignature(bool receive);

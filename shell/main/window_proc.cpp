@@ -106,7 +106,10 @@ void DecodeOne(int byte, uint64_t now) {
   p.last_decode_ms = now;
   const AutoStart start = p.history.Push(static_cast<uint8_t>(byte));
   if (start != AutoStart::None) StartAutoTransfer(start);
-  WatchForZmodemStart(static_cast<uint8_t>(byte));
+  // Looked at here, without a call for every byte: only the signature's
+  // first byte begins a match.
+  if (byte == transfer::kZmodemStartSignature[0] || (p.transfers && p.transfers->zmodem.matched()))
+    WatchForZmodemStart(static_cast<uint8_t>(byte));
 }
 
 // Decodes the ring's bytes one at a time while nothing else waits for the

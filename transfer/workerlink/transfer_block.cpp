@@ -6,25 +6,6 @@
 #include <cstring>
 
 namespace corvil::transfer {
-namespace {
-
-constexpr std::uint16_t ToLittle(std::uint16_t v) {
-  if constexpr (std::endian::native == std::endian::little) return v;
-  return static_cast<std::uint16_t>((v >> 8) | (v << 8));
-}
-
-}  // namespace
-
-std::uint16_t TransferBlock::Load16(std::size_t offset, bool acquire) const {
-  // The block is page-aligned and the fields sit on even offsets.
-  std::atomic_ref<std::uint16_t> word(*reinterpret_cast<std::uint16_t*>(base_ + offset));
-  return ToLittle(word.load(acquire ? std::memory_order_acquire : std::memory_order_relaxed));
-}
-
-void TransferBlock::Store16(std::size_t offset, std::uint16_t value, bool release) {
-  std::atomic_ref<std::uint16_t> word(*reinterpret_cast<std::uint16_t*>(base_ + offset));
-  word.store(ToLittle(value), release ? std::memory_order_release : std::memory_order_relaxed);
-}
 
 void TransferBlock::ResetRing() {
   Store16(kReadIndexOffset, 0, true);
@@ -38,19 +19,6 @@ std::uint16_t TransferBlock::OutputQueued() const { return Load16(kOutQueueOffse
 void TransferBlock::SetOutputQueued(std::uint32_t count) {
   Store16(kOutQueueOffset, static_cast<std::uint16_t>(std::min<std::uint32_t>(count, 0xFFFF)),
           false);
-}
-
-std::uint16_t TransferBlock::ReadIndex() const {
-  return static_cast<std::uint16_t>(Load16(kReadIndexOffset, true) % kRingSize);
-}
-
-std::uint16_t TransferBlock::WriteIndex() const {
-  return static_cast<std::uint16_t>(Load16(kWriteIndexOffset, true) % kRingSize);
-}
-
-std::size_t TransferBlock::Waiting() const {
-  const std::size_t r = ReadIndex(), w = WriteIndex();
-  return w >= r ? w - r : w + kRingSize - r;
 }
 
 std::uint8_t* TransferBlock::FreeSpan(std::size_t* length) const {
@@ -79,14 +47,6 @@ std::size_t TransferBlock::Store(const std::uint8_t* bytes, std::size_t n) {
     stored += piece;
   }
   return stored;
-}
-
-int TransferBlock::Take() {
-  const std::uint16_t r = ReadIndex();
-  if (r == WriteIndex()) return -1;
-  const int byte = ring()[r];
-  Store16(kReadIndexOffset, static_cast<std::uint16_t>((r + 1) % kRingSize), true);
-  return byte;
 }
 
 std::size_t TransferBlock::Take(std::uint8_t* out, std::size_t max) {

@@ -6,6 +6,8 @@
 // index).
 #pragma once
 
+#include <atomic>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -47,9 +49,17 @@ class TransferBlock {
   std::uint16_t OutputQueued() const;
   void SetOutputQueued(std::uint32_t count);
 
-  std::uint16_t ReadIndex() const;
-  std::uint16_t WriteIndex() const;
-  std::size_t Waiting() const;
+  // Inline: the receiving loop asks for every byte.
+  std::uint16_t ReadIndex() const {
+    return static_cast<std::uint16_t>(Load16(kReadIndexOffset, true) % kRingSize);
+  }
+  std::uint16_t WriteIndex() const {
+    return static_cast<std::uint16_t>(Load16(kWriteIndexOffset, true) % kRingSize);
+  }
+  std::size_t Waiting() const {
+    const std::size_t r = ReadIndex(), w = WriteIndex();
+    return w >= r ? w - r : w + kRingSize - r;
+  }
 
   // Writer (the host). The free space at the write index, up to the end of
   // the ring: the caller fills it, then publishes what it filled.
@@ -59,7 +69,13 @@ class TransferBlock {
   std::size_t Store(const std::uint8_t* bytes, std::size_t n);
 
   // Consumer: the next byte, or -1 when the ring is empty.
-  int Take();
+  int Take() {
+    const std::uint16_t r = ReadIndex();
+    if (r == WriteIndex()) return -1;
+    const int byte = ring()[r];
+    Store16(kReadIndexOffset, static_cast<std::uint16_t>((r + 1) % kRingSize), true);
+    return byte;
+  }
   // Up to `max` bytes at once; the count taken.
   std::size_t Take(std::uint8_t* out, std::size_t max);
   // The same, but no further than the first `stop` byte (taken with them).
@@ -75,8 +91,19 @@ class TransferBlock {
   std::size_t TextLength() const;
 
  private:
-  std::uint16_t Load16(std::size_t offset, bool acquire) const;
-  void Store16(std::size_t offset, std::uint16_t value, bool release);
+  static constexpr std::uint16_t ToLittle(std::uint16_t v) {
+    if constexpr (std::endian::native == std::endian::little) return v;
+    return static_cast<std::uint16_t>((v >> 8) | (v << 8));
+  }
+  // The block is page-aligned and the fields sit on even offsets.
+  std::uint16_t Load16(std::size_t offset, bool acquire) const {
+    std::atomic_ref<std::uint16_t> word(*reinterpret_cast<std::uint16_t*>(base_ + offset));
+    return ToLittle(word.load(acquire ? std::memory_order_acquire : std::memory_order_relaxed));
+  }
+  void Store16(std::size_t offset, std::uint16_t value, bool release) {
+    std::atomic_ref<std::uint16_t> word(*reinterpret_cast<std::uint16_t*>(base_ + offset));
+    word.store(ToLittle(value), release ? std::memory_order_release : std::memory_order_relaxed);
+  }
 
   std::uint8_t* base_;
 };
