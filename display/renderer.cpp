@@ -11,7 +11,51 @@ namespace corvil::display {
 namespace attr = terminal::attr;
 
 Renderer::Renderer(const PageReader& page, const glyphs::GlyphFont& glyphs, Surface& surface)
-    : page_(page), glyphs_(glyphs), surface_(surface) {}
+    : page_(page), glyphs_(glyphs), surface_(surface) {
+  surface_.SetHeldDrawing([this] { DrawHeldCells(); });
+}
+
+Renderer::~Renderer() {
+  surface_.DrawHeld();
+  surface_.SetHeldDrawing(nullptr);
+}
+
+void Renderer::HoldCells(int row, int col, int count) {
+  const int last = std::min(col + count, page_.columns()) - 1;
+  HeldSpan& h = held_[row];
+  if (h.last < 0) {
+    h = HeldSpan{col, last};
+  } else {
+    h.first = std::min(h.first, col);
+    h.last = std::max(h.last, last);
+  }
+  surface_.Hold();
+}
+
+// What is held is drawn as a repaint of its cells would draw them.
+void Renderer::DrawHeldCells() {
+  const bool videotex = page_.mode() == mode::Videotex40;
+  for (int row = 0; row < kPageRows; ++row) {
+    const HeldSpan h = held_[row];
+    if (h.last < 0) continue;
+    held_[row] = HeldSpan{};
+    if (minimised_ || splash_.shown()) continue;
+    if (videotex)
+      PaintRowVideotex(row, h.first, h.last + 1);
+    else
+      PaintRowText(row, h.first, h.last + 1);
+  }
+}
+
+void Renderer::MoveHeld(int top, int n) {
+  if (n > 0) {
+    for (int row = top; row < kPageRows; ++row)
+      held_[row] = row + n < kPageRows ? held_[row + n] : HeldSpan{};
+  } else {
+    for (int row = kPageRows - 1; row >= top; --row)
+      held_[row] = row + n >= top ? held_[row + n] : HeldSpan{};
+  }
+}
 
 void Renderer::SetVideotexSize(int font_size) {
   videotex_size_ = glyphs::ClampFontSize(font_size);
@@ -60,6 +104,7 @@ bool Renderer::TaggedPhotoShown(uint32_t word) const {
 }
 
 void Renderer::Repaint(const QRect& pixels) {
+  surface_.DrawHeld();
   if (minimised_) return;
   if (splash_.shown()) {
     splash_.Draw(surface_);
@@ -119,7 +164,8 @@ void Renderer::ScrollUp(int top, int n) {
   n = std::min(n, kPageRows - top);
   if (n <= 0) return;
   const int ch = cell().height;
-  surface_.Scroll(top * ch, kPageRows * ch, -n * ch, palette_.Black());
+  MoveHeld(top, n);
+  surface_.ScrollKeepingHeld(top * ch, kPageRows * ch, -n * ch, palette_.Black());
 }
 
 void Renderer::ScrollDown(int top, int n) {
@@ -128,13 +174,17 @@ void Renderer::ScrollDown(int top, int n) {
   n = std::min(n, kPageRows - top);
   if (n <= 0) return;
   const int ch = cell().height;
-  surface_.Scroll(top * ch, kPageRows * ch, n * ch, palette_.Black());
+  MoveHeld(top, -n);
+  surface_.ScrollKeepingHeld(top * ch, kPageRows * ch, n * ch, palette_.Black());
 }
 
 void Renderer::InsertCells(int row, int col, int n) {
   if (minimised_ || splash_.shown() || row < 0 || row >= kPageRows || col < 0) return;
   n = std::min(n, page_.columns() - col - 1);
   if (n <= 0) return;
+  // The page has moved its cells already: held text of the row is drawn
+  // from it afterwards, so the cells are held to the end of the row.
+  if (page_.mode() != mode::Videotex40) return HoldCells(row, col, page_.columns() - col);
   const glyphs::CellSize cs = cell();
   const int width = surface_.size().width();
   surface_.Move(QRect(col * cs.width, row * cs.height, width - col * cs.width, cs.height),
@@ -147,6 +197,7 @@ void Renderer::DeleteCells(int row, int col, int n) {
   const int columns = page_.columns();
   n = std::min(n, columns - col);
   if (n <= 0) return;
+  if (page_.mode() != mode::Videotex40) return HoldCells(row, col, columns - col);
   const glyphs::CellSize cs = cell();
   const int width = surface_.size().width();
   const int from = (col + n) * cs.width;

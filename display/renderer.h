@@ -39,6 +39,9 @@ class Renderer {
   // `glyphs` are the Videotex faces (an empty font draws backgrounds only);
   // all three must outlive the renderer.
   Renderer(const PageReader& page, const glyphs::GlyphFont& glyphs, Surface& surface);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
 
   // ---- Fonts and cells ----------------------------------------------------
 
@@ -180,9 +183,24 @@ class Renderer {
   }
   bool TaggedPhotoShown(uint32_t word) const;
 
+  // Text the page asked for in the 80-column modes is held, by row, until
+  // the surface is next read, shown or changed otherwise, then drawn from
+  // the page as it is then: in a long stream most lines scroll away before
+  // anyone could see them. A scroll moves what is held with its rows. Each
+  // drawing of the renderer's own draws what is held first: drawn from
+  // inside it, the held cells would reuse the caches of text cells and
+  // looks that it is still using.
+  struct HeldSpan {
+    int first = 0, last = -1;  // columns, `last` included; none when last < 0
+  };
+  void HoldCells(int row, int col, int count);
+  void DrawHeldCells();
+  void MoveHeld(int top, int n);  // rows top .. 24 moved up by n, down when n < 0
+
   const PageReader& page_;
   const glyphs::GlyphFont& glyphs_;
   Surface& surface_;
+  std::array<HeldSpan, kPageRows> held_{};
   Palette palette_;
   int videotex_size_ = 1;
   TerminalFont terminal_font_;

@@ -40,6 +40,7 @@ char32_t TextChar(uint8_t code, int mode, bool extended, bool marked) {
 }  // namespace
 
 void Renderer::DrawTextCells(int row, int col, int count, uint32_t word) {
+  surface_.DrawHeld();
   const glyphs::CellSize cs = cell();
   const int mode = page_.mode();
   count = std::min(count, page_.columns() - col);
@@ -86,6 +87,7 @@ bool Renderer::DrawKeptCells(const char32_t* chars, int count, const Colours& co
 }
 
 void Renderer::PaintRowText(int row, int first_col, int last_col) {
+  surface_.DrawHeld();
   const int columns = page_.columns();
   const uint32_t* attrs = page_.AttrRow(row);
   int c = 0;
@@ -112,11 +114,9 @@ void Renderer::DrawText(int row, int col, int count) {
     for (int k = col; k < std::min(col + count, page_.columns()); ++k) DrawOneCell(row, k, cs);
     return;
   }
-  const uint32_t w = page_.Attr(row, col);
-  // The cell on the left is drawn again with the run, so that what its
-  // glyph lends to the run's first cell is not cut off.
-  if (page_.mode() != mode::Bbs && col > 0 && page_.Attr(row, col - 1) == w) --col, ++count;
-  DrawTextCells(row, col, count, w);
+  // Held, and drawn with the whole run it belongs to, so that what the
+  // glyph on the left lends to the first cell is not cut off.
+  HoldCells(row, col, count);
 }
 
 }  // namespace corvil::display

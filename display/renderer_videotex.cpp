@@ -109,6 +109,7 @@ void Renderer::DrawVideotexGlyph(int row, int col, uint8_t code, uint32_t word,
 // Cells of one attribute word join a run; a right half belongs to the glyph
 // on its left. A downloadable cell is a run of its own.
 void Renderer::PaintRowVideotex(int row, int first_col, int last_col) {
+  surface_.DrawHeld();
   const int columns = std::min(page_.columns(), kMaxColumns);
   const glyphs::CellSize cs = cell();
   const int cw = cs.width, ch = cs.height;
@@ -161,6 +162,7 @@ void Renderer::PaintRowVideotex(int row, int first_col, int last_col) {
 }
 
 void Renderer::DrawOneCell(int row, int col, uint32_t w, uint8_t code, glyphs::CellSize cs) {
+  surface_.DrawHeld();
   if ((w & attr::kRightHalf) || TaggedPhoto(w)) return;
   const VideotexLook& look = LookOf(w, cs);
   DrawVideotexGlyph(row, col, code, w, look, false);
@@ -198,6 +200,7 @@ bool Renderer::DrawBothHalves(int row, int col, uint32_t w, uint8_t code, glyphs
 }
 
 void Renderer::DrawCell(int row, int col) {
+  surface_.DrawHeld();
   if (minimised_ || splash_.shown()) return;
   uint32_t w = 0;
   uint8_t code = 0;
@@ -233,6 +236,7 @@ void Renderer::DrawCell(int row, int col) {
 }
 
 void Renderer::GlyphDefined(int set, int code) {
+  surface_.DrawHeld();
   if (minimised_ || splash_.shown() || page_.mode() != mode::Videotex40) return;
   const bool mosaic_set = set == 1;
   const int columns = page_.columns();

@@ -104,6 +104,7 @@ void CopyGroups(QRgb* to, const QRgb* from, int n) {
 }  // namespace
 
 void Surface::Resize(QSize size) {
+  DrawHeld();
   if (size.width() < 0 || size.height() < 0) size = QSize();
   image_ = QImage(size, QImage::Format_RGB32);
   image_.fill(qRgb(0, 0, 0));
@@ -131,6 +132,7 @@ void Surface::UnblankRows(int y0, int y1, int x0, int x1) const {
 }
 
 void Surface::Fill(const QRect& r, QRgb colour) {
+  DrawHeld();
   const Box c = Clip(r);
   if (c.empty()) return;
   UnblankFor(c.y0, c.y1, c.x0, c.x1);
@@ -140,6 +142,7 @@ void Surface::Fill(const QRect& r, QRgb colour) {
 }
 
 void Surface::Move(const QRect& source, QPoint delta) {
+  DrawHeld();
   // Only pixels that exist at both ends move.
   const QRect from = source & image_.rect() & image_.rect().translated(-delta);
   if (from.isEmpty()) return;
@@ -176,6 +179,7 @@ void Surface::Settle() const {
 }
 
 void Surface::Paint(QPainter& p, const QRect& r) const {
+  DrawHeld();
   if (!image_.rect().contains(r)) p.fillRect(r, Qt::black);
   const QRect c = r & image_.rect();
   if (c.isEmpty()) return;
@@ -185,7 +189,7 @@ void Surface::Paint(QPainter& p, const QRect& r) const {
   });
 }
 
-void Surface::Scroll(int y0, int y1, int dy, QRgb fill) {
+void Surface::ScrollRows(int y0, int y1, int dy, QRgb fill) {
   y0 = std::max(y0, 0), y1 = std::min(y1, height_);
   if (y0 >= y1 || dy == 0 || width_ <= 0) return;
   const int band = y1 - y0, k = std::abs(dy);
@@ -204,6 +208,7 @@ void Surface::Scroll(int y0, int y1, int dy, QRgb fill) {
 }
 
 void Surface::PutImage(const QImage& source, const QRect& part, QPoint at) {
+  DrawHeld();
   const QRect from = part & source.rect();
   const QPoint shift = at - part.topLeft();  // from the source to the surface
   const Box c = Clip(from.translated(shift));
@@ -219,6 +224,7 @@ void Surface::PutImage(const QImage& source, const QRect& part, QPoint at) {
 }
 
 void Surface::PutCells(const QRgb* const* cells, int count, int width, int height, QPoint at) {
+  DrawHeld();
   const Box whole{at.x(), at.y(), at.x() + count * width, at.y() + height};
   const Box c = whole & Box{0, 0, width_, height_};
   if (c.empty() || count <= 0 || width <= 0) return;
@@ -268,6 +274,7 @@ void Surface::PutCells(const QRgb* const* cells, int count, int width, int heigh
 }
 
 void Surface::Invert(const QRect& r) {
+  DrawHeld();
   const QRect c = r & image_.rect();
   if (c.isEmpty()) return;
   Unblank(c.top(), c.bottom() + 1);
@@ -428,6 +435,7 @@ void Surface::PutGlyphRows(int width, int x, int y, const uint32_t* rows, int co
 
 void Surface::PutGlyph(const glyphs::GlyphBitmap& glyph, QPoint at, int first_row,
                        const QRect& clip, QRgb fg, QRgb bg) {
+  DrawHeld();
   const Box area =
       Box{at.x(), at.y(), at.x() + glyph.width, at.y() + glyph.height - first_row} & Clip(clip);
   if (area.empty()) return;
@@ -449,6 +457,7 @@ void Surface::PutRowsClipped(const uint32_t* rows, int width, int x, int y, int 
 
 void Surface::PutGlyphLit(const glyphs::GlyphBitmap& glyph, QPoint at, int first_row,
                           const QRect& clip, QRgb fg) {
+  DrawHeld();
   const Box area =
       Box{at.x(), at.y(), at.x() + glyph.width, at.y() + glyph.height - first_row} & Clip(clip);
   if (area.empty()) return;
@@ -472,6 +481,7 @@ void Surface::PutGlyphLit(const glyphs::GlyphBitmap& glyph, QPoint at, int first
 
 void Surface::StretchGlyph(const uint8_t rows[10], int first_row, int row_count, const QRect& dest,
                            QRgb fg, QRgb bg) {
+  DrawHeld();
   first_row = std::clamp(first_row, 0, 9);
   row_count = std::clamp(row_count, 1, 10 - first_row);
   const Box area = Clip(dest);
@@ -492,11 +502,13 @@ void Surface::StretchGlyph(const uint8_t rows[10], int first_row, int row_count,
 }
 
 QRect Surface::damage() const {
+  DrawHeld();
   if (damage_.empty()) return QRect();
   return QRect(damage_.x0, damage_.y0, damage_.x1 - damage_.x0, damage_.y1 - damage_.y0);
 }
 
 QRect Surface::TakeDamage() {
+  DrawHeld();
   const QRect d = damage();
   damage_ = {0, 0, 0, 0};
   return d;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "display/glyph_bitmap.h"
@@ -35,12 +36,14 @@ class Surface {
   // The image, its rows in order. Copies of it may be kept: the next
   // drawing takes the pixels afresh.
   const QImage& image() const {
+    DrawHeld();
     Settle();
     return image_;
   }
   // For painting through a QPainter; the caller adds the damage. Only
   // Resize changes the size: the image is never replaced through this.
   QImage& image() {
+    DrawHeld();
     Settle();
     return image_;
   }
@@ -59,7 +62,24 @@ class Surface {
   void PutCells(const QRgb* const* cells, int count, int width, int height, QPoint at);
   // Rows y0 .. y1 - 1, the whole width, moved by `dy` rows (down when
   // positive); the rows uncovered in the band are filled with `fill`.
-  void Scroll(int y0, int y1, int dy, QRgb fill);
+  void Scroll(int y0, int y1, int dy, QRgb fill) {
+    DrawHeld();
+    ScrollRows(y0, y1, dy, fill);
+  }
+  // The same, the held drawing kept held: its owner moves it with the rows.
+  void ScrollKeepingHeld(int y0, int y1, int dy, QRgb fill) { ScrollRows(y0, y1, dy, fill); }
+
+  // Drawing that the surface's client holds back (text that the next lines
+  // would scroll away before anyone sees it): `draw` does it, before
+  // anything else reads, shows or changes the pixels, so that no one can
+  // tell it was held. Hold says that some is held.
+  void SetHeldDrawing(std::function<void()> draw) { draw_held_ = std::move(draw); }
+  void Hold() { held_ = true; }
+  void DrawHeld() const {
+    if (!held_ || !draw_held_) return;
+    held_ = false;
+    draw_held_();
+  }
 
   // Glyph pixels at `at`: lit pixels in `fg`, clear ones in `bg`, limited
   // to `clip`. Rows before `first_row` are skipped, so a double-height glyph
@@ -69,6 +89,7 @@ class Surface {
   // The same for a glyph that fills a page cell: `count` rows from `rows`,
   // `width` (1-32) pixels wide, at (x, y), checked against the area once.
   void PutCellRows(const uint32_t* rows, int width, int x, int y, int count, QRgb fg, QRgb bg) {
+    DrawHeld();
     if (x < 0 || y < 0 || x + width > width_ || y + count > height_ || count <= 0 || width <= 0)
       return PutRowsClipped(rows, width, x, y, count, fg, bg);
     PutGlyphRows(width, x, y, rows, count, 0, fg, bg);
@@ -90,6 +111,7 @@ class Surface {
   void StretchGlyph(const uint8_t rows[10], int first_row, int row_count, const QRect& dest,
                     QRgb fg, QRgb bg);
   QRgb Pixel(int x, int y) const {
+    DrawHeld();
     if (y < 0 || y >= height_) return image_.pixel(x, y);
     Unblank(y, y + 1);
     return image_.pixel(x, rows_[y]);
@@ -99,7 +121,10 @@ class Surface {
   // What lies outside the area is black.
   void Paint(QPainter& p, const QRect& r) const;
 
-  void AddDamage(const QRect& r) { AddDamage(Clip(r)); }
+  void AddDamage(const QRect& r) {
+    DrawHeld();
+    AddDamage(Clip(r));
+  }
   // The bounding rectangle changed since the last call, then none.
   QRect TakeDamage();
   QRect damage() const;
@@ -129,6 +154,7 @@ class Surface {
     if (blank_rows_ > 0) UnblankRows(y0, y1, x0, x1);
   }
   void UnblankRows(int y0, int y1, int x0, int x1) const;
+  void ScrollRows(int y0, int y1, int dy, QRgb fill);
   void PutRowsClipped(const uint32_t* rows, int width, int x, int y, int count, QRgb fg, QRgb bg);
   // `count` glyph rows `width` pixels wide at (x, y), inside the area.
   void PutGlyphRows(int width, int x, int y, const uint32_t* rows, int count, int shift, QRgb fg,
@@ -186,6 +212,8 @@ class Surface {
   // The image's size, read for every clip: QImage reads it through a call.
   int width_ = 0, height_ = 0;
   Box damage_{0, 0, 0, 0};
+  std::function<void()> draw_held_;
+  mutable bool held_ = false;
 };
 
 }  // namespace corvil::display

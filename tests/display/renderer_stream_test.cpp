@@ -128,6 +128,10 @@ TEST_F(StreamDrawing, TextModesDrawnAsTheyArrive) {
   for (int i = 0; i < 40; ++i) lines += "ligne " + std::to_string(i) + "\r\n";
   Feed(lines);
   ExpectLikeRepaint("scrolling");
+  // Text held while part of the page is repainted in other colours.
+  Feed("\x1b[1;1H\x1b[32mvert \x1b[44mfond bleu\r\n\x1b[0mnormal\x1b[33m jaune");
+  renderer.RedrawRect(0, 0, 3, 20);
+  ExpectLikeRepaint("a repaint while text is held");
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <QPainter>
 
+#include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "display/glyph_bitmap.h"
@@ -270,6 +272,53 @@ TEST(SurfaceScroll, DamagesTheBand) {
   EXPECT_EQ(surface.TakeDamage(), QRect(0, 10, 10, 90));
   surface.Scroll(0, 20, 5, kBg);
   EXPECT_EQ(surface.TakeDamage(), QRect(0, 0, 10, 20));
+}
+
+// Drawing held by the surface's client is done before anything reads, shows
+// or changes the pixels, once, and not for a scroll that keeps it held.
+TEST(SurfaceHeld, EveryOtherUseDrawsWhatIsHeldFirst) {
+  Surface surface(QSize(16, 16));
+  int drawn = 0;
+  // What is held: the top left pixel, so that a read shows whether it came
+  // first.
+  surface.SetHeldDrawing([&] {
+    ++drawn;
+    surface.Fill(QRect(0, 0, 1, 1), kFg);
+  });
+  QImage painted(16, 16, QImage::Format_RGB32);
+  const std::vector<std::pair<std::string, std::function<void()>>> uses = {
+      {"image", [&] { EXPECT_EQ(surface.image().pixel(0, 0), kFg); }},
+      {"pixel", [&] { EXPECT_EQ(surface.Pixel(0, 0), kFg); }},
+      {"paint",
+       [&] {
+         QPainter p(&painted);
+         surface.Paint(p, surface.rect());
+         p.end();
+         EXPECT_EQ(painted.pixel(0, 0), kFg);
+       }},
+      {"damage", [&] { EXPECT_TRUE(surface.TakeDamage().contains(0, 0)); }},
+      {"fill over it", [&] { surface.Fill(QRect(0, 0, 16, 16), kBg); }},
+      {"scroll", [&] { surface.Scroll(0, 16, -1, kBg); }},
+      {"invert", [&] { surface.Invert(QRect(4, 4, 2, 2)); }},
+      {"move", [&] { surface.Move(QRect(4, 4, 4, 4), QPoint(1, 0)); }},
+  };
+  for (const auto& [what, use] : uses) {
+    SCOPED_TRACE(what);
+    surface.Fill(surface.rect(), kOld);
+    drawn = 0;
+    surface.Hold();
+    use();
+    EXPECT_EQ(drawn, 1);
+    surface.Pixel(0, 0);
+    EXPECT_EQ(drawn, 1);  // once only
+  }
+  drawn = 0;
+  surface.Hold();
+  surface.ScrollKeepingHeld(0, 16, -2, kBg);
+  EXPECT_EQ(drawn, 0);
+  surface.image();
+  EXPECT_EQ(drawn, 1);
+  surface.SetHeldDrawing(nullptr);
 }
 
 }  // namespace
