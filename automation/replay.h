@@ -54,6 +54,8 @@ class Replay {
   // loop's, a stale one from an earlier replay) are ignored: run as steps,
   // each would start a second chain of steps.
   void Step(uint32_t token);
+  // A step is posted: the replay goes on as soon as the loop comes to it.
+  bool StepPosted() const { return pendingToken_ != 0; }
   // The photo worker has finished: the replay goes on.
   void PhotoDone();
   // NextByte's replay path.

@@ -112,6 +112,11 @@ bool ReplayStepMessage(uint32_t lParam) {
   return true;
 }
 
+bool ReplayContinues() {
+  PageWiring* w = Pages();
+  return w && w->keeper.replay().Running() && w->keeper.replay().StepPosted();
+}
+
 bool ReplayDialogMessage(const platform::Message& msg) {
   PageWiring* w = Pages();
   if (!w) return false;

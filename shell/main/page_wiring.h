@@ -60,6 +60,8 @@ void ReplayWindowRequest(int command);
 int ReplayNextByte();
 // The received-data message: true when it was a replay step (lParam != 0).
 bool ReplayStepMessage(uint32_t lParam);
+// The replay goes on with a step already posted.
+bool ReplayContinues();
 // The replay window's keyboard handling in the main loop.
 bool ReplayDialogMessage(const platform::Message& msg);
 // WM_CLOSE: true when a replay runs and was asked to stop.

@@ -65,6 +65,14 @@ int MessageStep() {
 
 void HandlePendingMessage() {
   Program& p = P();
+  // A posted message is served at once; the descriptors and the window
+  // system's events are looked at once a millisecond at most, as between
+  // the receiving loop's batches, rather than with a system call each time.
+  if (!p.queue->HasPostedMessage()) {
+    const uint64_t now = platform::MonotonicMs();
+    if (now == p.last_pump_ms) return;
+    p.last_pump_ms = now;
+  }
   platform::Message msg;
   if (!p.queue->PeekMessage(msg, true)) return;
   if (msg.message == wm::Quit) {

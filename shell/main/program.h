@@ -164,6 +164,7 @@ struct Program {
   int notify_fd = -1;  // the descriptor a readable notification is armed on
   uint64_t last_decode_ms = 0;
   uint64_t last_shown_ms = 0;
+  uint64_t last_pump_ms = 0;   // HandlePendingMessage last looked at the descriptors
   uint64_t bytes_decoded = 0;  // taken from the ring by the decoder
   int exit_status = 0;
 };

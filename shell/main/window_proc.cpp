@@ -146,7 +146,13 @@ void ReceivedData(uint32_t replayStep) {
     p.in_batch = false;
     if (p.terminal) p.terminal->page.FlushText();
     if (p.caret_stale) SyncCaret();
-    ShowDrawn();
+    // As for the line: what was drawn is shown every few milliseconds while
+    // the replay goes on, and at once when it pauses or ends.
+    const uint64_t now = platform::MonotonicMs();
+    if (!ReplayContinues() || now - p.last_shown_ms >= kShowEveryMs) {
+      p.last_shown_ms = now;
+      ShowDrawn();
+    }
     return;
   }
   p.received_posted = false;
