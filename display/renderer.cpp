@@ -138,6 +138,16 @@ void Renderer::RedrawRect(int top, int left, int bottom, int right) {
   const glyphs::CellSize cs = cell();
   top = std::max(top, 0), left = std::max(left, 0);
   if (bottom < top || right < left) return;
+  // A host's terminal repaints a scrolled region in colour, line after line:
+  // held like text, since those modes show no photograph.
+  const int mode = page_.mode();
+  if ((mode == mode::Unix || mode == mode::Bbs) && !highlighted_ && left < page_.columns()) {
+    if (minimised_ || splash_.shown()) return;
+    for (int row = top; row <= std::min(bottom, kPageRows - 1); ++row)
+      HoldCells(row, left, std::min(right, page_.columns() - 1) - left + 1);
+    PlaceCaret();
+    return;
+  }
   Repaint(QRect(left * cs.width, top * cs.height, (right - left + 1) * cs.width,
                 (bottom - top + 1) * cs.height));
 }

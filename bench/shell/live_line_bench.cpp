@@ -18,6 +18,8 @@
 //                                      modes 142 and 143: p50, p99 and worst from
 //                                      the request written on the far end to the
 //                                      terminal's answer there)
+//                   [--extended]      (modes 142 and 143 in the extended
+//                                      emulation, as --probes runs them)
 //                   [--replay]        (the stream replayed from a capture file
 //                                      instead, beside corvil-render --png; modes
 //                                      142 and 143)
@@ -168,10 +170,10 @@ using Sender = std::function<void(const PtyPair&, const std::vector<uint8_t>&)>;
 
 // One run of corvil; seconds from the first byte to the log line after the
 // wait-text, nullopt when it did not finish. `send` writes the stream.
-std::optional<double> RunCorvil(
-    const fs::path& dir, int mode, const std::vector<uint8_t>& stream,
-    const Sender& send = [](const PtyPair& pair, const std::vector<uint8_t>& s) { pair.Send(s); },
-    const std::string& settings = "") {
+const Sender SendAll = [](const PtyPair& pair, const std::vector<uint8_t>& s) { pair.Send(s); };
+
+std::optional<double> RunCorvil(const fs::path& dir, int mode, const std::vector<uint8_t>& stream,
+                                const Sender& send = SendAll, const std::string& settings = "") {
   fs::remove_all(dir);
   fs::create_directories(dir / "home");
   PtyPair pair(dir);
@@ -471,7 +473,7 @@ bool Installed(const char* program) {
 int main(int argc, char** argv) {
   int mode = 142, runs = 5;
   double mb = 20;
-  bool xterm = true, replay = false, keys = false, probes = false;
+  bool xterm = true, replay = false, keys = false, probes = false, extended = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--mode" && i + 1 < argc)
@@ -488,6 +490,8 @@ int main(int argc, char** argv) {
       keys = true;
     else if (a == "--probes")
       probes = true;
+    else if (a == "--extended")
+      extended = true;
     else if (a == "--xvfb")
       gXvfb = true;
     else if (a == "--run-dir" && i + 1 < argc)
@@ -535,7 +539,8 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   }
   for (int r = 0; r < runs && !replay; ++r) {
-    if (const auto s = RunCorvil(dir / "corvil", mode, stream)) ours.push_back(megabytes / *s);
+    if (const auto s = RunCorvil(dir / "corvil", mode, stream, SendAll, extended ? kAnswering : ""))
+      ours.push_back(megabytes / *s);
     if (mode >= 142)
       if (const auto s = RunVterm(dir / "vterm", stream)) vterm.push_back(megabytes / *s);
     if (xterm)

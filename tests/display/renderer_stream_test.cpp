@@ -134,5 +134,23 @@ TEST_F(StreamDrawing, TextModesDrawnAsTheyArrive) {
   ExpectLikeRepaint("a repaint while text is held");
 }
 
+// The extended emulation repaints a region scrolled in colour and a region
+// that ends above the last row: held, then drawn as a repaint would.
+TEST_F(StreamDrawing, ExtendedRegionsScrolledInColourDrawnAsTheyArrive) {
+  for (const int mode : {mode::Unix, mode::Bbs}) {
+    terminal.page.SwitchMode(mode);  // as the menu's mode command does
+    ASSERT_EQ(terminal.page.mode(), mode);
+    terminal.page.SetExtended(true);
+    std::string lines = "\x1b[2J\x1b[H\x1b[44;33m";
+    for (int i = 0; i < 30; ++i) lines += "bleu " + std::to_string(i) + "\r\n";
+    lines += "\x1b[5;12r\x1b[12;1H\x1b[41m";
+    for (int i = 0; i < 10; ++i) lines += "rouge " + std::to_string(i) + "\n";
+    lines += "\x1b[r\x1b[0m\x1b[3;1H\x1b[2L\x1b[K fin";
+    Feed(lines);
+    ExpectLikeRepaint(mode == mode::Unix ? "mode 142" : "mode 143");
+    terminal.page.SetExtended(false);
+  }
+}
+
 }  // namespace
 }  // namespace corvil::display
