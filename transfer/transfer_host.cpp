@@ -205,9 +205,11 @@ LResult TransferHost::OnStart(Hwnd worker) {
   if (protocol_ == cmd::ProtoZModem) SetXonXoff(true);
   heldSince_ = platform::TickCount();
   lastQueued_ = 0;
+  // The worker is answered now, not when the dialog is built: it prepares
+  // its transfer (log, files, the first frames) meanwhile. What it sends
+  // next is served once this handler is done, with the dialog there.
+  platform::ReplyMessage(1);
   platform::PostMessage(worker_, msg_.start, 0, 0);
-  // Made once the worker has its parameters: it prepares its transfer (log,
-  // files) while the dialog is built, which takes a few milliseconds.
   if (openDialog) {
     front_.OpenProgressDialog(receiving_ ? kReceiveDialog : kSendDialog, protocol_);
     dialogOpen_ = true;
