@@ -187,9 +187,9 @@ class Renderer {
   // the surface is next read, shown or changed otherwise, then drawn from
   // the page as it is then: in a long stream most lines scroll away before
   // anyone could see them. A scroll moves what is held with its rows. Each
-  // drawing of the renderer's own draws what is held first: drawn from
-  // inside it, the held cells would reuse the caches of text cells and
-  // looks that it is still using.
+  // request that draws (Repaint, DrawCell, DrawText in mode 140,
+  // GlyphDefined) draws what is held first: drawn from inside it, the held
+  // cells would reuse the caches of text cells and looks it is using.
   struct HeldSpan {
     int first = 0, last = -1;  // columns, `last` included; none when last < 0
   };

@@ -40,7 +40,6 @@ char32_t TextChar(uint8_t code, int mode, bool extended, bool marked) {
 }  // namespace
 
 void Renderer::DrawTextCells(int row, int col, int count, uint32_t word) {
-  surface_.DrawHeld();
   const glyphs::CellSize cs = cell();
   const int mode = page_.mode();
   count = std::min(count, page_.columns() - col);
@@ -87,7 +86,6 @@ bool Renderer::DrawKeptCells(const char32_t* chars, int count, const Colours& co
 }
 
 void Renderer::PaintRowText(int row, int first_col, int last_col) {
-  surface_.DrawHeld();
   const int columns = page_.columns();
   const uint32_t* attrs = page_.AttrRow(row);
   int c = 0;
@@ -110,6 +108,7 @@ void Renderer::DrawText(int row, int col, int count) {
   if (minimised_ || splash_.shown()) return;
   if (row < 0 || row >= kPageRows || col < 0 || col >= page_.columns() || count <= 0) return;
   if (page_.mode() == mode::Videotex40) {
+    surface_.DrawHeld();
     const glyphs::CellSize cs = cell();
     for (int k = col; k < std::min(col + count, page_.columns()); ++k) DrawOneCell(row, k, cs);
     return;

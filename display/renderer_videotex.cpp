@@ -109,7 +109,6 @@ void Renderer::DrawVideotexGlyph(int row, int col, uint8_t code, uint32_t word,
 // Cells of one attribute word join a run; a right half belongs to the glyph
 // on its left. A downloadable cell is a run of its own.
 void Renderer::PaintRowVideotex(int row, int first_col, int last_col) {
-  surface_.DrawHeld();
   const int columns = std::min(page_.columns(), kMaxColumns);
   const glyphs::CellSize cs = cell();
   const int cw = cs.width, ch = cs.height;
@@ -162,7 +161,6 @@ void Renderer::PaintRowVideotex(int row, int first_col, int last_col) {
 }
 
 void Renderer::DrawOneCell(int row, int col, uint32_t w, uint8_t code, glyphs::CellSize cs) {
-  surface_.DrawHeld();
   if ((w & attr::kRightHalf) || TaggedPhoto(w)) return;
   const VideotexLook& look = LookOf(w, cs);
   DrawVideotexGlyph(row, col, code, w, look, false);

@@ -106,9 +106,7 @@ void DecodeOne(int byte, uint64_t now) {
   p.last_decode_ms = now;
   const AutoStart start = p.history.Push(static_cast<uint8_t>(byte));
   if (start != AutoStart::None) StartAutoTransfer(start);
-  // Looked at here, without a call for every byte: only the signature's
-  // first byte begins a match.
-  if (byte == transfer::kZmodemStartSignature[0] || (p.transfers && p.transfers->zmodem.matched()))
+  if (p.transfers && p.transfers->zmodem.Concerns(static_cast<uint8_t>(byte)))
     WatchForZmodemStart(static_cast<uint8_t>(byte));
 }
 

@@ -25,6 +25,11 @@ class ZmodemStartDetector {
   void Reset() { matched_ = 0; }
   // How many bytes of the signature the last bytes received match.
   std::size_t matched() const { return matched_; }
+  // Whether Push could change anything for `byte`: only the signature's
+  // first byte begins a match. The receiving loop asks at every byte.
+  bool Concerns(std::uint8_t byte) const {
+    return matched_ > 0 || byte == static_cast<std::uint8_t>(kZmodemStartSignature[0]);
+  }
 
  private:
   std::size_t matched_ = 0;
