@@ -41,7 +41,10 @@ std::string Session::Receive(std::string_view bytes, Clock::time_point now) {
 }
 
 std::string Session::Tick(Clock::time_point now) {
-  if (!finished_ && !received_ && now - started_ >= options_.first_input_limit) {
+  // A visit that is over keeps nothing due: the frames of a page it left
+  // half sent (the BBS long text, then CONNEXION/FIN) are not sent.
+  if (finished_) return std::move(out_);
+  if (!received_ && now - started_ >= options_.first_input_limit) {
     finished_ = true;
     return {};
   }
@@ -50,7 +53,7 @@ std::string Session::Tick(Clock::time_point now) {
     Send(due_.front().bytes);
     due_.pop_front();
   }
-  if (!finished_ && now - last_key_ >= options_.idle_limit) {
+  if (now - last_key_ >= options_.idle_limit) {
     if (bbs_)
       Send("\x1b[0m\x0c");
     else

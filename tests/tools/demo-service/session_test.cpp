@@ -222,6 +222,9 @@ TEST_F(Visit, ATerminalThatReportsItsCursorGetsTheBbsScreen) {
   EXPECT_EQ(session_.page(), page::kBbs);
   Press(Key::ConnexionFin);
   EXPECT_TRUE(session_.Finished());
+  // The screen's second frame was still due: a visit that is over sends
+  // nothing more.
+  EXPECT_EQ(Wait(1h), "");
 }
 
 TEST_F(Visit, ConnexionFinSaysGoodbyeAndEnds) {
