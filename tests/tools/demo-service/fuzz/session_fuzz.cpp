@@ -4,7 +4,9 @@
 // ms, 100 ms, 1 s, 10 s, 1 min, 10 min, 31 min); the service's timers run
 // whenever their time comes.
 //
-// Checked: what the service sends stays in proportion to what it receives;
+// Checked: what the service sends stays in proportion to what it receives
+// (a byte is at most a key, and a key at most a page: "d" on the BBS screen
+// is half a megabyte of text);
 // a visit always has a page; a visit that is over has no deadline and sends
 // nothing more on its own, and one that is not always has one ahead.
 #include <chrono>
@@ -24,7 +26,7 @@ using namespace std::chrono_literals;
 constexpr size_t kMaxAnswer = 1u << 20;
 
 void CheckAnswer(const std::string& out, size_t received) {
-  if (out.size() > kMaxAnswer + 3 * received)
+  if (out.size() > kMaxAnswer * (1 + received))
     Fail("an answer of " + std::to_string(out.size()) + " bytes");
 }
 
