@@ -16,6 +16,11 @@ class ChooserWindow : public DialogWindow {
     kind_ = WindowKind::Chooser;
   }
   QFileDialog* dialog() const { return qobject_cast<QFileDialog*>(frame.data()); }
+  // Qt's chooser writes its history to its settings file, flushed to disk,
+  // as it is destroyed. A chooser that is done is hidden and kept until the
+  // next one opens (or its owner goes), so that this write does not delay
+  // what the choice starts, a transfer of the chosen file for one.
+  void Dispose() override;
 
   // Answers as the user would: false when the path does not fit (missing
   // file, not a folder), the chooser then stays open.
@@ -30,5 +35,8 @@ class ChooserWindow : public DialogWindow {
 };
 
 ChooserWindow* OpenChooser();
+// Destroys the chooser kept after its use, so that its history is written
+// before the next chooser reads it.
+void DropRetiredChooser();
 
 }  // namespace corvil::platform::detail

@@ -278,6 +278,23 @@ bool ChooserWindow::Answer(const std::optional<std::string>& path) {
   return true;
 }
 
+void ChooserWindow::Dispose() {
+  QWidget* dlg = frame;
+  if (dlg == nullptr || dlg->parentWidget() == nullptr) {
+    DialogWindow::Dispose();
+    return;
+  }
+  RemoveHelpKey(hwnd());
+  dlg->hide();
+  DropRetiredChooser();
+  State().retired_chooser = dlg;
+}
+
+void DropRetiredChooser() {
+  // Hidden since its use: none of its handlers can be on the stack.
+  delete State().retired_chooser.data();
+}
+
 ChooserWindow* OpenChooser() {
   for (auto it = State().choosers.rbegin(); it != State().choosers.rend(); ++it)
     if (!(*it)->modal->ended) return *it;
@@ -287,6 +304,7 @@ ChooserWindow* OpenChooser() {
 }  // namespace detail
 
 bool RunFileChooser(FileChooser& c) {
+  detail::DropRetiredChooser();
   detail::QtWindow* ownerWindow = detail::Find(c.owner);
   auto* dlg = new QFileDialog(ownerWindow ? ownerWindow->top() : nullptr, FromAnsi(c.title));
   dlg->setOption(QFileDialog::DontUseNativeDialog);
@@ -325,6 +343,7 @@ bool RunFileChooser(FileChooser& c) {
 }
 
 bool RunDirectoryChooser(DirectoryChooser& c) {
+  detail::DropRetiredChooser();
   detail::QtWindow* ownerWindow = detail::Find(c.owner);
   auto* dlg = new QFileDialog(ownerWindow ? ownerWindow->top() : nullptr, FromAnsi(c.title));
   dlg->setOption(QFileDialog::DontUseNativeDialog);

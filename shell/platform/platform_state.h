@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QTimer>
+#include <QWidget>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -62,6 +63,7 @@ struct PlatformState {
   // The modal windows open, the innermost last.
   std::vector<detail::MessageBoxWindow*> message_boxes;
   std::vector<detail::ChooserWindow*> choosers;
+  QPointer<QWidget> retired_chooser;    // hidden, a child of its owner
   detail::HelpKey* help_key = nullptr;  // the dialog that holds the "Aide" key
 
   detail::Caret caret;
