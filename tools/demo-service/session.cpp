@@ -41,8 +41,8 @@ std::string Session::Receive(std::string_view bytes, Clock::time_point now) {
 }
 
 std::string Session::Tick(Clock::time_point now) {
-  // A visit that is over keeps nothing due: the frames of a page it left
-  // half sent (the BBS long text, then CONNEXION/FIN) are not sent.
+  // A visit that is over sends nothing more, not even the frames still due
+  // of its last page (CONNEXION/FIN before the BBS screen's second frame).
   if (finished_) return std::move(out_);
   if (!received_ && now - started_ >= options_.first_input_limit) {
     finished_ = true;
