@@ -82,11 +82,13 @@ class RunDir : public LineRun {
 };
 
 // The script steps that start the case's transfer, up to its end.
-std::string TransferSteps(const Case& c, const fs::path& upload) {
+// `idle`: how long the transfer may take, in seconds.
+std::string TransferSteps(const Case& c, const fs::path& upload, int idle = 40) {
+  const std::string end = "wait-idle " + std::to_string(idle) + "\nquit\n";
   std::string s = std::string(kStartOnDefaultEntry);
   if (c.download && c.protocol == cmd::ProtoZModem && !c.fromMenu)
     // A ZModem download starts by itself when the sender's header arrives.
-    return s + "wait 0.5\nwait 3\nwait-idle 40\nquit\n";
+    return s + "wait 0.5\nwait 3\n" + end;
   s += "command " + std::to_string(c.protocol) + "\n";
   if (c.download) {
     if (IsXModem(c.protocol))
@@ -95,7 +97,7 @@ std::string TransferSteps(const Case& c, const fs::path& upload) {
   } else {
     s += "command 108\nfile-dialog " + Quoted(upload.string()) + "\n";
   }
-  return s + "wait 1\nwait-idle 40\nquit\n";
+  return s + "wait 1\n" + end;
 }
 
 // The run log line after which the far end may start.
@@ -390,13 +392,17 @@ TEST_P(CorvilDamagedLine, DeliversExactFilesOrFailsCleanly) {
   const File file = {"data.bin", data.size(), "DATA.BIN"};
   WriteAll((d.download ? run.far : run.dir) / file.name, data);
   const Case c = {d.label, d.protocol, d.download, d.peer, {file}};
-  const std::string steps = TransferSteps(c, run.dir / file.name);
+  // lrzsz may give up on a damaged stream with no cancel that reaches us
+  // (its rz was also seen to abort on a double free): our side then waits
+  // its minute for an answer before it ends the transfer, and that end is
+  // checked too.
+  const std::string steps = TransferSteps(c, run.dir / file.name, 80);
   WriteAll(run.dir / "script.txt", steps);  // in the listing before the run
   const std::set<std::string> before = Tree(run.dir);
   run.Start(steps);
   ASSERT_TRUE(WaitForText(run.dir / "run.log", ReadyLine(c), 10)) << run.Log();
   Peer peer(run.far.string(), PeerCommand(c), "GOPEN:" + relay.enginePath() + ",raw,echo=0");
-  EXPECT_EQ(run.Wait(90).status, 0) << run.Log();
+  EXPECT_EQ(run.Wait(100).status, 0) << run.Log();
   EXPECT_TRUE(peer.waitExit(15000)) << peer.errors();
   const std::string worker = run.WorkerLog();
   const bool ok = worker.find("Normally terminated at ") != std::string::npos;
