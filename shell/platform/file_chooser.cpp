@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGridLayout>
 #include <QMimeData>
 #include <QPushButton>
@@ -286,6 +287,10 @@ void ChooserWindow::Dispose() {
   }
   RemoveHelpKey(hwnd());
   dlg->hide();
+  // Kept, it must not follow the folder it showed (a download may be
+  // writing there).
+  if (auto* files = dlg->findChild<QFileSystemModel*>())
+    files->setOption(QFileSystemModel::DontWatchForChanges);
   DropRetiredChooser();
   State().retired_chooser = dlg;
 }
