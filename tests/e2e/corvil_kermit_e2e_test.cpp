@@ -17,7 +17,7 @@
 #include "tests/e2e/harness.h"
 #include "tests/workers/kermit/kermit_peer.h"
 #include "tests/workers/xyzmodem/relay.h"
-#include "workers/common/local_name.h"
+#include "workers/engine/local_name.h"
 
 namespace corvil::e2e {
 namespace {

@@ -18,7 +18,7 @@
 #include <string>
 #include <system_error>
 
-#include "workers/common/engine_link.h"
+#include "workers/engine/engine_link.h"
 
 namespace corvil::fuzz {
 

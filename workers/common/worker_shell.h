@@ -16,8 +16,8 @@
 #include "transfer/workerlink/messages.h"
 #include "transfer/workerlink/start_params.h"
 #include "transfer/workerlink/transfer_block.h"
-#include "workers/common/engine_link.h"
 #include "workers/common/worker_log.h"
+#include "workers/engine/engine_link.h"
 
 namespace corvil::platform {
 class MessageQueue;

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "workers/common/engine_link.h"
 #include "workers/dax/progress.h"
+#include "workers/engine/engine_link.h"
 
 namespace corvil::dax {
 

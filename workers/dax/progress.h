@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "workers/common/engine_link.h"
+#include "workers/engine/engine_link.h"
 
 namespace corvil::dax {
 

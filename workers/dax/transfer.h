@@ -4,7 +4,7 @@
 // is over; everything they did is in the log.
 #pragma once
 
-#include "workers/common/engine_link.h"
+#include "workers/engine/engine_link.h"
 
 namespace corvil::dax {
 

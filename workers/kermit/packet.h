@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "workers/common/engine_link.h"
+#include "workers/engine/engine_link.h"
 
 namespace corvil::kermit {
 

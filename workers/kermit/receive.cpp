@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "workers/common/local_name.h"
-#include "workers/common/log_time.h"
+#include "workers/engine/local_name.h"
+#include "workers/engine/log_time.h"
 #include "workers/kermit/session.h"
 #include "workers/kermit/transfer.h"
 

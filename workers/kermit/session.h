@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "workers/common/engine_link.h"
+#include "workers/engine/engine_link.h"
 #include "workers/kermit/packet.h"
 #include "workers/kermit/parameters.h"
 

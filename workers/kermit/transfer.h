@@ -1,7 +1,7 @@
 // A Kermit transfer of one file in either direction over the engine link.
 #pragma once
 
-#include "workers/common/engine_link.h"
+#include "workers/engine/engine_link.h"
 #include "workers/kermit/parameters.h"
 
 namespace corvil::kermit {

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdio>
 
-#include "workers/common/local_name.h"
-#include "workers/common/log_time.h"
+#include "workers/engine/local_name.h"
+#include "workers/engine/log_time.h"
 #include "workers/lineproto/line_packet.h"
 
 namespace corvil::lineproto {

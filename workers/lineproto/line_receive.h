@@ -3,7 +3,7 @@
 // bytes; the terminal asks again for the sub-packets whose checksum is wrong.
 #pragma once
 
-#include "workers/common/engine_link.h"
+#include "workers/engine/engine_link.h"
 
 namespace corvil::lineproto {
 

@@ -2,7 +2,7 @@
 // run over an EngineLink, logged in the transfer log.
 #pragma once
 
-#include "workers/common/engine_link.h"
+#include "workers/engine/engine_link.h"
 
 namespace corvil::xyzmodem {
 

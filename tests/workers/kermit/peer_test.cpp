@@ -10,7 +10,7 @@
 #include "tests/workers/kermit/kermit_peer.h"
 #include "tests/workers/xyzmodem/pty_link.h"
 #include "tests/workers/xyzmodem/relay.h"
-#include "workers/common/local_name.h"
+#include "workers/engine/local_name.h"
 #include "workers/kermit/transfer.h"
 
 namespace corvil::testing {

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "tests/workers/lineproto/script_link.h"
-#include "workers/common/local_name.h"
+#include "workers/engine/local_name.h"
 #include "workers/lineproto/line_packet.h"
 #include "workers/lineproto/line_receive.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "workers/common/engine_link.h"
+#include "workers/engine/engine_link.h"
 
 namespace corvil::xyzmodem {
 

@@ -1,4 +1,4 @@
-#include "workers/common/log_time.h"
+#include "workers/engine/log_time.h"
 
 #include <ctime>
 

@@ -1,4 +1,4 @@
-#include "workers/common/local_name.h"
+#include "workers/engine/local_name.h"
 
 namespace corvil::worker {
 
