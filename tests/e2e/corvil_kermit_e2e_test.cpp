@@ -271,6 +271,15 @@ INSTANTIATE_TEST_SUITE_P(CKermit, CorvilKermitDamaged,
                                   std::to_string(std::get<1>(info.param));
                          });
 
+// A relay that passes what the sender sends at `rate` bytes a second, so
+// that a transfer lasts long enough to be interrupted.
+Relay PacedRelay(const RunDir& run, bool download, long rate) {
+  Damage paced;
+  paced.bytesPerSecond = rate;
+  return Relay((run.dir / "far").string(), download ? Damage{} : paced, download ? paced : Damage{},
+               1);
+}
+
 // The user cancels in the middle of a paced transfer: the worker logs it,
 // and C-Kermit is told with an error packet and ends.
 class CorvilKermitCancel : public ::testing::TestWithParam<bool> {};
@@ -282,10 +291,7 @@ TEST_P(CorvilKermitCancel, TheFarEndGetsTheErrorPacket) {
   RunDir run(std::string("cancel-") + (download ? "down" : "up"));
   ASSERT_TRUE(run.ok());
   run.Settings(run.line.near_path(), c);
-  Damage paced;
-  paced.bytesPerSecond = 50000;
-  Relay relay((run.dir / "far").string(), download ? Damage{} : paced, download ? paced : Damage{},
-              1);
+  Relay relay = PacedRelay(run, download, 50000);
   ASSERT_TRUE(relay.ok());
   WriteAll((download ? run.far : run.dir) / c.name, c.data);
   // corvil stays a moment after the transfer, as a user would, for the line
@@ -323,10 +329,7 @@ TEST_P(CorvilKermitKilledWorker, TheFarEndGetsTheErrorPacket) {
              (download ? "down" : "up"));
   ASSERT_TRUE(run.ok());
   run.Settings(run.line.near_path(), c);
-  Damage paced;
-  paced.bytesPerSecond = 100000;
-  Relay relay((run.dir / "far").string(), download ? Damage{} : paced, download ? paced : Damage{},
-              1);
+  Relay relay = PacedRelay(run, download, 100000);
   ASSERT_TRUE(relay.ok());
   WriteAll((download ? run.far : run.dir) / c.name, c.data);
   Transfer t;

@@ -59,7 +59,7 @@ TEST(DemoVisit, WelcomeMenuArticleAndBackThroughKeysAndAClick) {
   const fs::path dir = FreshDir("demo-visit");
   DemoService service;
   ASSERT_GT(service.port(), 0);
-  WriteAll(dir / "home" / "CORVIL.INI", IniFor("tcp:127.0.0.1:" + std::to_string(service.port())));
+  WriteAll(dir / "home" / "CORVIL.INI", IniFor(service.address()));
   // Rows as corvil shows them: row 0 is the status row, the page is rows 1 to
   // 24; a double-width title reads with a space after each letter.
   Corvil corvil(dir,
@@ -163,7 +163,7 @@ TEST(DemoVisit, ATextFileGoesToTheTextSendingPageLineByLine) {
   const fs::path dir = FreshDir("demo-text");
   DemoService service;
   ASSERT_GT(service.port(), 0);
-  WriteAll(dir / "home" / "CORVIL.INI", IniFor("tcp:127.0.0.1:" + std::to_string(service.port())));
+  WriteAll(dir / "home" / "CORVIL.INI", IniFor(service.address()));
   std::string text;
   for (int n = 1; n <= 8; ++n) text += "Ligne " + std::to_string(n) + " du fichier\r\n";
   WriteAll(dir / "lignes.txt", text);
@@ -199,8 +199,7 @@ TEST(DemoVisit, TheFirstRunsMacroLogsInOnTheMacroPage) {
   const fs::path dir = FreshDir("demo-macro");
   DemoService service;
   ASSERT_GT(service.port(), 0);
-  WriteAll(dir / "home" / "CORVIL.INI",
-           IniFor("tcp:127.0.0.1:" + std::to_string(service.port())) + "MacroLevel=1\n");
+  WriteAll(dir / "home" / "CORVIL.INI", IniFor(service.address()) + "MacroLevel=1\n");
   WriteAll(dir / "home" / "CORVIL.MAC",
            ReadAll(fs::path(CORVIL_SOURCE_DIR) / "tools" / "demo-service" / "CORVIL.MAC"));
   Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
@@ -224,8 +223,8 @@ TEST(DemoVisit, TheBbsModeWithTheExtendedEmulationGetsTheBbsScreen) {
   const fs::path dir = FreshDir("demo-bbs");
   DemoService service;
   ASSERT_GT(service.port(), 0);
-  WriteAll(dir / "home" / "CORVIL.INI", IniFor("tcp:127.0.0.1:" + std::to_string(service.port())) +
-                                            "ModeScreen=143\nExtendedTerminal=1\n");
+  WriteAll(dir / "home" / "CORVIL.INI",
+           IniFor(service.address()) + "ModeScreen=143\nExtendedTerminal=1\n");
   Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
                          "wait-text 24 59 \"Corvil, d\" 15\n"
                          "wait-idle 10\n"
@@ -245,8 +244,8 @@ TEST(DemoVisit, TheBbsLongTextScrollsToTheStoredPicture) {
   const fs::path dir = FreshDir("demo-bbs-long");
   DemoService service;
   ASSERT_GT(service.port(), 0);
-  WriteAll(dir / "home" / "CORVIL.INI", IniFor("tcp:127.0.0.1:" + std::to_string(service.port())) +
-                                            "ModeScreen=143\nExtendedTerminal=1\n");
+  WriteAll(dir / "home" / "CORVIL.INI",
+           IniFor(service.address()) + "ModeScreen=143\nExtendedTerminal=1\n");
   Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
                          "wait-text 24 59 \"Corvil, d\" 15\n"
                          "wait-idle 10\n"
@@ -268,7 +267,7 @@ TEST(DemoVisit, ThePhotographPageShowsItsPicture) {
   const fs::path dir = FreshDir("demo-photo");
   DemoService service;
   ASSERT_GT(service.port(), 0);
-  WriteAll(dir / "home" / "CORVIL.INI", IniFor("tcp:127.0.0.1:" + std::to_string(service.port())));
+  WriteAll(dir / "home" / "CORVIL.INI", IniFor(service.address()));
   Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
                          "wait-text 21 1 \"Pour commencer\" 15\n"
                          "wait-idle 10\n"
@@ -295,8 +294,7 @@ TEST(DemoVisit, TheDaxPageSendsAFileAndTakesOne) {
   DemoService service;
   ASSERT_GT(service.port(), 0);
   const fs::path work = dir / "down";
-  WriteAll(dir / "home" / "CORVIL.INI",
-           IniWithWorkDir("tcp:127.0.0.1:" + std::to_string(service.port()), work));
+  WriteAll(dir / "home" / "CORVIL.INI", IniWithWorkDir(service.address(), work));
   WriteAll(dir / "envoi.txt", std::string(5000, 'e'));
   Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
                          "wait-text 21 1 \"Pour commencer\" 15\n"
@@ -342,8 +340,7 @@ TEST(DemoVisit, TheFileServerIsBrowsedAndFillsATelelist) {
   DemoService service;
   ASSERT_GT(service.port(), 0);
   const fs::path work = dir / "down";
-  WriteAll(dir / "home" / "CORVIL.INI",
-           IniWithWorkDir("tcp:127.0.0.1:" + std::to_string(service.port()), work));
+  WriteAll(dir / "home" / "CORVIL.INI", IniWithWorkDir(service.address(), work));
   Corvil corvil(dir, std::string(kStartOnDefaultEntry) +
                          "wait-text 21 1 \"Pour commencer\" 15\n"
                          "key Enter\n"
@@ -443,8 +440,7 @@ TEST(DemoVisit, HighDensityScreensEnlargeThePageByWholePixels) {
     DemoService service;
     ASSERT_GT(service.port(), 0);
     const fs::path run = FreshDir("demo-hidpi-" + std::to_string(scale));
-    WriteAll(run / "home" / "CORVIL.INI",
-             IniFor("tcp:127.0.0.1:" + std::to_string(service.port())));
+    WriteAll(run / "home" / "CORVIL.INI", IniFor(service.address()));
     Corvil corvil(run, WelcomeScript("screenshot welcome.png\n"),
                   {"QT_SCALE_FACTOR=" + std::to_string(scale)});
     ASSERT_EQ(corvil.Wait(60).status, 0) << ReadAll(run / "run.log");
@@ -487,7 +483,7 @@ TEST(InstalledTree, RunsFromThePrefixAlone) {
 
   DemoService service({}, (bin / "corvil-demo-service").string());
   ASSERT_GT(service.port(), 0);
-  WriteAll(dir / "home" / "CORVIL.INI", IniFor("tcp:127.0.0.1:" + std::to_string(service.port())));
+  WriteAll(dir / "home" / "CORVIL.INI", IniFor(service.address()));
   Corvil corvil(dir, WelcomeScript("dump-page welcome.txt\n"), {}, bin / "corvil");
   ASSERT_EQ(corvil.Wait(60).status, 0) << ReadAll(dir / "run.log");
   EXPECT_TRUE(Has(Row(ReadAll(dir / "welcome.txt"), 10), "Service de démonstration"));

@@ -138,6 +138,8 @@ class DemoService {
   DemoService(const DemoService&) = delete;
   DemoService& operator=(const DemoService&) = delete;
   int port() const { return port_; }
+  // The line that reaches it, as the settings name it.
+  std::string address() const { return "tcp:127.0.0.1:" + std::to_string(port_); }
 
  private:
   pid_t pid_ = -1;
